@@ -1,0 +1,34 @@
+# Shared helpers for the project's targets.
+
+# dh_library(NAME SOURCES... [LIBS ...]): a static library of one layer.
+function(dh_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/..")
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# dh_test(NAME LABEL SOURCES... [LIBS ...] [ENV ...] [FIXTURES ...]):
+# a QtTest program registered with CTest. Every test runs headless and with its
+# own data and config folders under the build tree, so none touches the user's.
+function(dh_test name label)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENV;FIXTURES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test dh_test_support ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  add_test(NAME ${name} COMMAND ${name})
+  set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${label}"
+    TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-home/runtime;DH_TEST_HOME=${home};DH_SOURCE_DIR=${CMAKE_SOURCE_DIR};DH_BINARY_DIR=${CMAKE_BINARY_DIR};${ARG_ENV}")
+  if(ARG_FIXTURES)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${ARG_FIXTURES}")
+  endif()
+  file(MAKE_DIRECTORY "${home}" "${CMAKE_BINARY_DIR}/test-home/runtime")
+  file(CHMOD "${CMAKE_BINARY_DIR}/test-home/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endfunction()

@@ -1,0 +1,3 @@
+#include "engine/ConfigFile.h"
+
+ConfigFile::ConfigFile() = default;

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what the build needs and is missing, then configures and builds.
+# Sourced by test.sh and run.sh; BUILD_DIR may be set by the caller.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_packages() {
+  local wanted=() missing=()
+  mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$ROOT/deps/apt-packages.txt")
+  for pkg in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  # Node.js and npm come with these machines; Debian's npm would clash with theirs.
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
+  if [ "${#missing[@]}" -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    as_root apt-get update
+    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+}
+
+install_node_modules() {
+  local dir
+  for dir in "$ROOT"/tools/*/; do
+    [ -f "$dir/package-lock.json" ] || continue
+    if [ ! -d "$dir/node_modules" ] || [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+      (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+  done
+}
+
+build() {
+  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "$@"
+  cmake --build "$BUILD_DIR" --parallel "${DH_JOBS:-$(nproc)}"
+}
