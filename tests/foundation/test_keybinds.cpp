@@ -209,6 +209,23 @@ private slots:
     QCOMPARE(Keybinds::pressed(&ev, action), triggers);
   }
 
+  void slots_stand_for_input_events_data() {
+    QTest::addColumn<Slot>("slot");
+    QTest::addColumn<QVariantList>("events");
+    QTest::newRow("empty") << Slot{} << QVariantList{};
+    QTest::newRow("Shift+Tab") << key("Shift+Tab") << QVariantList{QVariantMap{{"key", int(Qt::ShiftModifier | Qt::Key_Tab)}}};
+    QTest::newRow("Enter gives both") << key("Ctrl+Enter")
+                                      << QVariantList{QVariantMap{{"key", int(Qt::ControlModifier | Qt::Key_Return)}},
+                                                      QVariantMap{{"key", int(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Enter)}}};
+    QTest::newRow("middle button") << mouse(3) << QVariantList{QVariantMap{{"mouse", int(Qt::MiddleButton)}}};
+    QTest::newRow("no such key") << key("Nokey") << QVariantList{};
+  }
+  void slots_stand_for_input_events() {
+    QFETCH(Slot, slot);
+    QFETCH(QVariantList, events);
+    QCOMPARE(Keybinds::events_for(slot), events);
+  }
+
   void mouse_press_triggers_with_extra_modifiers() {
     QMouseEvent ev(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::RightButton, Qt::RightButton,
                    Qt::ShiftModifier);
