@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "engine/ConfigFile.h"
 #include "foundation/Keybinds.h"
 #include "foundation/LaunchArgs.h"
 #include "foundation/SettingsStore.h"
@@ -141,6 +142,21 @@ private slots:
     QCOMPARE(got.size(), 2);
     QCOMPARE(got[0].toMap().value("key").toString(), watch);
     QVERIFY(got[1].toMap().isEmpty());
+  }
+
+  void file_from_before_watch_gets_watch_on_reading() {
+    ConfigFile f;
+    f.set_value("", "version", 1);
+    const QVariantMap grid = Keybinds::preset("grid");
+    for (const QString& a : Keybinds::ACTIONS) {
+      if (a != "ui_watch") f.set_value("controls", a, grid.value(a));
+    }
+    const QString path = test_support::test_home() + "/old.cfg";
+    QVERIFY(f.save(path) == ConfigFile::OK);
+    _store->open(path, true);
+    QVERIFY(Keybinds::same_binding(_store->get_value("ui_watch"), QVariantList{key("R"), Slot{}}));
+    QCOMPARE(_store->key_layout(), QStringLiteral("grid"));
+    QVERIFY(!_store->has_custom_layout());
   }
 
   void key_presses_become_slots_data() {
