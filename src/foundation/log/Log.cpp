@@ -335,8 +335,17 @@ int Log::rank(const QString& level) {
 }
 
 QString Log::cut(const QString& text) {
+  // Counted in characters (code points), so a pair of UTF-16 halves is never split.
   if (text.size() <= MAX_STRING) return text;
-  return text.left(MAX_STRING - 1) + QChar(0x2026);
+  qsizetype i = 0;
+  qsizetype chars = 0;
+  qsizetype cut_at = -1;
+  while (i < text.size()) {
+    if (chars == MAX_STRING - 1) cut_at = i;
+    i += (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+    if (++chars > MAX_STRING) return text.left(cut_at) + QChar(0x2026);
+  }
+  return text;
 }
 
 bool Log::is_secret(const QString& key) {
