@@ -4,7 +4,7 @@
 // sends, turn timers and per-seat views of the state. No sockets here: the
 // server wiring calls act(), tick() and view() and sends what they give.
 //
-// It judges only enough for the client to be exercised; see ../README.md.
+// It judges only enough for the client to be exercised; see README.md beside this file.
 
 const C = require('./catalog');
 

@@ -97,8 +97,8 @@ function tellsTheStory(moments) {
     && st.filter((s) => s.structure_type === 'tower' && s.is_destroyed).length >= 2;
 }
 
-function main() {
-  const out = process.argv[2] || path.join(__dirname, '..', '..', '..', 'data', 'fixtures');
+// The first seed whose match tells the story, with its moments.
+function findStory() {
   for (let seed = 1; seed < 500; seed++) {
     let moments;
     try {
@@ -106,16 +106,24 @@ function main() {
     } catch (e) {
       continue;
     }
-    if (!tellsTheStory(moments)) continue;
-    for (const [name, state] of Object.entries(moments)) {
-      fs.writeFileSync(path.join(out, `${name}.json`), `${JSON.stringify(state, null, 1)}\n`);
-    }
-    console.log(`seed ${seed}: wrote ${Object.keys(moments).length} fixtures to ${out}`);
-    return 0;
+    if (tellsTheStory(moments)) return { seed, moments };
   }
-  console.error('no seed told the story');
-  return 1;
+  return null;
+}
+
+function main() {
+  const out = process.argv[2] || path.join(__dirname, '..', '..', '..', 'data', 'fixtures');
+  const story = findStory();
+  if (!story) {
+    console.error('no seed told the story');
+    return 1;
+  }
+  for (const [name, state] of Object.entries(story.moments)) {
+    fs.writeFileSync(path.join(out, `${name}.json`), `${JSON.stringify(state, null, 1)}\n`);
+  }
+  console.log(`seed ${story.seed}: wrote ${Object.keys(story.moments).length} fixtures to ${out}`);
+  return 0;
 }
 
 if (require.main === module) process.exit(main());
-module.exports = { playOnce, tellsTheStory };
+module.exports = { playOnce, tellsTheStory, findStory };
