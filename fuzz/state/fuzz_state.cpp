@@ -4,12 +4,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLoggingCategory>
 
 #include <cstddef>
 #include <cstdint>
 
 #include "engine/Rec.h"
+#include "foundation/LaunchArgs.h"
 #include "state/GameStateFixture.h"
 #include "state/LocalGameState.h"
 
@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static char name[] = "fuzz_state";
   static char* argv[] = {name, nullptr};
   static QCoreApplication* app = [] {
-    QLoggingCategory::setFilterRules("game=false");  // a bad fixture is logged on every run otherwise
+    // A bad fixture is logged on nearly every run: keep it off the disk (and
+    // run with -close_fd_mask=2 to keep it off the console too).
+    LaunchArgs::set_command_line_for_tests({QStringLiteral("fuzz_state"), QStringLiteral("--log-file=off")});
     return new QCoreApplication(argc, argv);
   }();
   (void)app;

@@ -1,13 +1,11 @@
 #include "state/GameStateFixture.h"
 
 #include <QFile>
-#include <QLoggingCategory>
 
 #include <cmath>
 
 #include "engine/Rec.h"
-
-Q_LOGGING_CATEGORY(lc_game_state, "game")
+#include "foundation/log/Log.h"
 
 namespace {
 
@@ -19,19 +17,19 @@ bool on_cell(const QVariantMap& record, qint64 lane, const QString& column) {
 }  // namespace
 
 QVariantMap GameStateFixture::load_file(const QString& path) {
+  static const Log::Named log("game");
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    // The file system's error code, as the log's `open_error` field carries it.
-    const int open_error = static_cast<int>(file.error());
-    qCCritical(lc_game_state).noquote()
-        << QString("Could not open fixture: %1 (%2)").arg(path).arg(open_error)
-        << "path=" << path << "open_error=" << open_error;
+    // The file system's own words ("No such file or directory") tell more than Qt's error number.
+    const QString open_error = file.errorString();
+    log.error(QString("Could not open fixture: %1 (%2)").arg(path, open_error),
+              {{"event", "fixture_open_failed"}, {"path", path}, {"open_error", open_error}});
     return {};
   }
   bool ok = false;
   QVariantMap state = Rec::parse_object(file.readAll(), &ok);
   if (!ok) {
-    qCCritical(lc_game_state).noquote() << QString("Fixture is not a JSON object: %1").arg(path) << "path=" << path;
+    log.error(QString("Fixture is not a JSON object: %1").arg(path), {{"event", "fixture_not_object"}, {"path", path}});
     return {};
   }
   return state;

@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include "engine/Rec.h"
+#include "foundation/RecordingOutput.h"
+#include "foundation/log/Log.h"
 #include "state/GameStateFixture.h"
 #include "support/TestSupport.h"
 
@@ -150,17 +152,32 @@ private slots:
 
   void load_file_failures_are_empty_and_logged() {
     test_support::reset_home();
-    const QString missing = test_support::test_home() + "/no-such.json";
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Could not open fixture: .*no-such\\.json \\(\\d+\\)"));
-    QVERIFY(GameStateFixture::load_file(missing).isEmpty());
+    Log::reset_for_tests();
+    RecordingOutput out;
+    Log::add_output(&out);
 
+    const QString missing = test_support::test_home() + "/no-such.json";
+    QVERIFY(GameStateFixture::load_file(missing).isEmpty());
     const QString array = test_support::test_home() + "/array.json";
     QFile f(array);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("[{\"phase\": \"battle\"}]");
     f.close();
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Fixture is not a JSON object: .*array\\.json"));
     QVERIFY(GameStateFixture::load_file(array).isEmpty());
+    Log::remove_output(&out);
+
+    QCOMPARE(out.records.size(), 2);
+    const LogRecord& open = out.records[0];
+    QCOMPARE(open.value("logger").toString(), QString("game"));
+    QCOMPARE(open.value("level").toString(), QString("error"));
+    QCOMPARE(open.value("message").toString(),
+             QString("Could not open fixture: %1 (%2)").arg(missing, open.value("open_error").toString()));
+    QCOMPARE(open.value("path").toString(), missing);
+    QVERIFY(!open.value("open_error").toString().isEmpty());
+    const LogRecord& shape = out.records[1];
+    QCOMPARE(shape.value("message").toString(), "Fixture is not a JSON object: " + array);
+    QCOMPARE(shape.value("path").toString(), array);
+    Log::reset_for_tests();
   }
 };
 

@@ -91,7 +91,6 @@ private slots:
   void a_missing_fixture_leaves_an_empty_state() {
     LocalGameState store;
     QSignalSpy spy(&store, &LocalGameState::changed);
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Could not open fixture"));
     store.load_fixture(test_support::test_home() + "/gone.json");
     QVERIFY(store.state().isEmpty());
     QCOMPARE(spy.count(), 1);
