@@ -11,6 +11,8 @@ function stepBots(match) {
     if (!match.isBot(team)) continue;
     const action = bot.nextAction(match.view(team), team);
     if (!action) continue;
+    // A bot seat is counted as acknowledged already; asking again would only spin.
+    if (match.acks.has(team) && ['reveal_phase_complete', 'end_round_complete'].includes(action.action_type)) continue;
     const answer = match.act(team, action.action_type, action.action_data);
     taken.push({ team, ...action, answer });
   }

@@ -45,6 +45,22 @@ function playOnce(seed) {
     return true;
   };
 
+  // A story beat: red sets a watch on its first turn of round 2, so the battle shows one.
+  const redStep = () => {
+    const s = m.state;
+    if (s.round_number === 2 && s.phase === 'battle' && s.current_turn === 'red' && !s.active_card_id
+        && !s.cards.some((c) => c.team === 'red' && c.has_watched)) {
+      const watcher = s.cards.find((c) => c.team === 'red' && c.card_type !== 'militia' && c.can_act !== false
+        && !c.has_moved && !c.has_attacked);
+      if (watcher) {
+        must(m.act('red', 'watch', { card_id: watcher.id }));
+        pass(4000);
+        return true;
+      }
+    }
+    return botStep('red');
+  };
+
   m.start();
   pass(12000);
   must(m.act('red', 'place_card', { card_type: 'knight', lane: 6, column: 'B' }));
@@ -79,7 +95,7 @@ function playOnce(seed) {
       moments.title = m.view('blue');
     }
     const blueActed = botStep('blue');
-    const redActed = botStep('red');
+    const redActed = redStep();
     if (!blueActed && !redActed) {
       pass(30000);
       m.tick();

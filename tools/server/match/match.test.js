@@ -99,7 +99,7 @@ test('views have the keys of the packaged fixtures', () => {
     assert.deepEqual(Object.keys(view).sort(), Object.keys(fixture).sort(), name);
   }
   const battle = JSON.parse(fs.readFileSync(path.join(FIXTURES, 'battle.json'), 'utf8'));
-  const own = battle.cards.find((c) => c.team === 'blue');
+  const own = battle.cards.find((c) => c.team === 'blue' && c.legal_moves.length);
   const fought = battleWith([['b1', 'blue', 'knight', 4, 'B']]).view('blue');
   assert.deepEqual(Object.keys(fought.cards[0]).sort(), Object.keys(own).sort());
   assert.deepEqual(Object.keys(fought.cards[0].legal_moves[0]).sort(), Object.keys(own.legal_moves[0]).sort());
