@@ -168,7 +168,6 @@ class Match {
         card.defensive_stance = false;
         card.current_health = Math.min(card.current_health, card.max_health);
       }
-      card.placed_round = card.placed_round ?? 0;
     }
     for (const st of Object.values(s.structures)) st.shielded_by = [];
     this.log({ kind: 'phase', text: PHASE_TEXTS.preparation, team: null, round });
