@@ -17,6 +17,8 @@ const QByteArray BOARD = R"({
     42,
     {"id": "r2", "team": "red", "card_type": "archer", "lane": 5.0, "column": "B"},
     {"id": "r9", "team": "red", "card_type": "mage", "lane": 6, "column": "B"},
+    {"id": "r4", "team": "red", "card_type": "militia", "lane": 6.75, "column": "B"},
+    {"id": "r5", "team": "red", "card_type": "militia", "lane": "6", "column": "B"},
     {"id": "b2", "team": "blue", "card_type": "militia", "lane": 7, "column": "A"},
     {"id": "b3", "team": "blue", "card_type": "archer", "lane": 7, "column": "B"},
     {"id": "b4", "team": "blue", "card_type": "mage", "lane": 3, "column": "C"},
@@ -57,6 +59,7 @@ private slots:
     QTest::addColumn<QStringList>("ids");
     QTest::newRow("three occupants, list order, real tile") << 5 << "B" << QStringList{"b1", "r1", "r2"};
     QTest::newRow("numeric id") << 9 << "A" << QStringList{"77"};
+    QTest::newRow("whole part of a fractional tile, not a text tile") << 6 << "B" << QStringList{"r9", "r4"};
     QTest::newRow("other lane of the same tile") << 5 << "A" << QStringList{};
     QTest::newRow("castle cell") << 0 << "" << QStringList{};
   }
@@ -152,6 +155,7 @@ private slots:
 
   void load_file_failures_are_empty_and_logged() {
     test_support::reset_home();
+    QDir().mkpath(test_support::test_home());
     Log::reset_for_tests();
     RecordingOutput out;
     Log::add_output(&out);

@@ -62,6 +62,7 @@ class TestLocalGameState : public QObject {
 private slots:
   void initTestCase() {
     test_support::reset_home();
+    QDir().mkpath(test_support::test_home());
     _sandbox = write_fixture("sandbox.json", SANDBOX);
     QVERIFY(!_sandbox.isEmpty());
   }
