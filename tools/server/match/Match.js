@@ -641,6 +641,13 @@ class Match {
     return this.ok();
   }
 
+  // A seat that leaves a running match loses it.
+  abandon(team) {
+    if (!C.TEAMS.includes(team) || this.isOver() || this.state.phase === 'waiting') return false;
+    this.finish(C.other(team), 'abandoned', `${this.nameOf(team)} left the match`);
+    return true;
+  }
+
   isOver() {
     return this.state.phase === 'game_over';
   }

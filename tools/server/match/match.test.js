@@ -4,7 +4,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const { Match, stepBots, catalog: C } = require('./index');
+const { Match, stepBots, createMatch, catalog: C } = require('./index');
 
 const FIXTURES = path.join(__dirname, '..', '..', '..', 'data', 'fixtures');
 const T0 = Date.parse('2026-01-01T12:00:00.000Z');
@@ -321,4 +321,34 @@ test('presence holds a gone seat for its grace', () => {
   assert.equal(Date.parse(event.grace_until) - Date.parse(event.server_time), 60000);
   assert.deepEqual(m.view('blue').presence.red, { connected: false, grace_until: event.grace_until });
   assert.deepEqual(m.setConnected('red', true).grace_until, null);
+});
+
+test('createMatch runs a store game against its bot for the socket layer', () => {
+  let now = T0;
+  let notified = 0;
+  const game = {
+    game_id: 'g-store', turn_timer: '45',
+    host: { player_id: 'p-1', username: 'Ada', avatar: 'knight', frame: null, is_bot: false },
+    guest: { player_id: 'bot-1', username: 'Bot (easy)', avatar: 'dragon', frame: 'steel', is_bot: true },
+  };
+  const live = createMatch(game, { kind: 'bot', notify: () => { notified += 1; }, now: () => now, stepMs: 0 });
+  const first = live.stateFor('blue');
+  assert.equal(first.phase, 'preparation');
+  assert.equal(first.players.red.username, 'Bot (easy)');
+  assert.equal(notified, 0, 'not while it is being made');
+  assert.deepEqual(live.act('blue', 'place_card', { card_type: 'knight', lane: 4, column: 'B' }), {});
+  assert.deepEqual(live.act('blue', 'team_ready', {}), {});
+  assert.equal(notified, 2);
+  for (let i = 0; i < 10; i++) live.runDue();
+  assert.ok(live.match.state.ready_teams.includes('red'), 'the bot placed and readied');
+  assert.equal(live.stateFor('blue').phase, 'reveal');
+  assert.deepEqual(live.act('blue', 'reveal_phase_complete', {}), {});
+  const battle = live.stateFor('blue');
+  assert.equal(battle.phase, 'battle');
+  assert.equal(battle.timers.seconds, 45);
+  live.seatLeft('blue');
+  const over = live.stateFor('red');
+  assert.deepEqual([over.phase, over.winner, over.battle_logs.at(-1).kind], ['game_over', 'red', 'abandoned']);
+  now += 1000;
+  assert.deepEqual(live.runDue(), [], 'nothing more to do');
 });
