@@ -61,9 +61,20 @@ function createMatch(game, { kind, chapter, notify, now, stepMs = 500, seed } = 
     }, stepMs);
     timer.unref();
   }
+  // The socket layer keeps each seat's connection on the game's seats; the
+  // state must agree with its presence events, and a bot is always there.
+  const presence = () => {
+    const out = {};
+    for (const [team, seat] of [['blue', game.host], ['red', game.guest]]) {
+      out[team] = !seat || seat.is_bot
+        ? { connected: true, grace_until: null }
+        : { connected: seat.connected !== false, grace_until: seat.connected === false ? seat.grace_until || null : null };
+    }
+    return out;
+  };
   return {
     match,
-    stateFor: (team) => match.view(team),
+    stateFor: (team) => ({ ...match.view(team), presence: presence() }),
     act: (team, actionType, actionData) => match.act(team, actionType, actionData),
     seatLeft: (team) => match.abandon(team),
     runDue,

@@ -346,6 +346,11 @@ test('createMatch runs a store game against its bot for the socket layer', () =>
   const battle = live.stateFor('blue');
   assert.equal(battle.phase, 'battle');
   assert.equal(battle.timers.seconds, 45);
+  game.host.connected = false;
+  game.host.grace_until = '2026-01-01T12:01:30.000Z';
+  assert.deepEqual(live.stateFor('red').presence, {
+    blue: { connected: false, grace_until: '2026-01-01T12:01:30.000Z' }, red: { connected: true, grace_until: null },
+  }, 'the seats decide presence; the bot is always there');
   live.seatLeft('blue');
   const over = live.stateFor('red');
   assert.deepEqual([over.phase, over.winner, over.battle_logs.at(-1).kind], ['game_over', 'red', 'abandoned']);
