@@ -152,8 +152,16 @@ private slots:
       QVERIFY(now > 0);
       QVERIFY(ms_of(timers, "warn_at") > now);
       QVERIFY(ms_of(timers, "deadline") > ms_of(timers, "warn_at"));
+      QCOMPARE(Rec::text(timers, "kind"), phase == "battle" ? QString("turn") : QString("prep"));
       if (phase == "battle") QCOMPARE(Rec::text(timers, "team"), Rec::text(s, "current_turn"));
     }
+
+    // What belongs to one phase only.
+    QCOMPARE(TEAMS.contains(Rec::text(s, "current_turn")), phase == "battle");
+    QCOMPARE(TEAMS.contains(Rec::text(s, "winner")), phase == "game_over");
+    QCOMPARE(Rec::is_map(s.value("round_summary")), phase == "round_end");
+    QCOMPARE(!Rec::list(s, "legal_placements").isEmpty(), phase == "preparation");
+    QCOMPARE(!Rec::list(s, "enemy_reach").isEmpty(), phase == "battle");
   }
 
   void moments_follow_each_other() {
