@@ -205,6 +205,9 @@ class Match {
     if (!C.TEAMS.includes(team)) return { error: 'Not seated in this game' };
     const data = actionData && typeof actionData === 'object' && !Array.isArray(actionData) ? actionData : {};
     const s = this.state;
+    // Acknowledgements come after animations, so they may arrive late: never an error.
+    if (actionType === 'reveal_phase_complete') return this.acknowledge(team, 'reveal');
+    if (actionType === 'end_round_complete') return this.acknowledge(team, 'round_end');
     if (s.phase === 'game_over') return { error: 'The game is over' };
     if (s.phase === 'waiting') return { error: 'The match has not started' };
     if (actionType === 'resign') return this.finish(C.other(team), 'resign', `${this.nameOf(team)} resigns`);
@@ -214,8 +217,6 @@ class Match {
       s.tutorial.expect = null;
       return this.ok();
     }
-    if (actionType === 'reveal_phase_complete') return this.acknowledge(team, 'reveal');
-    if (actionType === 'end_round_complete') return this.acknowledge(team, 'round_end');
     if (s.phase === 'reveal') return { error: WAIT_REVEAL };
     if (s.phase === 'round_end') return { error: WAIT_ROUND_END };
     const handler = {

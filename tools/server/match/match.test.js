@@ -212,6 +212,7 @@ test('attacks wound units, topple towers and a fallen castle ends the match', ()
   assert.equal(m.state.winner, 'blue');
   assert.equal(m.state.battle_logs.at(-1).kind, 'win');
   assert.match(m.act('red', 'end_turn', {}).error, /over/);
+  assert.deepEqual(m.act('red', 'end_round_complete', {}), {}, 'a late acknowledgement is no error');
 });
 
 test('a defender shields its tower, and both hit back', () => {
