@@ -398,7 +398,7 @@ class Match {
     const cells = [{ lane: attacker.lane, column: attacker.column }, { lane: target.lane, column: target.column }];
     if (target.kind === 'structure') {
       const st = s.structures[target.target_id];
-      this.damageStructure(target.target_id, attacker.stats.attack, attacker);
+      this.damageStructure(target.target_id, attacker.stats.attack);
       this.log({ kind: 'attack', text: `${this.unitName(attacker)} hits the ${C.capitalise(st.team)} ${st.structure_type} for ${attacker.stats.attack}`, team: attacker.team, round: s.round_number, cells, card_ids: [attacker.id, null], amount: attacker.stats.attack });
       if (st.is_destroyed) this.structureFell(target.target_id);
       return;
