@@ -1,5 +1,6 @@
 #include "Manifest.h"
 
+#include "PortraitArt.h"
 #include "UiArt.h"
 
 std::vector<ArtPiece> Manifest::pictures()
@@ -17,5 +18,39 @@ std::vector<ArtPiece> Manifest::pictures()
     // the 128 x 64 middle tiles both ways.
     add("assets/ui/modals/panel.png", 512, 256, [] { return UiArt::panel(false); });
     add("assets/ui/modals/panel_tails.png", 512, 320, [] { return UiArt::panel(true); });
+    // Cursors, 64 x 64, each tip or middle on its hotspot: arrow (22, 17), pointing
+    // hand (23, 17), forbidden (31.5, 30.5), target cross (31, 31).
+    add("assets/ui/cursors/arrow.png", 64, 64, [] { return UiArt::cursor_arrow(); });
+    add("assets/ui/cursors/pointer.png", 64, 64, [] { return UiArt::cursor_pointer(); });
+    add("assets/ui/cursors/forbidden.png", 64, 64, [] { return UiArt::cursor_forbidden(); });
+    add("assets/ui/cursors/target.png", 64, 64, [] { return UiArt::cursor_target(); });
+    // The crest: clear corners, opaque body (the menu button hits where alpha >= 0.5).
+    add("assets/ui/duneholme-crest.png", 128, 144, [] { return UiArt::crest(); });
+    // Board picture behind profile banners (240 x 105 strips) and the credits page.
+    add("assets/ui/banner_board.png", 480, 210, [] { return UiArt::banner_board(); });
+    // Game-over emblems: victory drawn 300 x 300, defeat 380 wide at its own aspect.
+    add("assets/ui/modals/swords_crossed.png", 300, 300, [] { return UiArt::swords_crossed(); });
+    add("assets/ui/modals/sword_broken.png", 380, 200, [] { return UiArt::sword_broken(); });
+    // Hero cards of the modes drawer, covered into a card about 4:1.
+    add("assets/ui/heroes/hero_skirmish.png", 320, 80, [] { return UiArt::hero_skirmish(); });
+    add("assets/ui/heroes/hero_tutorial.png", 320, 80, [] { return UiArt::hero_tutorial(); });
+
+    // Portraits: the interface cuts x 20, y 27, 201 x 188 out of each and expects the
+    // figure inside that region; red figures are mirrored by the interface itself.
+    for (const QString team : {"blue", "red"}) {
+        for (const QString type : {"dragon", "mage", "bluff"})
+            add(QString("assets/duneholme/avatars/%1_%2.png").arg(type, team), 256, 256,
+                [type, team] { return PortraitArt::avatar(type, team); });
+        const std::pair<const char*, const char*> pack[] = {{"warrior", "knight"}, {"lancer", "militia"}, {"archer", "archer"}};
+        for (const auto& [sheet, type] : pack)
+            add(QString("assets/tiny-swords/avatars/%1_%2.png").arg(team, sheet), 256, 256,
+                [type = QString(type), team] { return PortraitArt::avatar(type, team); });
+    }
+    // Catalogue card pictures (no dragon), shown covered or fitted in squares.
+    for (const QString type : {"archer", "knight", "mage", "militia", "bluff"})
+        add(QString("assets/cards/%1.png").arg(type), 256, 256, [type] { return PortraitArt::card(type); });
+    // Catalogue structure pictures, fitted whole in the hover portrait.
+    for (const QString kind : {"castle", "tower"})
+        add(QString("assets/structures/%1.jpg").arg(kind), 256, 256, [kind] { return PortraitArt::structure(kind); });
     return all;
 }

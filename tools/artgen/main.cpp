@@ -2,6 +2,7 @@
 // writes the pixel number face's glyph table, all into the build tree.
 //
 //   artgen --out DIR [--wav DIR] [--glyphs FILE] [--gallery FILE]
+//   artgen --zoom IN OUT FACTOR
 
 #include "Gallery.h"
 #include "Manifest.h"
@@ -42,6 +43,12 @@ int main(int argc, char** argv)
 
     QString out, wav_dir, glyphs, gallery;
     const QStringList args = app.arguments();
+    // artgen --zoom IN OUT FACTOR: one picture enlarged with nearest sampling, to look at.
+    if (args.size() == 5 && args[1] == "--zoom") {
+        const QImage in(args[2]);
+        const int f = args[4].toInt();
+        return in.isNull() || f < 1 || !in.scaled(in.size() * f, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(args[3]) ? 1 : 0;
+    }
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == "--out")
             out = args[i + 1];
