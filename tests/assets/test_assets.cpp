@@ -35,6 +35,7 @@ private slots:
     void middle_slices_tile_without_seams();
     void fonts_load_with_family_and_weight_data();
     void fonts_load_with_family_and_weight();
+    void display_face_covers_accented_names();
     void symbol_face_covers_the_interface_symbols();
     void number_face_is_an_eight_pixel_grid_data();
     void number_face_is_an_eight_pixel_grid();
@@ -315,6 +316,16 @@ void TestAssets::fonts_load_with_family_and_weight()
     const QRawFont raw = QRawFont::fromFont(font);
     QCOMPARE(raw.familyName(), family);
     QCOMPARE(int(raw.weight()), weight);
+}
+
+void TestAssets::display_face_covers_accented_names()
+{
+    QFile f(QStringLiteral(":/assets/fonts/PixelifySans-Bold.ttf"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QRawFont raw(f.readAll(), 16);
+    // Player names are drawn in the display face: Latin Extended letters included.
+    for (const QChar ch : QStringLiteral("AzÉéÅøŁłŠšŽžŐő…·"))
+        QVERIFY2(raw.supportsCharacter(ch), qPrintable(QString(ch)));
 }
 
 void TestAssets::symbol_face_covers_the_interface_symbols()

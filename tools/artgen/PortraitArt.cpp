@@ -57,21 +57,44 @@ static void torso(PixelCanvas& c, const Tone& cloth)
     part(c, P({{8, 63}, {10, 50}, {16, 43}, {26, 40}, {38, 40}, {47, 43}, {53, 50}, {55, 63}}), cloth, 2);
 }
 
-static void face_right(PixelCanvas& c, int x, int y)
+static const QColor BLUSH(0xe8, 0x84, 0x6c);
+
+// Eye, brow, nose, mouth and cheek of a head turned three quarters to the right,
+// the eye at (x, y). The nose pokes one pixel past the head's outline.
+static void face_right(PixelCanvas& c, int x, int y, const QColor& brow)
 {
-    // Eye, brow, nose and mouth of a head turned three quarters to the right.
     c.dot(x, y, Palette::INK);
     c.dot(x, y + 1, Palette::INK);
     c.dot(x + 1, y, Palette::WHITE);
     c.dot(x + 1, y + 1, Palette::INK);
-    c.dot(x - 1, y - 2, Palette::SKIN_DARK);
-    c.dot(x, y - 2, Palette::SKIN_DARK);
-    c.dot(x + 1, y - 2, Palette::SKIN_DARK);
-    c.dot(x + 5, y + 2, Palette::SKIN_DARK);
-    c.dot(x + 5, y + 3, Palette::SKIN_DARK);
-    c.dot(x + 2, y + 6, Palette::SKIN_DARK);
+    for (int k = -1; k <= 2; ++k)
+        c.dot(x + k, y - 2, brow);
+    c.dot(x + 8, y + 1, Palette::INK);
+    c.dot(x + 8, y + 2, Palette::SKIN);
+    c.dot(x + 8, y + 3, Palette::SKIN_DARK);
+    c.dot(x + 9, y + 2, Palette::INK);
+    c.dot(x + 9, y + 3, Palette::INK);
+    c.dot(x + 8, y + 4, Palette::INK);
+    c.dot(x + 6, y + 3, Palette::SKIN_DARK);
+    c.dot(x + 2, y + 3, BLUSH);
+    c.dot(x + 3, y + 3, BLUSH);
     c.dot(x + 3, y + 6, Palette::SKIN_DARK);
+    c.dot(x + 4, y + 6, Palette::INK_SOFT);
+    c.dot(x + 5, y + 6, Palette::INK_SOFT);
 }
+
+// An ear at (x, y) and the hair behind it, for heads under a hat.
+static void ear_and_hair(PixelCanvas& c, int x, int y, const QColor& hair)
+{
+    const Tone hair_tone = Tone::of(hair.lighter(125), hair, hair.darker(150));
+    part(c, P({{x - 5, y - 6}, {x + 1, y - 6}, {x + 1, y + 2}, {x - 2, y + 8}, {x - 5, y + 4}}), hair_tone);
+    part(c, E(x, y, 4, 5), SKIN);
+    c.dot(x + 1, y + 2, Palette::SKIN_DARK);
+    c.dot(x + 2, y + 2, Palette::SKIN_DARK);
+}
+
+static const QColor HAIR_BROWN(0x6a, 0x40, 0x22);
+static const QColor HAIR_BLACK(0x3a, 0x2a, 0x24);
 
 static void knight(PixelCanvas& c, const Palette::Team& team)
 {
@@ -131,7 +154,9 @@ static void archer(PixelCanvas& c, const Palette::Team& team)
     // Hood with the face in its opening.
     part(c, P({{18, 40}, {16, 28}, {19, 18}, {26, 11}, {21, 6}, {31, 8}, {39, 12}, {44, 20}, {45, 30}, {43, 40}}), team_tone(team), 2);
     part(c, P({{30, 20}, {38, 18}, {42, 22}, {43, 30}, {41, 37}, {33, 38}, {29, 32}}), SKIN);
-    face_right(c, 36, 26);
+    for (int x = 30; x <= 34; ++x)
+        c.dot(x, 21 + (x % 2), HAIR_BLACK); // fringe under the hood
+    face_right(c, 35, 26, HAIR_BLACK);
     // Shadow under the hood's brim.
     for (int x = 31; x <= 41; ++x)
         c.dot(x, 20, team.deep);
@@ -146,7 +171,8 @@ static void mage(PixelCanvas& c, const Palette::Team& team)
     part(c, P({{20, 42}, {30, 46}, {40, 42}, {42, 46}, {30, 51}, {18, 46}}), GOLD);
     // Face under the brim.
     part(c, E(21, 19, 22, 22), SKIN);
-    face_right(c, 35, 27);
+    ear_and_hair(c, 25, 26, QColor(0xd8, 0xd8, 0xe0));
+    face_right(c, 34, 27, QColor(0xd8, 0xd8, 0xe0));
     // Beard flowing onto the chest.
     part(c, P({{24, 32}, {30, 35}, {41, 32}, {43, 38}, {40, 50}, {34, 58}, {31, 54}, {26, 46}, {22, 38}}),
         Tone::of(Palette::WHITE, QColor(0xdc, 0xdc, 0xe4), QColor(0xa8, 0xa8, 0xb8)), 1);
@@ -186,7 +212,8 @@ static void militia(PixelCanvas& c, const Palette::Team& team)
     part(c, E(44, 45, 8, 7), SKIN);
     // Head with stubble, under a kettle hat.
     part(c, E(21, 16, 22, 24), SKIN);
-    face_right(c, 35, 27);
+    ear_and_hair(c, 25, 26, HAIR_BROWN);
+    face_right(c, 34, 27, HAIR_BROWN);
     for (int x = 28; x <= 40; x += 2)
         c.dot(x, 35, Palette::SKIN_DARK);
     part(c, E(21, 8, 22, 15), STEEL, 2);
