@@ -3,9 +3,9 @@
 #include "PortraitArt.h"
 #include "UiArt.h"
 
-std::vector<ArtPiece> Manifest::pictures()
+std::vector<ArtEntry> Manifest::pictures()
 {
-    std::vector<ArtPiece> all;
+    std::vector<ArtEntry> all;
     auto add = [&](const QString& path, int w, int h, std::function<QImage()> draw) {
         all.push_back({path, w, h, std::move(draw)});
     };

@@ -8,7 +8,7 @@
 
 // One packaged picture: its resource path, the exact pixel size the interface
 // relies on, and how it is drawn.
-struct ArtPiece {
+struct ArtEntry {
     QString path;
     int width = 0;
     int height = 0;
@@ -19,5 +19,5 @@ struct ArtPiece {
 // the interface reads from them written beside each entry.
 class Manifest {
 public:
-    static std::vector<ArtPiece> pictures();
+    static std::vector<ArtEntry> pictures();
 };

@@ -379,8 +379,6 @@ QImage PortraitArt::structure(const QString& kind)
         }
         for (int x : {8, 12, 16, 44, 48, 52})
             s.fill_rect(QRect(x, 24, 3, 2), Palette::STONE), s.outline_mask(R(x, 24, 3, 2), Palette::INK);
-        for (int x : {14, 26, 38})
-            (void)x;
         const Mask spire_l = P({{7, 26}, {14, 16}, {21, 26}}), spire_r = P({{43, 26}, {50, 16}, {57, 26}}),
                    spire_k = P({{20, 18}, {32, 4}, {44, 18}});
         for (const Mask& m : {spire_l, spire_r, spire_k}) {

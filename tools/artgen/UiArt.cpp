@@ -282,16 +282,16 @@ QImage UiArt::crest()
     const Mask rim_in = outer.eroded().eroded().eroded();
     const Mask field = rim_in.eroded();
     // Crown of merlons above the shield.
-    Mask crown = Mask::rect(w, h, QRect(14, 8, 36, 7));
-    for (int x : {14, 23, 32, 41})
-        crown = crown.united(Mask::rect(w, h, QRect(x + (x == 32 ? 0 : 0), 3, 6, 6)));
-    crown = crown.minus(Mask::rect(w, h, QRect(20, 3, 3, 5))).minus(Mask::rect(w, h, QRect(29, 3, 3, 5))).minus(Mask::rect(w, h, QRect(38, 3, 3, 5)));
-    crown = Mask::rect(w, h, QRect(14, 8, 36, 7)).united(Mask::rect(w, h, QRect(14, 3, 6, 6))).united(Mask::rect(w, h, QRect(23, 1, 6, 8)))
+    const Mask crown = Mask::rect(w, h, QRect(14, 8, 36, 7)).united(Mask::rect(w, h, QRect(14, 3, 6, 6))).united(Mask::rect(w, h, QRect(23, 1, 6, 8)))
                 .united(Mask::rect(w, h, QRect(35, 1, 6, 8))).united(Mask::rect(w, h, QRect(44, 3, 6, 6)));
     c.shade(crown, gold_tone(), 1);
     for (int x = 16; x <= 47; x += 4)
         c.dot(x, 11, Palette::GOLD_DARK);
-    c.dot(26, 4, QColor(0xe0, 0x62, 0x5a)), c.dot(37, 4, QColor(0x5a, 0xa6, 0xec)); // the two sides' jewels
+    // The two sides' jewels set in the crown.
+    c.fill_rect(QRect(25, 3, 2, 2), QColor(0xe0, 0x62, 0x5a));
+    c.dot(25, 3, QColor(0xff, 0x9c, 0x94));
+    c.fill_rect(QRect(37, 3, 2, 2), QColor(0x5a, 0xa6, 0xec));
+    c.dot(37, 3, QColor(0x8c, 0xc4, 0xf5));
     c.shade(outer, gold_tone(), 2);
     c.fill(rim_in.minus(field), Palette::GOLD_DARK);
     // Field: night sky banded down to the horizon.
@@ -387,31 +387,50 @@ QImage UiArt::banner_board()
     for (int lane = 0; lane < 3; ++lane) {
         const int y0 = 15 + lane * 13;
         for (int col = 0; col < 9; ++col) {
-            const QRect cell(33 + col * 11, y0, 10, 11);
+            const QRect cell(36 + col * 10, y0, 9, 11);
             const Mask m = Mask::rect(w, h, cell);
             const QColor tint = col < 3 ? QColor(0x9a, 0xc0, 0xd8) : col > 5 ? QColor(0xd8, 0xa8, 0x9a) : Palette::SAND;
             c.shade(m, Tone::of(tint.lighter(112), tint, tint.darker(125)), 1);
         }
     }
-    // Castles and towers of both sides.
-    auto keep = [&](int x, int y, int kw, int kh, const QColor& roof) {
-        const Mask body = Mask::rect(w, h, QRect(x, y, kw, kh));
-        c.outline_mask(body, Palette::INK);
-        c.shade(body, Tone::of(Palette::STONE_LIGHT, Palette::STONE, Palette::STONE_DARK), 1);
-        const Mask cap = Mask::polygon(w, h, QPolygon({{x - 1, y}, {x + kw / 2, y - kw / 2 - 2}, {x + kw, y}}));
-        c.outline_mask(cap, Palette::INK);
-        c.shade(cap, Tone::of(roof.lighter(120), roof, roof.darker(140)), 1);
-        c.fill_rect(QRect(x + kw / 2 - 1, y + kh - 4, 2, 4), Palette::INK);
+    // Castles beside the lanes and a tower on each side's outer lanes.
+    const Tone stone = Tone::of(Palette::STONE_LIGHT, Palette::STONE, Palette::STONE_DARK);
+    auto roof = [&](int x, int y, int rw, const QColor& colour) {
+        const Mask m = Mask::polygon(w, h, QPolygon({{x - 1, y}, {x + rw / 2, y - rw / 2 - 2}, {x + rw, y}}));
+        c.outline_mask(m, Palette::INK);
+        c.shade(m, Tone::of(colour.lighter(125), colour, colour.darker(150)), 1);
+    };
+    auto block = [&](const QRect& r) {
+        const Mask m = Mask::rect(w, h, r);
+        c.outline_mask(m, Palette::INK);
+        c.shade(m, stone, 1);
+    };
+    auto castle = [&](int x, const QColor& colour) {
+        block(QRect(x, 28, 16, 14));
+        for (int k = 0; k < 4; ++k)
+            block(QRect(x + 1 + k * 4, 26, 2, 2));
+        block(QRect(x - 2, 24, 5, 18));
+        block(QRect(x + 13, 24, 5, 18));
+        roof(x - 2, 24, 5, colour);
+        roof(x + 13, 24, 5, colour);
+        c.fill(Mask::polygon(w, h, QPolygon({{x + 6, 42}, {x + 6, 37}, {x + 8, 35}, {x + 10, 37}, {x + 10, 42}})), Palette::INK);
+        c.line(x + 8, 18, x + 8, 25, Palette::WOOD_DARK);
+        c.fill(Mask::polygon(w, h, QPolygon({{x + 9, 18}, {x + 13, 19}, {x + 9, 21}})), colour);
+    };
+    auto tower = [&](int x, int y, const QColor& colour) {
+        block(QRect(x, y, 6, 8));
+        roof(x, y, 6, colour);
+        c.fill_rect(QRect(x + 2, y + 4, 2, 4), Palette::INK);
     };
     const QColor blue(0x3a, 0x74, 0xc0), red(0xc0, 0x44, 0x3a);
-    keep(15, 26, 14, 18, blue);
-    keep(131, 26, 14, 18, red);
+    castle(14, blue);
+    castle(129, red);
     for (int lane : {0, 2}) {
-        keep(23, 16 + lane * 13, 6, 8, blue);
-        keep(131, 16 + lane * 13, 6, 8, red);
+        tower(38, 17 + lane * 13, blue);
+        tower(118, 17 + lane * 13, red);
     }
     // Trees along the island's rim.
-    for (const QPoint p : {QPoint(14, 16), QPoint(18, 49), QPoint(142, 14), QPoint(146, 47), QPoint(80, 10), QPoint(60, 55)}) {
+    for (const QPoint p : {QPoint(16, 15), QPoint(20, 50), QPoint(144, 15), QPoint(141, 50), QPoint(80, 10), QPoint(58, 55)}) {
         const Mask crown = Mask::ellipse(w, h, QRectF(p.x() - 3, p.y() - 3, 7, 6));
         c.outline_mask(crown, Palette::INK);
         c.shade(crown, Tone::of(Palette::GRASS_LIGHT, Palette::GRASS_DARK, QColor(0x2a, 0x4a, 0x24)), 1);

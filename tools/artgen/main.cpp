@@ -16,15 +16,15 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
-static bool save_picture(const QString& root, const ArtPiece& piece, QImage& drawn, QTextStream& err)
+static bool save_picture(const QString& root, const ArtEntry& entry, QImage& drawn, QTextStream& err)
 {
-    drawn = piece.draw();
-    if (drawn.width() != piece.width || drawn.height() != piece.height) {
-        err << "artgen: " << piece.path << " drawn " << drawn.width() << "x" << drawn.height() << ", expected "
-            << piece.width << "x" << piece.height << "\n";
+    drawn = entry.draw();
+    if (drawn.width() != entry.width || drawn.height() != entry.height) {
+        err << "artgen: " << entry.path << " drawn " << drawn.width() << "x" << drawn.height() << ", expected "
+            << entry.width << "x" << entry.height << "\n";
         return false;
     }
-    const QString file = root + "/" + piece.path;
+    const QString file = root + "/" + entry.path;
     QDir().mkpath(QFileInfo(file).absolutePath());
     const bool jpeg = file.endsWith(".jpg");
     if (!drawn.save(file, jpeg ? "JPG" : "PNG", jpeg ? 92 : -1)) {
@@ -66,10 +66,10 @@ int main(int argc, char** argv)
 
     bool ok = true;
     std::vector<std::pair<QString, QImage>> drawn;
-    for (const ArtPiece& piece : Manifest::pictures()) {
+    for (const ArtEntry& entry : Manifest::pictures()) {
         QImage img;
-        ok = save_picture(out, piece, img, err) && ok;
-        drawn.emplace_back(piece.path, img);
+        ok = save_picture(out, entry, img, err) && ok;
+        drawn.emplace_back(entry.path, img);
     }
 
     QDir().mkpath(out + "/assets/sfx");
