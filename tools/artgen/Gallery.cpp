@@ -47,10 +47,11 @@ static void nine_patch(QPainter& p, const QImage& img, const QRect& to, int l, i
 }
 
 // A parchment sheet under its header ribbon, both stretched as the interface does.
-static void preview(QPainter& p, const QPoint& at, const std::vector<std::pair<QString, QImage>>& pictures, bool red)
+static void preview(QPainter& p, const QPoint& at, const std::vector<std::pair<ArtEntry, QImage>>& pictures, bool red)
 {
     QImage ribbon, sheet;
-    for (const auto& [path, img] : pictures) {
+    for (const auto& [entry, img] : pictures) {
+        const QString& path = entry.path;
         if (path.endsWith(red ? "ribbon_red.png" : "ribbon.png"))
             ribbon = img;
         if (path.endsWith(red ? "panel_tails.png" : "panel.png"))
@@ -83,7 +84,7 @@ static void preview(QPainter& p, const QPoint& at, const std::vector<std::pair<Q
     p.drawText(sheet_rect.adjusted(56, 130, -56, 0), Qt::AlignHCenter | Qt::AlignTop, "ROUNDS 3 · TOWERS 2");
 }
 
-bool Gallery::write(const QString& file, const std::vector<std::pair<QString, QImage>>& pictures)
+bool Gallery::write(const QString& file, const std::vector<std::pair<ArtEntry, QImage>>& pictures)
 {
     const int rows = int(pictures.size() + COLS - 1) / COLS;
     const int strip = 170 + 460; // the number face, small portraits, and sheets as drawn
@@ -94,7 +95,8 @@ bool Gallery::write(const QString& file, const std::vector<std::pair<QString, QI
     font.setPixelSize(11);
     p.setFont(font);
     for (size_t i = 0; i < pictures.size(); ++i) {
-        const auto& [path, img] = pictures[i];
+        const auto& [entry, img] = pictures[i];
+        const QString& path = entry.path;
         const int col = int(i) % COLS, row = int(i) / COLS;
         const QRect cell(col * TILE + 4, row * (TILE + LABEL) + 4, TILE - 8, TILE - 8);
         checker(p, cell);
@@ -104,7 +106,33 @@ bool Gallery::write(const QString& file, const std::vector<std::pair<QString, QI
             s = s >= 1 ? std::floor(s) : 1.0 / std::ceil(1.0 / s);
             const QSize size(int(img.width() * s), int(img.height() * s));
             const QImage shown = img.scaled(size, Qt::IgnoreAspectRatio, s >= 1 ? Qt::FastTransformation : Qt::SmoothTransformation);
-            p.drawImage(cell.center().x() - size.width() / 2, cell.center().y() - size.height() / 2, shown);
+            const QPointF origin(cell.center().x() - size.width() / 2, cell.center().y() - size.height() / 2);
+            p.drawImage(origin, shown);
+            // Marks: slice lines in cyan, the shown region in gold, the hotspot as a cross.
+            p.save();
+            p.translate(origin);
+            p.scale(s, s);
+            const QMargins& m = entry.slices;
+            if (!m.isNull()) {
+                p.setPen(QPen(QColor(0x5c, 0xe0, 0xe0, 160), 1.0 / s, Qt::DashLine));
+                for (int x : {m.left(), img.width() - m.right()})
+                    if (x > 0 && x < img.width())
+                        p.drawLine(QPointF(x, 0), QPointF(x, img.height()));
+                for (int y : {m.top(), img.height() - m.bottom()})
+                    if (y > 0 && y < img.height())
+                        p.drawLine(QPointF(0, y), QPointF(img.width(), y));
+            }
+            if (!entry.region.isNull()) {
+                p.setPen(QPen(QColor(0xf0, 0xc2, 0x4b, 200), 1.0 / s, Qt::DashLine));
+                p.drawRect(QRectF(entry.region));
+            }
+            if (entry.hotspot.x() >= 0) {
+                p.setPen(QPen(QColor(0x5c, 0xe0, 0xe0), 1.0 / s));
+                const QPointF h = entry.hotspot;
+                p.drawLine(h - QPointF(4, 0), h + QPointF(4, 0));
+                p.drawLine(h - QPointF(0, 4), h + QPointF(0, 4));
+            }
+            p.restore();
         }
         p.setPen(QColor(0xc9, 0xd0, 0xe6));
         const QString name = path.mid(path.indexOf('/') + 1);
@@ -122,10 +150,10 @@ bool Gallery::write(const QString& file, const std::vector<std::pair<QString, QI
     }
     int px = 8;
     const int portraits_y = y0 + 82;
-    for (const auto& [path, img] : pictures) {
-        if (!path.contains("/avatars/"))
+    for (const auto& [entry, img] : pictures) {
+        if (entry.region.isNull())
             continue;
-        const QImage region = img.copy(20, 27, 201, 188);
+        const QImage region = img.copy(entry.region);
         for (int side : {22, 58}) {
             const QImage small = region.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
             p.fillRect(px, portraits_y + 29 - side / 2, side, side, QColor(0x1d, 0x3a, 0x66));

@@ -65,11 +65,11 @@ int main(int argc, char** argv)
     }
 
     bool ok = true;
-    std::vector<std::pair<QString, QImage>> drawn;
+    std::vector<std::pair<ArtEntry, QImage>> drawn;
     for (const ArtEntry& entry : Manifest::pictures()) {
         QImage img;
         ok = save_picture(out, entry, img, err) && ok;
-        drawn.emplace_back(entry.path, img);
+        drawn.emplace_back(entry, img);
     }
 
     QDir().mkpath(out + "/assets/sfx");
