@@ -23,6 +23,11 @@ struct ArtEntry {
 
 // Every picture artgen writes, with the sizes, slices, regions and anchor points
 // the interface reads from them written beside each entry.
+//
+// To add a picture: draw it on a PixelCanvas (art pixels, enlarged by a whole
+// factor at the end), add an entry here with its resource path and exact size, and
+// a row in tests/assets for what the interface relies on. The build packages every
+// file artgen writes; nothing else needs listing.
 class Manifest {
 public:
     static std::vector<ArtEntry> pictures();
