@@ -1,0 +1,333 @@
+// The packaged stand-in files: every path resolves from the resources at the size
+// the interface slices it by, the parts the interface relies on are opaque (or
+// clear), the faces load with their families and weights, and the sounds have
+// their lengths.
+
+#include "AssetsProbe.h"
+
+#include <QAudioDecoder>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtEndian>
+
+class TestAssets : public QObject {
+    Q_OBJECT
+
+private slots:
+    void resources_survive_a_static_link();
+    void picture_sizes_data();
+    void picture_sizes();
+    void opaque_regions_data();
+    void opaque_regions();
+    void clear_regions_data();
+    void clear_regions();
+    void middle_slices_tile_without_seams_data();
+    void middle_slices_tile_without_seams();
+    void fonts_load_with_family_and_weight_data();
+    void fonts_load_with_family_and_weight();
+    void symbol_face_covers_the_interface_symbols();
+    void number_face_is_an_eight_pixel_grid_data();
+    void number_face_is_an_eight_pixel_grid();
+    void licence_texts_data();
+    void licence_texts();
+    void click_is_short();
+    void music_decodes_to_its_length_data();
+    void music_decodes_to_its_length();
+};
+
+static QImage load(const QString& path)
+{
+    QImage img(QStringLiteral(":/") + path);
+    return img.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Share of pixels in `r` whose alpha is at least `alpha`.
+static double opaque_share(const QImage& img, const QRect& r, int alpha = 128)
+{
+    int hit = 0, all = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            ++all;
+            if (qAlpha(img.pixel(x, y)) >= alpha)
+                ++hit;
+        }
+    return all ? double(hit) / all : 0.0;
+}
+
+void TestAssets::resources_survive_a_static_link()
+{
+    QVERIFY(assets_probe_has(":/assets/ui/modals/ribbon.png"));
+    QVERIFY(QFile::exists(QStringLiteral(":/assets/fonts/Barlow-Medium.ttf")));
+}
+
+void TestAssets::picture_sizes_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    // Ribbons: a 128-high source with 128-wide caps and one middle tile.
+    QTest::newRow("ribbon") << "assets/ui/modals/ribbon.png" << QSize(384, 128);
+    QTest::newRow("ribbon red") << "assets/ui/modals/ribbon_red.png" << QSize(384, 128);
+    // Sheets: slices 192/64/192/128 (192 at the foot with tails) around a 128 x 64 middle.
+    QTest::newRow("panel") << "assets/ui/modals/panel.png" << QSize(512, 256);
+    QTest::newRow("panel tails") << "assets/ui/modals/panel_tails.png" << QSize(512, 320);
+}
+
+void TestAssets::picture_sizes()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    const QImage img = load(path);
+    QVERIFY2(!img.isNull(), qPrintable(path));
+    QCOMPARE(img.size(), size);
+}
+
+void TestAssets::opaque_regions_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QRect>("region");
+    QTest::addColumn<double>("least_share");
+    // The ribbon's middle tile carries the text: its band must be solid all across.
+    QTest::newRow("ribbon band") << "assets/ui/modals/ribbon.png" << QRect(128, 32, 128, 64) << 1.0;
+    QTest::newRow("red ribbon band") << "assets/ui/modals/ribbon_red.png" << QRect(128, 32, 128, 64) << 1.0;
+    // The sheet's tiled middle lies under the content.
+    QTest::newRow("panel middle") << "assets/ui/modals/panel.png" << QRect(192, 64, 128, 64) << 1.0;
+    QTest::newRow("tails middle") << "assets/ui/modals/panel_tails.png" << QRect(192, 64, 128, 64) << 1.0;
+    // Content reaches into the slices by the sheet's inner margins (56 at the sides and top).
+    QTest::newRow("panel under the margins") << "assets/ui/modals/panel.png" << QRect(56, 56, 400, 100) << 1.0;
+}
+
+void TestAssets::opaque_regions()
+{
+    QFETCH(QString, path);
+    QFETCH(QRect, region);
+    QFETCH(double, least_share);
+    const QImage img = load(path);
+    QVERIFY(img.rect().contains(region));
+    QVERIFY2(opaque_share(img, region) >= least_share, qPrintable(QString::number(opaque_share(img, region))));
+}
+
+void TestAssets::clear_regions_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QRect>("region");
+    // Shapes, not boxes: the corners around each shape stay transparent.
+    QTest::newRow("ribbon corner") << "assets/ui/modals/ribbon.png" << QRect(0, 0, 24, 16);
+    QTest::newRow("ribbon notch") << "assets/ui/modals/ribbon.png" << QRect(0, 76, 8, 8);
+    QTest::newRow("panel corner") << "assets/ui/modals/panel.png" << QRect(0, 0, 4, 4);
+    QTest::newRow("tails between the tails") << "assets/ui/modals/panel_tails.png" << QRect(160, 300, 192, 20);
+}
+
+void TestAssets::clear_regions()
+{
+    QFETCH(QString, path);
+    QFETCH(QRect, region);
+    const QImage img = load(path);
+    QVERIFY(img.rect().contains(region));
+    QCOMPARE(opaque_share(img, region, 1), 0.0);
+}
+
+void TestAssets::middle_slices_tile_without_seams_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QRect>("middle");
+    QTest::addColumn<bool>("vertical");
+    QTest::newRow("ribbon") << "assets/ui/modals/ribbon.png" << QRect(128, 0, 128, 128) << false;
+    QTest::newRow("panel across") << "assets/ui/modals/panel.png" << QRect(192, 0, 128, 256) << false;
+    QTest::newRow("panel down") << "assets/ui/modals/panel.png" << QRect(0, 64, 512, 64) << true;
+    QTest::newRow("tails down") << "assets/ui/modals/panel_tails.png" << QRect(0, 64, 512, 64) << true;
+}
+
+// A tiled middle joins its own far edge: the first row or column of the slice must
+// continue from the last as smoothly as the slice continues from the cap before it.
+void TestAssets::middle_slices_tile_without_seams()
+{
+    QFETCH(QString, path);
+    QFETCH(QRect, middle);
+    QFETCH(bool, vertical);
+    const QImage img = load(path);
+    auto line = [&](int i) {
+        QList<QRgb> px;
+        const int n = vertical ? middle.width() : middle.height();
+        for (int k = 0; k < n; ++k)
+            px << (vertical ? img.pixel(middle.left() + k, i) : img.pixel(i, middle.top() + k));
+        return px;
+    };
+    const int first = vertical ? middle.top() : middle.left();
+    const int last = vertical ? middle.bottom() : middle.right();
+    // What lies just before the slice (end of the cap) must match what lies just
+    // before its start when tiled (its own last line), and likewise after it.
+    QCOMPARE(line(last), line(first - 1));
+    QCOMPARE(line(first), line(last + 1));
+}
+
+void TestAssets::fonts_load_with_family_and_weight_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("weight");
+    QTest::newRow("body") << "assets/fonts/Barlow-Medium.ttf" << "Barlow" << 500;
+    QTest::newRow("body semibold") << "assets/fonts/Barlow-SemiBold.ttf" << "Barlow" << 600;
+    QTest::newRow("body bold") << "assets/fonts/Barlow-Bold.ttf" << "Barlow" << 700;
+    QTest::newRow("display 400") << "assets/fonts/PixelifySans[wght].ttf" << "Pixelify Sans" << 400;
+    QTest::newRow("display 600") << "assets/fonts/PixelifySans-SemiBold.ttf" << "Pixelify Sans" << 600;
+    QTest::newRow("display 700") << "assets/fonts/PixelifySans-Bold.ttf" << "Pixelify Sans" << 700;
+    QTest::newRow("symbols") << "assets/fonts/DuneholmeSymbols-Regular.ttf" << "Duneholme Symbols" << 400;
+    QTest::newRow("numbers") << "assets/fonts/PixelOperator8-Bold.ttf" << "Duneholme Numbers" << 700;
+}
+
+void TestAssets::fonts_load_with_family_and_weight()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, family);
+    QFETCH(int, weight);
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/") + path);
+    QVERIFY2(id >= 0, qPrintable(path));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    QVERIFY(!families.isEmpty());
+    QCOMPARE(families.first(), family);
+    // The face is found again by family and weight, as the interface asks for it.
+    QFont font(family);
+    font.setWeight(QFont::Weight(weight));
+    font.setPixelSize(16);
+    const QRawFont raw = QRawFont::fromFont(font);
+    QCOMPARE(raw.familyName(), family);
+    QCOMPARE(int(raw.weight()), weight);
+}
+
+void TestAssets::symbol_face_covers_the_interface_symbols()
+{
+    QFile f(QStringLiteral(":/assets/fonts/DuneholmeSymbols-Regular.ttf"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QRawFont raw(f.readAll(), 16);
+    QVERIFY(raw.isValid());
+    // The marks of the interface's own texts: "Discard ▸", "← Back", "✓ Done", "More ▾",
+    // "Less ▴", "Watched −%d", "Watched · dies", "×%d", "Waiting…", the fold marks and dashes.
+    const QString symbols = QStringLiteral("▸←→✓▾▴▼−·×…–—•✕⚔‹›");
+    for (const QChar ch : symbols)
+        QVERIFY2(raw.supportsCharacter(ch), qPrintable(QString(ch)));
+    QVERIFY(!raw.supportsCharacter(QChar(u'A'))); // a fallback face, not a text face
+}
+
+void TestAssets::number_face_is_an_eight_pixel_grid_data()
+{
+    QTest::addColumn<int>("px");
+    QTest::newRow("8") << 8;
+    QTest::newRow("16") << 16;
+    QTest::newRow("24") << 24;
+    QTest::newRow("32") << 32;
+}
+
+// Drawn at a multiple of 8 px, a digit stands 7 grid pixels high and every pixel
+// is either ink or empty: the face stays crisp without oversampling.
+void TestAssets::number_face_is_an_eight_pixel_grid()
+{
+    QFETCH(int, px);
+    QFile f(QStringLiteral(":/assets/fonts/PixelOperator8-Bold.ttf"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QRawFont raw(f.readAll(), px);
+    QVERIFY(raw.isValid());
+    for (const QChar ch : QStringLiteral("0123456789+-/")) {
+        QVERIFY(raw.supportsCharacter(ch));
+    }
+    const quint32 glyph = raw.glyphIndexesForString(QStringLiteral("0")).value(0);
+    const QImage img = raw.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing);
+    int top = img.height(), bottom = -1, partial = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const int a = img.constScanLine(y)[x];
+            if (a > 0) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+            if (a > 16 && a < 239)
+                ++partial;
+        }
+    QCOMPARE(bottom - top + 1, 7 * px / 8);
+    QCOMPARE(partial, 0);
+}
+
+void TestAssets::licence_texts_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("copyright");
+    QTest::newRow("pixelify") << "assets/fonts/OFL.txt" << "Pixelify Sans Project Authors";
+    QTest::newRow("barlow") << "assets/fonts/OFL-Barlow.txt" << "Barlow Project Authors";
+    QTest::newRow("noto") << "assets/fonts/OFL-Noto.txt" << "Google";
+}
+
+void TestAssets::licence_texts()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, copyright);
+    QFile f(QStringLiteral(":/") + path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    QVERIFY(text.startsWith(QStringLiteral("Copyright")));
+    QVERIFY(text.contains(copyright));
+    QVERIFY(text.contains(QStringLiteral("SIL OPEN FONT LICENSE Version 1.1")));
+    // Paragraphs are split at blank lines by the credits page.
+    QVERIFY(text.count(QStringLiteral("\n\n")) >= 10);
+}
+
+void TestAssets::click_is_short()
+{
+    QFile f(QStringLiteral(":/assets/sfx/ui_click.wav"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray wav = f.readAll();
+    QVERIFY(wav.startsWith("RIFF") && wav.mid(8, 4) == "WAVE");
+    const quint32 byte_rate = qFromLittleEndian<quint32>(wav.constData() + 28);
+    const quint32 data_bytes = qFromLittleEndian<quint32>(wav.constData() + 40);
+    const double ms = 1000.0 * data_bytes / byte_rate;
+    QVERIFY2(ms > 10 && ms < 100, qPrintable(QString::number(ms)));
+}
+
+void TestAssets::music_decodes_to_its_length_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("title") << "title" << 32.0;
+    QTest::newRow("opening") << "opening" << 24.0;
+    QTest::newRow("tension") << "tension" << 28.0;
+    QTest::newRow("siege") << "siege" << 20.0;
+}
+
+void TestAssets::music_decodes_to_its_length()
+{
+    QFETCH(QString, key);
+    QFETCH(double, seconds);
+    QFile file(QStringLiteral(":/assets/music/%1.mp3").arg(key));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QAudioDecoder decoder;
+    decoder.setSourceDevice(&file);
+    qint64 frames = 0;
+    int rate = 0;
+    double peak = 0;
+    connect(&decoder, &QAudioDecoder::bufferReady, this, [&] {
+        const QAudioBuffer buf = decoder.read();
+        frames += buf.frameCount();
+        rate = buf.format().sampleRate();
+        if (buf.format().sampleFormat() == QAudioFormat::Int16) {
+            const qint16* d = buf.constData<qint16>();
+            for (qsizetype i = 0; i < buf.sampleCount(); ++i)
+                peak = std::max(peak, std::abs(d[i]) / 32768.0);
+        }
+    });
+    QSignalSpy finished(&decoder, &QAudioDecoder::finished);
+    QSignalSpy failed(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error));
+    decoder.start();
+    QTRY_VERIFY_WITH_TIMEOUT(finished.count() > 0 || failed.count() > 0, 20000);
+    QCOMPARE(failed.count(), 0);
+    QVERIFY(rate > 0);
+    // The encoder pads a few milliseconds at both ends; the loop itself is whole bars.
+    QVERIFY2(std::abs(double(frames) / rate - seconds) < 0.2, qPrintable(QString::number(double(frames) / rate)));
+    QVERIFY(peak > 0.3); // audible, not silence
+}
+
+QTEST_MAIN(TestAssets)
+#include "test_assets.moc"

@@ -1,0 +1,84 @@
+// artgen: draws the stand-in pictures, synthesises the music and the click, and
+// writes the pixel number face's glyph table, all into the build tree.
+//
+//   artgen --out DIR [--wav DIR] [--glyphs FILE] [--gallery FILE]
+
+#include "Gallery.h"
+#include "Manifest.h"
+#include "MusicSynth.h"
+#include "NumberGlyphs.h"
+#include "WavWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+
+static bool save_picture(const QString& root, const ArtPiece& piece, QImage& drawn, QTextStream& err)
+{
+    drawn = piece.draw();
+    if (drawn.width() != piece.width || drawn.height() != piece.height) {
+        err << "artgen: " << piece.path << " drawn " << drawn.width() << "x" << drawn.height() << ", expected "
+            << piece.width << "x" << piece.height << "\n";
+        return false;
+    }
+    const QString file = root + "/" + piece.path;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const bool jpeg = file.endsWith(".jpg");
+    if (!drawn.save(file, jpeg ? "JPG" : "PNG", jpeg ? 92 : -1)) {
+        err << "artgen: cannot write " << file << "\n";
+        return false;
+    }
+    return true;
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+
+    QString out, wav_dir, glyphs, gallery;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--out")
+            out = args[i + 1];
+        else if (args[i] == "--wav")
+            wav_dir = args[i + 1];
+        else if (args[i] == "--glyphs")
+            glyphs = args[i + 1];
+        else if (args[i] == "--gallery")
+            gallery = args[i + 1];
+    }
+    if (out.isEmpty()) {
+        err << "usage: artgen --out DIR [--wav DIR] [--glyphs FILE] [--gallery FILE]\n";
+        return 2;
+    }
+
+    bool ok = true;
+    std::vector<std::pair<QString, QImage>> drawn;
+    for (const ArtPiece& piece : Manifest::pictures()) {
+        QImage img;
+        ok = save_picture(out, piece, img, err) && ok;
+        drawn.emplace_back(piece.path, img);
+    }
+
+    QDir().mkpath(out + "/assets/sfx");
+    ok = WavWriter::write(out + "/assets/sfx/ui_click.wav", MusicSynth::click(), MusicSynth::RATE) && ok;
+    if (!wav_dir.isEmpty()) {
+        QDir().mkpath(wav_dir);
+        for (const QString& key : MusicSynth::track_keys())
+            ok = WavWriter::write(wav_dir + "/" + key + ".wav", MusicSynth::track(key), MusicSynth::RATE) && ok;
+    }
+    if (!glyphs.isEmpty()) {
+        QFile f(glyphs);
+        ok = f.open(QIODevice::WriteOnly) && f.write(NumberGlyphs::json()) > 0 && ok;
+    }
+    if (!gallery.isEmpty())
+        ok = Gallery::write(gallery, drawn) && ok;
+    if (!ok)
+        err << "artgen: failed\n";
+    return ok ? 0 : 1;
+}
