@@ -10,7 +10,7 @@
 #include "engine/Clock.h"
 #include "foundation/AudioStreamPlayer.h"
 
-#include <QDebug>
+#include "foundation/log/Log.h"
 
 namespace {
 
@@ -121,5 +121,6 @@ qint64 SfxPlayer::wav_length_ms(const QString& path) {
 }
 
 void SfxPlayer::warn_unknown(const QString& sound) {
-  qWarning().noquote() << UNKNOWN_SOUND.arg(sound);
+  Log::named(QStringLiteral("ui")).warn(UNKNOWN_SOUND.arg(sound),
+                                        {{"event", "sfx_unknown"}, {"sound", sound}});
 }

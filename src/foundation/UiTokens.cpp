@@ -10,6 +10,7 @@
 #include <map>
 
 #include "engine/Rec.h"
+#include "foundation/LaunchArgs.h"
 
 namespace {
 
@@ -78,6 +79,11 @@ void load_fonts() {
     // A non-regular cut reports ["Barlow", "Barlow SemiBold"]: the first is the family.
     c.families.insert(token, names.isEmpty() ? QString() : names.first());
   }
+  // Qt 6.4 cannot move a variable weight axis, so the display face also comes
+  // as static cuts; registered under the same family, setWeight picks them.
+  for (const QString& cut : {QStringLiteral(":/assets/fonts/PixelifySans-SemiBold.ttf"),
+                             QStringLiteral(":/assets/fonts/PixelifySans-Bold.ttf")})
+    QFontDatabase::addApplicationFont(cut);
 }
 
 int body_weight(const QString& token) {
@@ -259,12 +265,5 @@ bool UiTokens::is_mobile_game() {
   return true;
 #endif
   if (force_mobile) return true;
-  // The user's arguments follow "--" or "++" on the command line.
-  const QStringList args = QCoreApplication::arguments();
-  bool user = false;
-  for (int i = 1; i < args.size(); ++i) {
-    if (!user && (args[i] == QLatin1String("--") || args[i] == QLatin1String("++"))) { user = true; continue; }
-    if (args[i] == MOBILE_FLAG) return true;
-  }
-  return false;
+  return LaunchArgs::user().contains(MOBILE_FLAG);
 }

@@ -1,6 +1,15 @@
 #include <QtTest>
 
 #include "foundation/SfxPlayer.h"
+#include "foundation/log/Log.h"
+
+namespace {
+// Keeps every record the logging core hands out.
+struct Capture : LogOutput {
+  QList<LogRecord> records;
+  void write(const LogRecord& r) override { records << r; }
+};
+}  // namespace
 
 // Cooldowns, the pool of eight players and the list of recent plays.
 class TestSfxPlayer : public QObject {
@@ -11,6 +20,17 @@ class TestSfxPlayer : public QObject {
   }
 
 private slots:
+  void packaged_click_is_short_but_not_empty() {
+    SfxPlayer s(true, nullptr);
+    const qint64 ms = s.sounds.value("ui_click").length_ms;
+    QVERIFY2(ms > 0 && ms < 200, qPrintable(QString::number(ms)));
+    s.clock_ms = 0;
+    QVERIFY(s.play("ui_click"));
+    QVERIFY(s.busy(0));
+    s.clock_ms = ms;
+    QVERIFY(!s.busy(0));
+  }
+
   void cooldown_drops_early_repeats_without_moving_the_last_play() {
     SfxPlayer s(true, nullptr);
     s.sounds.insert("tick", sound(10));
@@ -61,12 +81,21 @@ private slots:
   }
 
   void unknown_names_warn_once_and_always_fail() {
+    Capture capture;
+    Log::add_output(&capture);
     SfxPlayer s(true, nullptr);
-    QTest::ignoreMessage(QtWarningMsg, "Unknown sound boom; nothing played");
     QVERIFY(!s.play("boom"));
     QVERIFY(!s.play("boom"));
     QVERIFY(!s.play("boom"));
+    Log::remove_output(&capture);
     QVERIFY(s.played.isEmpty());
+    QCOMPARE(capture.records.size(), 1);
+    const LogRecord& r = capture.records.first();
+    QCOMPARE(r.value("level").toString(), QStringLiteral("warn"));
+    QCOMPARE(r.value("logger").toString(), QStringLiteral("ui"));
+    QCOMPARE(r.value("message").toString(), QStringLiteral("Unknown sound boom; nothing played"));
+    QCOMPARE(r.value("event").toString(), QStringLiteral("sfx_unknown"));
+    QCOMPARE(r.value("sound").toString(), QStringLiteral("boom"));
   }
 
   void played_keeps_the_last_64() {

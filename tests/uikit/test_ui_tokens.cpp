@@ -34,6 +34,13 @@ private slots:
     QCOMPARE(UiTokens::setting("text_size", 42).toInt(), 42);
   }
 
+  void packaged_faces_load() {
+    QCOMPARE(UiTokens::family_of(UiTokens::FONT_BODY), QStringLiteral("Barlow"));
+    QVERIFY(!UiTokens::family_of(UiTokens::FONT_DISPLAY).isEmpty());
+    QVERIFY(!UiTokens::family_of(UiTokens::FONT_NUMBER).isEmpty());
+    QVERIFY(!UiTokens::family_of(UiTokens::FONT_SYMBOLS).isEmpty());
+  }
+
   void display_font_is_cached_by_weight() {
     QCOMPARE(&UiTokens::display_font(700), &UiTokens::display_font(700));
     QVERIFY(&UiTokens::display_font() == &UiTokens::display_font(400));
@@ -81,10 +88,12 @@ private slots:
     QCOMPARE(kept, kept.trimmed());
     // Either it fits, or only the first character is left.
     QVERIFY(UiTokens::text_width(out, f, 17) <= max + 1 || kept.size() == 1);
-    // One more character would not have fitted.
-    if (kept.size() < text.size() && kept.size() > 1) {
-      const QString longer = text.left(text.indexOf(kept) + kept.size() + 1) + QStringLiteral("…");
-      QVERIFY(UiTokens::text_width(longer, f, 17) > max - 1);
+    // One more visible character would not have fitted.
+    qsizetype next = kept.size();
+    while (next < text.size() && text.at(next).isSpace()) ++next;
+    if (next < text.size() && kept.size() > 1) {
+      const QString longer = text.left(next + 1) + QStringLiteral("…");
+      QVERIFY(UiTokens::text_width(longer, f, 17) > max);
     }
   }
 
