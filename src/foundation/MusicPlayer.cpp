@@ -2,13 +2,12 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Clock.h"
+#include "engine/FrameClock.h"
 #include "engine/Rec.h"
 #include "foundation/AudioBuses.h"
 #include "foundation/AudioStreamPlayer.h"
@@ -41,13 +40,8 @@ MusicPlayer::MusicPlayer(bool silent, QObject* parent) : QObject(parent), _silen
     _players[i]->setObjectName(QStringLiteral("Player%1").arg(i));
     _players[i]->set_volume_db(SILENT_DB);
   }
-  // Fades step with the frame; the manual clock's `advanced` gives tests the
-  // same steps without waiting on real time.
-  auto* frame = new QTimer(this);
-  frame->setInterval(16);
-  connect(frame, &QTimer::timeout, this, &MusicPlayer::on_frame);
-  frame->start();
-  connect(&Clock::instance(), &Clock::advanced, this, &MusicPlayer::on_frame);
+  // Fades step with the frame (which a test's manual clock drives).
+  connect(&FrameClock::instance(), &FrameClock::frame, this, &MusicPlayer::on_frame);
 }
 
 MusicPlayer* MusicPlayer::node() {
@@ -169,7 +163,6 @@ void MusicPlayer::start_active() {
 void MusicPlayer::start_fade(double from, double to, double length, std::function<void()> on_end) {
   // One fade at a time: a new one replaces the old without its end step.
   _fade = Fade{true, from, to, length, 0.0, std::move(on_end)};
-  _last_frame_ms = Clock::now();
   apply_amplitude(from);
 }
 
@@ -188,12 +181,9 @@ void MusicPlayer::step_fade(double seconds) {
 
 void MusicPlayer::advance(double seconds) { step_fade(seconds); }
 
-void MusicPlayer::on_frame() {
-  const qint64 now = Clock::now();
-  const qint64 last = _last_frame_ms < 0 ? now : _last_frame_ms;
-  _last_frame_ms = now;
+void MusicPlayer::on_frame(double seconds) {
   if (manual_fades) return;
-  step_fade(double(now - last) / 1000.0);
+  step_fade(seconds);
 }
 
 void MusicPlayer::apply_amplitude(double v) {

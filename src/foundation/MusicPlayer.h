@@ -81,7 +81,7 @@ private:
   void step_fade(double seconds);
   void apply_amplitude(double v);
   void start_active();
-  void on_frame();
+  void on_frame(double seconds);
 
   QString _current;
   QString _playing;
@@ -92,5 +92,4 @@ private:
   AudioStreamPlayer* _players[2] = {nullptr, nullptr};
   int _active = 0;
   Fade _fade;
-  qint64 _last_frame_ms = -1;
 };

@@ -5,12 +5,19 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMetaObject>
+#include <QPointer>
 
 #include <cmath>
 #include <map>
 
+#include "engine/Button.h"
+#include "engine/Control.h"
+#include "engine/Effects.h"
+#include "engine/Label.h"
 #include "engine/Rec.h"
+#include "engine/Theme.h"
 #include "foundation/LaunchArgs.h"
+#include "foundation/SettingsStore.h"
 
 namespace {
 
@@ -171,17 +178,11 @@ bool UiTokens::symbol_fallback() { return fonts().symbol_fallback; }
 
 // ---- Settings-dependent scaling ---------------------------------------------
 
-QObject* UiTokens::store() {
-  QCoreApplication* app = QCoreApplication::instance();
-  return app ? app->findChild<QObject*>(QStringLiteral("Settings"), Qt::FindDirectChildrenOnly) : nullptr;
-}
+QObject* UiTokens::store() { return SettingsStore::node(); }
 
 QVariant UiTokens::setting(const QString& key, const QVariant& fallback) {
-  QObject* s = store();
-  if (!s) return fallback;
-  QVariant value;
-  QMetaObject::invokeMethod(s, "get_value", Qt::DirectConnection, Q_RETURN_ARG(QVariant, value), Q_ARG(QString, key));
-  return value;
+  SettingsStore* s = SettingsStore::node();
+  return s ? s->get_value(key) : fallback;
 }
 
 int UiTokens::text_size_pct() {
@@ -198,19 +199,18 @@ int UiTokens::font_px(int base) {
 int UiTokens::number_px(int base) { return qMax(NUMBER_PX, div_round(font_px(base), NUMBER_PX) * NUMBER_PX); }
 
 double UiTokens::anim_scale() {
-  if (!store()) return 1.0;
-  const double speed = Rec::real(setting(QStringLiteral("anim_speed"), 1.0), 1.0);
-  return 1.0 / qMax(speed, 0.01);
+  SettingsStore* s = SettingsStore::node();
+  return s ? s->anim_scale() : 1.0;
 }
 
 int UiTokens::hover_card_ms() {
-  if (!store()) return int(HOVER_CARD_DELAY * 1000);
-  return int(Rec::whole(setting(QStringLiteral("hover_delay_ms"), 400), 400));
+  SettingsStore* s = SettingsStore::node();
+  return s ? s->hover_card_ms() : int(HOVER_CARD_DELAY * 1000);
 }
 
 int UiTokens::hover_chip_ms() {
-  if (!store()) return int(HOVER_CHIP_DELAY * 1000);
-  return qMin(int(HOVER_CHIP_DELAY * 1000), hover_card_ms());
+  SettingsStore* s = SettingsStore::node();
+  return s ? s->hover_chip_ms() : int(HOVER_CHIP_DELAY * 1000);
 }
 
 // ---- Shared rules ------------------------------------------------------------
@@ -266,4 +266,188 @@ bool UiTokens::is_mobile_game() {
 #endif
   if (force_mobile) return true;
   return LaunchArgs::user().contains(MOBILE_FLAG);
+}
+
+// ---- Panel looks ----------------------------------------------------------------
+
+namespace {
+StyleBox bordered(const QColor& fill, const QColor& edge, qreal radius) {
+  StyleBox s;
+  s.bg_color = fill;
+  s.set_border(UiTokens::BORDER, edge);
+  s.set_radius(radius);
+  return s;
+}
+}  // namespace
+
+StyleBox UiTokens::frame_style() { return bordered(WATER, LINE_BAR, RADIUS_PANEL); }
+
+StyleBox UiTokens::panel_style() { return bordered(BG_PANEL, LINE_PANEL, RADIUS_PANEL); }
+
+StyleBox UiTokens::subline_style() {
+  StyleBox s = bordered(BG_POPOVER, PHASE_PREP_BORDER, SUBLINE_RADIUS);
+  s.set_content_margins(SUBLINE_PAD_X, SUBLINE_PAD_Y, SUBLINE_PAD_X, SUBLINE_PAD_Y);
+  return s;
+}
+
+StyleBox UiTokens::toast_style() {
+  StyleBox s = subline_style();
+  s.border_color = RED;
+  return s;
+}
+
+StyleBox UiTokens::chip_style(const QColor& bg, const QColor& border) { return bordered(bg, border, RADIUS_CHIP); }
+
+StyleBox UiTokens::circle_style(const QColor& fill, const QColor& edge) { return bordered(fill, edge, 1024); }
+
+StyleBox UiTokens::focus_ring_style(int radius) {
+  StyleBox s;
+  s.draw_center = false;
+  s.set_border(FOCUS_RING_WIDTH, GOLD);
+  s.set_radius(radius + FOCUS_RING_GAP + FOCUS_RING_WIDTH);
+  s.set_expand(FOCUS_RING_GAP + FOCUS_RING_WIDTH);
+  s.anti_aliased = true;
+  return s;
+}
+
+StyleBox UiTokens::gold_style(const QColor& fill, int radius) {
+  StyleBox s = bordered(fill, GOLD_EDGE, radius);
+  s.border[3] = BORDER + GOLD_BAND;
+  // The darker band hangs below the control.
+  s.expand[3] = GOLD_BAND;
+  return s;
+}
+
+// ---- Text-size scaling over the live tree ------------------------------------------
+
+namespace {
+
+const QString FONT_SIZE_NAME = QStringLiteral("font_size");
+
+void apply_size(Control* control, const QString& name, int px) {
+  if (name == FONT_SIZE_NAME) {
+    if (auto* label = qobject_cast<Label*>(control)) return label->set_font_size(px);
+    if (auto* button = qobject_cast<Button*>(control)) return button->set_font_size(px);
+  }
+  // Custom-drawn controls carry their sizes as properties under the theme name.
+  control->setProperty(name.toUtf8().constData(), px);
+}
+
+QList<Control*> child_controls_of(Control* c) {
+  QList<Control*> out;
+  for (QGraphicsItem* item : c->childItems())
+    if (auto* child = qobject_cast<Control*>(item->toGraphicsObject())) out << child;
+  return out;
+}
+
+}  // namespace
+
+QVariantMap UiTokens::font_bases(const Control* control) {
+  return control ? control->property(FONT_BASE_META).toMap() : QVariantMap();
+}
+
+int UiTokens::font_size_of(const Control* control, const QString& name) {
+  if (!control) return 0;
+  if (name == FONT_SIZE_NAME) {
+    if (auto* label = qobject_cast<const Label*>(control)) return label->font_size();
+    if (auto* button = qobject_cast<const Button*>(control)) return button->font_size();
+  }
+  return control->property(name.toUtf8().constData()).toInt();
+}
+
+void UiTokens::set_font(Control* control, int base, const QString& name) {
+  if (!control) return;
+  QVariantMap bases = font_bases(control);
+  bases.insert(name, base);
+  control->setProperty(FONT_BASE_META, bases);
+  apply_size(control, name, font_px(base));
+}
+
+void UiTokens::set_number_font(Control* control, int base, const QString& name) {
+  if (!control) return;
+  if (auto* label = qobject_cast<Label*>(control)) label->set_text_font(number_font_native());
+  control->setProperty(NUMBER_META, true);
+  QVariantMap bases = font_bases(control);
+  bases.insert(name, base);
+  control->setProperty(FONT_BASE_META, bases);
+  apply_size(control, name, number_px(base));
+}
+
+void UiTokens::adopt_fonts(Control* root) {
+  if (!root) return;
+  if (!root->property(FONT_BASE_META).isValid()) {
+    const int own = font_size_of(root);
+    if (own > 0) set_font(root, own);
+  }
+  for (Control* child : child_controls_of(root)) adopt_fonts(child);
+}
+
+void UiTokens::refont(Control* root) {
+  if (!root) return;
+  const int pct = text_size_pct();
+  const QVariantMap bases = font_bases(root);
+  const bool number = root->property(NUMBER_META).toBool();
+  for (auto it = bases.constBegin(); it != bases.constEnd(); ++it) {
+    const int base = int(Rec::whole(it.value(), 0));
+    apply_size(root, it.key(), number ? number_px(base) : font_px(base));
+  }
+  if (auto* label = qobject_cast<Label*>(root); label && label->property(CLIP_META).toBool()) {
+    label->set_clip_text(pct != 100);
+  }
+  root->update();
+  QPointer<Control> self(root);
+  // A hook below may free controls; visit only the children that still exist.
+  QList<QPointer<Control>> kids;
+  for (Control* c : child_controls_of(root)) kids << c;
+  for (const QPointer<Control>& child : kids)
+    if (child) refont(child);
+  if (!self) return;
+  // Widgets that measure their own text re-measure once their subtree is done.
+  if (root->metaObject()->indexOfMethod("_on_text_size_changed()") >= 0)
+    QMetaObject::invokeMethod(root, "_on_text_size_changed", Qt::DirectConnection);
+}
+
+Label* UiTokens::clip_ellipsis(Label* label, bool always) {
+  if (!label) return label;
+  if (!always) label->setProperty(CLIP_META, true);
+  label->set_text_overrun(Label::OVERRUN_ELLIPSIS);
+  label->set_clip_text(always || text_size_pct() != 100);
+  return label;
+}
+
+void UiTokens::apply_theme_text_size() {
+  const int px = font_px(FONT_SIZE);
+  if (Theme::default_font_size() != px) Theme::set_default_font_size(px);
+}
+
+QPixmap UiTokens::spent_material(const QPixmap& art) { return Effects::desaturate(art, SPENT_SATURATION); }
+
+void UiTokens::fit_name(Label* label, const QString& name, double max_width) {
+  if (!label) return;
+  const int base = name.size() > NAME_LONG ? NAME_PX_LONG : NAME_PX;
+  label->set_text_font(display_font(400));
+  set_font(label, base);
+  label->set_text(name);
+  label->set_tooltip_text(name);
+  label->set_mouse_filter(Control::MOUSE_FILTER_PASS);
+  label->set_autowrap(Label::AUTOWRAP_OFF);
+  const bool cut = text_width(name, display_font(400), font_px(base)) > max_width;
+  label->set_text_overrun(cut ? Label::OVERRUN_ELLIPSIS : Label::OVERRUN_NONE);
+  label->set_clip_text(cut);
+  label->set_custom_minimum_size(QSizeF(cut ? max_width : 0.0, 0.0));
+  label->setProperty(NAME_CUT_META, cut);
+}
+
+bool UiTokens::name_cut(const Label* label) { return label && label->property(NAME_CUT_META).toBool(); }
+
+bool UiTokens::fit_phone_frame(Control* frame, const QSizeF& canvas, double window_height) {
+  const double f = phone_scale(canvas, window_height);
+  if (frame) {
+    frame->set_anchors_preset(Control::PRESET_TOP_LEFT);
+    frame->set_pivot({0, 0});
+    frame->set_uniform_scale(f);
+    frame->set_position({0, 0});
+    frame->set_size(QSizeF(canvas.width() / f, canvas.height() / f));
+  }
+  return is_phone(canvas, window_height);
 }

@@ -8,6 +8,12 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <QPixmap>
+
+#include "engine/StyleBox.h"
+
+class Control;
+class Label;
 class QObject;
 
 // The program's one table of visual decisions: colours, alphas, radii, border
@@ -286,6 +292,16 @@ public:
   // The family a packaged font file registered under ("" when it failed to load).
   static QString family_of(const QString& token);
 
+  // ---- Panel looks (each call builds a new style the caller owns) -------------
+  static StyleBox frame_style();
+  static StyleBox panel_style();
+  static StyleBox subline_style();
+  static StyleBox toast_style();
+  static StyleBox chip_style(const QColor& bg, const QColor& border);
+  static StyleBox circle_style(const QColor& fill, const QColor& edge);
+  static StyleBox focus_ring_style(int radius);
+  static StyleBox gold_style(const QColor& fill = GOLD, int radius = RADIUS_TILE);
+
   // ---- Settings-dependent scaling ---------------------------------------------
   static int text_size_pct();
   static int font_px(int base);
@@ -298,15 +314,37 @@ public:
   // The settings node, or none (widgets and tools work without one).
   static QObject* store();
 
+  // ---- Text-size scaling over the live tree ------------------------------------
+  // Gives `control` its own size for `name` from `base` and keeps the base in
+  // its "font_base" mark, so later changes of text size rescale it.
+  static void set_font(Control* control, int base, const QString& name = QStringLiteral("font_size"));
+  static void set_number_font(Control* control, int base, const QString& name = QStringLiteral("font_size"));
+  // Marks every control below `root` that has its own size as scaled from it.
+  static void adopt_fonts(Control* root);
+  // Re-applies every stored base under `root`, then calls each node's
+  // `_on_text_size_changed` once its whole subtree has its new sizes.
+  static void refont(Control* root);
+  static Label* clip_ellipsis(Label* label, bool always = false);
+  static void apply_theme_text_size();
+  // The base sizes stored on a control (theme name to base).
+  static QVariantMap font_bases(const Control* control);
+  // The pixel size a control shows for a theme name (0 when it has none).
+  static int font_size_of(const Control* control, const QString& name = QStringLiteral("font_size"));
+
   // ---- Shared rules ----------------------------------------------------------
   static bool is_spent(const QVariantMap& card);
   static QString cut_to_width(const QString& text, const QFont* font, int px, double max_width);
   // Width of `text` in `font` at `px` pixels, rounded up to a whole pixel.
   static int text_width(const QString& text, const QFont& font, int px);
+  // The desaturated look of a unit that has acted, shared by every caller.
+  static QPixmap spent_material(const QPixmap& art);
+  static void fit_name(Label* label, const QString& name, double max_width = NAME_MAX_PX);
+  static bool name_cut(const Label* label);
 
   // ---- Phone checks ----------------------------------------------------------
   static bool is_phone(const QSizeF& canvas, double window_height);
   static double phone_scale(const QSizeF& canvas, double window_height);
+  static bool fit_phone_frame(Control* frame, const QSizeF& canvas, double window_height);
   static bool is_mobile_game();
   // Whether the platform counts as a mobile system (never on this desktop build).
   static bool is_mobile_platform();
