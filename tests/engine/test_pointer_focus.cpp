@@ -4,6 +4,7 @@
 
 #include "engine/BoxContainer.h"
 #include "engine/Button.h"
+#include "engine/LineEdit.h"
 #include "engine/Viewport.h"
 
 namespace {
@@ -112,6 +113,25 @@ private slots:
     QCOMPARE(log.presses, 1);
     QCOMPARE(log.last_local, local);
     QCOMPARE(target->global_rect().topLeft(), (QPointF(40, 20) - pivot) * scale + pivot);
+  }
+
+  void line_edit_in_scaled_subtree_takes_click_and_text() {
+    Control* frame = full_rect(_view->root());
+    frame->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+    frame->set_uniform_scale(0.5);
+    auto* field = new LineEdit(frame);
+    field->set_rect({40, 20, 200, 40});
+    auto* after = new Button("After", frame);
+    after->set_rect({40, 100, 100, 40});
+    QVERIFY(!field->has_focus());
+    click(*_view, {(40 + 100) * 0.5, (20 + 20) * 0.5});
+    QVERIFY(field->has_focus());
+    QTest::keyClicks(_view.get(), "Ada 7");
+    QCOMPARE(field->text(), QString("Ada 7"));
+    QTest::keyClick(_view.get(), Qt::Key_Backspace);
+    QCOMPARE(field->text(), QString("Ada "));
+    QTest::keyClick(_view.get(), Qt::Key_Tab);
+    QVERIFY2(after->has_focus(), "Tab leaves the field along the focus order");
   }
 
   void tab_walks_focus_order_and_a_neighbour_overrides_it() {
