@@ -6,7 +6,7 @@
 
 #include <array>
 
-class QGraphicsWidget;
+#include "engine/Control.h"
 
 // One entry of a notification layer's queue: a ribbon, a toast or a panel.
 // Only the fields of its kind are used. Controls handed over with an item
@@ -23,12 +23,12 @@ struct NotificationItem {
   QString color = QStringLiteral("teal");
   int height = 96;
   QString subline;
-  QPointer<QGraphicsWidget> chip;
+  QPointer<Control> chip;
   QString chip_line;
   QColor chip_line_color = QColor(0, 0, 0, 0);
 
   // Panel.
-  QPointer<QGraphicsWidget> content;
+  QPointer<Control> content;
   double width = 0.0;
   QString header_text;
   QString header_color = QStringLiteral("teal");
@@ -37,7 +37,7 @@ struct NotificationItem {
   double scrim_alpha = -1.0;
   double top = -1.0;
   int header_font = 0;
-  QPointer<QGraphicsWidget> emblem;
+  QPointer<Control> emblem;
   double emblem_overlap = 0.0;
   double emblem_rise = 0.0;
   double emblem_dx = 0.0;

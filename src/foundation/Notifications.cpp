@@ -204,7 +204,7 @@ void Notifications::prepare_chip(const NotificationItem& item) {
     _subline->set_visible(false);
     _subline->set_text(QString());
     _subline->set_custom_minimum_size({0, 0});
-    auto* control = qobject_cast<Control*>(item.chip.data());
+    Control* control = item.chip.data();
     if (control) {
       _chip->add_child(control);
       control->set_mouse_filter_recursive(MOUSE_FILTER_IGNORE);
@@ -346,7 +346,7 @@ void Notifications::free_chip_extras(bool free_them) {
 }
 
 void Notifications::free_item_controls(const NotificationItem& item) {
-  for (QGraphicsWidget* w : {item.content.data(), item.chip.data(), item.emblem.data()})
+  for (Control* w : {item.content.data(), item.chip.data(), item.emblem.data()})
     if (w && !w->scene()) free_control(w);
 }
 

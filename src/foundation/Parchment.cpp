@@ -11,7 +11,6 @@
 #include "engine/Label.h"
 #include "engine/MarginContainer.h"
 #include "engine/NinePatch.h"
-#include "engine/ResourceCache.h"
 #include "engine/Tween.h"
 #include "foundation/Ribbon.h"
 #include "foundation/UiTokens.h"
@@ -82,7 +81,7 @@ Control* Parchment::lines(const QString& title, const QString& caption) {
   auto* box = new VBoxContainer();
   box->set_mouse_filter(MOUSE_FILTER_IGNORE);
   box->set_separation(8);
-  box->set_alignment(BoxContainer::ALIGN_CENTER);
+  box->set_alignment(BoxContainer::ALIGNMENT_CENTER);
   auto add = [box](const QString& text, const QString& face, int base, const QColor& color, const char* name) {
     if (text.isEmpty()) return;
     auto* l = new Label(text);
@@ -132,7 +131,7 @@ void Parchment::show_panel(Control* content, double width, bool use_tails, doubl
   _sheet = new NinePatch(_frame);
   _sheet->setObjectName(QStringLiteral("PanelSheet"));
   _sheet->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _sheet->set_texture(ResourceCache::texture(use_tails ? TEX_TAILS : TEX_PANEL));
+  _sheet->set_texture(UiTokens::texture(use_tails ? TEX_TAILS : TEX_PANEL));
   _sheet->set_patch_margins(SLICE_SIDE, SLICE_TOP, SLICE_SIDE, use_tails ? SLICE_BOTTOM_TAILS : SLICE_BOTTOM);
   _sheet->set_axis_stretch(NinePatch::AXIS_TILE_FIT, NinePatch::AXIS_TILE_FIT);
   _sheet->set_nearest(true);
@@ -150,7 +149,7 @@ void Parchment::show_panel(Control* content, double width, bool use_tails, doubl
   _box = new VBoxContainer(_margin);
   _box->setObjectName(QStringLiteral("Box"));
   _box->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _box->set_alignment(BoxContainer::ALIGN_CENTER);
+  _box->set_alignment(BoxContainer::ALIGNMENT_CENTER);
 
   _inner_width = width - left - right;
   _content = content;

@@ -4,7 +4,6 @@
 
 #include "engine/Label.h"
 #include "engine/NinePatch.h"
-#include "engine/ResourceCache.h"
 #include "foundation/DigitRuns.h"
 #include "foundation/Spinner.h"
 #include "foundation/UiTokens.h"
@@ -79,7 +78,7 @@ void Ribbon::apply() {
   const bool red = is_red();
   const QColor ink = red ? UiTokens::RIBBON_INK_RED : UiTokens::RIBBON_INK;
   const QColor shade = red ? UiTokens::RIBBON_SHADOW_RED : UiTokens::RIBBON_SHADOW;
-  _image->set_texture(ResourceCache::texture(texture_path()));
+  _image->set_texture(UiTokens::texture(texture_path()));
 
   const int px = text_px();
   const int lift = lift_for(_ribbon_height);

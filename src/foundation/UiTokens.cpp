@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMetaObject>
+#include <QPixmapCache>
 #include <QPointer>
 
 #include <cmath>
@@ -124,6 +125,15 @@ QColor UiTokens::team_color(const QString& team, const QString& key) {
   const Palette& p = team_tokens();
   const QHash<QString, QColor>& pal = team == QLatin1String("red") ? p.red : p.blue;
   return pal.value(key, TEXT);
+}
+
+QPixmap UiTokens::texture(const QString& path) {
+  QPixmap pixmap;
+  if (!QPixmapCache::find(path, &pixmap)) {
+    pixmap.load(path);
+    QPixmapCache::insert(path, pixmap);
+  }
+  return pixmap;
 }
 
 QString UiTokens::family_of(const QString& token) {

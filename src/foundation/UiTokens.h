@@ -289,6 +289,8 @@ public:
   static const QFont& body_font(const QString& token = FONT_BODY);
   static void use_symbol_fallback(bool on);
   static bool symbol_fallback();
+  // A packaged picture, loaded once.
+  static QPixmap texture(const QString& path);
   // The family a packaged font file registered under ("" when it failed to load).
   static QString family_of(const QString& token);
 

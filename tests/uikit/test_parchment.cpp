@@ -71,7 +71,7 @@ private slots:
                          "of six hundred and forty pixels, so the layer has to break it into lines.";
     p->show_panel(Parchment::lines("Resign?", text), 640, false, -1);
     QCOMPARE(p->inner_width(), 528.0);
-    auto* caption = p->content()->findChild<Label*>("Caption");
+    auto* caption = p->content()->find_as<Label>("Caption");
     QVERIFY(caption);
     const QStringList lines = caption->text().split('\n');
     QVERIFY(lines.size() >= 2);
@@ -208,7 +208,7 @@ private slots:
   void text_size_hook_rewraps_a_shown_sheet() {
     Parchment* p = layer({1280, 720});
     p->show_panel(Parchment::lines("", "word word word word word word word word word word"), 300, false, -1);
-    auto* caption = p->content()->findChild<Label*>("Caption");
+    auto* caption = p->content()->find_as<Label>("Caption");
     const double before = p->frame_height();
     caption->set_font_size(40);  // as the text-size walk would have done
     p->_on_text_size_changed();

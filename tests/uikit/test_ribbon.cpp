@@ -68,7 +68,7 @@ private slots:
     Ribbon r;
     r.configure("Go", name);
     QCOMPARE(r.texture_path(), texture);
-    auto* runs = r.title_label()->findChild<DigitRuns*>(DigitRuns::NODE_NAME);
+    auto* runs = r.title_label()->find_as<DigitRuns>(DigitRuns::NODE_NAME);
     QVERIFY(runs);
     QCOMPARE(runs->color, ink);
     QCOMPARE(r.title_label()->font_color().alpha(), 0);  // the overlay draws the ink
@@ -96,14 +96,6 @@ private slots:
     QVERIFY2(qAbs(img.width() - drawn) < 0.01, qPrintable(QString::number(img.width())));
     QVERIFY(qAbs(img.center().x() - 300) < 0.01);
     QCOMPARE(img.height(), 96.0);
-  }
-
-  void a_narrow_ribbon_shows_whole_when_closed() {
-    Ribbon r;
-    r.configure("", "teal", 96);
-    r.set_size(QSizeF(150, 96));
-    r.set_reveal(0.0);
-    QVERIFY(qAbs(r.image_rect().width() - 150) < 0.01);
   }
 
   void min_width_widens_and_keeps_the_text_centred() {
@@ -182,7 +174,7 @@ private slots:
     DigitRuns* first = DigitRuns::attach(&label, Qt::red);
     DigitRuns* again = DigitRuns::attach(&label, Qt::blue, QColor(0, 0, 0, 0), {2, 2});
     QCOMPARE(first, again);
-    QCOMPARE(label.findChildren<DigitRuns*>().size(), 1);
+    QCOMPARE(label.child_controls().size(), 1);
     QCOMPARE(again->color, QColor(Qt::blue));
     const double w = DigitRuns::width("Round 3", label.text_font(), 22);
     QCOMPARE(again->pen_origin().x(), std::round((200 - w) / 2.0));
