@@ -225,7 +225,18 @@ void SettingsApply::apply_audio() {
   apply_bus(AudioBuses::MUSIC, music, music == 0);
   apply_bus(AudioBuses::EFFECTS, effects, effects == 0);
   const AudioBuses& b = AudioBuses::instance();
-  app_log().debug(QStringLiteral("Audio master %1 dB%2, music %3 dB%4, effects %5 dB%6")
+  // Say what the buses are set to whenever that changes (not on every focus
+  // flicker that changes nothing).
+  const QString state = QStringLiteral("%1/%2/%3/%4/%5/%6")
+                            .arg(b.gain_db(AudioBuses::MASTER))
+                            .arg(b.is_muted(AudioBuses::MASTER))
+                            .arg(b.gain_db(AudioBuses::MUSIC))
+                            .arg(b.is_muted(AudioBuses::MUSIC))
+                            .arg(b.gain_db(AudioBuses::EFFECTS))
+                            .arg(b.is_muted(AudioBuses::EFFECTS));
+  if (state == _audio_logged) return;
+  _audio_logged = state;
+  app_log().info(QStringLiteral("Audio master %1 dB%2, music %3 dB%4, effects %5 dB%6")
                       .arg(b.gain_db(AudioBuses::MASTER), 0, 'f', 2)
                       .arg(b.is_muted(AudioBuses::MASTER) ? QStringLiteral(" (muted)") : QString())
                       .arg(b.gain_db(AudioBuses::MUSIC), 0, 'f', 2)

@@ -103,4 +103,5 @@ private:
   int _max_fps = 0;
   QRect _window_rect;
   QString _window_mode;
+  QString _audio_logged;
 };
