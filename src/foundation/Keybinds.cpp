@@ -138,6 +138,22 @@ QVariantMap Keybinds::slot_from_mouse(int button) {
   return BINDABLE_BUTTONS.contains(button) ? mouse_slot(button) : QVariantMap{};
 }
 
+QVariantList Keybinds::events_for(const QVariantMap& slot) {
+  if (is_mouse_slot(slot)) {
+    static const QMap<int, int> BUTTONS = {
+        {2, Qt::RightButton}, {3, Qt::MiddleButton}, {8, Qt::BackButton}, {9, Qt::ForwardButton}};
+    const int n = int(Rec::whole(slot.value(MOUSE)));
+    if (!BUTTONS.contains(n)) return {};
+    return {QVariantMap{{MOUSE, BUTTONS.value(n)}}};
+  }
+  if (!is_key_slot(slot)) return {};
+  const int code = key_code(Rec::text(slot.value(KEY)));
+  if (code == 0) return {};
+  if (key_part(code) != Qt::Key_Enter) return {QVariantMap{{KEY, code}}};
+  const int mods = modifier_part(code);
+  return {QVariantMap{{KEY, mods | Qt::Key_Return}}, QVariantMap{{KEY, mods | Qt::KeypadModifier | Qt::Key_Enter}}};
+}
+
 bool Keybinds::is_reserved(const QVariantMap& slot) {
   if (!is_key_slot(slot)) return false;
   const int code = key_code(Rec::text(slot.value(KEY)));

@@ -66,6 +66,10 @@ public:
   static int event_keycode(const QKeyEvent* event);
   static QVariantMap slot_from_key(const QKeyEvent* event);
   static QVariantMap slot_from_mouse(int button);
+  // The input events a slot stands for, engine-neutral: {"key": code} with
+  // the key and exactly the slot's modifiers (Enter also gives the keypad's
+  // Enter), or {"mouse": Qt::MouseButton}. Empty for an empty slot.
+  static QVariantList events_for(const QVariantMap& slot);
   static bool is_reserved(const QVariantMap& slot);
   static bool same_slot(const QVariantMap& a, const QVariantMap& b);
   static bool same_binding(const QVariant& a, const QVariant& b);

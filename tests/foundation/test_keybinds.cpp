@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "engine/ConfigFile.h"
 #include "foundation/Keybinds.h"
 #include "foundation/LaunchArgs.h"
 #include "foundation/SettingsStore.h"
@@ -143,6 +144,21 @@ private slots:
     QVERIFY(got[1].toMap().isEmpty());
   }
 
+  void file_from_before_watch_gets_watch_on_reading() {
+    ConfigFile f;
+    f.set_value("", "version", 1);
+    const QVariantMap grid = Keybinds::preset("grid");
+    for (const QString& a : Keybinds::ACTIONS) {
+      if (a != "ui_watch") f.set_value("controls", a, grid.value(a));
+    }
+    const QString path = test_support::test_home() + "/old.cfg";
+    QVERIFY(f.save(path) == ConfigFile::OK);
+    _store->open(path, true);
+    QVERIFY(Keybinds::same_binding(_store->get_value("ui_watch"), QVariantList{key("R"), Slot{}}));
+    QCOMPARE(_store->key_layout(), QStringLiteral("grid"));
+    QVERIFY(!_store->has_custom_layout());
+  }
+
   void key_presses_become_slots_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -207,6 +223,23 @@ private slots:
     QFETCH(bool, triggers);
     QKeyEvent ev(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(), repeat);
     QCOMPARE(Keybinds::pressed(&ev, action), triggers);
+  }
+
+  void slots_stand_for_input_events_data() {
+    QTest::addColumn<Slot>("slot");
+    QTest::addColumn<QVariantList>("events");
+    QTest::newRow("empty") << Slot{} << QVariantList{};
+    QTest::newRow("Shift+Tab") << key("Shift+Tab") << QVariantList{QVariantMap{{"key", int(Qt::ShiftModifier | Qt::Key_Tab)}}};
+    QTest::newRow("Enter gives both") << key("Ctrl+Enter")
+                                      << QVariantList{QVariantMap{{"key", int(Qt::ControlModifier | Qt::Key_Return)}},
+                                                      QVariantMap{{"key", int(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Enter)}}};
+    QTest::newRow("middle button") << mouse(3) << QVariantList{QVariantMap{{"mouse", int(Qt::MiddleButton)}}};
+    QTest::newRow("no such key") << key("Nokey") << QVariantList{};
+  }
+  void slots_stand_for_input_events() {
+    QFETCH(Slot, slot);
+    QFETCH(QVariantList, events);
+    QCOMPARE(Keybinds::events_for(slot), events);
   }
 
   void mouse_press_triggers_with_extra_modifiers() {

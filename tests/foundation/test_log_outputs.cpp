@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include "RecordingOutput.h"
@@ -8,6 +9,7 @@
 #include "foundation/log/ConsoleOutput.h"
 #include "foundation/log/EngineLogCapture.h"
 #include "foundation/log/JsonFileOutput.h"
+#include "foundation/log/JsonWriter.h"
 #include "foundation/log/Log.h"
 #include "support/TestSupport.h"
 
@@ -112,6 +114,29 @@ private slots:
     QCOMPARE(QJsonDocument::fromJson(lines[1]).object().value("message").toString(),
              QString::fromUtf8("naïve \"quoted\"\nline"));
     QVERIFY(!lines[0].contains(' ') || lines[0].count(' ') == 1);  // compact: only the one in "Request move"
+  }
+
+  void json_text_reads_back_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "abc" << "abc";
+    QTest::newRow("escapes") << "q\"b\\n\n\r\t\b\f" << "q\"b\\n\n\r\t\b\f";
+    QTest::newRow("control") << QString(QChar(1)) + "x" << QString(QChar(1)) + "x";
+    QTest::newRow("two and three bytes") << QString::fromUtf8("é→") << QString::fromUtf8("é→");
+    QTest::newRow("outside the BMP") << QString::fromUtf8("\xF0\x9F\x8E\xB2 die") << QString::fromUtf8("\xF0\x9F\x8E\xB2 die");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "a" << QString(QChar(0xFFFD)) + "a";
+  }
+  void json_text_reads_back() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    LogFields rec{{"s", text}, {"list", QVariantList{text, 1.5, qlonglong(-3), QVariant()}}};
+    const QByteArray json = JsonWriter::to_json(rec);
+    QJsonParseError err;
+    const QJsonObject obj = QJsonDocument::fromJson(json, &err).object();
+    QCOMPARE(err.error, QJsonParseError::NoError);
+    QCOMPARE(obj.value("s").toString(), expected);
+    QCOMPARE(obj.value("list").toArray().at(1).toDouble(), 1.5);
+    QVERIFY(obj.value("list").toArray().at(3).isNull());
   }
 
   void setup_follows_the_command_line_data() {

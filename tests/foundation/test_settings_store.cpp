@@ -32,7 +32,6 @@ private:
   QString write_file(const QString& section, const QString& key, const QString& raw) {
     ConfigFile f;
     f.set_value("", "version", 1);
-    SettingsStore defaults(nullptr);
     for (const SettingsStore::Entry& e : SettingsStore::TABLE()) f.set_value(e.section, e.key, e.default_value);
     if (!key.isEmpty()) {
       if (raw.isEmpty()) {

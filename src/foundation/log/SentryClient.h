@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
+
 #include "foundation/log/SentryAddon.h"
 
 class QNetworkAccessManager;
@@ -56,7 +58,7 @@ private:
   void engine_message(int kind, const QString& message, const QString& function, const QString& file, int line);
 
   mutable QMutex _lock;  // tags, user and breadcrumbs may change from any thread
-  bool _enabled = false;
+  std::atomic<bool> _enabled{false};
   Options _options;
   QUrl _store_url;
   QString _key;
