@@ -24,6 +24,9 @@ RichText::~RichText() = default;
 
 QString RichText::to_html(const QString& markup, const QString& bold_family, const QString& italic_family) {
   QString out;
+  // A link takes the colour it stands in (the document's default otherwise),
+  // since an anchor does not inherit the colour of the span around it.
+  QStringList colors;
   QStringList open;  // closing HTML for each open tag, innermost last
   QStringList names;
   static const QRegularExpression tag(R"(\[(/?)([a-z_]+)(?:=([^\]]*))?\])");
@@ -60,11 +63,13 @@ QString RichText::to_html(const QString& markup, const QString& bold_family, con
       } else if (name == "s") {
         push(name, "<s>", "</s>");
       } else if (name == "color" && QColor::isValidColorName(arg)) {
-        push(name, QStringLiteral("<span style=\"color:%1\">").arg(QColor::fromString(arg).name()), "</span>");
+        colors << QColor::fromString(arg).name();
+        push(name, QStringLiteral("<span style=\"color:%1\">").arg(colors.last()), "</span>");
       } else if (name == "font_size" && arg.toInt() > 0) {
         push(name, QStringLiteral("<span style=\"font-size:%1px\">").arg(arg.toInt()), "</span>");
       } else if (name == "url") {
-        push(name, QStringLiteral("<a href=\"%1\">").arg(arg.toHtmlEscaped()), "</a>");
+        const QString style = colors.isEmpty() ? QString() : QStringLiteral(" style=\"color:%1\"").arg(colors.last());
+        push(name, QStringLiteral("<a href=\"%1\"%2>").arg(arg.toHtmlEscaped(), style), "</a>");
       } else if (name == "center" || name == "right") {
         push(name, QStringLiteral("<div align=\"%1\">").arg(name), "</div>");
       } else {
@@ -79,7 +84,7 @@ QString RichText::to_html(const QString& markup, const QString& bold_family, con
       // Close everything opened after it too, so the HTML stays nested.
       while (names.size() > idx) {
         out += open.takeLast();
-        names.removeLast();
+        if (names.takeLast() == "color" && !colors.isEmpty()) colors.removeLast();
       }
     }
   }
