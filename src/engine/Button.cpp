@@ -197,7 +197,7 @@ void Button::draw(QPainter* painter) {
   const StyleBox& box = style_for(state);
   const QColor tint = draw_tint();
   if (!_flat) box.paint(painter, rect(), tint);
-  const QRectF inner = box.content_rect(rect());
+  const QRectF inner = box.content_rect(rect()).adjusted(0, 0, -_reserved_right, 0);
   const QFontMetricsF fm(_font);
   const QSizeF is = icon_draw_size();
   const qreal text_w = _text.isEmpty() ? 0 : fm.horizontalAdvance(_text);

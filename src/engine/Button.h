@@ -77,6 +77,8 @@ signals:
 
 protected:
   void gui_input(QEvent* event) override;
+  // Room kept free at the right of the content for a subclass's drawing.
+  void set_reserved_right(qreal px) { _reserved_right = px; }
 
 private:
   const StyleBox& style_for(State s) const;
@@ -100,4 +102,5 @@ private:
   bool _holding = false;
   bool _flat = false;
   ActionMode _action_mode = ACTION_ON_RELEASE;
+  qreal _reserved_right = 0;
 };

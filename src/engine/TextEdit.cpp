@@ -19,6 +19,7 @@ TextEdit::TextEdit(QGraphicsItem* parent)
   _edit->setAttribute(Qt::WA_TranslucentBackground);
   _edit->viewport()->setAutoFillBackground(false);
   _edit->setTabChangesFocus(true);
+  _edit->document()->setDocumentMargin(2);
   _edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   _edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   _proxy = new QGraphicsProxyWidget(this);
@@ -95,7 +96,15 @@ void TextEdit::restyle() {
   pal.setColor(QPalette::Highlight, QColor(0x3a, 0x5a, 0x92));
   pal.setColor(QPalette::HighlightedText, _color);
   _edit->setPalette(pal);
-  _edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+  // A thin bar in the text's colour instead of the platform's scroll bar.
+  const QColor handle(_color.red(), _color.green(), _color.blue(), 90);
+  _edit->setStyleSheet(QStringLiteral(
+      "QPlainTextEdit { background: transparent; border: none; }"
+      "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+      "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 16px; }"
+      "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+      "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+                           .arg(handle.name(QColor::HexArgb)));
 }
 
 QSizeF TextEdit::minimum_size() const {
