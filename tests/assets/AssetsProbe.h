@@ -1,5 +1,5 @@
 #pragma once
 
 // Whether a resource path resolves from code in a static library that links the
-// packaged files only privately.
+// packaged files.
 bool assets_probe_has(const char* path);

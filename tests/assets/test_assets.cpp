@@ -27,10 +27,15 @@ private slots:
     void opaque_regions();
     void clear_regions_data();
     void clear_regions();
+    void portraits_sit_inside_their_region_data();
+    void portraits_sit_inside_their_region();
+    void team_portraits_differ_in_colour_only_data();
+    void team_portraits_differ_in_colour_only();
     void middle_slices_tile_without_seams_data();
     void middle_slices_tile_without_seams();
     void fonts_load_with_family_and_weight_data();
     void fonts_load_with_family_and_weight();
+    void display_face_covers_accented_names();
     void symbol_face_covers_the_interface_symbols();
     void number_face_is_an_eight_pixel_grid_data();
     void number_face_is_an_eight_pixel_grid();
@@ -60,6 +65,22 @@ static double opaque_share(const QImage& img, const QRect& r, int alpha = 128)
     return all ? double(hit) / all : 0.0;
 }
 
+// The twelve portraits: the game's own for dragon, mage and bluff, the pack's names
+// for knight (warrior), militia (lancer) and archer.
+static QStringList portrait_paths()
+{
+    QStringList out;
+    for (const QString team : {"blue", "red"}) {
+        for (const char* type : {"dragon", "mage", "bluff"})
+            out << QString("assets/duneholme/avatars/%1_%2.png").arg(type, team);
+        for (const char* sheet : {"warrior", "lancer", "archer"})
+            out << QString("assets/tiny-swords/avatars/%1_%2.png").arg(team, sheet);
+    }
+    return out;
+}
+
+static const QRect AVATAR_REGION(20, 27, 201, 188);
+
 void TestAssets::resources_survive_a_static_link()
 {
     QVERIFY(assets_probe_has(":/assets/ui/modals/ribbon.png"));
@@ -76,6 +97,20 @@ void TestAssets::picture_sizes_data()
     // Sheets: slices 192/64/192/128 (192 at the foot with tails) around a 128 x 64 middle.
     QTest::newRow("panel") << "assets/ui/modals/panel.png" << QSize(512, 256);
     QTest::newRow("panel tails") << "assets/ui/modals/panel_tails.png" << QSize(512, 320);
+    for (const char* cursor : {"arrow", "pointer", "forbidden", "target"})
+        QTest::newRow(cursor) << QString("assets/ui/cursors/%1.png").arg(cursor) << QSize(64, 64);
+    QTest::newRow("crest") << "assets/ui/duneholme-crest.png" << QSize(128, 144);
+    QTest::newRow("banner board") << "assets/ui/banner_board.png" << QSize(480, 210);
+    QTest::newRow("victory emblem") << "assets/ui/modals/swords_crossed.png" << QSize(300, 300);
+    QTest::newRow("defeat emblem") << "assets/ui/modals/sword_broken.png" << QSize(380, 200);
+    QTest::newRow("hero skirmish") << "assets/ui/heroes/hero_skirmish.png" << QSize(320, 80);
+    QTest::newRow("hero tutorial") << "assets/ui/heroes/hero_tutorial.png" << QSize(320, 80);
+    for (const QString& path : portrait_paths())
+        QTest::newRow(qPrintable(path)) << path << QSize(256, 256);
+    for (const char* type : {"archer", "knight", "mage", "militia", "bluff"})
+        QTest::newRow(type) << QString("assets/cards/%1.png").arg(type) << QSize(256, 256);
+    for (const char* kind : {"castle", "tower"})
+        QTest::newRow(kind) << QString("assets/structures/%1.jpg").arg(kind) << QSize(256, 256);
 }
 
 void TestAssets::picture_sizes()
@@ -100,6 +135,24 @@ void TestAssets::opaque_regions_data()
     QTest::newRow("tails middle") << "assets/ui/modals/panel_tails.png" << QRect(192, 64, 128, 64) << 1.0;
     // Content reaches into the slices by the sheet's inner margins (56 at the sides and top).
     QTest::newRow("panel under the margins") << "assets/ui/modals/panel.png" << QRect(56, 56, 400, 100) << 1.0;
+    // The crest menu button reacts where alpha >= 0.5: its body must be solid.
+    QTest::newRow("crest body") << "assets/ui/duneholme-crest.png" << QRect(24, 36, 80, 64) << 1.0;
+    // Each cursor's working point is a drawn pixel.
+    QTest::newRow("arrow tip") << "assets/ui/cursors/arrow.png" << QRect(22, 17, 1, 1) << 1.0;
+    QTest::newRow("pointer tip") << "assets/ui/cursors/pointer.png" << QRect(23, 17, 1, 1) << 1.0;
+    QTest::newRow("forbidden middle") << "assets/ui/cursors/forbidden.png" << QRect(31, 30, 1, 1) << 1.0;
+    QTest::newRow("target middle") << "assets/ui/cursors/target.png" << QRect(31, 31, 1, 1) << 1.0;
+    // Pictures shown covering a box are opaque throughout.
+    QTest::newRow("banner board") << "assets/ui/banner_board.png" << QRect(0, 0, 480, 210) << 1.0;
+    QTest::newRow("hero skirmish") << "assets/ui/heroes/hero_skirmish.png" << QRect(0, 0, 320, 80) << 1.0;
+    QTest::newRow("hero tutorial") << "assets/ui/heroes/hero_tutorial.png" << QRect(0, 0, 320, 80) << 1.0;
+    for (const char* type : {"archer", "knight", "mage", "militia", "bluff"})
+        QTest::newRow(type) << QString("assets/cards/%1.png").arg(type) << QRect(0, 0, 256, 256) << 1.0;
+    for (const char* kind : {"castle", "tower"})
+        QTest::newRow(kind) << QString("assets/structures/%1.jpg").arg(kind) << QRect(0, 0, 256, 256) << 1.0;
+    // The emblems cast a silhouette shadow: they need a real body, not a few lines.
+    QTest::newRow("victory emblem") << "assets/ui/modals/swords_crossed.png" << QRect(0, 0, 300, 300) << 0.15;
+    QTest::newRow("defeat emblem") << "assets/ui/modals/sword_broken.png" << QRect(0, 0, 380, 200) << 0.15;
 }
 
 void TestAssets::opaque_regions()
@@ -121,6 +174,15 @@ void TestAssets::clear_regions_data()
     QTest::newRow("ribbon notch") << "assets/ui/modals/ribbon.png" << QRect(0, 76, 8, 8);
     QTest::newRow("panel corner") << "assets/ui/modals/panel.png" << QRect(0, 0, 4, 4);
     QTest::newRow("tails between the tails") << "assets/ui/modals/panel_tails.png" << QRect(160, 300, 192, 20);
+    // The crest's transparent corners must let clicks through to the board.
+    QTest::newRow("crest top left") << "assets/ui/duneholme-crest.png" << QRect(0, 0, 10, 24);
+    QTest::newRow("crest bottom left") << "assets/ui/duneholme-crest.png" << QRect(0, 124, 24, 20);
+    QTest::newRow("crest bottom right") << "assets/ui/duneholme-crest.png" << QRect(104, 124, 24, 20);
+    QTest::newRow("victory corner") << "assets/ui/modals/swords_crossed.png" << QRect(0, 0, 30, 30);
+    QTest::newRow("defeat corner") << "assets/ui/modals/sword_broken.png" << QRect(340, 0, 40, 40);
+    QTest::newRow("arrow above its tip") << "assets/ui/cursors/arrow.png" << QRect(0, 0, 64, 14);
+    for (const QString& path : portrait_paths())
+        QTest::newRow(qPrintable(path)) << path << QRect(0, 0, 12, 12);
 }
 
 void TestAssets::clear_regions()
@@ -130,6 +192,62 @@ void TestAssets::clear_regions()
     const QImage img = load(path);
     QVERIFY(img.rect().contains(region));
     QCOMPARE(opaque_share(img, region, 1), 0.0);
+}
+
+void TestAssets::portraits_sit_inside_their_region_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const QString& path : portrait_paths())
+        QTest::newRow(qPrintable(path)) << path;
+}
+
+// The interface shows only the region: the figure must fill it well and keep to it,
+// so no portrait loses its head or shows an empty well.
+void TestAssets::portraits_sit_inside_their_region()
+{
+    QFETCH(QString, path);
+    const QImage img = load(path);
+    const double inside = opaque_share(img, AVATAR_REGION);
+    QVERIFY2(inside > 0.4, qPrintable(QString::number(inside)));
+    // Only the bust's shoulders may run on below the region; above it and at its
+    // sides (hat tips, horns, weapons) next to nothing may be cut off.
+    const QRect above(0, 0, 256, AVATAR_REGION.top());
+    const QRect left(0, 0, AVATAR_REGION.left(), AVATAR_REGION.bottom());
+    const QRect right(AVATAR_REGION.right() + 1, 0, 256 - AVATAR_REGION.right() - 1, AVATAR_REGION.bottom());
+    double lost = 0;
+    for (const QRect& r : {above, left, right})
+        lost += opaque_share(img, r) * r.width() * r.height();
+    const double shown = inside * AVATAR_REGION.width() * AVATAR_REGION.height();
+    QVERIFY2(lost / shown < 0.02, qPrintable(QString::number(lost / shown)));
+    // The head stands in the upper half of the region.
+    QVERIFY(opaque_share(img, QRect(90, 60, 80, 60)) > 0.8);
+}
+
+void TestAssets::team_portraits_differ_in_colour_only_data()
+{
+    QTest::addColumn<QString>("blue");
+    QTest::addColumn<QString>("red");
+    const QStringList all = portrait_paths();
+    for (int i = 0; i < 6; ++i)
+        QTest::newRow(qPrintable(all[i])) << all[i] << all[i + 6];
+}
+
+// A unit is told by its silhouette and its side by its colours: both teams'
+// portraits share one shape, and their colours differ.
+void TestAssets::team_portraits_differ_in_colour_only()
+{
+    QFETCH(QString, blue);
+    QFETCH(QString, red);
+    const QImage a = load(blue), b = load(red);
+    int shape_differs = 0, colour_differs = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const bool oa = qAlpha(a.pixel(x, y)) > 0, ob = qAlpha(b.pixel(x, y)) > 0;
+            shape_differs += oa != ob;
+            colour_differs += oa && ob && a.pixel(x, y) != b.pixel(x, y);
+        }
+    QCOMPARE(shape_differs, 0);
+    QVERIFY(colour_differs > 2000);
 }
 
 void TestAssets::middle_slices_tile_without_seams_data()
@@ -198,6 +316,16 @@ void TestAssets::fonts_load_with_family_and_weight()
     const QRawFont raw = QRawFont::fromFont(font);
     QCOMPARE(raw.familyName(), family);
     QCOMPARE(int(raw.weight()), weight);
+}
+
+void TestAssets::display_face_covers_accented_names()
+{
+    QFile f(QStringLiteral(":/assets/fonts/PixelifySans-Bold.ttf"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QRawFont raw(f.readAll(), 16);
+    // Player names are drawn in the display face: Latin Extended letters included.
+    for (const QChar ch : QStringLiteral("AzÉéÅøŁłŠšŽžŐő…·"))
+        QVERIFY2(raw.supportsCharacter(ch), qPrintable(QString(ch)));
 }
 
 void TestAssets::symbol_face_covers_the_interface_symbols()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Manifest.h"
+
 #include <QImage>
 #include <QString>
 
@@ -7,8 +9,9 @@
 #include <vector>
 
 // The contact sheet: every picture on one page with its path, shown enlarged or
-// reduced by whole steps with nearest sampling, over a checker so transparency shows.
+// reduced by whole steps with nearest sampling, over a checker so transparency shows,
+// with its slices, shown region and hotspot marked over it.
 class Gallery {
 public:
-    static bool write(const QString& file, const std::vector<std::pair<QString, QImage>>& pictures);
+    static bool write(const QString& file, const std::vector<std::pair<ArtEntry, QImage>>& pictures);
 };

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QMargins>
+#include <QPointF>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -8,16 +11,19 @@
 
 // One packaged picture: its resource path, the exact pixel size the interface
 // relies on, and how it is drawn.
-struct ArtPiece {
+struct ArtEntry {
     QString path;
     int width = 0;
     int height = 0;
     std::function<QImage()> draw;
+    QMargins slices;       // nine-patch slices (left, top, right, bottom), if sliced
+    QRect region;          // the part the interface shows, if it cuts one out
+    QPointF hotspot {-1, -1}; // a cursor's working point, if any
 };
 
 // Every picture artgen writes, with the sizes, slices, regions and anchor points
 // the interface reads from them written beside each entry.
 class Manifest {
 public:
-    static std::vector<ArtPiece> pictures();
+    static std::vector<ArtEntry> pictures();
 };

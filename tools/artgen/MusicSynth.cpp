@@ -257,7 +257,10 @@ std::vector<float> MusicSynth::track(const QString& key)
             note(loop, b * bar, bar * 0.95, root + 36, 0.035, Timbre::Strings);
         }
     }
-    normalise(loop.s, 0.8f);
+    // The calm title sits lower than the battle music, which climbs with the siege.
+    const float peak = key == QLatin1String("title") ? 0.55f : key == QLatin1String("opening") ? 0.7f
+        : key == QLatin1String("tension") ? 0.72f : 0.8f;
+    normalise(loop.s, peak);
     return loop.s;
 }
 

@@ -129,6 +129,15 @@ Mask Mask::mirrored(int width) const
     return m;
 }
 
+Mask Mask::eroded() const
+{
+    Mask m(_w, _h);
+    for (int y = 0; y < _h; ++y)
+        for (int x = 0; x < _w; ++x)
+            m.set(x, y, at(x, y) && at(x - 1, y) && at(x + 1, y) && at(x, y - 1) && at(x, y + 1));
+    return m;
+}
+
 Tone Tone::of(const QColor& base)
 {
     // Pixel-art ramps shift hue as well as value: warmer and paler in the light,

@@ -32,6 +32,8 @@ public:
     Mask intersected(const Mask& other) const;
     Mask shifted(int dx, int dy) const;
     Mask mirrored(int width) const;
+    // The shape less its one-pixel rim (four-neighbour erosion).
+    Mask eroded() const;
 
 private:
     int _w = 0;

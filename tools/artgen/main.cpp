@@ -2,6 +2,7 @@
 // writes the pixel number face's glyph table, all into the build tree.
 //
 //   artgen --out DIR [--wav DIR] [--glyphs FILE] [--gallery FILE]
+//   artgen --zoom IN OUT FACTOR
 
 #include "Gallery.h"
 #include "Manifest.h"
@@ -15,15 +16,15 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
-static bool save_picture(const QString& root, const ArtPiece& piece, QImage& drawn, QTextStream& err)
+static bool save_picture(const QString& root, const ArtEntry& entry, QImage& drawn, QTextStream& err)
 {
-    drawn = piece.draw();
-    if (drawn.width() != piece.width || drawn.height() != piece.height) {
-        err << "artgen: " << piece.path << " drawn " << drawn.width() << "x" << drawn.height() << ", expected "
-            << piece.width << "x" << piece.height << "\n";
+    drawn = entry.draw();
+    if (drawn.width() != entry.width || drawn.height() != entry.height) {
+        err << "artgen: " << entry.path << " drawn " << drawn.width() << "x" << drawn.height() << ", expected "
+            << entry.width << "x" << entry.height << "\n";
         return false;
     }
-    const QString file = root + "/" + piece.path;
+    const QString file = root + "/" + entry.path;
     QDir().mkpath(QFileInfo(file).absolutePath());
     const bool jpeg = file.endsWith(".jpg");
     if (!drawn.save(file, jpeg ? "JPG" : "PNG", jpeg ? 92 : -1)) {
@@ -42,6 +43,12 @@ int main(int argc, char** argv)
 
     QString out, wav_dir, glyphs, gallery;
     const QStringList args = app.arguments();
+    // artgen --zoom IN OUT FACTOR: one picture enlarged with nearest sampling, to look at.
+    if (args.size() == 5 && args[1] == "--zoom") {
+        const QImage in(args[2]);
+        const int f = args[4].toInt();
+        return in.isNull() || f < 1 || !in.scaled(in.size() * f, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(args[3]) ? 1 : 0;
+    }
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == "--out")
             out = args[i + 1];
@@ -58,11 +65,11 @@ int main(int argc, char** argv)
     }
 
     bool ok = true;
-    std::vector<std::pair<QString, QImage>> drawn;
-    for (const ArtPiece& piece : Manifest::pictures()) {
+    std::vector<std::pair<ArtEntry, QImage>> drawn;
+    for (const ArtEntry& entry : Manifest::pictures()) {
         QImage img;
-        ok = save_picture(out, piece, img, err) && ok;
-        drawn.emplace_back(piece.path, img);
+        ok = save_picture(out, entry, img, err) && ok;
+        drawn.emplace_back(entry, img);
     }
 
     QDir().mkpath(out + "/assets/sfx");

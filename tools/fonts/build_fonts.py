@@ -5,7 +5,7 @@
 
 - Barlow Medium, SemiBold and Bold: the TTF cuts of @expo-google-fonts/barlow.
 - Pixelify Sans 400, 600 and 700: the WOFF2 cuts of @fontsource/pixelify-sans,
-  unpacked to TTF (the 400 cut under the display face's variable-font name).
+  unpacked to TTF with Latin and Latin Extended joined (the 400 cut under the display face's variable-font name).
 - Duneholme Symbols: the symbols the interface shows, cut from Debian's Noto faces.
 - The pixel number face: built from the glyph table artgen writes.
 """
@@ -66,12 +66,19 @@ def barlow(modules, out):
     copy_licence(os.path.join(pkg, "LICENSE_FONT"), os.path.join(out, "OFL-Barlow.txt"))
 
 
-def pixelify(modules, out):
+def pixelify(modules, out, work):
+    """Each weight's Latin and Latin Extended cuts joined into one TTF, so player
+    names with accented letters stay in the display face."""
     pkg = os.path.join(modules, "@fontsource", "pixelify-sans")
     for weight, name in [(400, "PixelifySans[wght].ttf"), (600, "PixelifySans-SemiBold.ttf"), (700, "PixelifySans-Bold.ttf")]:
-        font = TTFont(os.path.join(pkg, "files", f"pixelify-sans-latin-{weight}-normal.woff2"))
-        font.flavor = None
-        font.save(os.path.join(out, name))
+        parts = []
+        for sub in ["latin", "latin-ext"]:
+            font = TTFont(os.path.join(pkg, "files", f"pixelify-sans-{sub}-{weight}-normal.woff2"))
+            font.flavor = None
+            path = os.path.join(work, f"pixelify-{sub}-{weight}.ttf")
+            font.save(path)
+            parts.append(path)
+        Merger().merge(parts).save(os.path.join(out, name))
     copy_licence(os.path.join(pkg, "LICENSE"), os.path.join(out, "OFL.txt"))
 
 
@@ -193,7 +200,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     os.makedirs(args.work, exist_ok=True)
     barlow(args.modules, args.out)
-    pixelify(args.modules, args.out)
+    pixelify(args.modules, args.out, args.work)
     symbols(args.out, args.work, os.path.join(args.modules, "@fontsource", "pixelify-sans", "LICENSE"))
     numbers(args.glyphs, args.out)
     with open(args.stamp, "w") as f:
