@@ -12,6 +12,7 @@
 #include "engine/Control.h"
 #include "engine/FrameClock.h"
 #include "engine/InputMap.h"
+#include "engine/KeyNames.h"
 #include "engine/Rec.h"
 #include "engine/Viewport.h"
 #include "foundation/AudioBuses.h"
@@ -268,16 +269,21 @@ void SettingsApply::apply_action(const QString& action) {
   InputMap& map = InputMap::instance();
   if (!map.has_action(action)) map.add_action(action);
   QList<InputBinding> events;
-  for (const QVariant& slot_value : Rec::list(_store->get_value(action))) {
-    const QVariantMap slot = Rec::map(slot_value);
-    if (slot.contains(QStringLiteral("key"))) {
-      const QString text = Rec::text(slot, QStringLiteral("key"));
-      const InputBinding b = InputBinding::from_key_text(text);
-      if (b.is_valid()) events << b;
-      // Either Enter key does what Enter is bound to.
-      if (text == QLatin1String("Enter")) events << InputBinding::from_key_text(QStringLiteral("Kp Enter"));
-    } else if (slot.contains(QStringLiteral("mouse"))) {
-      const InputBinding b = InputBinding::from_mouse(int(Rec::whole(slot, QStringLiteral("mouse"), 0)));
+  // Main slot first, then the alternate; an empty slot adds nothing.
+  for (const QVariant& slot : Rec::list(_store->get_value(action))) {
+    for (const QVariant& ev : Keybinds::events_for(Rec::map(slot))) {
+      const QVariantMap e = Rec::map(ev);
+      InputBinding b;
+      if (e.contains(QStringLiteral("key"))) {
+        const int code = int(Rec::whole(e, QStringLiteral("key"), 0));
+        b.kind = InputBinding::KEY;
+        b.chord.key = code & ~int(Qt::KeyboardModifierMask);
+        b.chord.keypad = (code & Qt::KeypadModifier) != 0;
+        b.chord.modifiers = Qt::KeyboardModifiers(code & int(Qt::KeyboardModifierMask) & ~int(Qt::KeypadModifier));
+      } else if (e.contains(QStringLiteral("mouse"))) {
+        const auto button = Qt::MouseButton(Rec::whole(e, QStringLiteral("mouse"), 0));
+        b = InputBinding::from_mouse(KeyNames::mouse_number(button));
+      }
       if (b.is_valid()) events << b;
     }
   }

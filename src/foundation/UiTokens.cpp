@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMetaObject>
-#include <QPixmapCache>
 #include <QPointer>
 
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "engine/Effects.h"
 #include "engine/Label.h"
 #include "engine/Rec.h"
+#include "engine/ResourceCache.h"
 #include "engine/Theme.h"
 #include "foundation/LaunchArgs.h"
 #include "foundation/SettingsStore.h"
@@ -127,14 +127,7 @@ QColor UiTokens::team_color(const QString& team, const QString& key) {
   return pal.value(key, TEXT);
 }
 
-QPixmap UiTokens::texture(const QString& path) {
-  QPixmap pixmap;
-  if (!QPixmapCache::find(path, &pixmap)) {
-    pixmap.load(path);
-    QPixmapCache::insert(path, pixmap);
-  }
-  return pixmap;
-}
+QPixmap UiTokens::texture(const QString& path) { return ResourceCache::texture(path); }
 
 QString UiTokens::family_of(const QString& token) {
   load_fonts();

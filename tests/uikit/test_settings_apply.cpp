@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 
 #include "engine/FrameClock.h"
@@ -164,6 +165,13 @@ private slots:
     QVERIFY(_store->set_slot("ui_move", 0, QVariantMap{{"key", "Q"}}));
     QVERIFY(triggers("Q", "ui_move"));
     QVERIFY(!triggers("M", "ui_move"));
+  }
+
+  void mouse_slots_reach_the_input_map() {
+    QVERIFY(_store->set_slot("ui_attack", 1, QVariantMap{{"mouse", 2}}));
+    QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+    press.setButton(Qt::RightButton);
+    QVERIFY(InputMap::instance().is_action_press(&press, "ui_attack"));
   }
 
   void enter_binds_both_enter_keys() {
