@@ -1,6 +1,7 @@
 #include "foundation/MusicPlayer.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QUrl>
 
@@ -11,6 +12,7 @@
 #include "engine/Rec.h"
 #include "foundation/AudioBuses.h"
 #include "foundation/AudioStreamPlayer.h"
+#include "foundation/LaunchArgs.h"
 
 namespace {
 
@@ -40,6 +42,9 @@ MusicPlayer::MusicPlayer(bool silent, QObject* parent) : QObject(parent), _silen
     _players[i]->setObjectName(QStringLiteral("Player%1").arg(i));
     _players[i]->set_volume_db(SILENT_DB);
   }
+  // A page may not make sound before the player's first click, key or touch.
+  _waiting_gesture = LaunchArgs::browser_owns();
+  if (_waiting_gesture && QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
   // Fades step with the frame (which a test's manual clock drives).
   connect(&FrameClock::instance(), &FrameClock::frame, this, &MusicPlayer::on_frame);
 }
@@ -188,4 +193,23 @@ void MusicPlayer::on_frame(double seconds) {
 
 void MusicPlayer::apply_amplitude(double v) {
   active_player()->set_volume_db(AudioBuses::linear_to_db(v));
+}
+
+bool MusicPlayer::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin: end_gesture_wait(); break;
+    default: break;
+  }
+  return QObject::eventFilter(watched, event);  // the gesture goes on to the program
+}
+
+void MusicPlayer::end_gesture_wait() {
+  if (!_waiting_gesture) return;
+  _waiting_gesture = false;
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+  // The track starts at whatever level its fade has reached by now.
+  if (_deferred_start && !_playing.isEmpty() && !_silent) active_player()->play();
+  _deferred_start = false;
 }

@@ -52,6 +52,13 @@ public:
   QString phase_name() const;
   bool silent() const { return _silent; }
   bool deferred_start() const { return _deferred_start; }
+  bool waiting_for_gesture() const { return _waiting_gesture; }
+
+protected:
+  // Watches input only while a page-owned build waits for the first gesture.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
 
   AudioStreamPlayer* active_player() const;
   AudioStreamPlayer* player(int index) const;
@@ -82,6 +89,7 @@ private:
   void apply_amplitude(double v);
   void start_active();
   void on_frame(double seconds);
+  void end_gesture_wait();
 
   QString _current;
   QString _playing;

@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 #include "foundation/AudioStreamPlayer.h"
+#include "foundation/LaunchArgs.h"
 #include "foundation/MusicPlayer.h"
 
 // The music player's phases and fades, stepped by hand, and the level a match
@@ -127,6 +128,26 @@ private slots:
     QVERIFY(qAbs(m.level_linear() - 0.5) < 1e-6);
     clock.advance(2000);
     QCOMPARE(m.phase(), MusicPlayer::Phase::Steady);
+  }
+
+  void a_page_waits_for_the_first_gesture() {
+    LaunchArgs::fake_web = true;
+    MusicPlayer m(false, nullptr);
+    LaunchArgs::fake_web = false;
+    m.manual_fades = true;
+    QVERIFY(m.waiting_for_gesture());
+    m.play("title");
+    m.advance(2.3);
+    QVERIFY(m.deferred_start());
+    QVERIFY(!m.active_player()->is_playing());
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QObject target;
+    QCoreApplication::sendEvent(&target, &key);
+    QVERIFY(!m.waiting_for_gesture());
+    QVERIFY(!m.deferred_start());
+    QVERIFY(m.active_player()->is_playing());
+    QCOMPARE(m.level_db(), 0.0);  // full volume at once: the fade had ended
+    m.active_player()->stop();
   }
 
   void ask_without_a_node_does_nothing() {

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "foundation/LaunchArgs.h"
 #include "foundation/UiTokens.h"
 
 // Design tokens and the rules that need no settings store and no controls.
@@ -39,6 +40,70 @@ private slots:
     QVERIFY(!UiTokens::family_of(UiTokens::FONT_DISPLAY).isEmpty());
     QVERIFY(!UiTokens::family_of(UiTokens::FONT_NUMBER).isEmpty());
     QVERIFY(!UiTokens::family_of(UiTokens::FONT_SYMBOLS).isEmpty());
+  }
+
+  void focus_ring_reaches_past_the_control() {
+    const StyleBox s = UiTokens::focus_ring_style(8);
+    QCOMPARE(s.radius[0], 13.0);
+    QVERIFY(!s.draw_center);
+    QCOMPARE(s.border_color, UiTokens::GOLD);
+    for (int side = 0; side < 4; ++side) {
+      QCOMPARE(s.border[side], 2.0);
+      QCOMPARE(s.expand[side], 5.0);
+    }
+  }
+
+  void gold_style_hangs_its_band_below() {
+    const StyleBox s = UiTokens::gold_style();
+    QCOMPARE(s.radius[0], 12.0);
+    QCOMPARE(s.border[1], 2.0);
+    QCOMPARE(s.border[3], 7.0);
+    QCOMPARE(s.expand[3], 5.0);
+    QCOMPARE(s.expand[1], 0.0);
+    StyleBox hover = UiTokens::gold_style(UiTokens::GOLD_HOVER, 8);
+    QCOMPARE(hover.bg_color, UiTokens::GOLD_HOVER);
+    QCOMPARE(hover.radius[2], 8.0);
+    hover.bg_color = s.bg_color;
+    hover.set_radius(12);
+    QVERIFY(hover == s);  // nothing else differs
+  }
+
+  void toast_differs_from_subline_only_by_its_edge() {
+    StyleBox toast = UiTokens::toast_style();
+    const StyleBox sub = UiTokens::subline_style();
+    QCOMPARE(toast.border_color, UiTokens::RED);
+    QCOMPARE(sub.content_margins(), QMarginsF(14, 6, 14, 6));
+    toast.border_color = sub.border_color;
+    QVERIFY(toast == sub);
+  }
+
+  void mobile_game_needs_the_exact_flag_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("mobile");
+    QTest::newRow("flag") << QStringList{"duneholme", "--", "--mobile"} << true;
+    QTest::newRow("longer flag") << QStringList{"duneholme", "--", "--mobile-ish"} << false;
+    QTest::newRow("none") << QStringList{"duneholme"} << false;
+  }
+  void mobile_game_needs_the_exact_flag() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, mobile);
+    LaunchArgs::set_command_line_for_tests(args);
+    QCOMPARE(UiTokens::is_mobile_game(), mobile);
+    UiTokens::force_mobile = true;
+    QVERIFY(UiTokens::is_mobile_game());
+    UiTokens::force_mobile = false;
+    LaunchArgs::clear_command_line_for_tests();
+  }
+
+  void symbol_fallback_reaches_every_text_face() {
+    const QString symbols = UiTokens::family_of(UiTokens::FONT_SYMBOLS);
+    UiTokens::use_symbol_fallback(true);
+    for (const QFont* f : {&UiTokens::body_font(UiTokens::FONT_BODY), &UiTokens::body_font(UiTokens::FONT_BODY_BOLD),
+                           &UiTokens::display_font(400), &UiTokens::display_font(700)})
+      QCOMPARE(f->families().value(1), symbols);
+    UiTokens::use_symbol_fallback(false);
+    QCOMPARE(UiTokens::display_font(700).families().size(), 1);
+    QCOMPARE(UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD).families().size(), 1);
   }
 
   void display_font_is_cached_by_weight() {
