@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QPainter>
-#include <QPainterPath>
 
 #include "support/TestSupport.h"
 #include "engine/BoxContainer.h"
@@ -10,6 +9,8 @@
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
 #include "engine/PanelContainer.h"
+#include "engine/ResourceCache.h"
+#include "engine/TextureRect.h"
 #include "engine/Viewport.h"
 #include "foundation/DigitRuns.h"
 #include "foundation/Notifications.h"
@@ -18,32 +19,6 @@
 #include "foundation/SettingsStore.h"
 #include "foundation/Spinner.h"
 #include "foundation/UiTokens.h"
-
-// A round gold crest for the panels' emblem slot (the stand-in art has none).
-class GalleryEmblem : public Control {
-  Q_OBJECT
-public:
-  explicit GalleryEmblem(qreal side, QGraphicsItem* parent = nullptr) : Control(parent) {
-    set_custom_minimum_size({side, side});
-  }
-  void draw(QPainter* p) override {
-    const QRectF r = rect().adjusted(4, 4, -4, -4);
-    UiTokens::circle_style(UiTokens::GOLD, UiTokens::GOLD_EDGE).paint(p, r);
-    p->setRenderHint(QPainter::Antialiasing);
-    QPainterPath crown;
-    const QPointF c = r.center();
-    const qreal s = r.width() / 4.0;
-    crown.moveTo(c.x() - 1.2 * s, c.y() + 0.6 * s);
-    crown.lineTo(c.x() - 1.2 * s, c.y() - 0.5 * s);
-    crown.lineTo(c.x() - 0.6 * s, c.y());
-    crown.lineTo(c.x(), c.y() - 0.9 * s);
-    crown.lineTo(c.x() + 0.6 * s, c.y());
-    crown.lineTo(c.x() + 1.2 * s, c.y() - 0.5 * s);
-    crown.lineTo(c.x() + 1.2 * s, c.y() + 0.6 * s);
-    crown.closeSubpath();
-    p->fillPath(crown, UiTokens::GOLD_INK);
-  }
-};
 
 // Renders the UI kit's widgets side by side into build/gallery/uikit.png, so
 // a person can judge the look; checks that each part put ink where it stands.
@@ -102,8 +77,12 @@ class TestGallery : public QObject {
     again->set_custom_minimum_size({200, 48});
     again->set_h_size_flags(Control::SIZE_SHRINK_CENTER);
     content->add_child(again);
-    sheet->show_panel(content, 560, false, -1, "Victory", "teal", Ribbon::HEIGHT_HEADER, -1, 0,
-                      new GalleryEmblem(120), 30, 10);
+    auto* emblem = new TextureRect(ResourceCache::texture(":/assets/ui/modals/swords_crossed.png"));
+    emblem->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
+    emblem->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_CENTERED);
+    emblem->set_nearest(true);
+    emblem->set_custom_minimum_size({150, 150});
+    sheet->show_panel(content, 560, false, -1, "Victory", "teal", Ribbon::HEIGHT_HEADER, -1, 0, emblem, 44, 16);
     return render(view);
   }
 
