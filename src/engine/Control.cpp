@@ -433,8 +433,9 @@ void Control::wheelEvent(QGraphicsSceneWheelEvent* event) {
     event->ignore();
     return;
   }
+  // A wheel turn nobody used goes on down, whatever the filter: a list of
+  // buttons still scrolls.
   deliver_pointer(event);
-  if (!event->isAccepted() && _mouse_filter == MOUSE_FILTER_STOP) event->accept();
 }
 
 void Control::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
