@@ -265,9 +265,9 @@ void Control::sync_offsets_from_geometry() {
 }
 
 void Control::set_position(const QPointF& p) {
-  const QSizeF s = size();
+  // A move alone skips the size-hint work of setGeometry (animations move a lot).
   _applying = true;
-  setGeometry(QRectF(p, s));
+  setPos(p);
   _applying = false;
   if (!managed_by_container()) sync_offsets_from_geometry();
 }
@@ -433,8 +433,9 @@ void Control::wheelEvent(QGraphicsSceneWheelEvent* event) {
     event->ignore();
     return;
   }
+  // A wheel turn nobody used goes on down, whatever the filter: a list of
+  // buttons still scrolls.
   deliver_pointer(event);
-  if (!event->isAccepted() && _mouse_filter == MOUSE_FILTER_STOP) event->accept();
 }
 
 void Control::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
@@ -512,6 +513,10 @@ void Control::propagate_tint() {
 }
 
 QColor Control::draw_tint() const {
+  // Common case first: nothing above is tinted.
+  bool plain = true;
+  for (const Control* c = this; c && plain; c = c->parent_control()) plain = (c->_modulate.rgb() & 0xffffffu) == 0xffffffu;
+  if (plain) return _self_modulate;
   qreal r = _self_modulate.redF(), g = _self_modulate.greenF(), b = _self_modulate.blueF();
   for (const Control* c = this; c; c = c->parent_control()) {
     r *= c->_modulate.redF();
@@ -652,13 +657,16 @@ void Control::draw_texture(QPainter* painter, const QRectF& target, const QPixma
   if (pixmap.isNull() || target.isEmpty()) return;
   const QColor tint = draw_tint();
   if (tint.alpha() == 0) return;
-  const QPixmap pm = (tint.rgb() & 0xffffffu) == 0xffffffu ? pixmap : Effects::tinted(pixmap, QColor(tint.rgb()));
-  painter->save();
-  painter->setOpacity(painter->opacity() * tint.alphaF());
-  painter->setRenderHint(QPainter::SmoothPixmapTransform, !nearest);
-  const QRectF src = source.isEmpty() ? QRectF(pm.rect()) : source;
-  painter->drawPixmap(target, pm, src);
-  painter->restore();
+  const bool plain = (tint.rgb() & 0xffffffu) == 0xffffffu;
+  const QPixmap& pm = plain ? pixmap : Effects::tinted(pixmap, QColor(tint.rgb()));
+  // Hot path (hundreds of sprites a frame): set and restore by hand, no save().
+  const qreal opacity = painter->opacity();
+  const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
+  if (tint.alpha() < 255) painter->setOpacity(opacity * tint.alphaF());
+  if (smooth == nearest) painter->setRenderHint(QPainter::SmoothPixmapTransform, !nearest);
+  painter->drawPixmap(target, pm, source.isEmpty() ? QRectF(pm.rect()) : source);
+  if (smooth == nearest) painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+  if (tint.alpha() < 255) painter->setOpacity(opacity);
 }
 
 QRectF Control::boundingRect() const {

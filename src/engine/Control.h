@@ -23,7 +23,8 @@ class QGraphicsSceneMouseEvent;
 //
 // Pointer input: "stop" takes the event, "pass" sees it and, unless a handler
 // accepted it, lets the control below have it, "ignore" is invisible to the
-// pointer while its children are not. Override `gui_input` (or connect to
+// pointer while its children are not. Wheel turns that no handler accepted go
+// on to the controls below in every case, so lists of buttons still scroll. Override `gui_input` (or connect to
 // `gui_event`) and call `event->accept()` to consume.
 //
 // Colour: `modulate` tints and fades the whole subtree, `self_modulate` only

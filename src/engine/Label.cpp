@@ -18,6 +18,7 @@ Label::Label(const QString& text, QGraphicsItem* parent)
 
 void Label::changed() {
   _dirty = true;
+  _text_width = -1;
   update_draw_bounds();
   update_minimum_size();
 }
@@ -142,6 +143,7 @@ void Label::relayout() const {
   int shown = int(_all_lines.size());
   if (_max_lines > 0) shown = std::min(shown, _max_lines);
   _visible.clear();
+  _outlines.clear();
   for (int i = 0; i < shown; ++i) _visible << _all_lines[i].text;
   if (_overrun == OVERRUN_ELLIPSIS && !_visible.isEmpty()) {
     const bool cut = shown < int(_all_lines.size());
@@ -158,6 +160,16 @@ void Label::relayout() const {
       _visible.last() = e;
     }
   }
+  _static.clear();
+  _widths.clear();
+  for (const QString& line : std::as_const(_visible)) {
+    QStaticText st(line);
+    st.setTextFormat(Qt::PlainText);
+    st.setPerformanceHint(QStaticText::AggressiveCaching);
+    st.prepare(QTransform(), _font);
+    _static.push_back(st);
+    _widths.push_back(fm.horizontalAdvance(line));
+  }
 }
 
 QStringList Label::visible_lines() const {
@@ -171,11 +183,14 @@ int Label::line_count() const {
 }
 
 QSizeF Label::text_size() const {
-  const QFontMetricsF fm(_font);
-  qreal w = 0;
-  const QStringList paragraphs = _text.split('\n');
-  for (const QString& p : paragraphs) w = std::max(w, fm.horizontalAdvance(p));
-  return {std::ceil(w), line_height() * paragraphs.size() - _line_spacing};
+  const qsizetype lines = _text.count('\n') + 1;
+  if (_text_width < 0) {
+    const QFontMetricsF fm(_font);
+    qreal w = 0;
+    for (const QString& p : _text.split('\n')) w = std::max(w, fm.horizontalAdvance(p));
+    _text_width = std::ceil(w);
+  }
+  return {_text_width, line_height() * lines - _line_spacing};
 }
 
 QSizeF Label::minimum_size() const {
@@ -243,24 +258,31 @@ void Label::draw(QPainter* painter) {
   const QColor ink = StyleBox::multiply(_color, tint);
   const QColor shadow = StyleBox::multiply(_shadow_color, tint);
   const QColor outline = StyleBox::multiply(_outline_color, tint);
-  for (const QString& line : std::as_const(_visible)) {
-    const qreal w = fm.horizontalAdvance(line);
+  const bool outlined = _outline > 0 && outline.alpha() > 0;
+  if (outlined && _outlines.size() != _static.size()) {
+    _outlines.clear();
+    for (const QString& line : std::as_const(_visible)) {
+      QPainterPath path;
+      path.addText(QPointF(0, fm.ascent()), _font, line);
+      _outlines.push_back(path);
+    }
+  }
+  for (size_t i = 0; i < _static.size(); ++i) {
+    const qreal w = _widths[i];
     qreal x = 0;
     if (_h_align == ALIGN_CENTER) x = std::floor((size().width() - w) / 2);
     if (_h_align == ALIGN_RIGHT) x = size().width() - w;
-    const QPointF base(x, y + fm.ascent());
+    const QPointF top_left(x, y);
     if (shadow.alpha() > 0) {
       painter->setPen(shadow);
-      painter->drawText(base + _shadow_offset, line);
+      painter->drawStaticText(top_left + _shadow_offset, _static[i]);
     }
-    if (_outline > 0 && outline.alpha() > 0) {
-      QPainterPath path;
-      path.addText(base, _font, line);
+    if (outlined) {
       QPen pen(outline, _outline * 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-      painter->strokePath(path, pen);
+      painter->strokePath(_outlines[i].translated(top_left), pen);
     }
     painter->setPen(ink);
-    painter->drawText(base, line);
+    painter->drawStaticText(top_left, _static[i]);
     y += lh;
   }
   painter->restore();

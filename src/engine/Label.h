@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QPainterPath>
+#include <QStaticText>
 #include <vector>
 
 #include "engine/Control.h"
@@ -97,4 +99,9 @@ private:
   mutable qreal _laid_width = -1;
   mutable std::vector<Line> _all_lines;
   mutable QStringList _visible;
+  // Shaped once per change: drawing is then a glyph blit per line.
+  mutable std::vector<QStaticText> _static;
+  mutable std::vector<qreal> _widths;
+  mutable std::vector<QPainterPath> _outlines;
+  mutable qreal _text_width = -1;
 };

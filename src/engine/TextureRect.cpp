@@ -90,6 +90,11 @@ void TextureRect::draw(QPainter* painter) {
   const QRectF source = _region.isEmpty() ? QRectF(QPointF(0, 0), QSizeF(_texture.size())) : _region;
   const QRectF target = draw_rect();
   if (target.isEmpty()) return;
+  const bool plain = !_flip_h && !_flip_v && _stretch != STRETCH_KEEP_ASPECT_COVERED && _stretch != STRETCH_TILE;
+  if (plain) {
+    draw_texture(painter, target, _texture, source, _nearest);
+    return;
+  }
   painter->save();
   if (_stretch == STRETCH_KEEP_ASPECT_COVERED) painter->setClipRect(rect(), Qt::IntersectClip);
   if (_flip_h || _flip_v) {
