@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-bool assets_probe_has(const char* path)
+bool AssetsProbe::has(const char* path)
 {
     return QFile::exists(QString::fromUtf8(path));
 }

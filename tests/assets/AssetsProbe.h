@@ -1,5 +1,8 @@
 #pragma once
 
-// Whether a resource path resolves from code in a static library that links the
-// packaged files.
-bool assets_probe_has(const char* path);
+// Code in a static library that links the packaged files, as a layer library does.
+class AssetsProbe {
+public:
+    // Whether a resource path resolves from here.
+    static bool has(const char* path);
+};

@@ -83,7 +83,7 @@ static const QRect AVATAR_REGION(20, 27, 201, 188);
 
 void TestAssets::resources_survive_a_static_link()
 {
-    QVERIFY(assets_probe_has(":/assets/ui/modals/ribbon.png"));
+    QVERIFY(AssetsProbe::has(":/assets/ui/modals/ribbon.png"));
     QVERIFY(QFile::exists(QStringLiteral(":/assets/fonts/Barlow-Medium.ttf")));
 }
 
@@ -440,11 +440,9 @@ void TestAssets::music_decodes_to_its_length()
         const QAudioBuffer buf = decoder.read();
         frames += buf.frameCount();
         rate = buf.format().sampleRate();
-        if (buf.format().sampleFormat() == QAudioFormat::Int16) {
-            const qint16* d = buf.constData<qint16>();
-            for (qsizetype i = 0; i < buf.sampleCount(); ++i)
-                peak = std::max(peak, std::abs(d[i]) / 32768.0);
-        }
+        for (qsizetype i = 0; i < buf.sampleCount(); ++i)
+            peak = std::max(peak, double(std::abs(buf.format().normalizedSampleValue(
+                                      buf.constData<char>() + i * buf.format().bytesPerSample()))));
     });
     QSignalSpy finished(&decoder, &QAudioDecoder::finished);
     QSignalSpy failed(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error));

@@ -131,6 +131,58 @@ static void drum(Loop& loop, double start, double gain, Drum kind, Noise& noise)
     }
 }
 
+// A small room: four damped combs into two all-passes. The loop runs through it
+// twice and the second pass is kept, so the tail of its end rings into its start.
+static void room(std::vector<float>& s, float wet)
+{
+    struct Comb {
+        std::vector<float> buf;
+        size_t i = 0;
+        float store = 0;
+        float run(float x, float feedback, float damp)
+        {
+            const float out = buf[i];
+            store = out * (1 - damp) + store * damp;
+            buf[i] = x + store * feedback;
+            i = (i + 1) % buf.size();
+            return out;
+        }
+    };
+    struct AllPass {
+        std::vector<float> buf;
+        size_t i = 0;
+        float run(float x)
+        {
+            const float b = buf[i];
+            buf[i] = x + b * 0.5f;
+            i = (i + 1) % buf.size();
+            return b - x;
+        }
+    };
+    std::vector<Comb> combs;
+    for (size_t n : {1557u, 1617u, 1491u, 1422u})
+        combs.push_back({std::vector<float>(n, 0.0f)});
+    std::vector<AllPass> passes;
+    for (size_t n : {556u, 225u})
+        passes.push_back({std::vector<float>(n, 0.0f)});
+    std::vector<float> out(s.size());
+    double lp = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t k = 0; k < s.size(); ++k) {
+            const float dry = s[k];
+            float acc = 0;
+            for (Comb& c : combs)
+                acc += c.run(dry * 0.25f, 0.8f, 0.3f);
+            for (AllPass& a : passes)
+                acc = a.run(acc);
+            // A gentle low-pass takes the edge off the brighter partials.
+            lp += 0.6 * ((dry + wet * acc) - lp);
+            if (pass == 1)
+                out[k] = float(lp);
+        }
+    s.swap(out);
+}
+
 static void normalise(std::vector<float>& s, float peak)
 {
     float m = 0;
@@ -260,6 +312,7 @@ std::vector<float> MusicSynth::track(const QString& key)
     // The calm title sits lower than the battle music, which climbs with the siege.
     const float peak = key == QLatin1String("title") ? 0.55f : key == QLatin1String("opening") ? 0.7f
         : key == QLatin1String("tension") ? 0.72f : 0.8f;
+    room(loop.s, key == QLatin1String("title") ? 0.9f : key == QLatin1String("siege") ? 0.35f : 0.55f);
     normalise(loop.s, peak);
     return loop.s;
 }

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QPainter>
 
+#include <algorithm>
+
 // Each glyph: eight rows of equal width. Bold strokes are two pixels wide on
 // verticals so the face stays solid at its native 8 px.
 static const char* const TABLE[] = {
@@ -18,7 +20,7 @@ static const char* const TABLE[] = {
     "7", "#####", "...##", "...##", "..##.", ".##..", ".##..", ".##..", ".....",
     "8", ".###.", "##.##", "##.##", ".###.", "##.##", "##.##", ".###.", ".....",
     "9", ".###.", "##.##", "##.##", ".####", "...##", "...##", ".###.", ".....",
-    "+", ".....", ".....", "..#..", ".###.", "..#..", ".....", ".....", ".....",
+    "+", ".....", "..#..", "..#..", "#####", "..#..", "..#..", ".....", ".....",
     "-", "....", "....", "....", "####", "....", "....", "....", "....",
     "/", "...##", "...##", "..##.", "..#..", ".##..", "##...", "##...", ".....",
     ":", "..", "##", "##", "..", "##", "##", "..", "..",
@@ -71,11 +73,12 @@ QList<NumberGlyphs::Glyph> NumberGlyphs::glyphs()
             g.rows << QString::fromLatin1(TABLE[i + r]);
         out << g;
     }
-    // Lower-case letters share the capitals' shapes: the face is used for short
-    // labels and never for running text.
+    // Lower-case letters share the capitals' shapes (the small x excepted, which is
+    // drawn as a times sign): the face is used for short labels, never running text.
     const QList<Glyph> base = out;
+    auto has = [&](QChar ch) { return std::any_of(base.begin(), base.end(), [&](const Glyph& g) { return g.ch == ch; }); };
     for (const Glyph& g : base)
-        if (g.ch.isUpper())
+        if (g.ch.isUpper() && !has(g.ch.toLower()))
             out << Glyph {g.ch.toLower(), g.rows};
     // The minus sign and the multiplication sign take the hyphen's and the x's shapes.
     for (const Glyph& g : base) {

@@ -119,6 +119,18 @@ static void knight(PixelCanvas& c, const Palette::Team& team)
     // Ridge down the helm's middle, in the light.
     for (int y = 12; y <= 23; ++y)
         c.dot(33, y, Palette::STEEL_LIGHT);
+    // Rim of the helm and plates of the pauldrons, with their rivets.
+    for (int x = 21; x <= 43; ++x)
+        c.dot(x, 33, Palette::STEEL_DARK);
+    for (int x = 23; x <= 42; x += 4)
+        c.dot(x, 33, Palette::STEEL_LIGHT);
+    for (int side = 0; side < 2; ++side) {
+        const int x0 = side == 0 ? 9 : 42;
+        for (int k = 0; k < 13; ++k)
+            c.dot(x0 + k, 47 + (k == 0 || k == 12 ? -1 : 0), Palette::STEEL_DARK);
+        c.dot(x0 + 3, 43, Palette::STEEL_LIGHT);
+        c.dot(x0 + 9, 43, Palette::STEEL_LIGHT);
+    }
     // Tabard sword: the type's sign on the chest.
     for (int y = 46; y <= 60; ++y)
         c.dot(31, y, Palette::STEEL_LIGHT), c.dot(32, y, Palette::STEEL);
@@ -230,6 +242,9 @@ static void dragon(PixelCanvas& c, const Palette::Team& team)
     // Back horn and frill.
     part(c, P({{20, 22}, {8, 10}, {12, 9}, {24, 16}}), Tone::of(Palette::WHITE, QColor(0xe8, 0xdc, 0xc0), QColor(0xb0, 0x9c, 0x78)));
     part(c, P({{12, 30}, {4, 24}, {10, 22}, {6, 16}, {14, 18}, {18, 24}}), team_deep(team));
+    // Spines down the back of the neck, behind it.
+    for (const QPoint p : {QPoint(15, 40), QPoint(13, 48), QPoint(12, 56)})
+        part(c, P({{p.x() + 2, p.y() - 3}, {p.x() - 4, p.y()}, {p.x() + 2, p.y() + 3}}), team_deep(team));
     // Neck running out at the foot.
     part(c, P({{12, 63}, {14, 44}, {20, 32}, {30, 30}, {36, 40}, {34, 63}}), scales, 2);
     part(c, P({{24, 63}, {26, 48}, {32, 38}, {36, 42}, {36, 63}}), belly);

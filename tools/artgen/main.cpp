@@ -27,7 +27,7 @@ static bool save_picture(const QString& root, const ArtEntry& entry, QImage& dra
     const QString file = root + "/" + entry.path;
     QDir().mkpath(QFileInfo(file).absolutePath());
     const bool jpeg = file.endsWith(".jpg");
-    if (!drawn.save(file, jpeg ? "JPG" : "PNG", jpeg ? 92 : -1)) {
+    if (!drawn.save(file, jpeg ? "JPG" : "PNG", jpeg ? 95 : -1)) {
         err << "artgen: cannot write " << file << "\n";
         return false;
     }
