@@ -205,6 +205,25 @@ private slots:
     QVERIFY(p->stack_rect().isEmpty());
   }
 
+  void an_owner_rewrapped_label_is_kept_by_refit_and_rewrapped_later() {
+    Parchment* p = layer({1280, 720});
+    p->show_panel(Parchment::lines("", "short"), 400, false, -1);
+    auto* caption = p->content()->find_as<Label>("Caption");
+    const double before = p->frame_height();
+    // The owner wraps its own new text, as the sheet would, and asks for a refit.
+    const QString long_text = "a much longer error line that needs two lines or more on this narrow sheet";
+    const QString wrapped = "a much longer error line\nthat needs two lines or more\non this narrow sheet";
+    caption->set_text(wrapped);
+    caption->setProperty(Parchment::UNWRAPPED_META, long_text);
+    caption->setProperty(Parchment::WRAPPED_META, wrapped);
+    caption->set_custom_minimum_size({p->inner_width(), 0});
+    p->refit();
+    QCOMPARE(caption->text(), wrapped);  // not wrapped again
+    QVERIFY(p->frame_height() > before);
+    p->_on_text_size_changed();
+    QCOMPARE(caption->text().split('\n').join(' '), long_text);  // the sheet's own wrapping now
+  }
+
   void text_size_hook_rewraps_a_shown_sheet() {
     Parchment* p = layer({1280, 720});
     p->show_panel(Parchment::lines("", "word word word word word word word word word word"), 300, false, -1);

@@ -98,6 +98,16 @@ private slots:
     QCOMPARE(r.value("sound").toString(), QStringLiteral("boom"));
   }
 
+  void ask_reaches_the_node_by_name() {
+    SfxPlayer::ask("ui_click");  // no node: nothing
+    SfxPlayer s(true, QCoreApplication::instance());
+    QCOMPARE(SfxPlayer::node(), &s);
+    s.clock_ms = 0;
+    SfxPlayer::ask("ui_click");
+    QCOMPARE(s.played, QStringList{"ui_click"});
+    s.setParent(nullptr);
+  }
+
   void played_keeps_the_last_64() {
     SfxPlayer s(true, nullptr);
     s.sounds.insert("x", sound(1, 0));
