@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "foundation/AudioBuses.h"
+#include "foundation/log/Log.h"
 
 AudioStreamPlayer::AudioStreamPlayer(const QString& bus, QObject* parent) : QObject(parent), _bus(bus) {
   connect(&AudioBuses::instance(), &AudioBuses::changed, this, [this] { apply_volume(); });
@@ -41,6 +42,11 @@ void AudioStreamPlayer::play() {
     _player->setSource(_stream);
     connect(_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
       if (s == QMediaPlayer::StoppedState) _playing = false;
+    });
+    connect(_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& text) {
+      _playing = false;
+      Log::named(QStringLiteral("ui")).warn(QStringLiteral("Audio stream %1 failed: %2").arg(_stream.toString(), text),
+                                            {{"event", "audio_failed"}, {"stream", _stream.toString()}});
     });
   }
   apply_volume();
