@@ -100,7 +100,7 @@ public:
   static constexpr QColor LIFE_HEALTHY{0x5b, 0xbf, 0x4a};
   static constexpr QColor LIFE_WOUNDED{0xf0, 0x8a, 0x2c};
   static constexpr QColor LIFE_CRITICAL{0xd9, 0x47, 0x3c};
-  // Parchment sheets (ink and fills drawn on the parchment of Part 1.140)
+  // Parchment sheets (ink and fills drawn on the parchment)
   static constexpr QColor PARCHMENT_INK{0x3a, 0x2c, 0x1e};
   static constexpr QColor PARCHMENT_CAPTION{0x6b, 0x56, 0x34};
   static constexpr QColor PARCHMENT_BLUE{0x2f, 0x6f, 0x8a};
@@ -110,7 +110,7 @@ public:
   static constexpr QColor PARCHMENT_RULE{0xc9, 0xb6, 0x88};
   static constexpr QColor PARCHMENT_TRACK{0xcd, 0xb8, 0x8c};
   static constexpr QColor PARCHMENT_FILL{0x8a, 0x5a, 0x1c};
-  // Ribbon inks (Part 1.123)
+  // Ribbon inks
   static constexpr QColor RIBBON_INK{0xf4, 0xee, 0xd0};
   static constexpr QColor RIBBON_SHADOW{0x1c, 0x30, 0x40};
   static constexpr QColor RIBBON_INK_RED{0xfb, 0xe9, 0xd6};
@@ -187,7 +187,7 @@ public:
   static constexpr QColor MODAL_SHADOW{0x00, 0x00, 0x00, 153};  // alpha 0.6
   static constexpr QPointF MODAL_SHADOW_OFFSET{0.0, 30.0};
   static constexpr int MODAL_SHADOW_SIZE = 40;
-  // Avatar frames (cosmetics, Part 1.141)
+  // Avatar frames (cosmetics)
   static constexpr QColor FRAME_STEEL{0x5a, 0x6a, 0x9a};
   static constexpr QColor FRAME_STEEL_EDGE{0x2a, 0x35, 0x58};
   static constexpr QColor FRAME_GOLD{0xf0, 0xc2, 0x4b};
@@ -202,7 +202,7 @@ public:
   static constexpr double FRAME_GLOW_ALPHA = 0.55;
   static constexpr double FRAME_CARD_EDGE_ALPHA = 0.75;
   static constexpr QColor AVATAR_WELL{0x1f, 0x2a, 0x4d};
-  // Profile banners (cosmetics, Part 1.142; each banner has a top and a bottom colour)
+  // Profile banners (cosmetics; each banner has a top and a bottom colour)
   static constexpr QColor BANNER_NIGHT{0x1f, 0x2a, 0x4d};
   static constexpr QColor BANNER_BATTLEFIELD{0x0e, 0x13, 0x26};
   static constexpr QColor BANNER_GILDED_TOP{0xf5, 0xd2, 0x7a};
