@@ -1,7 +1,11 @@
 #include <QApplication>
-#include <QMainWindow>
 
+#include "engine/Viewport.h"
+#include "foundation/MusicPlayer.h"
 #include "foundation/ProjectSettings.h"
+#include "foundation/SettingsApply.h"
+#include "foundation/SfxPlayer.h"
+#include "foundation/UiTokens.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/log/Log.h"
 #include "foundation/log/SentryClient.h"
@@ -17,16 +21,24 @@ int main(int argc, char** argv) {
   SentryClient::install_shared();
   Log::setup();
   Log::install_engine_capture();
+  // The window exists before the settings start, so they can size and place it.
+  Viewport window;
+  window.setWindowTitle(QStringLiteral("Duneholme"));
+  window.set_clear_color(UiTokens::BG_PAGE);
+  window.resize(1280, 720);
+  SettingsApply::set_window(&window);
   auto* settings = new SettingsStore(&app);
   settings->start();
+  // The other two long-lived nodes, found by name under the application.
+  new MusicPlayer(&app);
+  new SfxPlayer(&app);
   const Log::Named log(QStringLiteral("app"));
   log.info(QStringLiteral("Duneholme %1 started").arg(ProjectSettings::app_version()),
            {{QStringLiteral("event"), QStringLiteral("app_started")}, {QStringLiteral("log_file"), Log::file_path()}});
 
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Duneholme"));
-  window.resize(1280, 720);
-  window.show();
+  // A window the settings may not touch (headless, engine flags) still opens.
+  if (!window.isVisible()) window.show();
+  MusicPlayer::ask(QStringLiteral("title"));
   const int code = app.exec();
   log.info(QStringLiteral("Duneholme stopped"), {{QStringLiteral("event"), QStringLiteral("app_stopped")}});
   Log::flush();

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QVariantMap>
+
+class Control;
+class QGraphicsScene;
+
+// Drag and drop inside the program, without the platform's drag machinery (so
+// it works headless and under a scaled subtree).
+//
+// A source control answers `drag_payload(local)` with a non-empty record and,
+// optionally, `make_drag_preview()` with a control that follows the pointer;
+// Control starts the drag itself once a left press travels a few pixels.
+// While the drag lasts, the control under the pointer is asked
+// `accepts_payload(payload)`; a release over one that accepts calls its
+// `receive_payload(payload)` once. A refusing control with mouse filter
+// "pass" lets the control below it answer; "stop" ends the search; "ignore"
+// is never asked. Escape or `cancel()` ends the drag without a drop.
+//
+//   DragDrop::instance().begin(token, {{"kind", "card"}}, preview, scene_pos);
+//   DragDrop::instance().move_to(scene_pos);
+//   DragDrop::instance().drop_at(scene_pos);   // true when a target took it
+//
+// `drag_started`/`drag_ended` tell any part of the program that a drag runs.
+class DragDrop : public QObject {
+  Q_OBJECT
+public:
+  static DragDrop& instance();
+
+  bool is_dragging() const { return _dragging; }
+  QVariantMap payload() const { return _payload; }
+  Control* source() const { return _source.data(); }
+  Control* preview() const { return _preview.data(); }
+  // Where the preview's top-left sits relative to the pointer (default: the
+  // preview is centred on the pointer).
+  void set_preview_offset(const QPointF& offset) { _preview_offset = offset; _has_offset = true; }
+
+  bool begin(Control* source, const QVariantMap& payload, Control* preview, const QPointF& scene_pos);
+  void move_to(const QPointF& scene_pos);
+  bool drop_at(const QPointF& scene_pos);
+  void cancel();
+
+  // The control that would take `payload` at that scene point, or nullptr.
+  static Control* target_at(QGraphicsScene* scene, const QPointF& scene_pos, const QVariantMap& payload);
+  // The control currently under the pointer that accepts the payload.
+  Control* hovered_target() const { return _hover_target.data(); }
+
+  // Called by Control's destructor so a vanished source or preview is dropped.
+  void forget(Control* control);
+
+signals:
+  void drag_started(const QVariantMap& payload);
+  void drag_ended(bool dropped);
+
+private:
+  DragDrop() = default;
+  void finish(bool dropped);
+  void place_preview(const QPointF& scene_pos);
+
+  bool _dragging = false;
+  QVariantMap _payload;
+  QPointer<Control> _source;
+  QPointer<Control> _preview;
+  QPointer<Control> _hover_target;
+  QGraphicsScene* _scene = nullptr;
+  QPointF _preview_offset;
+  bool _has_offset = false;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QObject;
+
+// Look-up of nodes by slash-separated object names, as the coach, the tests and
+// other screens find controls ("Layout/BoardFrame", "../Panel", "/root/Main").
+//
+//   QObject* cell = NodePath::find(screen, "Board/Cells/Cell_7B");
+//
+// A node's children are its child graphics items (controls) first, then its
+// plain QObject children (timers, detectors). Each step matches one child by
+// its object name; "." stays, ".." goes to the parent; a path that starts with
+// "/" begins at the top of the tree, whose own name is its first step. A
+// missing step answers nullptr.
+class NodePath {
+public:
+  static QObject* find(const QObject* from, const QString& path);
+  static QObject* parent_of(const QObject* node);
+  static QList<QObject*> children_of(const QObject* node);
+  // The path from `ancestor` down to `node` ("" when node is not below it).
+  static QString path_between(const QObject* ancestor, const QObject* node);
+  // Depth-first search below `from` for the first node named `name`.
+  static QObject* find_descendant(const QObject* from, const QString& name);
+};

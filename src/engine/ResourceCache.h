@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+// One cache for the packaged pictures and fonts (the Qt resource system, or
+// any file path). Paths may be given with or without the leading ":/":
+// "assets/ui/sheet.png" and ":/assets/ui/sheet.png" are the same picture.
+//
+//   QPixmap sheet = ResourceCache::texture("assets/ui/sheet.png");
+//   QPixmap frame = ResourceCache::region("assets/units/knight.png", {0, 0, 32, 32});
+//   QFont title = ResourceCache::font("assets/fonts/Barlow-Bold.ttf", 22);
+//
+// A missing picture is a null pixmap and a missing font a default font of the
+// asked size; both are remembered, so a missing file is looked for once.
+class ResourceCache {
+public:
+  static QString resolve(const QString& path);
+  static bool exists(const QString& path);
+  static QImage image(const QString& path);
+  static QPixmap texture(const QString& path);
+  // A part of a picture (sprite-sheet frames, atlas regions).
+  static QPixmap region(const QString& path, const QRect& rect);
+  // The family name of a font file, loading it once; "" when it can't be read.
+  static QString font_family(const QString& path);
+  // The font of that file at `px` pixels; `weight` below 0 keeps the file's.
+  static QFont font(const QString& path, int px, int weight = -1);
+  static void clear();
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QFont>
+
+#include "engine/Control.h"
+
+class QTextDocument;
+
+// Text with inline styles in bracket tags, laid out by QTextDocument:
+// [b] [i] [u] [s], [color=#rrggbb], [font_size=N], [url=address], [center],
+// [right], and [lb] / [rb] for literal brackets. Anything else in brackets is
+// shown as written. Clicking a link emits `meta_clicked(address)`.
+//
+//   auto* body = new RichText(parent);
+//   body->set_fit_content(true);            // minimum height = the text's height
+//   body->set_text("Read [url=https://example.org]the notes[/url] [b]now[/b].");
+//   connect(body, &RichText::meta_clicked, this, &News::open_link);
+//
+// It wraps at its width and ignores the pointer except over links (mouse
+// filter "pass" by default, so the parent still sees the press).
+class RichText : public Control {
+  Q_OBJECT
+  Q_PROPERTY(QString text READ text WRITE set_text)
+public:
+  explicit RichText(QGraphicsItem* parent = nullptr);
+  ~RichText() override;
+
+  QString text() const { return _markup; }
+  void set_text(const QString& markup);
+  // The text without tags, as a player reads it.
+  QString plain_text() const;
+  void set_text_font(const QFont& font);
+  void set_bold_font(const QFont& font);
+  void set_italic_font(const QFont& font);
+  void set_font_size(int px);
+  void set_default_color(const QColor& color);
+  void set_line_spacing(qreal px);  // extra pixels between lines
+  void set_fit_content(bool on);
+  // The link address under a local point, or "".
+  QString link_at(const QPointF& local) const;
+  QStringList links() const;
+
+  // Markup to HTML (exposed for tests and for callers measuring text).
+  static QString to_html(const QString& markup, const QString& bold_family = QString(),
+                         const QString& italic_family = QString());
+
+  QSizeF minimum_size() const override;
+  void draw(QPainter* painter) override;
+
+signals:
+  void meta_clicked(const QString& address);
+
+protected:
+  void resized_event() override;
+  void gui_input(QEvent* event) override;
+
+private:
+  void rebuild();
+
+  QString _markup;
+  QTextDocument* _doc;
+  QFont _font;
+  QFont _bold;
+  QFont _italic;
+  bool _has_bold = false;
+  bool _has_italic = false;
+  QColor _color;
+  qreal _line_spacing = 0;
+  bool _fit = false;
+  QString _pressed_link;
+};

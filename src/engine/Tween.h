@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QEasingCurve>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TweenStep;
+
+// An animation of properties, methods and callbacks over time, driven by the
+// frame clock and read from the shared Clock (so a manual clock steps it).
+//
+//   Tween* t = Tween::create(this);        // runs from now; freed with `this`
+//   t->tween_property(panel, "modulate", QColor(255, 255, 255, 0), 0.3)
+//       .ease(QEasingCurve::OutCubic);
+//   t->tween_property(panel, "position", QPointF(0, 40), 0.3).relative();
+//   t->parallel().tween_method([](const QVariant& v) { ... }, 0.0, 1.0, 0.5);
+//   t->tween_callback([this] { hide(); });
+//   connect(t, &Tween::finished, this, ...);
+//
+// Steps run one after another; `parallel()` makes the next step run with the
+// previous one, `set_parallel(true)` makes all of them run together. A step's
+// start value is read when its stage begins (or given with `from`). Values
+// interpolate as reals, whole numbers, points, sizes, rectangles and colours.
+// `finished` is emitted once, then the tween frees itself (unless
+// `set_auto_free(false)`); `kill()` stops it without `finished`.
+class Tween : public QObject {
+  Q_OBJECT
+public:
+  static Tween* create(QObject* owner);
+  ~Tween() override;
+
+  TweenStep& tween_property(QObject* target, const char* property, const QVariant& to, double seconds);
+  TweenStep& tween_method(std::function<void(const QVariant&)> fn, const QVariant& from, const QVariant& to,
+                          double seconds);
+  TweenStep& tween_callback(std::function<void()> fn);
+  TweenStep& tween_interval(double seconds);
+
+  // The next step joins the stage of the previous one.
+  Tween& parallel();
+  Tween& set_parallel(bool on = true);
+  // After set_parallel(true): the next step starts a new stage.
+  Tween& chain();
+  Tween& set_speed_scale(double s);
+  // Default easing of the steps added after this call.
+  Tween& set_ease(QEasingCurve::Type ease);
+  Tween& set_auto_free(bool on);
+
+  bool is_running() const { return _running && !_done; }
+  bool is_valid() const { return !_killed && !_done; }
+  double elapsed() const { return _total_elapsed; }
+  // Total length in seconds (speed scale not applied).
+  double total_length() const;
+
+  void pause();
+  void play();
+  void kill();
+  // Advances the tween by `seconds` (speed scale applied) without the clock.
+  void custom_step(double seconds);
+
+  // The eased fraction of a 0..1 progress, for callers that ease by hand.
+  static double ease(QEasingCurve::Type type, double t);
+  // Linear blend of two values of the same kind.
+  static QVariant interpolate(const QVariant& from, const QVariant& to, double t);
+
+signals:
+  void finished();
+  void step_finished(int index);
+
+private:
+  explicit Tween(QObject* owner);
+  TweenStep& add(std::unique_ptr<TweenStep> step);
+  void on_frame();
+  void advance(double seconds);
+
+  std::vector<std::unique_ptr<TweenStep>> _steps;
+  std::vector<std::vector<TweenStep*>> _stages;
+  size_t _stage = 0;
+  double _stage_elapsed = 0;
+  double _total_elapsed = 0;
+  double _speed = 1.0;
+  qint64 _last_ms = 0;
+  bool _running = true;
+  bool _done = false;
+  bool _killed = false;
+  bool _auto_free = true;
+  bool _parallel_all = false;
+  bool _join_next = false;
+  bool _stage_started = false;
+  QEasingCurve::Type _default_ease = QEasingCurve::Linear;
+};
+
+// One step of a Tween; the setters chain.
+class TweenStep {
+public:
+  TweenStep& ease(QEasingCurve::Type type) {
+    _ease = type;
+    return *this;
+  }
+  TweenStep& from(const QVariant& v) {
+    _from = v;
+    _has_from = true;
+    return *this;
+  }
+  TweenStep& from_current() {
+    _has_from = false;
+    return *this;
+  }
+  TweenStep& relative() {
+    _relative = true;
+    return *this;
+  }
+  TweenStep& delay(double seconds) {
+    _delay = seconds;
+    return *this;
+  }
+  double length() const { return _delay + _duration; }
+
+private:
+  friend class Tween;
+  enum Kind { PROPERTY, METHOD, CALLBACK, INTERVAL };
+  void begin();
+  // Applies the step at `t` seconds into its stage; true when it is done.
+  bool apply(double t);
+
+  Kind _kind = INTERVAL;
+  QPointer<QObject> _target;
+  bool _has_target = false;
+  QByteArray _property;
+  std::function<void(const QVariant&)> _method;
+  std::function<void()> _callback;
+  QVariant _from;
+  QVariant _to;
+  QVariant _start;
+  QVariant _end;
+  bool _has_from = false;
+  bool _relative = false;
+  bool _called = false;
+  double _duration = 0;
+  double _delay = 0;
+  QEasingCurve::Type _ease = QEasingCurve::Linear;
+};

@@ -1,0 +1,84 @@
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QtTest>
+
+#include "engine/InputMap.h"
+#include "engine/KeyNames.h"
+
+class TestKeys : public QObject {
+  Q_OBJECT
+private slots:
+  void key_texts_read_and_write_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<QString>("written");  // "" when the text is refused
+    QTest::newRow("Escape") << "Escape" << int(Qt::Key_Escape) << 0 << false << "Escape";
+    QTest::newRow("Enter is Return") << "Enter" << int(Qt::Key_Return) << 0 << false << "Enter";
+    QTest::newRow("keypad Enter") << "Kp Enter" << int(Qt::Key_Enter) << 0 << true << "Kp Enter";
+    QTest::newRow("Space") << "Space" << int(Qt::Key_Space) << 0 << false << "Space";
+    QTest::newRow("Shift+Tab") << "Shift+Tab" << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << false << "Shift+Tab";
+    QTest::newRow("modifier order and case") << "ctrl+shift+s" << int(Qt::Key_S)
+                                             << int(Qt::ShiftModifier | Qt::ControlModifier) << false << "Shift+Ctrl+S";
+    QTest::newRow("Alt alone") << "Alt" << int(Qt::Key_Alt) << 0 << false << "Alt";
+    QTest::newRow("F-key") << "F12" << int(Qt::Key_F12) << 0 << false << "F12";
+    QTest::newRow("keypad digit") << "Kp 7" << int(Qt::Key_7) << 0 << true << "Kp 7";
+    QTest::newRow("arrow") << "Left" << int(Qt::Key_Left) << 0 << false << "Left";
+    QTest::newRow("unknown name") << "Bogus" << 0 << 0 << false << "";
+    QTest::newRow("dangling plus") << "Ctrl+" << 0 << 0 << false << "";
+    QTest::newRow("unknown modifier") << "Hyper+A" << 0 << 0 << false << "";
+  }
+
+  void key_texts_read_and_write() {
+    QFETCH(QString, text);
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(bool, keypad);
+    QFETCH(QString, written);
+    const KeyChord c = KeyNames::parse(text);
+    QCOMPARE(c.key, key);
+    if (!key) return;
+    QCOMPARE(int(c.modifiers), mods);
+    QCOMPARE(c.keypad, keypad);
+    QCOMPARE(KeyNames::text(c), written);
+  }
+
+  void events_name_their_chord() {
+    const QKeyEvent backtab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(KeyNames::text(KeyNames::chord_of(&backtab)), QString("Shift+Tab"));
+    const QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCOMPARE(KeyNames::text(KeyNames::chord_of(&alt)), QString("Alt"));
+    const QKeyEvent kp(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(KeyNames::text(KeyNames::chord_of(&kp)), QString("Kp Enter"));
+  }
+
+  void input_map_matches_events_to_actions() {
+    InputMap& im = InputMap::instance();
+    im.set_bindings("cancel", {InputBinding::from_key_text("Escape"), InputBinding::from_mouse(2)});
+    im.set_bindings("prev", {InputBinding::from_key_text("Shift+Tab")});
+    const QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    const QKeyEvent shift_esc(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier);
+    const QKeyEvent esc_up(QEvent::KeyRelease, Qt::Key_Escape, Qt::ShiftModifier);
+    const QKeyEvent backtab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    const QMouseEvent right(QEvent::MouseButtonPress, QPointF(), QPointF(), Qt::RightButton, Qt::RightButton, {});
+    const QMouseEvent left(QEvent::MouseButtonPress, QPointF(), QPointF(), Qt::LeftButton, Qt::LeftButton, {});
+    QVERIFY(im.is_action_press(&esc, "cancel"));
+    QVERIFY(!im.is_action_press(&shift_esc, "cancel"));
+    QVERIFY(im.is_action_release(&esc_up, "cancel"));
+    QVERIFY(!im.is_action_press(&esc_up, "cancel"));
+    QVERIFY(im.is_action_press(&right, "cancel"));
+    QVERIFY(!im.event_is_action(&left, "cancel"));
+    QCOMPARE(im.actions_for(&backtab), QStringList{"prev"});
+
+    im.feed(&esc);
+    QVERIFY(im.is_action_held("cancel"));
+    im.feed(&esc_up);
+    QVERIFY(!im.is_action_held("cancel"));
+    QVERIFY(InputBinding::from_mouse(9).is_valid());
+    QVERIFY(!InputBinding::from_mouse(7).is_valid());
+  }
+};
+
+QTEST_MAIN(TestKeys)
+#include "test_keys.moc"

@@ -1,0 +1,199 @@
+#include <QGraphicsSceneMouseEvent>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "engine/BoxContainer.h"
+#include "engine/Button.h"
+#include "engine/LineEdit.h"
+#include "engine/Viewport.h"
+
+namespace {
+
+// Counts the presses a control saw (whether or not it consumed them).
+struct PressLog : QObject {
+  int presses = 0;
+  QPointF last_local;
+  explicit PressLog(Control* c) {
+    connect(c, &Control::gui_event, this, [this](QEvent* e) {
+      if (e->type() == QEvent::GraphicsSceneMousePress) {
+        ++presses;
+        last_local = static_cast<QGraphicsSceneMouseEvent*>(e)->pos();
+      }
+    });
+  }
+};
+
+void click(Viewport& view, const QPointF& scene_point) {
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.mapFromScene(scene_point));
+}
+
+Control* full_rect(Control* parent) {
+  auto* c = new Control(parent);
+  c->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
+  return c;
+}
+
+}  // namespace
+
+class TestPointerFocus : public QObject {
+  Q_OBJECT
+private slots:
+  void init() {
+    _view = std::make_unique<Viewport>();
+    _view->resize(400, 300);
+    _view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_view.get()));
+  }
+  void cleanup() { _view.reset(); }
+
+  void overlay_filter_decides_who_sees_a_press_data() {
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("overlay_presses");
+    QTest::addColumn<int>("below_presses");
+    QTest::newRow("stop takes it") << int(Control::MOUSE_FILTER_STOP) << 1 << 0;
+    QTest::newRow("pass sees it and lets it through") << int(Control::MOUSE_FILTER_PASS) << 1 << 1;
+    QTest::newRow("ignore is invisible") << int(Control::MOUSE_FILTER_IGNORE) << 0 << 1;
+  }
+
+  void overlay_filter_decides_who_sees_a_press() {
+    QFETCH(int, filter);
+    QFETCH(int, overlay_presses);
+    QFETCH(int, below_presses);
+    Control* below = full_rect(_view->root());
+    Control* overlay = full_rect(_view->root());
+    overlay->set_mouse_filter(Control::MouseFilter(filter));
+    PressLog below_log(below), overlay_log(overlay);
+    click(*_view, {200, 150});
+    QCOMPARE(overlay_log.presses, overlay_presses);
+    QCOMPARE(below_log.presses, below_presses);
+  }
+
+  void ignoring_overlay_lets_click_reach_button_but_its_own_child_takes_clicks() {
+    auto* under = new Button("Under", _view->root());
+    under->set_rect({20, 20, 100, 40});
+    Control* overlay = full_rect(_view->root());
+    overlay->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+    auto* own = new Button("Own", overlay);
+    own->set_rect({200, 200, 100, 40});
+    QSignalSpy under_spy(under, &Button::pressed), own_spy(own, &Button::pressed);
+
+    click(*_view, {60, 40});
+    QCOMPARE(under_spy.count(), 1);
+    QCOMPARE(own_spy.count(), 0);
+    click(*_view, {250, 220});
+    QCOMPARE(own_spy.count(), 1);
+    QCOMPARE(under_spy.count(), 1);
+  }
+
+  void scaled_subtree_maps_the_click_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QPointF>("pivot");
+    QTest::addColumn<QPointF>("scene_point");
+    QTest::addColumn<QPointF>("local");
+    // The child sits at (40, 20) inside the scaled parent.
+    QTest::newRow("half size, pivot at origin") << 0.5 << QPointF(0, 0) << QPointF(30, 20) << QPointF(20, 20);
+    QTest::newRow("double size") << 2.0 << QPointF(0, 0) << QPointF(100, 60) << QPointF(10, 10);
+    QTest::newRow("half size around the centre")
+        << 0.5 << QPointF(200, 150) << QPointF(100 + 25, 75 + 15) << QPointF(10, 10);
+  }
+
+  void scaled_subtree_maps_the_click() {
+    QFETCH(qreal, scale);
+    QFETCH(QPointF, pivot);
+    QFETCH(QPointF, scene_point);
+    QFETCH(QPointF, local);
+    Control* frame = full_rect(_view->root());
+    frame->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+    frame->set_pivot(pivot);
+    frame->set_uniform_scale(scale);
+    auto* target = new Control(frame);
+    target->set_rect({40, 20, 60, 40});
+    PressLog log(target);
+    click(*_view, scene_point);
+    QCOMPARE(log.presses, 1);
+    QCOMPARE(log.last_local, local);
+    QCOMPARE(target->global_rect().topLeft(), (QPointF(40, 20) - pivot) * scale + pivot);
+  }
+
+  void line_edit_in_scaled_subtree_takes_click_and_text() {
+    Control* frame = full_rect(_view->root());
+    frame->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+    frame->set_uniform_scale(0.5);
+    auto* field = new LineEdit(frame);
+    field->set_rect({40, 20, 200, 40});
+    auto* after = new Button("After", frame);
+    after->set_rect({40, 100, 100, 40});
+    QVERIFY(!field->has_focus());
+    click(*_view, {(40 + 100) * 0.5, (20 + 20) * 0.5});
+    QVERIFY(field->has_focus());
+    QTest::keyClicks(_view.get(), "Ada 7");
+    QCOMPARE(field->text(), QString("Ada 7"));
+    QTest::keyClick(_view.get(), Qt::Key_Backspace);
+    QCOMPARE(field->text(), QString("Ada "));
+    QTest::keyClick(_view.get(), Qt::Key_Tab);
+    QVERIFY2(after->has_focus(), "Tab leaves the field along the focus order");
+  }
+
+  void tab_walks_focus_order_and_a_neighbour_overrides_it() {
+    auto* box = new VBoxContainer(_view->root());
+    box->set_rect({0, 0, 200, 200});
+    Button* a = new Button("A");
+    Button* b = new Button("B");
+    Button* c = new Button("C");
+    a->setObjectName("A");
+    b->setObjectName("B");
+    c->setObjectName("C");
+    for (Button* x : {a, b, c}) box->add_child(x);
+    a->grab_focus();
+    QVERIFY(a->has_focus());
+    QTest::keyClick(_view.get(), Qt::Key_Tab);
+    QVERIFY(b->has_focus());
+    QTest::keyClick(_view.get(), Qt::Key_Tab);
+    QVERIFY(c->has_focus());
+    QTest::keyClick(_view.get(), Qt::Key_Tab);
+    QVERIFY2(a->has_focus(), "the order wraps round");
+    QTest::keyClick(_view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(c->has_focus());
+
+    a->set_focus_next("../C");
+    c->set_focus_previous("../A");
+    a->grab_focus();
+    QTest::keyClick(_view.get(), Qt::Key_Tab);
+    QVERIFY2(c->has_focus(), "explicit neighbour wins over tree order");
+    QTest::keyClick(_view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(a->has_focus());
+  }
+
+  void keys_nobody_takes_reach_the_late_handler() {
+    auto* b = new Button("B", _view->root());
+    b->set_rect({0, 0, 80, 30});
+    QSignalSpy pressed(b, &Button::pressed);
+    QSignalSpy late(_view.get(), &Viewport::unhandled_key);
+    QTest::keyClick(_view.get(), Qt::Key_Tab);  // nothing focused: Tab is the game's
+    QCOMPARE(late.count(), 1);
+    b->grab_focus();
+    QTest::keyClick(_view.get(), Qt::Key_Space);
+    QCOMPARE(pressed.count(), 1);
+    QCOMPARE(late.count(), 1);
+    QTest::keyClick(_view.get(), Qt::Key_M);
+    QCOMPARE(late.count(), 2);
+  }
+
+  void disabled_button_takes_no_click() {
+    auto* b = new Button("B", _view->root());
+    b->set_rect({0, 0, 80, 30});
+    b->set_disabled(true);
+    QSignalSpy pressed(b, &Button::pressed);
+    click(*_view, {40, 15});
+    QCOMPARE(pressed.count(), 0);
+    b->set_disabled(false);
+    click(*_view, {40, 15});
+    QCOMPARE(pressed.count(), 1);
+  }
+
+private:
+  std::unique_ptr<Viewport> _view;
+};
+
+QTEST_MAIN(TestPointerFocus)
+#include "test_pointer_focus.moc"

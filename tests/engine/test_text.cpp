@@ -1,0 +1,108 @@
+#include <QGraphicsSceneMouseEvent>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "engine/Label.h"
+#include "engine/RichText.h"
+#include "engine/Viewport.h"
+
+class TestText : public QObject {
+  Q_OBJECT
+private slots:
+  void label_lines_follow_wrap_limit_and_overrun_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("autowrap");
+    QTest::addColumn<int>("max_lines");
+    QTest::addColumn<bool>("ellipsis");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("last_ends_with");
+    const int WORD = Label::AUTOWRAP_WORD, OFF = Label::AUTOWRAP_OFF;
+    const QString long_text = "one two three four five six seven eight nine ten eleven twelve";
+    QTest::newRow("no wrap keeps one line") << long_text << OFF << -1 << false << 80.0 << 1 << "twelve";
+    QTest::newRow("line breaks are kept") << "a\nb\nc" << OFF << -1 << false << 80.0 << 3 << "c";
+    QTest::newRow("word wrap fits the width") << long_text << WORD << -1 << false << 80.0 << -1 << "twelve";
+    QTest::newRow("line limit with ellipsis") << long_text << WORD << 2 << true << 80.0 << 2 << "…";
+    QTest::newRow("single line cut with ellipsis") << long_text << OFF << -1 << true << 80.0 << 1 << "…";
+    QTest::newRow("fits: no ellipsis") << "short" << OFF << -1 << true << 400.0 << 1 << "short";
+  }
+
+  void label_lines_follow_wrap_limit_and_overrun() {
+    QFETCH(QString, text);
+    QFETCH(int, autowrap);
+    QFETCH(int, max_lines);
+    QFETCH(bool, ellipsis);
+    QFETCH(qreal, width);
+    QFETCH(int, lines);
+    QFETCH(QString, last_ends_with);
+    Label label(text);
+    label.set_font_size(14);
+    label.set_autowrap(Label::Autowrap(autowrap));
+    label.set_max_lines_visible(max_lines);
+    if (ellipsis) label.set_text_overrun(Label::OVERRUN_ELLIPSIS);
+    label.set_size({width, 10});
+    const QStringList shown = label.visible_lines();
+    if (lines > 0) QCOMPARE(shown.size(), lines);
+    else QVERIFY(shown.size() > 2);
+    QVERIFY2(shown.last().endsWith(last_ends_with), qPrintable(shown.join('|')));
+    if (autowrap != Label::AUTOWRAP_OFF || ellipsis) {
+      const QFontMetricsF fm(label.text_font());
+      for (const QString& line : shown) QVERIFY2(fm.horizontalAdvance(line) <= width + 0.5, qPrintable(line));
+    }
+    // A wrapped label is as high as its shown lines.
+    if (autowrap != Label::AUTOWRAP_OFF) QCOMPARE(label.combined_minimum_size().height(), shown.size() * label.line_height());
+  }
+
+  void unwrapped_label_needs_its_text_width_unless_it_may_cut() {
+    Label label("Some text");
+    const qreal w = label.text_size().width();
+    QCOMPARE(label.combined_minimum_size().width(), w);
+    label.set_clip_text(true);
+    QCOMPARE(label.combined_minimum_size().width(), 0.0);
+  }
+
+  void rich_text_markup_data() {
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QStringList>("html_has");
+    QTest::newRow("bold and italic") << "a [b]bold[/b] [i]it[/i]" << "a bold it" << QStringList{"<b>bold</b>", "<i>it</i>"};
+    QTest::newRow("literal brackets") << "[lb]b[rb] x" << "[b] x" << QStringList{};
+    QTest::newRow("unknown tag shown as written") << "[wave]hi[/wave]" << "[wave]hi[/wave]" << QStringList{};
+    QTest::newRow("html is escaped") << "<b>&" << "<b>&" << QStringList{"&lt;b&gt;&amp;"};
+    QTest::newRow("unclosed tags close at the end") << "[b]open" << "open" << QStringList{"<b>open</b>"};
+    QTest::newRow("link takes the colour around it")
+        << "[color=#8cc4f5][url=https://a.example]go[/url][/color]" << "go"
+        << QStringList{"<a href=\"https://a.example\" style=\"color:#8cc4f5\">go</a>"};
+  }
+
+  void rich_text_markup() {
+    QFETCH(QString, markup);
+    QFETCH(QString, plain);
+    QFETCH(QStringList, html_has);
+    RichText rt;
+    rt.set_text(markup);
+    QCOMPARE(rt.plain_text(), plain);
+    const QString html = RichText::to_html(markup);
+    for (const QString& part : html_has) QVERIFY2(html.contains(part), qPrintable(html));
+  }
+
+  void clicking_a_link_emits_its_address() {
+    Viewport view;
+    view.resize(400, 100);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* rt = new RichText(view.root());
+    rt->set_rect({0, 0, 400, 100});
+    rt->set_text("[url=https://a.example]link[/url] and plain words");
+    QSignalSpy spy(rt, &RichText::meta_clicked);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(300, 8));
+    QCOMPARE(spy.count(), 0);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(10, 8));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().toString(), QString("https://a.example"));
+    QCOMPARE(rt->links(), QStringList{"https://a.example"});
+  }
+};
+
+QTEST_MAIN(TestText)
+#include "test_text.moc"

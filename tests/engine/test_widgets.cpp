@@ -1,0 +1,227 @@
+#include <QGraphicsSceneMouseEvent>
+#include <QPointingDevice>
+#include <QWheelEvent>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "engine/AspectRatioContainer.h"
+#include "engine/BoxContainer.h"
+#include "engine/CheckButton.h"
+#include "engine/FlowContainer.h"
+#include "engine/OptionButton.h"
+#include "engine/ProgressBar.h"
+#include "engine/ScrollContainer.h"
+#include "engine/Slider.h"
+#include "engine/TextureRect.h"
+#include "engine/Viewport.h"
+
+namespace {
+void click(Viewport& view, const QPointF& p) {
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(p));
+}
+}  // namespace
+
+class TestWidgets : public QObject {
+  Q_OBJECT
+private slots:
+  void init() {
+    _view = std::make_unique<Viewport>();
+    _view->resize(400, 300);
+    _view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_view.get()));
+  }
+  void cleanup() { _view.reset(); }
+
+  void option_button_picks_from_its_list() {
+    auto* opt = new OptionButton(_view->root());
+    opt->set_rect({10, 10, 160, 30});
+    for (const char* t : {"Small", "Medium", "Large"}) opt->add_item(t);
+    QCOMPARE(opt->text(), QString("Small"));
+    QSignalSpy spy(opt, &OptionButton::item_selected);
+
+    click(*_view, {50, 25});
+    QVERIFY(opt->popup_open());
+    const QList<Button*> rows = opt->popup_rows();
+    QCOMPARE(rows.size(), 3);
+    click(*_view, rows[2]->global_rect().center());
+    QVERIFY(!opt->popup_open());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().toInt(), 2);
+    QCOMPARE(opt->text(), QString("Large"));
+
+    click(*_view, {50, 25});
+    QVERIFY(opt->popup_open());
+    click(*_view, {390, 290});  // outside the list: closes, picks nothing
+    QVERIFY(!opt->popup_open());
+    QCOMPARE(spy.count(), 1);
+
+    opt->grab_focus();
+    QTest::keyClick(_view.get(), Qt::Key_Up);
+    QCOMPARE(opt->selected(), 1);
+    QCOMPARE(spy.count(), 2);
+  }
+
+  void slider_follows_pointer_and_keys_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<double>("value");
+    QTest::newRow("click at the middle") << "click:0.5" << 50.0;
+    QTest::newRow("click snaps to step") << "click:0.33" << 35.0;
+    QTest::newRow("right arrow steps") << "key:right" << 25.0;
+    QTest::newRow("home goes to the start") << "key:home" << 0.0;
+    QTest::newRow("end goes to the end") << "key:end" << 100.0;
+  }
+
+  void slider_follows_pointer_and_keys() {
+    QFETCH(QString, input);
+    QFETCH(double, value);
+    auto* s = new Slider(_view->root());
+    s->set_rect({0, 100, 218, 20});
+    s->set_grabber(Qt::white, 18);
+    s->set_range(0, 100, 5);
+    s->set_value(20);
+    QSignalSpy spy(s, &Slider::value_changed);
+    const QStringList parts = input.split(':');
+    if (parts[0] == "click") {
+      const QRectF t = s->track_rect();
+      click(*_view, s->mapToScene(QPointF(t.left() + t.width() * parts[1].toDouble(), 10)));
+    } else {
+      s->grab_focus();
+      const Qt::Key key = parts[1] == "right" ? Qt::Key_Right : parts[1] == "home" ? Qt::Key_Home : Qt::Key_End;
+      QTest::keyClick(_view.get(), key);
+    }
+    QCOMPARE(s->value(), value);
+    QCOMPARE(spy.count(), 1);
+  }
+
+  void check_button_flips_on_click() {
+    auto* c = new CheckButton("Sound", _view->root());
+    c->set_rect({0, 0, 200, 30});
+    QSignalSpy spy(c, &CheckButton::toggled);
+    click(*_view, {100, 15});
+    click(*_view, {100, 15});
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).first().toBool(), true);
+    QCOMPARE(spy.at(1).first().toBool(), false);
+  }
+
+  void scroll_container_scrolls_and_clamps() {
+    auto* scroll = new ScrollContainer(_view->root());
+    scroll->set_rect({0, 0, 200, 100});
+    scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
+    auto* list = new VBoxContainer();
+    list->set_separation(0);
+    for (int i = 0; i < 10; ++i) {
+      auto* row = new Control();
+      row->set_custom_minimum_size({10, 30});
+      list->add_child(row);
+    }
+    scroll->add_child(list);
+    QCOMPARE(scroll->max_scroll(), QPointF(0, 200));
+    QCOMPARE(list->rect_in_parent().width(), 200.0);
+    QVERIFY(scroll->bar_visible(true));
+    QVERIFY(!scroll->bar_visible(false));
+
+    QWheelEvent wheel(QPointF(100, 50), _view->viewport()->mapToGlobal(QPointF(100, 50)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(_view->viewport(), &wheel);
+    QVERIFY(scroll->scroll().y() > 0);
+    scroll->set_scroll({50, 1000});
+    QCOMPARE(scroll->scroll(), QPointF(0, 200));
+    QCOMPARE(list->rect_in_parent().top(), -200.0);
+    scroll->ensure_control_visible(list->child_controls().first());
+    QCOMPARE(scroll->scroll().y(), 0.0);
+  }
+
+  void texture_rect_places_picture_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QRectF>("rect");
+    // A 20×10 picture in a 100×100 control.
+    QTest::newRow("scale") << int(TextureRect::STRETCH_SCALE) << QRectF(0, 0, 100, 100);
+    QTest::newRow("keep") << int(TextureRect::STRETCH_KEEP) << QRectF(0, 0, 20, 10);
+    QTest::newRow("keep centred") << int(TextureRect::STRETCH_KEEP_CENTERED) << QRectF(40, 45, 20, 10);
+    QTest::newRow("keep aspect centred") << int(TextureRect::STRETCH_KEEP_ASPECT_CENTERED) << QRectF(0, 25, 100, 50);
+    QTest::newRow("keep aspect covered") << int(TextureRect::STRETCH_KEEP_ASPECT_COVERED) << QRectF(-50, 0, 200, 100);
+  }
+
+  void texture_rect_places_picture() {
+    QFETCH(int, mode);
+    QFETCH(QRectF, rect);
+    QPixmap pm(20, 10);
+    pm.fill(Qt::red);
+    TextureRect t(pm);
+    t.set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
+    t.set_stretch_mode(TextureRect::StretchMode(mode));
+    t.set_size({100, 100});
+    QCOMPARE(t.draw_rect(), rect);
+  }
+
+  void progress_bar_fills_from_its_side_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QRectF>("fill");
+    QTest::newRow("begin to end") << int(ProgressBar::FILL_BEGIN_TO_END) << QRectF(0, 0, 25, 20);
+    QTest::newRow("end to begin") << int(ProgressBar::FILL_END_TO_BEGIN) << QRectF(75, 0, 25, 20);
+    QTest::newRow("bottom to top") << int(ProgressBar::FILL_BOTTOM_TO_TOP) << QRectF(0, 15, 100, 5);
+  }
+
+  void progress_bar_fills_from_its_side() {
+    QFETCH(int, mode);
+    QFETCH(QRectF, fill);
+    ProgressBar bar;
+    bar.set_size({100, 20});
+    bar.set_range(0, 8);
+    bar.set_value(2);
+    bar.set_value(99);  // clamped to the maximum
+    bar.set_value(2);
+    bar.set_fill_mode(ProgressBar::FillMode(mode));
+    QCOMPARE(bar.fill_rect(), fill);
+    QCOMPARE(bar.percentage_text(), QString("25%"));
+  }
+
+  void flow_wraps_into_rows_and_aspect_keeps_ratio() {
+    FlowContainer flow;
+    flow.set_h_separation(10);
+    flow.set_v_separation(5);
+    QList<Control*> kids;
+    for (int i = 0; i < 5; ++i) {
+      auto* c = new Control();
+      c->set_custom_minimum_size({40, 20});
+      flow.add_child(c);
+      kids << c;
+    }
+    flow.set_rect({0, 0, 140, 0});
+    QCOMPARE(flow.row_count(), 2);
+    QCOMPARE(kids[2]->rect_in_parent(), QRectF(100, 0, 40, 20));
+    QCOMPARE(kids[3]->rect_in_parent(), QRectF(0, 25, 40, 20));
+    QCOMPARE(flow.combined_minimum_size().height(), 45.0);
+
+    AspectRatioContainer aspect;
+    aspect.set_ratio(2.0);
+    auto* inner = new Control();
+    aspect.add_child(inner);
+    aspect.set_rect({0, 0, 300, 100});
+    QCOMPARE(inner->rect_in_parent(), QRectF(50, 0, 200, 100));
+    aspect.set_stretch_mode(AspectRatioContainer::STRETCH_COVER);
+    QCOMPARE(inner->rect_in_parent(), QRectF(0, -25, 300, 150));
+  }
+
+  void touch_reaches_controls_as_pointer_input_marked_as_touch() {
+    auto* target = new Control(_view->root());
+    target->set_rect({0, 0, 200, 200});
+    QList<bool> from_touch;
+    connect(target, &Control::gui_event, this, [&](QEvent* e) {
+      if (e->type() == QEvent::GraphicsSceneMousePress)
+        from_touch << Control::is_from_touch(static_cast<QGraphicsSceneMouseEvent*>(e));
+    });
+    QPointingDevice* screen = QTest::createTouchDevice();
+    QTest::touchEvent(_view->viewport(), screen).press(0, QPoint(50, 50));
+    QTest::touchEvent(_view->viewport(), screen).release(0, QPoint(50, 50));
+    click(*_view, {60, 60});
+    QCOMPARE(from_touch, QList<bool>({true, false}));
+  }
+
+private:
+  std::unique_ptr<Viewport> _view;
+};
+
+QTEST_MAIN(TestWidgets)
+#include "test_widgets.moc"
