@@ -6,14 +6,15 @@
 #include "engine/Rec.h"
 #include "foundation/LaunchArgs.h"
 #include "foundation/ProjectSettings.h"
+#include "foundation/SettingsStore.h"
 #include "foundation/log/Log.h"
+#include "foundation/log/SentryClient.h"
 #include "net/GameClient.h"
 
 namespace {
 
-// Start-up talk with the server until the shell takes it over: the chosen
-// server is logged, then a health check and, when online, a session (a stored
-// one, or a new guest).
+// Start-up talk with the server until the shell takes it over: a health check
+// and, when online, a session (a stored one, or a new guest).
 QCoro::Task<void> open_server_session(GameClient* client) {
   const QVariantMap health = co_await client->check_health();
   if (!Rec::truth(health, QStringLiteral("online"))) {
@@ -31,6 +32,18 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Duneholme"));
   QApplication::setApplicationVersion(ProjectSettings::app_version());
 
+  // Logging first, so everything after it (Qt's own warnings included) lands
+  // in this run's log; the error-report client is built in and starts only if
+  // an address is configured and the player allows it.
+  SentryClient::install_shared();
+  Log::setup();
+  Log::install_engine_capture();
+  auto* settings = new SettingsStore(&app);
+  settings->start();
+  const Log::Named log(QStringLiteral("app"));
+  log.info(QStringLiteral("Duneholme %1 started").arg(ProjectSettings::app_version()),
+           {{QStringLiteral("event"), QStringLiteral("app_started")}, {QStringLiteral("log_file"), Log::file_path()}});
+
   // The server client and its flags; later flags win.
   auto* client = new GameClient(&app);
   QString host_flag, profile_flag, token_flag;
@@ -42,17 +55,20 @@ int main(int argc, char** argv) {
   if (!host_flag.isEmpty()) client->host = host_flag;
   client->profile = profile_flag;
   client->use_token(token_flag);
-  Log::named(QStringLiteral("app")).info(
-      QStringLiteral("Server %1 (%2)").arg(client->host, host_flag.isEmpty() ? GameClient::default_host_source()
-                                                                              : QStringLiteral("flag")),
-      {{QStringLiteral("event"), QStringLiteral("server_url")},
-       {QStringLiteral("host"), client->host},
-       {QStringLiteral("source"), host_flag.isEmpty() ? GameClient::default_host_source() : QStringLiteral("flag")}});
+  const QString source = host_flag.isEmpty() ? GameClient::default_host_source() : QStringLiteral("flag");
+  log.info(QStringLiteral("Server %1 (%2)").arg(client->host, source),
+           {{QStringLiteral("event"), QStringLiteral("server_url")},
+            {QStringLiteral("host"), client->host},
+            {QStringLiteral("source"), source}});
   auto session = open_server_session(client);
 
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("Duneholme"));
   window.resize(1280, 720);
   window.show();
-  return app.exec();
+  const int code = app.exec();
+  log.info(QStringLiteral("Duneholme stopped"), {{QStringLiteral("event"), QStringLiteral("app_stopped")}});
+  Log::flush();
+  Log::remove_engine_capture();
+  return code;
 }

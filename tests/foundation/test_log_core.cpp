@@ -118,6 +118,16 @@ private slots:
     }
   }
 
+  void cutting_counts_characters_not_halves() {
+    const QString die = QString::fromUtf8("\xF0\x9F\x8E\xB2");  // one character, two UTF-16 halves
+    QString exactly;
+    for (int i = 0; i < 1000; ++i) exactly += die;
+    QCOMPARE(Log::cut(exactly), exactly);
+    const QString cut = Log::cut(exactly + "x");
+    QCOMPARE(cut.size(), 999 * 2 + 1);
+    QVERIFY(cut.startsWith(die) && cut.endsWith(QChar(0x2026)));
+  }
+
   void cleaning_makes_json_values_data() {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QVariant>("expected");

@@ -8,6 +8,12 @@
 namespace {
 
 QtMessageHandler previous_handler = nullptr;
+EngineLogCapture::Listener& listener() {
+  static EngineLogCapture::Listener l;
+  return l;
+}
+// A listener that itself causes an engine report must not be called again.
+thread_local bool in_listener = false;
 EngineLogCapture* active_capture = nullptr;
 
 QString frame_text(const QVariantMap& frame) {
@@ -58,6 +64,11 @@ void EngineLogCapture::report(const QString& function, const QString& file, int 
     fields.set(QStringLiteral("line"), Rec::whole(inner, QStringLiteral("line")));
     break;
   }
+  if (listener() && !in_listener) {
+    in_listener = true;
+    listener()(kind, message.isEmpty() ? code : message, function, file, line);
+    in_listener = false;
+  }
   const QString level = kind == KIND_WARNING ? QStringLiteral("warn") : QStringLiteral("error");
   Log::write(level, LOGGER, message.isEmpty() ? code : message, fields);
 }
@@ -76,3 +87,5 @@ void EngineLogCapture::remove() {
   qInstallMessageHandler(previous_handler);
   previous_handler = nullptr;
 }
+
+void EngineLogCapture::set_listener(Listener l) { listener() = std::move(l); }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 // Turns the engine's error and warning reports into records of logger
 // "engine". Qt's message handler is the engine's report stream here: Qt's own
 // warnings and the program's qWarning/qCritical calls arrive through it.
@@ -29,6 +31,11 @@ public:
   void install();
   void remove();
   bool installed() const { return _installed; }
+
+  // The error-report client's own capture of engine messages: told of every
+  // report before it becomes a record (kind, message, function, file, line).
+  using Listener = std::function<void(int, const QString&, const QString&, const QString&, int)>;
+  static void set_listener(Listener listener);
 
 private:
   bool _installed = false;

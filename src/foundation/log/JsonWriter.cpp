@@ -7,27 +7,51 @@
 
 namespace {
 
-void append_escaped(QByteArray& out, const QByteArray& utf8) {
+// Writes the JSON form of a text straight into the output's buffer: one
+// grow, no temporary UTF-8 copy. Worst case six bytes per UTF-16 unit.
+void append_escaped(QByteArray& out, QStringView text) {
   static const char HEX[] = "0123456789abcdef";
-  for (const char ch : utf8) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': out.append("\\\"", 2); break;
-      case '\\': out.append("\\\\", 2); break;
-      case '\n': out.append("\\n", 2); break;
-      case '\r': out.append("\\r", 2); break;
-      case '\t': out.append("\\t", 2); break;
-      case '\b': out.append("\\b", 2); break;
-      case '\f': out.append("\\f", 2); break;
-      default:
-        if (c < 0x20) {
-          const char esc[6] = {'\\', 'u', '0', '0', HEX[c >> 4], HEX[c & 15]};
-          out.append(esc, 6);
-        } else {
-          out.append(ch);
-        }
+  const qsizetype start = out.size();
+  out.resize(start + text.size() * 6);
+  char* p = out.data() + start;
+  const char16_t* s = text.utf16();
+  const char16_t* e = s + text.size();
+  while (s < e) {
+    const char16_t c = *s++;
+    if (c < 0x80) {
+      switch (c) {
+        case '"': *p++ = '\\'; *p++ = '"'; break;
+        case '\\': *p++ = '\\'; *p++ = '\\'; break;
+        case '\n': *p++ = '\\'; *p++ = 'n'; break;
+        case '\r': *p++ = '\\'; *p++ = 'r'; break;
+        case '\t': *p++ = '\\'; *p++ = 't'; break;
+        case '\b': *p++ = '\\'; *p++ = 'b'; break;
+        case '\f': *p++ = '\\'; *p++ = 'f'; break;
+        default:
+          if (c < 0x20) {
+            *p++ = '\\'; *p++ = 'u'; *p++ = '0'; *p++ = '0'; *p++ = HEX[c >> 4]; *p++ = HEX[c & 15];
+          } else {
+            *p++ = char(c);
+          }
+      }
+    } else if (c < 0x800) {
+      *p++ = char(0xC0 | (c >> 6));
+      *p++ = char(0x80 | (c & 0x3F));
+    } else if (QChar::isHighSurrogate(c) && s < e && QChar::isLowSurrogate(*s)) {
+      const char32_t u = QChar::surrogateToUcs4(c, *s++);
+      *p++ = char(0xF0 | (u >> 18));
+      *p++ = char(0x80 | ((u >> 12) & 0x3F));
+      *p++ = char(0x80 | ((u >> 6) & 0x3F));
+      *p++ = char(0x80 | (u & 0x3F));
+    } else {
+      // A lone surrogate is no text; write the replacement character.
+      const char32_t u = QChar::isSurrogate(c) ? 0xFFFD : c;
+      *p++ = char(0xE0 | (u >> 12));
+      *p++ = char(0x80 | ((u >> 6) & 0x3F));
+      *p++ = char(0x80 | (u & 0x3F));
     }
   }
+  out.resize(p - out.constData());
 }
 
 }  // namespace
@@ -38,7 +62,7 @@ QByteArray JsonWriter::real_text(double value) {
 
 void JsonWriter::append_string(QByteArray& out, const QString& text) {
   out.append('"');
-  append_escaped(out, text.toUtf8());
+  append_escaped(out, text);
   out.append('"');
 }
 
@@ -47,6 +71,9 @@ void JsonWriter::append(QByteArray& out, const QVariant& value) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
       out.append("null", 4);
+      return;
+    case QMetaType::QString:
+      append_string(out, *static_cast<const QString*>(value.constData()));
       return;
     case QMetaType::Bool:
       out.append(value.toBool() ? "true" : "false");

@@ -35,6 +35,7 @@ struct LogState {
   QString console_level = QStringLiteral("info");
   LogFields launch;
   LogFields context;  // cleaned, in the order keys were first bound
+  LogFields context_prefixed;  // the same with reserved names prefixed, as records carry it
   QList<LogOutput*> outputs;
   std::unique_ptr<ConsoleOutput> console;
   std::unique_ptr<JsonFileOutput> file;
@@ -82,15 +83,22 @@ QString safe_file_name(QString name) {
   return name;
 }
 
-// "2026-12-31T01:02:03.456Z" without going through QDateTime's formatter.
+// "2026-12-31T01:02:03.456Z"; records often share a millisecond, so the
+// last text is kept (called with the core's lock held).
 QString utc_stamp() {
-  const QDateTime now = QDateTime::currentDateTimeUtc();
+  static qint64 last_ms = -1;
+  static QString last_text;
+  const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+  if (ms == last_ms) return last_text;
+  const QDateTime now = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
   const QDate d = now.date();
   const QTime t = now.time();
   char buf[32];
   std::snprintf(buf, sizeof(buf), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", d.year(), d.month(), d.day(), t.hour(),
                 t.minute(), t.second(), t.msec());
-  return QString::fromLatin1(buf);
+  last_ms = ms;
+  last_text = QString::fromLatin1(buf);
+  return last_text;
 }
 
 QString real_text(double d) {
@@ -130,6 +138,7 @@ LogFields clean_fields(const LogFields& fields) {
 }
 
 void tell_context(LogState& s) {
+  s.context_prefixed = prefixed(s.context);
   const QVariantMap ctx = s.context.to_map();
   for (LogOutput* out : s.outputs) out->context_changed(ctx);
 }
@@ -326,8 +335,17 @@ int Log::rank(const QString& level) {
 }
 
 QString Log::cut(const QString& text) {
+  // Counted in characters (code points), so a pair of UTF-16 halves is never split.
   if (text.size() <= MAX_STRING) return text;
-  return text.left(MAX_STRING - 1) + QChar(0x2026);
+  qsizetype i = 0;
+  qsizetype chars = 0;
+  qsizetype cut_at = -1;
+  while (i < text.size()) {
+    if (chars == MAX_STRING - 1) cut_at = i;
+    i += (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+    if (++chars > MAX_STRING) return text.left(cut_at) + QChar(0x2026);
+  }
+  return text;
 }
 
 bool Log::is_secret(const QString& key) {
@@ -415,7 +433,7 @@ LogRecord Log::build_record(const QString& level, const QString& logger, const Q
   for (const auto& [key, value] : own) {
     if (key != event_key) record.set(key, value);
   }
-  for (const auto& [key, value] : prefixed(s.context)) {
+  for (const auto& [key, value] : s.context_prefixed) {
     if (!record.contains(key)) record.append(key, value);
   }
   for (const auto& [key, value] : s.launch) record.append(key, value);
@@ -449,6 +467,7 @@ void Log::reset_for_tests() {
   s.capture.reset();
   s.sentry.reset();
   s.context = LogFields{};
+  s.context_prefixed = LogFields{};
   s.launch = LogFields{};
   s.is_setup = false;
   s.writing = false;

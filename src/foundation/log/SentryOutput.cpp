@@ -72,6 +72,7 @@ QVariantMap SentryOutput::fields_of(const LogRecord& record) {
 }
 
 void SentryOutput::write(const LogRecord& record) {
+  if (SentryAddon::instance() != _addon) return;  // the client is gone (program ending)
   const QString event = record.value(QStringLiteral("event")).toString();
   if (event == EngineLogCapture::EVENT) return;  // the client reports engine messages itself
   const int rank = Log::rank(level_of(record));
@@ -97,6 +98,7 @@ void SentryOutput::write(const LogRecord& record) {
 }
 
 void SentryOutput::context_changed(const QVariantMap& context) {
+  if (SentryAddon::instance() != _addon) return;
   for (const QString& key : TAG_KEYS) {
     const QString value = context_text(context, key);
     if (value == _tags.value(key)) continue;
