@@ -30,5 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)SocketIOCodec::to_json(p.data);
   g_client->handle_frame(frame);
   g_client->emit_event(QStringLiteral("x"), p.data, [](const QVariant&) {});
+  // Each input starts from an idle client.
+  g_client->disconnect_from_server();
   return 0;
 }

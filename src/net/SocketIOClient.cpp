@@ -165,7 +165,7 @@ void SocketIOClient::poll_now() {
   if (_closing_peer) release_closing();
   if (!_peer) return;
   if (_peer->state() == QAbstractSocket::UnconnectedState && _peer_opened) {
-    on_peer_closed();
+    settle_closed_peer();
     return;
   }
   const qint64 now = Clock::now();
@@ -182,9 +182,13 @@ void SocketIOClient::on_peer_connected() {
 }
 
 void SocketIOClient::on_peer_closed() {
+  if (sender() != _peer) return;
+  settle_closed_peer();
+}
+
+void SocketIOClient::settle_closed_peer() {
   QWebSocket* peer = _peer;
   if (!peer) return;
-  if (sender() && sender() != peer) return;
   // The error signal may come while the socket is still winding down; the
   // disconnected signal follows and settles it.
   if (_peer_opened && peer->state() != QAbstractSocket::UnconnectedState) return;

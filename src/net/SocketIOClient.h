@@ -71,6 +71,7 @@ private:
   void on_peer_connected();
   void on_peer_text(const QString& frame);
   void on_peer_closed();
+  void settle_closed_peer();
   void send_frame(const QString& frame);
   void fail(const QString& reason);
   void release_closing();
