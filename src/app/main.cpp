@@ -2,6 +2,7 @@
 #include <QMainWindow>
 
 #include <qcoro/qcorotask.h>
+#include <optional>
 
 #include "engine/Rec.h"
 #include "foundation/LaunchArgs.h"
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
   log.info(QStringLiteral("Duneholme %1 started").arg(ProjectSettings::app_version()),
            {{QStringLiteral("event"), QStringLiteral("app_started")}, {QStringLiteral("log_file"), Log::file_path()}});
 
-  // The server client and its flags; later flags win.
+  // The server client and its flags; later flags win. Until the shell drives
+  // it, the client talks to a server only when --host= names one (run.sh does).
   auto* client = new GameClient(&app);
   QString host_flag, profile_flag, token_flag;
   for (const QString& arg : LaunchArgs::user()) {
@@ -52,15 +54,17 @@ int main(int argc, char** argv) {
     if (arg.startsWith(QLatin1String("--profile="))) profile_flag = arg.mid(10);
     if (arg.startsWith(QLatin1String("--token="))) token_flag = arg.mid(8);
   }
-  if (!host_flag.isEmpty()) client->host = host_flag;
   client->profile = profile_flag;
   client->use_token(token_flag);
-  const QString source = host_flag.isEmpty() ? GameClient::default_host_source() : QStringLiteral("flag");
-  log.info(QStringLiteral("Server %1 (%2)").arg(client->host, source),
-           {{QStringLiteral("event"), QStringLiteral("server_url")},
-            {QStringLiteral("host"), client->host},
-            {QStringLiteral("source"), source}});
-  auto session = open_server_session(client);
+  std::optional<QCoro::Task<void>> session;
+  if (!host_flag.isEmpty()) {
+    client->host = host_flag;
+    log.info(QStringLiteral("Server %1 (flag)").arg(client->host),
+             {{QStringLiteral("event"), QStringLiteral("server_url")},
+              {QStringLiteral("host"), client->host},
+              {QStringLiteral("source"), QStringLiteral("flag")}});
+    session.emplace(open_server_session(client));
+  }
 
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("Duneholme"));
