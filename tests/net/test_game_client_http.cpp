@@ -8,6 +8,7 @@
 #include "LogCapture.h"
 #include "StandInServer.h"
 #include "engine/Clock.h"
+#include "foundation/ProjectSettings.h"
 #include "net/GameClient.h"
 
 class TestGameClientHttp : public QObject {
@@ -47,6 +48,32 @@ private slots:
     QFETCH(QString, minimum);
     QFETCH(bool, below);
     QCOMPARE(GameClient::version_below(have, minimum), below);
+  }
+
+  void address_comes_from_the_project_setting() {
+    GameClient client;
+    const QString setting = ProjectSettings::get(GameClient::SERVER_URL_SETTING).toString().trimmed();
+    QVERIFY(!setting.isEmpty());
+    QCOMPARE(client.host, setting);
+    QCOMPARE(GameClient::default_host_source(), QStringLiteral("setting"));
+    QCOMPARE(client.app_version, ProjectSettings::app_version());
+  }
+
+  void failure_records_carry_the_client_context() {
+    GameClient client;
+    make(client);
+    client.game_id = QStringLiteral("g_ctx");
+    client.profile = QStringLiteral("second");
+    QCoro::waitFor(client.fetch_me());  // gives player_id
+    LogCapture log;
+    _server.force(QStringLiteral("/api/players/me"), 404, QVariantMap{{"detail", "Gone"}});
+    QCoro::waitFor(client.fetch_me());
+    const auto rest = log.events(QStringLiteral("rest_failed"));
+    QCOMPARE(rest.size(), 1);
+    QCOMPARE(rest.first().value("game_id").toString(), QStringLiteral("g_ctx"));
+    QCOMPARE(rest.first().value("player_id").toString(), client.player_id);
+    QCOMPARE(rest.first().value("client_profile").toString(), QStringLiteral("second"));
+    QVERIFY(!rest.first().contains(QStringLiteral("team")));
   }
 
   void headers_and_bearer_as_the_server_saw_them_data() {
