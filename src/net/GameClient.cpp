@@ -623,8 +623,7 @@ QCoro::Task<QVariantMap> GameClient::send_suggestion(QVariantMap body) {
                         {K_DETAIL, detail}};
 }
 
-QVariantMap GameClient::lobby_step(const QVariantMap& body, const RequestResult& result, int special_status) {
-  Q_UNUSED(body);
+QVariantMap GameClient::lobby_step(const RequestResult& result, int special_status) {
   if (special_status > 0 && !result.ok && result.code == special_status) {
     last_error_code = result.code;
     last_error = Rec::is_map(result.body) ? Rec::text(Rec::map(result.body), K_DETAIL) : result.error;
@@ -645,7 +644,7 @@ QCoro::Task<QVariantMap> GameClient::lobby_request(QString path, QVariantMap bod
   QPointer<GameClient> self(this);
   const RequestResult r = co_await _request_json(POST, path, body, token);
   if (!self) co_return {};
-  co_return lobby_step(body, r, special_status);
+  co_return lobby_step(r, special_status);
 }
 
 QCoro::Task<QVariantMap> GameClient::create_lobby(QString mode, QString password, bool password_step,

@@ -200,7 +200,8 @@ private:
   void log_session_loaded();
   bool write_session_key(const QString& key, const QString& value);
   QString read_session_key(const QString& key) const;
-  QVariantMap lobby_step(const QVariantMap& body, const RequestResult& result, int special_status);
+  // The special statuses of the lobby operations, then the failure mapping; enters the lobby.
+  QVariantMap lobby_step(const RequestResult& result, int special_status);
   QCoro::Task<QVariantMap> lobby_request(QString path, QVariantMap body, int special_status);
   void _enter_lobby(const QVariantMap& record);
   void _apply_lobby(const QVariantMap& record);
