@@ -91,6 +91,22 @@ private slots:
     QVERIFY(peer.frames.isEmpty());
   }
 
+  void messages_above_the_inbound_limit_are_refused() {
+    ScriptedPeer peer;
+    SocketIOClient client;
+    QVERIFY(open_namespace(client, peer));
+    QSignalSpy events(&client, &SocketIOClient::event_received);
+    QSignalSpy lost(&client, &SocketIOClient::disconnected);
+    const QString head = QStringLiteral("42[\"big\",\"");
+    const QString tail = QStringLiteral("\"]");
+    const int fill = int(SocketIOClient::INBOUND_BUFFER_BYTES) - int(head.size() + tail.size());
+    peer.send(head + QString(fill, QLatin1Char('a')) + tail);  // exactly at the limit
+    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 1, 10000);
+    peer.send(head + QString(fill + 1, QLatin1Char('a')) + tail);
+    QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 10000);
+    QCOMPARE(events.size(), 1);
+  }
+
   void emit_while_closed_answers_at_once() {
     SocketIOClient client;
     QVariantList got;
