@@ -1,14 +1,37 @@
 #include <QApplication>
 
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+#include "engine/Rec.h"
 #include "engine/Viewport.h"
+#include "foundation/LaunchArgs.h"
 #include "foundation/MusicPlayer.h"
 #include "foundation/ProjectSettings.h"
 #include "foundation/SettingsApply.h"
 #include "foundation/SfxPlayer.h"
-#include "foundation/UiTokens.h"
 #include "foundation/SettingsStore.h"
+#include "foundation/UiTokens.h"
 #include "foundation/log/Log.h"
 #include "foundation/log/SentryClient.h"
+#include "net/GameClient.h"
+
+namespace {
+
+// Start-up talk with the server until the shell takes it over: a health check
+// and, when online, a session (a stored one, or a new guest).
+QCoro::Task<void> open_server_session(GameClient* client) {
+  const QVariantMap health = co_await client->check_health();
+  if (!Rec::truth(health, QStringLiteral("online"))) {
+    Log::named(QStringLiteral("app")).warn(QStringLiteral("Server %1 is offline").arg(client->host),
+                                           {{QStringLiteral("event"), QStringLiteral("server_offline")}});
+    co_return;
+  }
+  co_await client->ensure_session();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -35,6 +58,27 @@ int main(int argc, char** argv) {
   const Log::Named log(QStringLiteral("app"));
   log.info(QStringLiteral("Duneholme %1 started").arg(ProjectSettings::app_version()),
            {{QStringLiteral("event"), QStringLiteral("app_started")}, {QStringLiteral("log_file"), Log::file_path()}});
+
+  // The server client and its flags; later flags win. Until the shell drives
+  // it, the client talks to a server only when --host= names one (run.sh does).
+  auto* client = new GameClient(&app);
+  QString host_flag, profile_flag, token_flag;
+  for (const QString& arg : LaunchArgs::user()) {
+    if (arg.startsWith(QLatin1String("--host="))) host_flag = arg.mid(7);
+    if (arg.startsWith(QLatin1String("--profile="))) profile_flag = arg.mid(10);
+    if (arg.startsWith(QLatin1String("--token="))) token_flag = arg.mid(8);
+  }
+  client->profile = profile_flag;
+  client->use_token(token_flag);
+  std::optional<QCoro::Task<void>> session;
+  if (!host_flag.isEmpty()) {
+    client->host = host_flag;
+    log.info(QStringLiteral("Server %1 (flag)").arg(client->host),
+             {{QStringLiteral("event"), QStringLiteral("server_url")},
+              {QStringLiteral("host"), client->host},
+              {QStringLiteral("source"), QStringLiteral("flag")}});
+    session.emplace(open_server_session(client));
+  }
 
   // A window the settings may not touch (headless, engine flags) still opens.
   if (!window.isVisible()) window.show();

@@ -1,0 +1,107 @@
+// Median emit-to-acknowledgement time of 2,000 acknowledged events on loopback,
+// for our Socket.IO client and, against the same stand-in server in the same
+// run, for the reference socket.io-client package under Node.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "engine/Rec.h"
+#include "net/SocketIOClient.h"
+
+namespace {
+
+constexpr int COUNT = 2000;
+constexpr int WARMUP = 100;
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return (v[(n - 1) / 2] + v[n / 2]) / 2.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QString root = QStringLiteral(DH_SOURCE_DIR);
+
+  QProcess server;
+  server.start(QStringLiteral("node"), {root + QStringLiteral("/tools/server/server.js"), QStringLiteral("--port"),
+                                        QStringLiteral("0"), QStringLiteral("--parent-pid"),
+                                        QString::number(QCoreApplication::applicationPid())});
+  if (!server.waitForStarted(5000) || !server.waitForReadyRead(10000)) {
+    std::fprintf(stderr, "stand-in server did not start\n");
+    return 1;
+  }
+  const auto m = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(QString::fromUtf8(server.readAll()));
+  const QString host = QStringLiteral("http://127.0.0.1:%1").arg(m.captured(1));
+
+  // A guest session for both clients.
+  QNetworkAccessManager http;
+  QNetworkRequest request(QUrl(host + QStringLiteral("/api/players")));
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+  QNetworkReply* reply = http.post(request, "{}");
+  QEventLoop wait;
+  QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+  wait.exec();
+  const QString token = Rec::text(Rec::parse_object(reply->readAll()), QStringLiteral("token"));
+
+  SocketIOClient client;
+  QObject::connect(&client, &SocketIOClient::connected, &wait, &QEventLoop::quit);
+  QObject::connect(&client, &SocketIOClient::connect_failed, &wait, [&](const QString& reason) {
+    std::fprintf(stderr, "connect failed: %s\n", qPrintable(reason));
+    wait.exit(1);
+  });
+  client.connect_to(host, {{QStringLiteral("token"), token}, {QStringLiteral("client_version"), QStringLiteral("bench")}});
+  if (wait.exec() != 0) return 1;
+
+  const QVariantMap payload{{QStringLiteral("game_id"), QStringLiteral("g_bench")},
+                            {QStringLiteral("action_type"), QStringLiteral("end_turn")},
+                            {QStringLiteral("action_data"), QVariantMap{}}};
+  std::vector<double> times;
+  times.reserve(COUNT);
+  int sent = 0;
+  QElapsedTimer clock;
+  std::function<void()> next = [&] {
+    clock.start();
+    client.emit_event(QStringLiteral("echo"), payload, [&](const QVariant&) {
+      const double us = double(clock.nsecsElapsed()) / 1000.0;
+      if (sent >= WARMUP) times.push_back(us);
+      ++sent;
+      if (sent < WARMUP + COUNT)
+        next();
+      else
+        wait.quit();
+    });
+  };
+  QTimer::singleShot(0, &app, next);
+  wait.exec();
+  client.disconnect_from_server();
+  const double ours = median(times);
+
+  QProcess reference;
+  reference.start(QStringLiteral("node"), {root + QStringLiteral("/bench/net/reference_ack.js"), QStringLiteral("--host"),
+                                           host, QStringLiteral("--token"), token, QStringLiteral("--count"),
+                                           QString::number(COUNT), QStringLiteral("--warmup"), QString::number(WARMUP)});
+  reference.waitForFinished(120000);
+  const auto r = QRegularExpression(QStringLiteral("median_us ([0-9.]+)")).match(QString::fromUtf8(reference.readAll()));
+
+  std::printf("emit-to-ack median over %d acknowledged events on loopback\n", COUNT);
+  std::printf("  our SocketIOClient (Qt):         %8.1f us\n", ours);
+  if (r.hasMatch())
+    std::printf("  socket.io-client (Node):         %8.1f us\n", r.captured(1).toDouble());
+  else
+    std::printf("  socket.io-client (Node):         failed: %s\n", reference.readAllStandardError().constData());
+
+  server.terminate();
+  server.waitForFinished(3000);
+  return 0;
+}

@@ -1,0 +1,36 @@
+// Feeds arbitrary text frames to the Socket.IO packet decoder and through the
+// client's frame handling (with no connection behind it), checking that no
+// frame above the inbound limit is ever decoded.
+#include <QCoreApplication>
+#include <QString>
+#include <cstdint>
+#include <cstdlib>
+
+#include "net/SocketIOClient.h"
+#include "net/SocketIOCodec.h"
+
+namespace {
+QCoreApplication* g_app = nullptr;
+SocketIOClient* g_client = nullptr;
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  g_app = new QCoreApplication(*argc, *argv);
+  g_client = new SocketIOClient();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QString frame = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+  const SocketIOCodec::Packet p = SocketIOCodec::decode(frame);
+  const qint64 bytes = frame.toUtf8().size();
+  if (bytes > SocketIOCodec::MAX_FRAME_BYTES && p.kind != SocketIOCodec::Kind::TooLarge) std::abort();
+  if (p.kind == SocketIOCodec::Kind::TooLarge && bytes <= SocketIOCodec::MAX_FRAME_BYTES) std::abort();
+  // Whatever was decoded must write back as JSON without trouble.
+  (void)SocketIOCodec::to_json(p.data);
+  g_client->handle_frame(frame);
+  g_client->emit_event(QStringLiteral("x"), p.data, [](const QVariant&) {});
+  // Each input starts from an idle client.
+  g_client->disconnect_from_server();
+  return 0;
+}

@@ -1,0 +1,220 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtGlobal>
+#include <functional>
+
+#include <qcoro/qcorotask.h>
+
+#include "net/ClientLog.h"
+
+class SocketIOClient;
+
+// The one node through which the program talks to the game server: the server
+// address, the request routine with its headers and failure mapping, the
+// session and its token file, and every HTTP API operation. Operations are
+// coroutines; they report failure by value (an empty record, "", false or a
+// null QVariant) and by signal, never by exception.
+//
+// The live lobby and match connection and the reconnect policy grow on top of
+// this class; the fields they drive are already here.
+class GameClient : public QObject {
+  Q_OBJECT
+public:
+  // Settings and protocol.
+  static inline const QString SERVER_URL_SETTING = QStringLiteral("duneholme/network/server_url");
+  static inline const QString VERSION_SETTING = QStringLiteral("application/config/version");
+  static inline const QString VERSION_HEADER = QStringLiteral("X-Duneholme-Client");
+  static inline const QString PLATFORM_HEADER = QStringLiteral("X-Duneholme-Platform");
+  static inline const QString FALLBACK_HOST = QStringLiteral("http://127.0.0.1:5000");
+  static constexpr int HTTP_BAD_REQUEST = 400;
+  static constexpr int HTTP_UNAUTHORIZED = 401;
+  static constexpr int HTTP_FORBIDDEN = 403;
+  static constexpr int HTTP_NOT_FOUND = 404;
+  static constexpr int HTTP_UPGRADE_REQUIRED = 426;
+  static constexpr qint64 REQUEST_TIMEOUT_MSEC = 20000;
+  static inline const QStringList METHOD_NAMES = {QStringLiteral("GET"), QStringLiteral("POST"),
+                                                  QStringLiteral("PATCH"), QStringLiteral("DELETE")};
+  static inline const QStringList GAME_CONTEXT_KEYS = {QStringLiteral("game_id"), QStringLiteral("team"),
+                                                       QStringLiteral("state_version")};
+  // Session file.
+  static inline const QString CONFIG_SECTION = QStringLiteral("session");
+  static inline const QString CONFIG_KEY = QStringLiteral("token");
+  static inline const QString CONFIG_EMAIL_KEY = QStringLiteral("email");
+  // Texts.
+  static inline const QString SUGGESTION_UNREACHED = QStringLiteral("Couldn't reach the server. Try again.");
+  static inline const QString SERVER_PROBLEM = QStringLiteral("The server had a problem (%1).");
+  static constexpr double DEFAULT_GRACE_SECONDS = 90.0;
+
+  enum Method { GET, POST, PATCH, DELETE };
+
+  // The value of one HTTP exchange.
+  struct RequestResult {
+    bool ok = false;
+    int code = 0;         // the HTTP status, 0 when no answer came
+    QVariant body;        // parsed JSON; null for an empty or invalid answer
+    QString path;         // with its query
+    QString error;        // "" on success
+  };
+
+  explicit GameClient(QObject* parent = nullptr);
+  ~GameClient() override;
+
+  // Address and version ---------------------------------------------------------
+  static QString default_host();
+  static QString default_host_source();
+  static QString page_origin();
+  static QString client_version();
+  static QList<qint64> version_parts(const QString& text);
+  static bool version_below(const QString& have, const QString& minimum);
+  static QString platform_name();
+  static QVariantMap tutorial_body(int chapter) { return {{QStringLiteral("chapter"), chapter}}; }
+  // "/api/games" with its search and mode query.
+  static QString games_list_path(const QString& search, const QString& mode);
+
+  // Session file ----------------------------------------------------------------
+  QString config_path() const;
+  QString load_token() const;
+  QString load_email() const;
+  void save_token(const QString& value);
+  void save_email(const QString& value);
+  void use_token(const QString& value);
+
+  // Session operations -----------------------------------------------------------
+  QCoro::Task<QVariantMap> register_guest();
+  QCoro::Task<QVariantMap> start_guest();
+  QCoro::Task<bool> ensure_session();
+  QCoro::Task<QVariantMap> load_session();
+  QCoro::Task<QVariantMap> sign_in(QString email, QString password);
+  QCoro::Task<QVariantMap> create_account(QString email, QString password, QString username = {},
+                                          QString avatar = {}, QString frame = {}, QString banner = {});
+  QCoro::Task<QVariantMap> update_me(QVariantMap changes);
+  QCoro::Task<QVariantMap> fetch_me();
+  QCoro::Task<bool> sign_out();
+  QCoro::Task<bool> delete_account();
+
+  // Other API operations ----------------------------------------------------------
+  QCoro::Task<QVariantMap> check_health();
+  QCoro::Task<QVariantMap> check_name(QString name_text);
+  QCoro::Task<QVariantMap> send_suggestion(QVariantMap body);
+  QCoro::Task<QVariantMap> create_lobby(QString mode = QStringLiteral("casual"), QString password = {},
+                                        bool password_step = false, QString turn_timer = {});
+  QCoro::Task<QVariantMap> join_lobby(QString code_or_id, QString password = {}, bool password_step = false);
+  QCoro::Task<QVariantMap> quick_play(QString mode, bool host_if_none = false);
+  QCoro::Task<QVariantMap> set_ready(bool value = true);
+  QCoro::Task<bool> leave();
+  QCoro::Task<bool> abandon(QString game_id);
+  QCoro::Task<QVariantMap> request_rematch();
+  // The games array, or a null QVariant on failure.
+  QCoro::Task<QVariant> list_games(QString search = {}, bool report = true, QString mode = {});
+  // The counts record, or a null QVariant.
+  QCoro::Task<QVariant> game_counts();
+  QCoro::Task<QVariant> my_games(bool report = true);
+  QCoro::Task<QString> start_bot_game(QString level = {});
+  QCoro::Task<QString> start_tutorial_game(int chapter = 1);
+  QCoro::Task<void> join_game(QString game_id);
+  QCoro::Task<void> host_game(bool wait_for_opponent = false);
+  QVariantMap my_seat() const;
+
+  // Live connection (the lobby and match side builds on these) ------------------
+  bool is_joined() const;
+  void disconnect_live();
+  SocketIOClient* socket() const { return _socket; }
+  bool busy() const { return _busy; }
+
+  // Request routine ---------------------------------------------------------------
+  QCoro::Task<RequestResult> _request_json(Method method, QString path, QVariantMap body, QString bearer);
+  QCoro::Task<QVariantMap> _post_json(QString path, QVariantMap body, QString bearer = {});
+  QCoro::Task<QVariantMap> _get_json(QString path);
+  QCoro::Task<QVariantMap> _patch_json(QString path, QVariantMap body);
+  QCoro::Task<bool> _delete(QString path);
+  QVariantMap _body_or_fail(const RequestResult& result);
+  void _fail(const QString& message);
+  void _set_status(const QString& text);
+
+  // Public fields -------------------------------------------------------------------
+  QString host;
+  QString app_version;
+  QString game_id;
+  QString team;
+  QString player_id;
+  QVariantMap player;
+  QString token;
+  QString profile;
+  bool token_from_flag = false;
+  QVariantMap snapshot;
+  qint64 state_version = -1;
+  int join_serial = 0;
+  QVariantMap lobby;
+  QVariantMap rematch;
+  QVariantMap opponent;
+  QVariantMap presence;
+  bool in_lobby_room = false;
+  bool auto_ready = false;
+  bool reconnecting = false;
+  int reconnect_attempts = 0;
+  bool reconnect_paused = false;
+  double grace_seconds = DEFAULT_GRACE_SECONDS;
+  QString last_error;
+  int last_error_code = 0;
+  QVariantMap upgrade;
+  QVariantMap list_counts;
+  QVariantMap last_suggestion;
+  // Inspection hook: when set, suggestion bodies go to it instead of the server.
+  std::function<RequestResult(const QVariantMap&)> suggestion_hook;
+  // Time limit of one whole HTTP exchange.
+  qint64 request_timeout_msec = REQUEST_TIMEOUT_MSEC;
+
+signals:
+  void status_changed(const QString& text);
+  void action_failed(const QString& message);
+  void field_rejected(const QString& field, const QString& message);
+  void upgrade_required(const QString& message, const QString& download_url);
+  void snapshot_changed();
+  void joined();
+  void lobby_changed();
+  void match_started(const QString& game_id);
+  void lobby_cancelled(const QVariantMap& last_lobby);
+  void rematch_changed();
+  void action_acked(const QString& action_type, bool ok);
+  void presence_changed();
+  void reconnect_changed();
+  void reconnect_failed(const QString& message);
+
+private:
+  friend class ClientLog;
+
+  RequestResult decode_reply(Method method, const QString& path, int transport_error, int status,
+                             const QByteArray& bytes);
+  void log_failure(Method method, const QString& path, const RequestResult& result, bool record_body);
+  void take_upgrade(const QString& message, const QString& download_url);
+  void _adopt_session(const QVariantMap& record);
+  void _set_player(const QVariant& record);
+  void forget_session(bool erase_email);
+  void log_session_loaded();
+  bool write_session_key(const QString& key, const QString& value);
+  QString read_session_key(const QString& key) const;
+  // The special statuses of the lobby operations, then the failure mapping; enters the lobby.
+  QVariantMap lobby_step(const RequestResult& result, int special_status);
+  QCoro::Task<QVariantMap> lobby_request(QString path, QVariantMap body, int special_status);
+  void _enter_lobby(const QVariantMap& record);
+  void _apply_lobby(const QVariantMap& record);
+  void clear_lobby();
+  void clear_rematch();
+  void _apply_rematch(const QVariantMap& record);
+  bool refuse_while_busy(const QString& operation);
+
+  SocketIOClient* _socket = nullptr;
+  QNetworkAccessManager* _http = nullptr;
+  bool _busy = false;
+  bool _leaving = false;
+  ClientLog _net;
+  ClientLog _lobby_log;
+  ClientLog _app_log;
+};

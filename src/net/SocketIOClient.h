@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QHash>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+class QWebSocket;
+
+// The live connection to the game server: one WebSocket at a time speaking
+// Engine.IO 4 with Socket.IO packets of the default namespace, text frames only.
+// It knows nothing of games: it connects with an auth record, delivers server
+// events, sends events with optional acknowledgement callbacks, answers pings,
+// watches that the server keeps talking, and reports by signal when an attempt
+// fails or an open connection ends.
+//
+// Frames are handled as the WebSocket delivers them; time limits (the connect
+// deadline and the ping watchdog) are checked on a short tick, on every move of
+// a manual clock, and on poll_now().
+class SocketIOClient : public QObject {
+  Q_OBJECT
+public:
+  using AckCallback = std::function<void(const QVariant& payload)>;
+
+  static constexpr qint64 CONNECT_TIMEOUT_MSEC = 10000;
+  static constexpr qint64 INBOUND_BUFFER_BYTES = qint64(1) << 20;
+  static constexpr qint64 PING_GRACE_MSEC = 5000;
+  static constexpr int CLOSE_TRANSPORT_LOST = 4000;
+
+  explicit SocketIOClient(QObject* parent = nullptr);
+  ~SocketIOClient() override;
+
+  // Closes any current connection silently, then starts a new one.
+  void connect_to(const QString& host, const QVariantMap& auth = {});
+  // Closes politely and silently; pending callbacks are dropped uncalled.
+  void disconnect_from_server();
+  // Sends one event; with a callback, it later gets the acknowledgement payload.
+  void emit_event(const QString& event_name, const QVariant& data = QVariant::fromValue(nullptr),
+                  AckCallback on_ack = {});
+  bool is_open() const { return _namespace_open; }
+  bool is_connecting() const;
+  // Runs the time checks now (also used when the application comes back).
+  void poll_now();
+  // Behaves as if the network had vanished (developer operation).
+  void drop_transport();
+
+  // The record of the last namespace refusal ({} when it was not a record).
+  QVariantMap last_refusal;
+
+  static QString engine_url(const QString& host);
+  static qint64 ping_window_msec(qint64 interval, qint64 timeout);
+  static QString connect_packet(const QVariantMap& auth);
+  static QString connect_error_message(const QString& rest);
+
+  // Handles one text frame as if the current WebSocket had delivered it.
+  void handle_frame(const QString& frame);
+  // The next acknowledgement id (tests).
+  qint64 next_ack_id() const { return _ack_id; }
+
+signals:
+  void connected();
+  void disconnected();
+  void event_received(const QString& event_name, const QVariant& data);
+  void connect_failed(const QString& reason);
+
+private:
+  void on_peer_connected();
+  void on_peer_text(const QString& frame);
+  void on_peer_closed();
+  void settle_closed_peer();
+  void send_frame(const QString& frame);
+  void fail(const QString& reason);
+  void release_closing();
+  void adopt_clock();
+
+  QString _host;
+  QVariantMap _auth;
+  QPointer<QWebSocket> _peer;
+  QPointer<QWebSocket> _closing_peer;
+  bool _peer_opened = false;
+  bool _namespace_open = false;
+  qint64 _ack_id = 1;
+  QHash<qint64, AckCallback> _pending;
+  qint64 _connect_deadline = 0;
+  qint64 _ping_window_msec = 0;
+  qint64 _last_heard = 0;
+  QTimer _tick;
+  QMetaObject::Connection _clock_link;
+};

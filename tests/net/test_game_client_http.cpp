@@ -1,0 +1,272 @@
+// The request routine as the stand-in server sees it, the answer decoding and
+// the failure mapping, the health record and version comparison.
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <qcoro/qcorotask.h>
+
+#include "LogCapture.h"
+#include "StandInServer.h"
+#include "engine/Clock.h"
+#include "foundation/ProjectSettings.h"
+#include "net/GameClient.h"
+
+class TestGameClientHttp : public QObject {
+  Q_OBJECT
+  StandInServer _server;
+  QString _token;
+
+  void make(GameClient& client) {
+    client.host = _server.host() + QStringLiteral("/");
+    client.use_token(_token);
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(_server.start());
+    _token = _server.new_guest().value(QStringLiteral("token")).toString();
+    QVERIFY(!_token.isEmpty());
+  }
+  void init() { _server.reset(); }
+
+  void version_below_data() {
+    QTest::addColumn<QString>("have");
+    QTest::addColumn<QString>("minimum");
+    QTest::addColumn<bool>("below");
+    QTest::newRow("1.2 vs 1.2.0") << "1.2" << "1.2.0" << false;
+    QTest::newRow("1.9 vs 1.10") << "1.9" << "1.10" << true;
+    QTest::newRow("1.2.3 vs 1.3") << "1.2.3" << "1.3" << true;
+    QTest::newRow("dev vs 1.0") << "dev" << "1.0" << true;
+    QTest::newRow("empty minimum") << "1.0" << "" << false;
+    QTest::newRow("unreadable minimum") << "1.0" << "1.x" << false;
+    QTest::newRow("signed minimum") << "1.0" << "+1.0" << false;
+    QTest::newRow("leading zero") << "1.01" << "1.1" << false;
+    QTest::newRow("newer") << "2.0" << "1.99.99" << false;
+  }
+  void version_below() {
+    QFETCH(QString, have);
+    QFETCH(QString, minimum);
+    QFETCH(bool, below);
+    QCOMPARE(GameClient::version_below(have, minimum), below);
+  }
+
+  void address_comes_from_the_project_setting() {
+    GameClient client;
+    const QString setting = ProjectSettings::get(GameClient::SERVER_URL_SETTING).toString().trimmed();
+    QVERIFY(!setting.isEmpty());
+    QCOMPARE(client.host, setting);
+    QCOMPARE(GameClient::default_host_source(), QStringLiteral("setting"));
+    QCOMPARE(client.app_version, ProjectSettings::app_version());
+  }
+
+  void failure_records_carry_the_client_context() {
+    GameClient client;
+    make(client);
+    client.game_id = QStringLiteral("g_ctx");
+    client.profile = QStringLiteral("second");
+    QCoro::waitFor(client.fetch_me());  // gives player_id
+    LogCapture log;
+    _server.force(QStringLiteral("/api/players/me"), 404, QVariantMap{{"detail", "Gone"}});
+    QCoro::waitFor(client.fetch_me());
+    const auto rest = log.events(QStringLiteral("rest_failed"));
+    QCOMPARE(rest.size(), 1);
+    QCOMPARE(rest.first().value("game_id").toString(), QStringLiteral("g_ctx"));
+    QCOMPARE(rest.first().value("player_id").toString(), client.player_id);
+    QCOMPARE(rest.first().value("client_profile").toString(), QStringLiteral("second"));
+    QVERIFY(!rest.first().contains(QStringLiteral("team")));
+  }
+
+  void headers_and_bearer_as_the_server_saw_them_data() {
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("bearer");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("GET with token") << "fetch_me" << "/api/players/me" << "GET" << true << "";
+    QTest::newRow("health has no bearer") << "health" << "/health" << "GET" << false << "";
+    QTest::newRow("empty POST body") << "rematch" << "/api/games/g1/rematch" << "POST" << true << "{}";
+    QTest::newRow("PATCH body") << "update_me" << "/api/players/me" << "PATCH" << true << R"({"avatar":"mage"})";
+    QTest::newRow("DELETE has no body") << "sign_out" << "/api/sessions/current" << "DELETE" << true << "";
+    QTest::newRow("sign-in has no bearer") << "sign_in" << "/api/sessions" << "POST" << false
+                                           << R"({"email":"a@b.c","password":"pw"})";
+  }
+  void headers_and_bearer_as_the_server_saw_them() {
+    QFETCH(QString, op);
+    QFETCH(QString, path);
+    QFETCH(QString, method);
+    QFETCH(bool, bearer);
+    QFETCH(QString, body);
+    GameClient client;
+    make(client);
+    // Answer every one of them with a record so nothing else is sent.
+    _server.force(path, 200, QVariantMap{{"game_id", "g1"}});
+    if (op == "fetch_me") QCoro::waitFor(client.fetch_me());
+    if (op == "health") QCoro::waitFor(client.check_health());
+    if (op == "rematch") {
+      client.game_id = QStringLiteral("g1");
+      QCoro::waitFor(client.request_rematch());
+    }
+    if (op == "update_me") QCoro::waitFor(client.update_me({{"avatar", "mage"}}));
+    if (op == "sign_out") QCoro::waitFor(client.sign_out());
+    if (op == "sign_in") QCoro::waitFor(client.sign_in("a@b.c", "pw"));
+
+    const QVariantMap seen = _server.seen(path);
+    const QVariantMap headers = seen.value("headers").toMap();
+    QCOMPARE(seen.value("method").toString(), method);
+    QCOMPARE(headers.value("content-type").toString(), QStringLiteral("application/json"));
+    QCOMPARE(headers.value("x-duneholme-client").toString(), client.app_version);
+    QCOMPARE(headers.value("x-duneholme-platform").toString(), GameClient::platform_name());
+    QCOMPARE(seen.value("has_authorization").toBool(), bearer);
+    if (bearer) QCOMPARE(seen.value("bearer").toString(), _token);
+    if (body.isEmpty())
+      QCOMPARE(seen.value("body").toString(), QString());
+    else
+      QCOMPARE(QJsonDocument::fromJson(seen.value("body").toString().toUtf8()),
+               QJsonDocument::fromJson(body.toUtf8()));
+  }
+
+  void failure_mapping_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QVariant>("body");
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("failed");    // action_failed text, "" for none
+    QTest::addColumn<QString>("field");     // field_rejected field, "" for none
+    QTest::addColumn<int>("code");          // last_error_code afterwards
+    QTest::addColumn<QString>("logged");    // error text of the rest_failed record, "" for none
+    QTest::newRow("field rejected") << 422 << QVariant(QVariantMap{{"field", "name"}, {"detail", "Taken"}}) << ""
+                                    << "" << "name" << 422 << "Taken (422)";
+    QTest::newRow("detail") << 404 << QVariant(QVariantMap{{"detail", "Nope"}}) << "" << "Nope (404)" << "" << 404
+                            << "Nope (404)";
+    QTest::newRow("error key") << 400 << QVariant(QVariantMap{{"error", "Bad"}}) << "" << "Bad (400)" << "" << 400
+                               << "Bad (400)";
+    QTest::newRow("html page") << 500 << QVariant() << "<html><body>Traceback: secret stuff</body></html>"
+                               << "The server had a problem (500)." << "" << 500 << "HTTP 500";
+    QTest::newRow("no content") << 204 << QVariant() << "" << "Expected a JSON object from /api/players/me" << "" << 0
+                                << "";
+    QTest::newRow("array answer") << 200 << QVariant(QVariantList{1, 2}) << ""
+                                  << "Expected a JSON object from /api/players/me" << "" << 0 << "";
+  }
+  void failure_mapping() {
+    QFETCH(int, status);
+    QFETCH(QVariant, body);
+    QFETCH(QString, raw);
+    QFETCH(QString, failed);
+    QFETCH(QString, field);
+    QFETCH(int, code);
+    QFETCH(QString, logged);
+    GameClient client;
+    make(client);
+    client.last_error_code = 999;
+    LogCapture log;
+    QSignalSpy failures(&client, &GameClient::action_failed);
+    QSignalSpy fields(&client, &GameClient::field_rejected);
+    _server.force(QStringLiteral("/api/players/me"), status, body, raw);
+    QCOMPARE(QCoro::waitFor(client.fetch_me()), QVariantMap{});
+    QCOMPARE(failures.size(), failed.isEmpty() ? 0 : 1);
+    if (!failed.isEmpty()) QCOMPARE(failures.first().first().toString(), failed);
+    QCOMPARE(fields.size(), field.isEmpty() ? 0 : 1);
+    if (!field.isEmpty()) {
+      QCOMPARE(fields.first().at(0).toString(), field);
+      QCOMPARE(client.last_error, QStringLiteral("Taken"));
+    }
+    QCOMPARE(client.last_error_code, code);
+    const auto rest = log.events(QStringLiteral("rest_failed"));
+    QCOMPARE(rest.size(), logged.isEmpty() ? 0 : 1);
+    if (!logged.isEmpty()) {
+      QCOMPARE(rest.first().value("error").toString(), logged);
+      QCOMPARE(rest.first().value("code").toInt(), status);
+      QCOMPARE(rest.first().value("path").toString(), QStringLiteral("/api/players/me"));
+    }
+    QVERIFY(!log.all_text().contains(QStringLiteral("Traceback")));
+    QVERIFY(!log.all_text().contains(_token));
+  }
+
+  void upgrade_required_on_any_request() {
+    GameClient client;
+    make(client);
+    QSignalSpy upgrades(&client, &GameClient::upgrade_required);
+    QSignalSpy failures(&client, &GameClient::action_failed);
+    _server.force(QStringLiteral("/api/games/mine"), 426,
+                  QVariantMap{{"detail", "Update to 2.0"}, {"download_url", "https://example.org/get"}});
+    QVERIFY(QCoro::waitFor(client.my_games(true)).isNull());
+    QCOMPARE(upgrades.size(), 1);
+    QCOMPARE(upgrades.first().at(0).toString(), QStringLiteral("Update to 2.0"));
+    QCOMPARE(upgrades.first().at(1).toString(), QStringLiteral("https://example.org/get"));
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures.first().first().toString(), QStringLiteral("Update to 2.0"));
+    QCOMPARE(client.upgrade.value("download_url").toString(), QStringLiteral("https://example.org/get"));
+  }
+
+  void delete_takes_no_content_as_success() {
+    GameClient client;
+    make(client);
+    _server.force(QStringLiteral("/api/sessions/current"), 204);
+    QVERIFY(QCoro::waitFor(client.sign_out()));
+    QVERIFY(client.token.isEmpty());
+  }
+
+  void no_answer_within_the_time_limit_is_code_zero() {
+    ManualClockScope time;
+    GameClient client;
+    make(client);
+    QSignalSpy failures(&client, &GameClient::action_failed);
+    _server.force(QStringLiteral("/api/players/me"), 200, QVariantMap{{"id", "late"}}, {}, 3000);
+    auto task = client.fetch_me();
+    QTRY_VERIFY(!_server.seen(QStringLiteral("/api/players/me")).isEmpty());
+    time.advance(GameClient::REQUEST_TIMEOUT_MSEC - 1);
+    QTest::qWait(20);
+    QCOMPARE(failures.size(), 0);
+    time.advance(1);
+    QCOMPARE(QCoro::waitFor(std::move(task)), QVariantMap{});
+    QCOMPARE(client.last_error_code, 0);
+    QCOMPARE(failures.size(), 1);
+    QVERIFY(failures.first().first().toString().startsWith(QStringLiteral("HTTP result ")));
+    QVERIFY(client.player.isEmpty());
+  }
+
+  void unreachable_server_is_code_zero() {
+    GameClient client;
+    client.host = QStringLiteral("http://127.0.0.1:1");
+    client.use_token(QStringLiteral("t"));
+    QSignalSpy failures(&client, &GameClient::action_failed);
+    QVERIFY(QCoro::waitFor(client.list_games()).isNull());
+    QCOMPARE(client.last_error_code, 0);
+    QCOMPARE(failures.size(), 1);
+    QVERIFY(failures.first().first().toString().startsWith(QStringLiteral("HTTP result ")));
+  }
+
+  void health_record_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QVariant>("body");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<bool>("release");
+    QTest::addColumn<QString>("min_version");
+    QTest::newRow("online") << 200
+                            << QVariant(QVariantMap{{"version", "1.4"}, {"release", true}, {"min_client_version", "1.1"}})
+                            << true << true << "1.1";
+    QTest::newRow("release must be JSON true") << 200 << QVariant(QVariantMap{{"release", "true"}}) << true << false
+                                               << "";
+    QTest::newRow("no content is offline") << 204 << QVariant() << false << false << "";
+    QTest::newRow("server error is offline") << 503 << QVariant(QVariantMap{{"version", "1.4"}}) << false << false
+                                             << "";
+  }
+  void health_record() {
+    QFETCH(int, status);
+    QFETCH(QVariant, body);
+    QFETCH(bool, online);
+    QFETCH(bool, release);
+    QFETCH(QString, min_version);
+    GameClient client;
+    make(client);
+    QSignalSpy failures(&client, &GameClient::action_failed);
+    _server.force(QStringLiteral("/health"), status, body);
+    const QVariantMap health = QCoro::waitFor(client.check_health());
+    QCOMPARE(health.value("online").toBool(), online);
+    QCOMPARE(health.value("release").toBool(), release);
+    QCOMPARE(health.value("min_client_version").toString(), min_version);
+    QCOMPARE(failures.size(), 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestGameClientHttp)
+#include "test_game_client_http.moc"

@@ -1,0 +1,188 @@
+// The session and its token file through a guest, an account, sign-out and
+// deletion; the command-line token; the 401 rules; the file's permissions.
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <qcoro/qcorotask.h>
+
+#include "LogCapture.h"
+#include "StandInServer.h"
+#include "engine/ConfigFile.h"
+#include "net/GameClient.h"
+#include "support/TestSupport.h"
+
+class TestGameClientSession : public QObject {
+  Q_OBJECT
+  StandInServer _server;
+  int _accounts = 0;
+
+  void make(GameClient& client) { client.host = _server.host(); }
+
+  static QVariantMap file_of(const GameClient& client) {
+    ConfigFile file;
+    if (file.load(client.config_path()) != ConfigFile::OK) return {};
+    QVariantMap out;
+    for (const QString& key : file.section_keys(GameClient::CONFIG_SECTION))
+      out.insert(key, file.value(GameClient::CONFIG_SECTION, key));
+    return out;
+  }
+  QString new_email() { return QStringLiteral("player%1@example.org").arg(++_accounts); }
+
+private slots:
+  void initTestCase() { QVERIFY(_server.start()); }
+  void init() {
+    test_support::reset_home();
+    _server.reset();
+  }
+
+  void file_name_follows_the_profile_data() {
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no profile") << "" << "duneholme.cfg";
+    QTest::newRow("named") << "second" << "duneholme-second.cfg";
+    QTest::newRow("unsafe characters") << "a/b:c" << "duneholme-a_b_c.cfg";
+  }
+  void file_name_follows_the_profile() {
+    QFETCH(QString, profile);
+    QFETCH(QString, name);
+    GameClient client;
+    client.profile = profile;
+    QCOMPARE(QFileInfo(client.config_path()).fileName(), name);
+  }
+
+  void guest_account_sign_out_and_delete() {
+    LogCapture log;
+    GameClient client;
+    make(client);
+    const QVariantMap guest = QCoro::waitFor(client.start_guest());
+    QVERIFY(guest.value("is_guest").toBool());
+    QCOMPARE(client.player_id, guest.value("id").toString());
+    const QString guest_token = client.token;
+    QCOMPARE(file_of(client), (QVariantMap{{"token", guest_token}}));
+    // Only the owner may read the token.
+    QCOMPARE(QFileInfo(client.config_path()).permissions() & 0x7077,
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(QFile::permissions(QFileInfo(client.config_path()).absolutePath()) & 0x7077,
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    const QString email = new_email();
+    const QVariantMap account = QCoro::waitFor(client.create_account("  " + email + " ", "long password"));
+    QVERIFY(!account.value("is_guest").toBool());
+    QCOMPARE(account.value("id").toString(), guest.value("id").toString());  // the guest became the account
+    QVERIFY(client.token != guest_token);
+    QCOMPARE(file_of(client), (QVariantMap{{"token", client.token}, {"email", email}}));
+
+    QVERIFY(QCoro::waitFor(client.sign_out()));
+    QVERIFY(client.token.isEmpty() && client.player.isEmpty() && client.player_id.isEmpty());
+    QCOMPARE(file_of(client), (QVariantMap{{"email", email}}));
+    QCOMPARE(client.load_email(), email);
+
+    QVERIFY(!QCoro::waitFor(client.sign_in(email, "long password")).isEmpty());
+    const QString signed_in = client.token;
+    QCOMPARE(file_of(client), (QVariantMap{{"email", email}, {"token", signed_in}}));
+
+    QVERIFY(QCoro::waitFor(client.delete_account()));
+    QCOMPARE(file_of(client), QVariantMap{});
+    QCOMPARE(log.events("account_deleted").size(), 1);
+    for (const QString& secret : {guest_token, signed_in, QStringLiteral("long password")})
+      QVERIFY2(!log.all_text().contains(secret), "a secret reached the log");
+  }
+
+  void rejected_sign_in_names_the_field() {
+    GameClient client;
+    make(client);
+    QSignalSpy fields(&client, &GameClient::field_rejected);
+    QSignalSpy failures(&client, &GameClient::action_failed);
+    QCOMPARE(QCoro::waitFor(client.sign_in("nobody@example.org", "whatever1")), QVariantMap{});
+    QCOMPARE(fields.size(), 1);
+    QCOMPARE(fields.first().at(0).toString(), QStringLiteral("password"));
+    QCOMPARE(failures.size(), 0);
+    QCOMPARE(file_of(client), QVariantMap{});
+  }
+
+  void saving_an_empty_token_keeps_the_email() {
+    GameClient client;
+    client.save_email(QStringLiteral(" me@example.org "));
+    client.save_token(QStringLiteral("abc"));
+    client.save_token({});
+    QCOMPARE(file_of(client), (QVariantMap{{"email", "me@example.org"}}));
+    QCOMPARE(client.load_token(), QString());
+  }
+
+  void command_line_token_never_touches_the_file() {
+    const QString email = new_email();
+    {
+      GameClient maker;
+      make(maker);
+      QVERIFY(!QCoro::waitFor(maker.create_account(email, "long password")).isEmpty());
+      QVERIFY(QCoro::waitFor(maker.sign_out()));
+    }
+    test_support::reset_home();
+    GameClient client;
+    make(client);
+    client.use_token(QStringLiteral("  "));
+    QVERIFY(!client.token_from_flag);
+    client.use_token(_server.new_guest().value("token").toString());
+    QVERIFY(client.token_from_flag);
+    QVERIFY(QCoro::waitFor(client.ensure_session()));
+    QVERIFY(!QCoro::waitFor(client.sign_in(email, "long password")).isEmpty());
+    QVERIFY(!QCoro::waitFor(client.start_guest()).isEmpty());
+    QVERIFY(!QFile::exists(client.config_path()));
+  }
+
+  void refused_command_line_token_stops_the_flow() {
+    GameClient client;
+    make(client);
+    client.use_token(QStringLiteral("not-a-session"));
+    QSignalSpy failures(&client, &GameClient::action_failed);
+    QVERIFY(!QCoro::waitFor(client.ensure_session()));
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures.first().first().toString(), QStringLiteral("Not signed in (401)"));
+    QCOMPARE(client.token, QStringLiteral("not-a-session"));
+    QVERIFY(_server.seen(QStringLiteral("/api/players")).isEmpty());  // no guest was made
+  }
+
+  void stale_stored_token_gives_a_new_guest_silently() {
+    GameClient client;
+    make(client);
+    client.save_token(QStringLiteral("expired"));
+    QSignalSpy failures(&client, &GameClient::action_failed);
+    QVERIFY(QCoro::waitFor(client.ensure_session()));
+    QCOMPARE(failures.size(), 0);
+    QVERIFY(client.token != QStringLiteral("expired") && !client.token.isEmpty());
+    QCOMPARE(client.load_token(), client.token);
+    QVERIFY(client.player.value("is_guest").toBool());
+  }
+
+  void stored_token_at_start_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("server error keeps it") << 500 << true;
+    QTest::newRow("401 forgets it") << 401 << false;
+  }
+  void stored_token_at_start() {
+    QFETCH(int, status);
+    QFETCH(bool, kept);
+    GameClient client;
+    make(client);
+    client.save_token(QStringLiteral("stored"));
+    QSignalSpy failures(&client, &GameClient::action_failed);
+    _server.force(QStringLiteral("/api/players/me"), status, QVariantMap{{"detail", "no"}});
+    QCOMPARE(QCoro::waitFor(client.load_session()), QVariantMap{});
+    QCOMPARE(failures.size(), 0);
+    QCOMPARE(client.load_token(), kept ? QStringLiteral("stored") : QString());
+    QCOMPARE(client.token, kept ? QStringLiteral("stored") : QString());
+  }
+
+  void load_session_without_a_token_sends_nothing() {
+    GameClient client;
+    make(client);
+    QCOMPARE(QCoro::waitFor(client.load_session()), QVariantMap{});
+    QVERIFY(_server.control(QStringLiteral("seen")).isEmpty());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestGameClientSession)
+#include "test_game_client_session.moc"

@@ -1,0 +1,96 @@
+'use strict';
+// The control channel for tests (/__control/...), only with --control.
+//   POST /__control/force   {path, method?, status, body?, raw?, content_type?, delay_ms?, count?}
+//                           the next `count` (1) answers to that path (query ignored) are forced
+//   POST /__control/reset   forget forced answers, seen requests and the socket refusal
+//   GET  /__control/seen    the last API request ({method, path, query, headers, bearer, body});
+//                           ?path=/api/... the last one to that path
+//   POST /__control/drop    {player_id?, how?: "disconnect"|"close"|"terminate"} end sockets
+//   POST /__control/emit    {event, data, player_id?, game_id?} send a server event
+//   POST /__control/config  {version?, min_client_version?, download_url?, release?, server_version?}
+//   POST /__control/refuse_socket {message, data?} refuse the next socket connection
+
+class Control {
+  constructor(config, live) {
+    this.config = config;
+    this.live = live;
+    this.forced = new Map();   // path -> [{method, status, body, raw, content_type, delay_ms}]
+    this.lastSeen = null;
+    this.seenByPath = new Map();
+  }
+
+  record(ctx) {
+    const seen = {
+      method: ctx.method,
+      path: ctx.path,
+      query: ctx.search,
+      headers: ctx.headers,
+      bearer: ctx.bearer,
+      has_authorization: 'authorization' in ctx.headers,
+      body: ctx.rawBody,
+    };
+    this.lastSeen = seen;
+    this.seenByPath.set(ctx.path, seen);
+  }
+
+  // A forced answer for this request, taken off the queue, or null.
+  takeForced(method, path) {
+    const queue = this.forced.get(path);
+    if (!queue) return null;
+    const i = queue.findIndex((f) => !f.method || f.method === method);
+    if (i < 0) return null;
+    const f = queue[i];
+    f.count -= 1;
+    if (f.count <= 0) queue.splice(i, 1);
+    if (queue.length === 0) this.forced.delete(path);
+    return f;
+  }
+
+  handle(method, path, query, body) {
+    switch (`${method} ${path}`) {
+      case 'POST /__control/force': {
+        if (typeof body.path !== 'string' || !Number.isInteger(body.status)) return [400, { detail: 'path and status' }];
+        const entry = {
+          method: typeof body.method === 'string' ? body.method.toUpperCase() : '',
+          status: body.status,
+          body: body.body,
+          raw: typeof body.raw === 'string' ? body.raw : null,
+          content_type: typeof body.content_type === 'string' ? body.content_type : null,
+          delay_ms: Number.isInteger(body.delay_ms) ? body.delay_ms : 0,
+          count: Number.isInteger(body.count) ? body.count : 1,
+        };
+        if (!this.forced.has(body.path)) this.forced.set(body.path, []);
+        this.forced.get(body.path).push(entry);
+        return [200, { ok: true }];
+      }
+      case 'POST /__control/reset':
+        this.forced.clear();
+        this.lastSeen = null;
+        this.seenByPath.clear();
+        this.live.refuseNext = null;
+        return [200, { ok: true }];
+      case 'GET /__control/seen': {
+        const p = query.get('path');
+        const seen = p ? this.seenByPath.get(p) : this.lastSeen;
+        return [200, seen || {}];
+      }
+      case 'POST /__control/drop':
+        return [200, { dropped: this.live.dropPlayerSockets(body.player_id || null, null, body.how || 'disconnect') }];
+      case 'POST /__control/emit':
+        if (typeof body.event !== 'string') return [400, { detail: 'event' }];
+        return [200, { sent: this.live.emitTo(body.event, body.data, { playerId: body.player_id, gameId: body.game_id }) }];
+      case 'POST /__control/config':
+        for (const key of ['version', 'server_version', 'min_client_version', 'download_url', 'release']) {
+          if (key in body) this.config[key] = body[key];
+        }
+        return [200, { ...this.config }];
+      case 'POST /__control/refuse_socket':
+        this.live.refuseNext = { message: String(body.message || 'Refused'), data: body.data };
+        return [200, { ok: true }];
+      default:
+        return [404, { detail: 'Unknown control path' }];
+    }
+  }
+}
+
+module.exports = { Control };

@@ -1,0 +1,258 @@
+'use strict';
+// The Socket.IO side: authentication, game rooms, seat presence, and the one
+// place where a game's socket events are handed to the match logic.
+//
+// The match logic is a separate module (tools/server/match/index.js). When it
+// is present it must export
+//   createMatch(game, { kind, level, chapter, notify }) -> match
+// where `notify()` is called by the match whenever its state changed, and
+//   match.stateFor(team)                          -> the game_state record for that seat
+//   match.act(team, action_type, action_data)     -> {} or { error: text }
+//   match.seatLeft(team)                          -> optional, a seat left the match
+// Without it, a running game holds a fixed preparation state and refuses actions.
+
+const fs = require('node:fs');
+const path = require('node:path');
+const { versionBelow } = require('./api');
+
+const GRACE_SECONDS = 90;
+
+function loadMatchModule() {
+  const file = path.join(__dirname, '..', 'match', 'index.js');
+  if (!fs.existsSync(file)) return null;
+  return require(file);
+}
+
+class PlaceholderMatch {
+  constructor() {
+    this.version = 1;
+  }
+
+  stateFor() {
+    return {
+      state_version: this.version,
+      phase: 'preparation',
+      round_number: 1,
+      current_turn: 'blue',
+      cards: [],
+      structures: {},
+      hands: {},
+      hand_sizes: { blue: 0, red: 0 },
+      points: { blue: 0, red: 0 },
+      ready_teams: [],
+      battle_logs: [],
+      timers: {},
+      winner: null,
+    };
+  }
+
+  act() {
+    return { error: 'This server runs no match logic.' };
+  }
+}
+
+class Live {
+  constructor(io, store, config) {
+    this.io = io;
+    this.store = store;
+    this.config = config;
+    this.matchModule = loadMatchModule();
+    this.refuseNext = null;   // control channel: refuse the next connection with this error
+    this._install();
+  }
+
+  _install() {
+    this.io.use((socket, next) => {
+      const auth = socket.handshake.auth || {};
+      if (this.refuseNext) {
+        const { message, data } = this.refuseNext;
+        this.refuseNext = null;
+        const err = new Error(message);
+        if (data) err.data = data;
+        return next(err);
+      }
+      if (versionBelow(auth.client_version, this.config.min_client_version)) {
+        const err = new Error(`Update required: v${this.config.min_client_version} or newer`);
+        err.data = { upgrade_required: true, download_url: this.config.download_url };
+        return next(err);
+      }
+      const player = this.store.playerForToken(typeof auth.token === 'string' ? auth.token : '');
+      if (!player) return next(new Error('Not signed in'));
+      socket.data.player_id = player.id;
+      socket.data.token = auth.token;
+      socket.data.games = new Set();
+      return next();
+    });
+
+    this.io.on('connection', (socket) => {
+      socket.on('join_game', (data, ack) => this._dispatch(socket, 'join_game', data, ack));
+      socket.on('game_action', (data, ack) => this._dispatch(socket, 'game_action', data, ack));
+      socket.on('disconnect', () => this._socketGone(socket));
+      // Answers with what it was sent: the round trip the benchmarks time.
+      socket.on('echo', (data, ack) => { if (typeof ack === 'function') ack(data ?? {}); });
+    });
+  }
+
+  // Every client event of a game comes through here.
+  _dispatch(socket, event, data, ack) {
+    const reply = typeof ack === 'function' ? ack : () => {};
+    const record = data && typeof data === 'object' && !Array.isArray(data) ? data : {};
+    const game = typeof record.game_id === 'string' ? this.store.games.get(record.game_id) : null;
+    if (!game) return reply({ error: 'No such game.' });
+    const playerId = socket.data.player_id;
+    const team = this.store.teamOf(game, playerId);
+    if (!team) return reply({ error: 'You are not in this game.' });
+    if (event === 'join_game') return reply(this._join(socket, game, team));
+    if (event === 'game_action') {
+      if (game.status !== 'active') return reply({ error: 'The match has not started.' });
+      const type = typeof record.action_type === 'string' ? record.action_type : '';
+      const actionData = record.action_data && typeof record.action_data === 'object' ? record.action_data : {};
+      const result = this._match(game).act(team, type, actionData) || {};
+      reply(result.error ? { error: String(result.error) } : {});
+      return undefined;
+    }
+    return reply({ error: `Unknown event ${event}` });
+  }
+
+  _join(socket, game, team) {
+    socket.join(game.game_id);
+    socket.data.games.add(game.game_id);
+    const seat = this.store.seatOf(game, socket.data.player_id);
+    const wasConnected = seat.connected;
+    seat.connected = true;
+    seat.grace_until = null;
+    if (game.status === 'waiting') {
+      if (!wasConnected) {
+        game.state_version += 1;
+        this.lobbyChanged(game, socket);
+      }
+      return { status: 'lobby', lobby: this.store.lobbyRecord(game) };
+    }
+    const other = team === 'blue' ? game.guest : game.host;
+    if (!wasConnected) this._presence(game, team);
+    return {
+      team,
+      opponent: other ? {
+        username: other.username, avatar: other.avatar, frame: other.frame, banner: other.banner,
+        wins: other.wins, losses: other.losses, is_bot: !!other.is_bot,
+      } : {},
+      game_state: this.stateFor(game, team),
+    };
+  }
+
+  _socketGone(socket) {
+    for (const gameId of socket.data.games || []) {
+      const game = this.store.games.get(gameId);
+      if (!game) continue;
+      const seat = this.store.seatOf(game, socket.data.player_id);
+      if (!seat) continue;
+      const stillThere = [...this.io.sockets.sockets.values()].some(
+        (s) => s !== socket && s.data.player_id === socket.data.player_id && s.data.games.has(gameId));
+      if (stillThere) continue;
+      seat.connected = false;
+      if (game.status === 'waiting') {
+        game.state_version += 1;
+        this.lobbyChanged(game);
+      } else {
+        seat.grace_until = new Date(Date.now() + GRACE_SECONDS * 1000).toISOString();
+        this._presence(game, this.store.teamOf(game, socket.data.player_id));
+      }
+    }
+  }
+
+  _match(game) {
+    if (!game.match) {
+      const notify = () => this._broadcastState(game);
+      game.match = this.matchModule
+        ? this.matchModule.createMatch(game, { kind: game.kind, level: game.bot_level, chapter: game.chapter, notify })
+        : new PlaceholderMatch(game);
+    }
+    return game.match;
+  }
+
+  stateFor(game, team) {
+    if (game.status !== 'active' && !game.match) return {};
+    const state = this._match(game).stateFor(team) || {};
+    return { ...state, server_time: new Date().toISOString() };
+  }
+
+  _socketsOf(game) {
+    return [...this.io.sockets.sockets.values()].filter((s) => s.data.games.has(game.game_id));
+  }
+
+  _broadcastState(game) {
+    for (const socket of this._socketsOf(game)) {
+      const team = this.store.teamOf(game, socket.data.player_id);
+      socket.emit('game_state', { game_state: this.stateFor(game, team) });
+    }
+  }
+
+  _presence(game, team) {
+    const seat = team === 'blue' ? game.host : game.guest;
+    this.io.to(game.game_id).emit('presence', {
+      game_id: game.game_id,
+      team,
+      connected: seat.connected,
+      grace_until: seat.grace_until || null,
+      server_time: new Date().toISOString(),
+    });
+  }
+
+  // Called by the HTTP API --------------------------------------------------------
+
+  lobbyChanged(game, except) {
+    const target = except ? except.to(game.game_id) : this.io.to(game.game_id);
+    target.emit('lobby_state', this.store.lobbyRecord(game));
+    if (except) except.emit('lobby_state', this.store.lobbyRecord(game));
+  }
+
+  matchStarted(game) {
+    this._match(game);
+    this.io.to(game.game_id).emit('match_started', { game_id: game.game_id });
+  }
+
+  cancelled(game) {
+    this.io.to(game.game_id).emit('game_cancelled', {});
+    for (const socket of this._socketsOf(game)) {
+      socket.leave(game.game_id);
+      socket.data.games.delete(game.game_id);
+    }
+  }
+
+  left(game, team) {
+    const match = game.match;
+    if (match && typeof match.seatLeft === 'function') match.seatLeft(team);
+  }
+
+  rematchChanged(game) {
+    this.io.to(game.game_id).emit('rematch_state', { ...game.rematch });
+  }
+
+  // Ends the sockets of a player (by id) or of a session (by token).
+  dropPlayerSockets(playerId, token, how = 'disconnect') {
+    let n = 0;
+    for (const socket of [...this.io.sockets.sockets.values()]) {
+      const match = (playerId && socket.data.player_id === playerId) || (token && socket.data.token === token)
+        || (!playerId && !token);
+      if (!match) continue;
+      n += 1;
+      if (how === 'terminate') socket.conn.transport.socket.terminate();
+      else if (how === 'close') socket.conn.close();
+      else socket.disconnect(true);
+    }
+    return n;
+  }
+
+  emitTo(event, data, { playerId, gameId } = {}) {
+    let n = 0;
+    for (const socket of this.io.sockets.sockets.values()) {
+      if (playerId && socket.data.player_id !== playerId) continue;
+      if (gameId && !socket.data.games.has(gameId)) continue;
+      socket.emit(event, data);
+      n += 1;
+    }
+    return n;
+  }
+}
+
+module.exports = { Live };

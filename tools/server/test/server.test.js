@@ -1,0 +1,64 @@
+'use strict';
+// The stand-in server's own guarantees: loopback only, the control channel
+// only when asked for, and the lobby flow the client's tests lean on.
+const { test } = require('node:test');
+const assert = require('node:assert');
+const { spawn } = require('node:child_process');
+const path = require('node:path');
+
+function startServer(args = []) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, [path.join(__dirname, '..', 'server.js'), '--port', '0', ...args]);
+    let out = '';
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /listening on (127\.0\.0\.1):(\d+)/.exec(out);
+      if (m) resolve({ child, host: m[1], base: `http://127.0.0.1:${m[2]}` });
+    });
+    child.on('exit', (code) => reject(new Error(`server exited with ${code}: ${out}`)));
+  });
+}
+
+async function call(base, method, p, body, token) {
+  const headers = { 'Content-Type': 'application/json' };
+  if (token) headers.Authorization = `Bearer ${token}`;
+  const res = await fetch(base + p, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
+  const text = await res.text();
+  return { status: res.status, body: text ? JSON.parse(text) : null };
+}
+
+test('listens on loopback and keeps the control channel closed by default', async () => {
+  const { child, host, base } = await startServer();
+  try {
+    assert.strictEqual(host, '127.0.0.1');
+    const seen = await call(base, 'GET', '/__control/seen');
+    assert.strictEqual(seen.status, 404);
+    const forced = await call(base, 'POST', '/__control/force', { path: '/health', status: 500 });
+    assert.strictEqual(forced.status, 404);
+    assert.strictEqual((await call(base, 'GET', '/health')).status, 200);
+  } finally {
+    child.kill();
+  }
+});
+
+test('a lobby fills, readies and starts', async () => {
+  const { child, base } = await startServer(['--control']);
+  try {
+    const host = (await call(base, 'POST', '/api/players', {})).body;
+    const guest = (await call(base, 'POST', '/api/players', {})).body;
+    assert.ok(host.token && guest.token && host.token !== guest.token);
+    const lobby = (await call(base, 'POST', '/api/games', { mode: 'casual' }, host.token)).body;
+    assert.strictEqual(lobby.status, 'waiting');
+    const joined = await call(base, 'POST', `/api/games/${lobby.code.toLowerCase()}/join`, {}, guest.token);
+    assert.strictEqual(joined.status, 200);
+    assert.strictEqual(joined.body.guest.player_id, guest.player.id);
+    await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, guest.token);
+    const started = await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, host.token);
+    assert.strictEqual(started.body.status, 'active');
+    const mine = (await call(base, 'GET', '/api/games/mine', undefined, host.token)).body;
+    assert.deepStrictEqual(mine.games.map((g) => g.game_id), [lobby.game_id]);
+    assert.strictEqual((await call(base, 'GET', '/api/games/mine')).status, 401);
+  } finally {
+    child.kill();
+  }
+});
