@@ -8,10 +8,10 @@
 // A push or toggle button with a style box per state, an optional icon before
 // the text, and keyboard activation (Space or Enter while it has focus).
 //
-//   auto* ready = new Button("Ready", parent);
-//   ready->set_style(Button::STATE_NORMAL, gold);
-//   ready->set_style(Button::STATE_HOVER, gold_hover);
-//   connect(ready, &Button::pressed, this, &Lobby::on_ready);
+//   auto* ok = new Button("OK", parent);
+//   ok->set_style(Button::STATE_NORMAL, flat);
+//   ok->set_style(Button::STATE_HOVER, flat_hover);
+//   connect(ok, &Button::pressed, this, &Dialog::accept);
 //
 //   toggle->set_toggle_mode(true);     // `toggled(bool)` and `pressed` on each flip
 //

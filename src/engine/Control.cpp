@@ -647,6 +647,11 @@ QObject* Control::find(const QString& path) const { return NodePath::find(this, 
 
 // --- Painting --------------------------------------------------------------------
 
+void Control::set_draw_hook(std::function<void(QPainter*)> hook) {
+  _draw_hook = std::move(hook);
+  update();
+}
+
 void Control::update_draw_bounds() {
   prepareGeometryChange();
   update();
@@ -690,6 +695,7 @@ void Control::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, Q
   Q_UNUSED(option);
   Q_UNUSED(widget);
   draw(painter);
+  if (_draw_hook) _draw_hook(painter);
   if (_focus_visible && hasFocus() && (_has_focus_style || g_has_default_focus_style)) {
     const StyleBox& fs = _has_focus_style ? _focus_style : default_focus_style_ref();
     fs.paint(painter, rect(), draw_tint());

@@ -4,6 +4,7 @@
 #include <QGraphicsWidget>
 #include <QPointer>
 #include <QVariantMap>
+#include <functional>
 
 #include "engine/StyleBox.h"
 
@@ -222,6 +223,10 @@ public:
 
   // Paints the control's own look; children draw over it.
   virtual void draw(QPainter* painter) { Q_UNUSED(painter); }
+  // Extra drawing by someone else (overlays that draw text their own way),
+  // run after draw() in the control's own coordinates; empty removes it.
+  void set_draw_hook(std::function<void(QPainter*)> hook);
+  void queue_redraw() { update(); }
   // How far the drawing may reach beyond rect() (shadows, expand margins).
   virtual QMarginsF draw_margins() const { return {}; }
 
@@ -321,5 +326,6 @@ private:
   // Drag detection for drag sources.
   QPointF _press_pos;
   bool _drag_armed = false;
+  std::function<void(QPainter*)> _draw_hook;
   friend class Container;
 };

@@ -20,7 +20,7 @@ class QGraphicsScene;
 // "pass" lets the control below it answer; "stop" ends the search; "ignore"
 // is never asked. Escape or `cancel()` ends the drag without a drop.
 //
-//   DragDrop::instance().begin(token, {{"kind", "card"}}, preview, scene_pos);
+//   DragDrop::instance().begin(source, {{"kind", "item"}}, preview, scene_pos);
 //   DragDrop::instance().move_to(scene_pos);
 //   DragDrop::instance().drop_at(scene_pos);   // true when a target took it
 //

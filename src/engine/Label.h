@@ -14,7 +14,7 @@
 // ellipsis when the overrun says so). Outline and shadow are drawn under the
 // text. Labels ignore the pointer by default.
 //
-//   auto* title = new Label("Round 3", parent);
+//   auto* title = new Label("Title", parent);
 //   title->set_font_size(22);
 //   title->set_horizontal_alignment(Label::ALIGN_CENTER);
 //   title->set_autowrap(Label::AUTOWRAP_WORD);
