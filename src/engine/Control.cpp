@@ -28,7 +28,8 @@ void collect_focus_order(QGraphicsItem* item, QList<Control*>& out) {
   if (!item->isVisible()) return;
   if (QGraphicsObject* obj = item->toGraphicsObject()) {
     if (auto* c = qobject_cast<Control*>(obj)) {
-      if (c->focus_mode() == Control::FOCUS_ALL && c->isEnabled()) out.append(c);
+      if (c->focus_mode() == Control::FOCUS_ALL && c->isEnabled() && (c->flags() & QGraphicsItem::ItemIsFocusable))
+        out.append(c);
     }
   }
   for (QGraphicsItem* child : item->childItems()) collect_focus_order(child, out);

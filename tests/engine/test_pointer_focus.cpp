@@ -154,6 +154,11 @@ private slots:
     QVERIFY2(a->has_focus(), "the order wraps round");
     QTest::keyClick(_view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY(c->has_focus());
+    b->set_disabled(true);
+    a->grab_focus();
+    QTest::keyClick(_view.get(), Qt::Key_Tab);
+    QVERIFY2(c->has_focus(), "a disabled button is no stop");
+    b->set_disabled(false);
 
     a->set_focus_next("../C");
     c->set_focus_previous("../A");

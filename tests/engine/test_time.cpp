@@ -126,6 +126,26 @@ private slots:
     QVERIFY(!ran);
   }
 
+  void deferred_calls_run_once_after_the_current_event() {
+    ManualClockScope clock;
+    QObject owner;
+    auto* gone = new QObject();
+    QStringList ran;
+    FrameClock& fc = FrameClock::instance();
+    fc.defer_once(&owner, "place", [&] { ran << "place"; });
+    fc.defer_once(&owner, "place", [&] { ran << "place again"; });  // merged
+    fc.defer(&owner, [&] { ran << "plain"; });
+    fc.defer(gone, [&] { ran << "gone"; });
+    delete gone;
+    QVERIFY(ran.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(ran, QStringList({"place", "plain"}));
+    fc.defer_once(&owner, "place", [&] { ran << "next frame"; });
+    clock.advance(16);  // a tick flushes too
+    QCOMPARE(ran.last(), QString("next frame"));
+    QCOMPARE(fc.deferred_count(), 0);
+  }
+
   void repeating_timer_keeps_step() {
     ManualClockScope clock;
     Timer t;
