@@ -106,6 +106,39 @@ private slots:
     QCOMPARE(out.pixelColor(5, 15), QColor(Qt::green));  // middle starts right after the 4 px edge
   }
 
+  void tiled_nine_patch_leaves_no_seam_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<qreal>("offset");
+    QTest::newRow("whole pixels") << 1.0 << 0.0;
+    QTest::newRow("scaled 1.5, half-pixel offset") << 1.5 << 0.5;
+    QTest::newRow("scaled 1.3") << 1.3 << 0.25;
+    QTest::newRow("scaled down 0.75") << 0.75 << 0.7;
+  }
+
+  void tiled_nine_patch_leaves_no_seam() {
+    QFETCH(qreal, scale);
+    QFETCH(qreal, offset);
+    QImage img(16, 8, QImage::Format_ARGB32);
+    img.fill(Qt::black);
+    NinePatch patch(QPixmap::fromImage(img));
+    patch.set_patch_margins(3, 0, 3, 0);
+    patch.set_axis_stretch(NinePatch::AXIS_TILE_FIT, NinePatch::AXIS_STRETCH);
+    patch.set_nearest(true);
+    for (int w = 23; w < 60; ++w) {
+      patch.set_size({qreal(w), 8});
+      QImage out(int((w + 2) * scale) + 2, 12, QImage::Format_ARGB32_Premultiplied);
+      out.fill(Qt::white);
+      QPainter p(&out);
+      p.scale(scale, scale);
+      p.translate(offset, 0);
+      patch.draw(&p);
+      p.end();
+      const int first = int(std::ceil(offset * scale)), last = int((offset + w) * scale) - 1;
+      for (int x = first; x <= last; ++x)
+        QVERIFY2(out.pixelColor(x, 3) != QColor(Qt::white), qPrintable(QString("width %1: gap at %2").arg(w).arg(x)));
+    }
+  }
+
   void style_box_draws_border_fill_and_expand() {
     StyleBox box = StyleBox::flat(Qt::blue);
     box.set_border(2, Qt::red);
