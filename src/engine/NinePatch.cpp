@@ -116,7 +116,7 @@ void NinePatch::draw(QPainter* painter) {
       axis_segments(s.height(), pm.height(), _margins.top(), _margins.bottom(), tt, tb, _v);
   // Put every slice edge on a whole device pixel (under any scale and offset
   // without rotation), so neighbouring slices meet with no gap and no overlap.
-  const QTransform t = painter->worldTransform();
+  const QTransform t = painter->deviceTransform();
   if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
     auto snap = [](QList<Segment>& segs, qreal scale, qreal offset) {
       for (Segment& g : segs) {

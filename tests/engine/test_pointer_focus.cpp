@@ -130,6 +130,10 @@ private slots:
     QCOMPARE(field->text(), QString("Ada 7"));
     QTest::keyClick(_view.get(), Qt::Key_Backspace);
     QCOMPARE(field->text(), QString("Ada "));
+    QSignalSpy late(_view.get(), &Viewport::unhandled_key);
+    QTest::keyClick(_view.get(), Qt::Key_Escape);
+    QCOMPARE(late.count(), 1);  // the editor has no use for Escape: the screen's
+    QVERIFY(field->has_focus());
     QTest::keyClick(_view.get(), Qt::Key_Tab);
     QVERIFY2(after->has_focus(), "Tab leaves the field along the focus order");
   }
