@@ -43,6 +43,9 @@ Control::Control(QGraphicsItem* parent) : QGraphicsWidget(parent) {
   setFlag(QGraphicsItem::ItemStopsClickFocusPropagation, true);
   setFocusPolicy(Qt::NoFocus);
   setFlag(QGraphicsItem::ItemIsFocusable, false);
+  // Made straight into a container: take part in its layout from the start
+  // (subclasses with a content size announce it again once built).
+  if (parent) notify_parent_layout();
 }
 
 Control::~Control() {

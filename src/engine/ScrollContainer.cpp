@@ -133,6 +133,7 @@ void ScrollContainer::set_scroll(const QPointF& offset) {
 }
 
 void ScrollContainer::sort_children() {
+  if (!_bars) return;  // still being built
   _bars->set_rect(rect());
   Control* c = content();
   if (!c) {
@@ -151,7 +152,7 @@ void ScrollContainer::place_content() {
   Control* c = content();
   if (!c) return;
   fit_child_in_rect(c, QRectF(-_scroll, _content_size));
-  _bars->refresh();
+  if (_bars) _bars->refresh();
 }
 
 bool ScrollContainer::bar_visible(bool vertical) const {
