@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsScene>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "engine/Control.h"
@@ -139,4 +141,22 @@ void Viewport::keyReleaseEvent(QKeyEvent* event) {
   event->setAccepted(false);
   QCoreApplication::sendEvent(_scene, event);
   if (!event->isAccepted()) emit unhandled_key_release(event);
+}
+
+bool Viewport::push_key(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  keyPressEvent(&press);
+  const bool handled = press.isAccepted();
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  keyReleaseEvent(&release);
+  return handled;
+}
+
+void Viewport::push_pointer(QEvent::Type type, const QPointF& scene_pos, Qt::MouseButton button,
+                            Qt::MouseButtons buttons, bool as_touch) {
+  const QPointF local = mapFromScene(scene_pos);
+  const QPointF global = viewport()->mapToGlobal(local);
+  QMouseEvent e(type, local, local, global, button, buttons, QGuiApplication::keyboardModifiers(),
+                as_touch ? Qt::MouseEventSynthesizedByApplication : Qt::MouseEventNotSynthesized);
+  QCoreApplication::sendEvent(viewport(), &e);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QGraphicsView>
 #include <QImage>
 
@@ -50,6 +51,16 @@ public:
   QSize canvas_size() const;
   // The pointer in scene coordinates.
   QPointF mouse_position() const;
+
+  // Sends a synthetic key press and release through the same path as real
+  // keys (focused control, its ancestors, then `unhandled_key`); true when
+  // the press was taken by a control or by a handler that accepted it.
+  bool push_key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString());
+  // Sends a synthetic pointer event at a scene point; with `as_touch` it
+  // arrives marked as coming from a touch (Control::is_from_touch), the way
+  // a long press is replayed as a right click.
+  void push_pointer(QEvent::Type type, const QPointF& scene_pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+                    bool as_touch = false);
 
   // The viewport showing `item`, or nullptr.
   static Viewport* of(const QGraphicsItem* item);

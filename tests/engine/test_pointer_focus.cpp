@@ -186,6 +186,13 @@ private slots:
     QCOMPARE(late.count(), 1);
     QTest::keyClick(_view.get(), Qt::Key_M);
     QCOMPARE(late.count(), 2);
+    // A pushed key is handled when a control or a late handler takes it.
+    QVERIFY(!_view->push_key(Qt::Key_Escape));
+    connect(_view.get(), &Viewport::unhandled_key, this, [](QKeyEvent* e) {
+      if (e->key() == Qt::Key_Escape) e->accept();
+    });
+    QVERIFY(_view->push_key(Qt::Key_Escape));
+    QVERIFY(_view->push_key(Qt::Key_Space));  // the focused button
   }
 
   void disabled_button_takes_no_click() {

@@ -216,7 +216,10 @@ private slots:
     QTest::touchEvent(_view->viewport(), screen).press(0, QPoint(50, 50));
     QTest::touchEvent(_view->viewport(), screen).release(0, QPoint(50, 50));
     click(*_view, {60, 60});
-    QCOMPARE(from_touch, QList<bool>({true, false}));
+    // A replayed long press: a right press marked as touch.
+    _view->push_pointer(QEvent::MouseButtonPress, {70, 70}, Qt::RightButton, Qt::LeftButton | Qt::RightButton, true);
+    _view->push_pointer(QEvent::MouseButtonRelease, {70, 70}, Qt::RightButton, Qt::LeftButton, true);
+    QCOMPARE(from_touch, QList<bool>({true, false, true}));
   }
 
 private:
