@@ -463,11 +463,6 @@ void Control::keyPressEvent(QKeyEvent* event) {
   emit gui_event(event);
   if (!event->isAccepted()) gui_input(event);
   if (event->isAccepted()) return;
-  if (event->key() == Qt::Key_Escape && DragDrop::instance().is_dragging()) {
-    DragDrop::instance().cancel();
-    event->accept();
-    return;
-  }
   // Arrow keys follow explicit neighbours only; the tree order is Tab's.
   int side = -1;
   switch (event->key()) {

@@ -13,7 +13,8 @@ class QGraphicsScene;
 //
 // A source control answers `drag_payload(local)` with a non-empty record and,
 // optionally, `make_drag_preview()` with a control that follows the pointer;
-// Control starts the drag itself once a left press travels a few pixels.
+// Control starts the drag itself once a left press it took (a source stops
+// the pointer or accepts the press) travels a few pixels.
 // While the drag lasts, the control under the pointer is asked
 // `accepts_payload(payload)`; a release over one that accepts calls its
 // `receive_payload(payload)` once. A refusing control with mouse filter

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include "engine/Control.h"
+#include "engine/DragDrop.h"
 #include "engine/FrameClock.h"
 
 Viewport::Viewport(QWidget* parent) : QGraphicsView(parent), _scene(new QGraphicsScene(this)) {
@@ -130,6 +131,12 @@ bool Viewport::event(QEvent* event) {
 }
 
 void Viewport::keyPressEvent(QKeyEvent* event) {
+  // Escape first ends a drag under way, wherever the focus is.
+  if (event->key() == Qt::Key_Escape && DragDrop::instance().is_dragging()) {
+    DragDrop::instance().cancel();
+    event->accept();
+    return;
+  }
   event->setAccepted(false);
   QCoreApplication::sendEvent(_scene, event);
   if (!event->isAccepted()) {
