@@ -13,6 +13,7 @@
 #include "engine/Control.h"
 #include "engine/DragDrop.h"
 #include "engine/FrameClock.h"
+#include "engine/InputMap.h"
 
 Viewport::Viewport(QWidget* parent) : QGraphicsView(parent), _scene(new QGraphicsScene(this)) {
   // Moving items are common (animations); a BSP index would be rebuilt constantly.
@@ -137,6 +138,7 @@ void Viewport::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  InputMap::instance().feed(event);
   event->setAccepted(false);
   QCoreApplication::sendEvent(_scene, event);
   if (!event->isAccepted()) {
@@ -145,6 +147,7 @@ void Viewport::keyPressEvent(QKeyEvent* event) {
 }
 
 void Viewport::keyReleaseEvent(QKeyEvent* event) {
+  InputMap::instance().feed(event);
   event->setAccepted(false);
   QCoreApplication::sendEvent(_scene, event);
   if (!event->isAccepted()) emit unhandled_key_release(event);
@@ -166,4 +169,19 @@ void Viewport::push_pointer(QEvent::Type type, const QPointF& scene_pos, Qt::Mou
   QMouseEvent e(type, local, local, global, button, buttons, QGuiApplication::keyboardModifiers(),
                 as_touch ? Qt::MouseEventSynthesizedByApplication : Qt::MouseEventNotSynthesized);
   QCoreApplication::sendEvent(viewport(), &e);
+}
+
+void Viewport::mousePressEvent(QMouseEvent* event) {
+  InputMap::instance().feed(event);
+  QGraphicsView::mousePressEvent(event);
+}
+
+void Viewport::mouseReleaseEvent(QMouseEvent* event) {
+  InputMap::instance().feed(event);
+  QGraphicsView::mouseReleaseEvent(event);
+}
+
+void Viewport::focusOutEvent(QFocusEvent* event) {
+  InputMap::instance().release_all();
+  QGraphicsView::focusOutEvent(event);
 }

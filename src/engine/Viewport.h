@@ -21,7 +21,9 @@ class QGraphicsScene;
 //
 // Keys go to the focused control and up its ancestors; a key nobody took is
 // announced as `unhandled_key` (the screen's late handler). Early handlers
-// install an event filter on `scene()` and see every event first.
+// install an event filter on `scene()` and see every event first. Every key
+// and mouse button also feeds InputMap's held state (released when the
+// window loses focus, so no key stays held).
 class Viewport : public QGraphicsView {
   Q_OBJECT
 public:
@@ -74,6 +76,9 @@ protected:
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void drawBackground(QPainter* painter, const QRectF& rect) override;
 

@@ -1,9 +1,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "engine/InputMap.h"
 #include "engine/KeyNames.h"
+#include "engine/Viewport.h"
 
 class TestKeys : public QObject {
   Q_OBJECT
@@ -76,6 +78,19 @@ private slots:
     im.feed(&esc_up);
     QVERIFY(!im.is_action_held("cancel"));
     QVERIFY(InputBinding::from_mouse(9).is_valid());
+  }
+
+  void viewport_keeps_held_actions() {
+    InputMap& im = InputMap::instance();
+    im.set_bindings("reach", {InputBinding::from_key_text("Alt")});
+    Viewport view;
+    QSignalSpy pressed(&im, &InputMap::action_pressed);
+    QTest::keyPress(&view, Qt::Key_Alt, Qt::AltModifier);
+    QVERIFY(im.is_action_held("reach"));
+    QTest::keyPress(&view, Qt::Key_Alt, Qt::AltModifier, -1);  // pressed again while held: still one press
+    QTest::keyRelease(&view, Qt::Key_Alt);
+    QVERIFY(!im.is_action_held("reach"));
+    QCOMPARE(pressed.count(), 1);
     QVERIFY(!InputBinding::from_mouse(7).is_valid());
   }
 };
