@@ -150,6 +150,14 @@ Button::State Button::draw_state() const {
   return STATE_NORMAL;
 }
 
+void Button::pointer_cancelled() {
+  Control::pointer_cancelled();
+  if (!_holding) return;
+  _holding = false;
+  emit button_up();
+  update();
+}
+
 void Button::activate() {
   if (_disabled) return;
   if (_toggle) set_pressed(!_pressed);

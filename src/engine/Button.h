@@ -68,6 +68,7 @@ public:
   QSizeF minimum_size() const override;
   void draw(QPainter* painter) override;
   QMarginsF draw_margins() const override;
+  void pointer_cancelled() override;
 
 signals:
   void pressed();

@@ -150,6 +150,10 @@ public:
   // pointer input (a long-press detector needs to know).
   static bool is_from_touch(const QGraphicsSceneMouseEvent* event);
   bool is_hovered() const { return _hovered; }
+  // Called when a press this control took is taken over by someone else (a
+  // scroll container that turned the press into a scroll): forget the press;
+  // no release follows.
+  virtual void pointer_cancelled() { _drag_armed = false; }
 
   // --- Look ----------------------------------------------------------------
   QColor modulate() const { return _modulate; }

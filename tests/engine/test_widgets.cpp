@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "engine/AspectRatioContainer.h"
+#include "engine/Button.h"
 #include "engine/BoxContainer.h"
 #include "engine/CheckButton.h"
 #include "engine/FlowContainer.h"
@@ -130,6 +131,34 @@ private slots:
     QCOMPARE(list->rect_in_parent().top(), -200.0);
     scroll->ensure_control_visible(list->child_controls().first());
     QCOMPARE(scroll->scroll().y(), 0.0);
+  }
+
+  void flick_over_a_row_button_scrolls_without_clicking_it() {
+    auto* scroll = new ScrollContainer(_view->root());
+    scroll->set_rect({0, 0, 200, 100});
+    scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
+    auto* list = new VBoxContainer();
+    list->set_separation(0);
+    QList<Button*> rows;
+    for (int i = 0; i < 10; ++i) {
+      auto* row = new Button(QStringLiteral("Row %1").arg(i));
+      row->set_custom_minimum_size({10, 30});
+      list->add_child(row);
+      rows << row;
+    }
+    scroll->add_child(list);
+    QSignalSpy pressed(rows[2], &Button::pressed);
+    QWidget* vp = _view->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(100, 75));
+    QTest::mouseMove(vp, QPoint(100, 60));
+    QTest::mouseMove(vp, QPoint(100, 35));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(100, 35));
+    QCOMPARE(scroll->scroll().y(), 40.0);
+    QCOMPARE(pressed.count(), 0);
+    QVERIFY(rows[2]->draw_state() != Button::STATE_PRESSED);
+    // A plain click still clicks.
+    click(*_view, rows[2]->global_rect().center());
+    QCOMPARE(pressed.count(), 1);
   }
 
   void texture_rect_places_picture_data() {
