@@ -79,6 +79,22 @@ private slots:
     QCOMPARE(finished.count(), 0);
   }
 
+  void looping_tween_repeats_then_finishes() {
+    ManualClockScope clock;
+    ColorRect rect;
+    Tween* t = Tween::create(&rect);
+    t->set_loops(3);
+    t->tween_property(&rect, "position", QPointF(10, 0), 0.1);  // from where it stood, every loop
+    QSignalSpy loops(t, &Tween::loop_finished), finished(t, &Tween::finished);
+    clock.advance(150);  // one loop and half of the next
+    QCOMPARE(loops.count(), 1);
+    QCOMPARE(rect.position(), QPointF(5, 0));
+    clock.advance(1000);
+    QCOMPARE(loops.count(), 3);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(rect.position(), QPointF(10, 0));
+  }
+
   void timers_fire_in_clock_order() {
     ManualClockScope clock;
     QObject owner;
