@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "engine/CursorShapes.h"
 #include "engine/DragDrop.h"
 #include "engine/Effects.h"
 #include "engine/NodePath.h"
@@ -444,6 +445,9 @@ void Control::wheelEvent(QGraphicsSceneWheelEvent* event) {
 
 void Control::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
   _hovered = true;
+  // Pictures registered after the shape was set show from the next visit on.
+  if (_cursor_shape != Qt::ArrowCursor && CursorShapes::has_custom(_cursor_shape))
+    setCursor(CursorShapes::cursor(_cursor_shape));
   emit mouse_entered();
   deliver_pointer(event);
   update();
@@ -560,6 +564,11 @@ void Control::set_clip_contents(bool on) {
 }
 
 void Control::set_visible(bool on) { setVisible(on); }
+
+void Control::set_cursor_shape(Qt::CursorShape shape) {
+  _cursor_shape = shape;
+  if (shape == Qt::ArrowCursor) unsetCursor(); else setCursor(CursorShapes::cursor(shape));
+}
 
 void Control::set_tooltip_text(const QString& text) {
   _tooltip = text;

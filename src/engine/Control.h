@@ -181,6 +181,11 @@ public:
   void set_visible(bool on);
   bool is_visible_in_tree() const { return isVisible(); }
 
+  // The pointer shape over this control (its own picture when one was
+  // registered with CursorShapes); Qt::ArrowCursor clears it.
+  void set_cursor_shape(Qt::CursorShape shape);
+  Qt::CursorShape cursor_shape() const { return _cursor_shape; }
+
   QString tooltip_text() const { return _tooltip; }
   void set_tooltip_text(const QString& text);
 
@@ -320,6 +325,7 @@ private:
   bool _hovered = false;
   bool _applying = false;
   QString _tooltip;
+  Qt::CursorShape _cursor_shape = Qt::ArrowCursor;
   FocusMode _focus_mode = FOCUS_NONE;
   QString _focus_next;
   QString _focus_prev;

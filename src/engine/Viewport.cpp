@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include "engine/Control.h"
+#include "engine/CursorShapes.h"
 #include "engine/DragDrop.h"
 #include "engine/FrameClock.h"
 #include "engine/InputMap.h"
@@ -29,6 +30,7 @@ Viewport::Viewport(QWidget* parent) : QGraphicsView(parent), _scene(new QGraphic
   setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
+  viewport()->setCursor(CursorShapes::cursor(Qt::ArrowCursor));
 
   _root = new Control();
   _root->setObjectName("root");

@@ -8,6 +8,7 @@
 #include "engine/Button.h"
 #include "engine/BoxContainer.h"
 #include "engine/CheckButton.h"
+#include "engine/CursorShapes.h"
 #include "engine/FlowContainer.h"
 #include "engine/OptionButton.h"
 #include "engine/ProgressBar.h"
@@ -231,6 +232,22 @@ private slots:
     QCOMPARE(inner->rect_in_parent(), QRectF(50, 0, 200, 100));
     aspect.set_stretch_mode(AspectRatioContainer::STRETCH_COVER);
     QCOMPARE(inner->rect_in_parent(), QRectF(0, -25, 300, 150));
+  }
+
+  void cursor_shapes_use_registered_pictures() {
+    auto* c = new Control(_view->root());
+    c->set_cursor_shape(Qt::PointingHandCursor);
+    QCOMPARE(c->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(qIsInf(CursorShapes::hotspot(Qt::PointingHandCursor).x()));
+    QPixmap hand(32, 32);
+    hand.fill(Qt::yellow);
+    CursorShapes::set_custom(Qt::PointingHandCursor, hand, {23, 17});
+    CursorShapes::set_custom(Qt::ArrowCursor, hand, {2, 2});
+    c->set_cursor_shape(Qt::PointingHandCursor);
+    QCOMPARE(c->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(c->cursor().hotSpot(), QPoint(23, 17));
+    QCOMPARE(_view->viewport()->cursor().hotSpot(), QPoint(2, 2));
+    CursorShapes::clear();
   }
 
   void touch_reaches_controls_as_pointer_input_marked_as_touch() {
