@@ -21,6 +21,7 @@
 class Button : public Control {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE set_text)
+  Q_PROPERTY(int font_size READ font_size WRITE set_font_size)
 public:
   enum State { STATE_NORMAL, STATE_HOVER, STATE_PRESSED, STATE_DISABLED, STATE_HOVER_PRESSED, STATE_COUNT };
   enum ActionMode { ACTION_ON_RELEASE, ACTION_ON_PRESS };
