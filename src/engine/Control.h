@@ -236,6 +236,10 @@ public:
   // run after draw() in the control's own coordinates; empty removes it.
   void set_draw_hook(std::function<void(QPainter*)> hook);
   void queue_redraw() { update(); }
+  // Keeps this control's own drawing (not its children's) as a picture until
+  // the next queue_redraw(): for costly, rarely changing art such as a board's
+  // terrain. Off by default.
+  void set_draw_cache(bool on) { setCacheMode(on ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache); }
   // How far the drawing may reach beyond rect() (shadows, expand margins).
   virtual QMarginsF draw_margins() const { return {}; }
 
