@@ -33,7 +33,8 @@ struct InputBinding {
 //   if (im.is_action_press(event, "ui_cancel")) cancel();
 //
 // A key press matches a key binding when key, keypad flag and modifiers are the
-// same; a release matches by key alone (modifiers may already be up). A mouse
+// same (the main and the keypad Enter count as one key); a release matches by
+// key alone (modifiers may already be up). A mouse
 // press or release matches by button. `feed` keeps the held state for
 // actions read while held (`is_action_held`).
 class InputMap : public QObject {

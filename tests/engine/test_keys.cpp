@@ -72,6 +72,11 @@ private slots:
     QVERIFY(im.is_action_press(&right, "cancel"));
     QVERIFY(!im.event_is_action(&left, "cancel"));
     QCOMPARE(im.actions_for(&backtab), QStringList{"prev"});
+    im.set_bindings("primary", {InputBinding::from_key_text("Enter")});
+    const QKeyEvent kp_enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+    const QKeyEvent ctrl_enter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY2(im.is_action_press(&kp_enter, "primary"), "the keypad Enter counts as Enter");
+    QVERIFY(!im.is_action_press(&ctrl_enter, "primary"));
 
     im.feed(&esc);
     QVERIFY(im.is_action_held("cancel"));
