@@ -144,10 +144,18 @@ void Button::set_flat(bool on) {
 
 Button::State Button::draw_state() const {
   if (_disabled) return STATE_DISABLED;
-  const bool down = _holding ? is_hovered() || !_toggle : false;
+  const bool down = _holding;
   if (down || (_toggle && _pressed)) return (is_hovered() && _toggle && _pressed) ? STATE_HOVER_PRESSED : STATE_PRESSED;
   if (is_hovered()) return STATE_HOVER;
   return STATE_NORMAL;
+}
+
+void Button::pointer_cancelled() {
+  Control::pointer_cancelled();
+  if (!_holding) return;
+  _holding = false;
+  emit button_up();
+  update();
 }
 
 void Button::activate() {

@@ -8,10 +8,10 @@
 // A push or toggle button with a style box per state, an optional icon before
 // the text, and keyboard activation (Space or Enter while it has focus).
 //
-//   auto* ready = new Button("Ready", parent);
-//   ready->set_style(Button::STATE_NORMAL, gold);
-//   ready->set_style(Button::STATE_HOVER, gold_hover);
-//   connect(ready, &Button::pressed, this, &Lobby::on_ready);
+//   auto* ok = new Button("OK", parent);
+//   ok->set_style(Button::STATE_NORMAL, flat);
+//   ok->set_style(Button::STATE_HOVER, flat_hover);
+//   connect(ok, &Button::pressed, this, &Dialog::accept);
 //
 //   toggle->set_toggle_mode(true);     // `toggled(bool)` and `pressed` on each flip
 //
@@ -21,6 +21,7 @@
 class Button : public Control {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE set_text)
+  Q_PROPERTY(int font_size READ font_size WRITE set_font_size)
 public:
   enum State { STATE_NORMAL, STATE_HOVER, STATE_PRESSED, STATE_DISABLED, STATE_HOVER_PRESSED, STATE_COUNT };
   enum ActionMode { ACTION_ON_RELEASE, ACTION_ON_PRESS };
@@ -68,6 +69,7 @@ public:
   QSizeF minimum_size() const override;
   void draw(QPainter* painter) override;
   QMarginsF draw_margins() const override;
+  void pointer_cancelled() override;
 
 signals:
   void pressed();

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "engine/CursorShapes.h"
 #include "engine/DragDrop.h"
 #include "engine/Effects.h"
 #include "engine/NodePath.h"
@@ -28,7 +29,8 @@ void collect_focus_order(QGraphicsItem* item, QList<Control*>& out) {
   if (!item->isVisible()) return;
   if (QGraphicsObject* obj = item->toGraphicsObject()) {
     if (auto* c = qobject_cast<Control*>(obj)) {
-      if (c->focus_mode() == Control::FOCUS_ALL && c->isEnabled()) out.append(c);
+      if (c->focus_mode() == Control::FOCUS_ALL && c->isEnabled() && (c->flags() & QGraphicsItem::ItemIsFocusable))
+        out.append(c);
     }
   }
   for (QGraphicsItem* child : item->childItems()) collect_focus_order(child, out);
@@ -42,6 +44,9 @@ Control::Control(QGraphicsItem* parent) : QGraphicsWidget(parent) {
   setFlag(QGraphicsItem::ItemStopsClickFocusPropagation, true);
   setFocusPolicy(Qt::NoFocus);
   setFlag(QGraphicsItem::ItemIsFocusable, false);
+  // Made straight into a container: take part in its layout from the start
+  // (subclasses with a content size announce it again once built).
+  if (parent) notify_parent_layout();
 }
 
 Control::~Control() {
@@ -440,6 +445,9 @@ void Control::wheelEvent(QGraphicsSceneWheelEvent* event) {
 
 void Control::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
   _hovered = true;
+  // Pictures registered after the shape was set show from the next visit on.
+  if (_cursor_shape != Qt::ArrowCursor && CursorShapes::has_custom(_cursor_shape))
+    setCursor(CursorShapes::cursor(_cursor_shape));
   emit mouse_entered();
   deliver_pointer(event);
   update();
@@ -459,11 +467,6 @@ void Control::keyPressEvent(QKeyEvent* event) {
   emit gui_event(event);
   if (!event->isAccepted()) gui_input(event);
   if (event->isAccepted()) return;
-  if (event->key() == Qt::Key_Escape && DragDrop::instance().is_dragging()) {
-    DragDrop::instance().cancel();
-    event->accept();
-    return;
-  }
   // Arrow keys follow explicit neighbours only; the tree order is Tab's.
   int side = -1;
   switch (event->key()) {
@@ -562,6 +565,11 @@ void Control::set_clip_contents(bool on) {
 
 void Control::set_visible(bool on) { setVisible(on); }
 
+void Control::set_cursor_shape(Qt::CursorShape shape) {
+  _cursor_shape = shape;
+  if (shape == Qt::ArrowCursor) unsetCursor(); else setCursor(CursorShapes::cursor(shape));
+}
+
 void Control::set_tooltip_text(const QString& text) {
   _tooltip = text;
   setToolTip(text);
@@ -647,6 +655,11 @@ QObject* Control::find(const QString& path) const { return NodePath::find(this, 
 
 // --- Painting --------------------------------------------------------------------
 
+void Control::set_draw_hook(std::function<void(QPainter*)> hook) {
+  _draw_hook = std::move(hook);
+  update();
+}
+
 void Control::update_draw_bounds() {
   prepareGeometryChange();
   update();
@@ -690,6 +703,7 @@ void Control::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, Q
   Q_UNUSED(option);
   Q_UNUSED(widget);
   draw(painter);
+  if (_draw_hook) _draw_hook(painter);
   if (_focus_visible && hasFocus() && (_has_focus_style || g_has_default_focus_style)) {
     const StyleBox& fs = _has_focus_style ? _focus_style : default_focus_style_ref();
     fs.paint(painter, rect(), draw_tint());

@@ -4,6 +4,7 @@
 #include <QGraphicsWidget>
 #include <QPointer>
 #include <QVariantMap>
+#include <functional>
 
 #include "engine/StyleBox.h"
 
@@ -149,6 +150,10 @@ public:
   // pointer input (a long-press detector needs to know).
   static bool is_from_touch(const QGraphicsSceneMouseEvent* event);
   bool is_hovered() const { return _hovered; }
+  // Called when a press this control took is taken over by someone else (a
+  // scroll container that turned the press into a scroll): forget the press;
+  // no release follows.
+  virtual void pointer_cancelled() { _drag_armed = false; }
 
   // --- Look ----------------------------------------------------------------
   QColor modulate() const { return _modulate; }
@@ -175,6 +180,11 @@ public:
   int z_index() const { return int(zValue()); }
   void set_visible(bool on);
   bool is_visible_in_tree() const { return isVisible(); }
+
+  // The pointer shape over this control (its own picture when one was
+  // registered with CursorShapes); Qt::ArrowCursor clears it.
+  void set_cursor_shape(Qt::CursorShape shape);
+  Qt::CursorShape cursor_shape() const { return _cursor_shape; }
 
   QString tooltip_text() const { return _tooltip; }
   void set_tooltip_text(const QString& text);
@@ -222,6 +232,14 @@ public:
 
   // Paints the control's own look; children draw over it.
   virtual void draw(QPainter* painter) { Q_UNUSED(painter); }
+  // Extra drawing by someone else (overlays that draw text their own way),
+  // run after draw() in the control's own coordinates; empty removes it.
+  void set_draw_hook(std::function<void(QPainter*)> hook);
+  void queue_redraw() { update(); }
+  // Keeps this control's own drawing (not its children's) as a picture until
+  // the next queue_redraw(): for costly, rarely changing art such as a board's
+  // terrain. Off by default.
+  void set_draw_cache(bool on) { setCacheMode(on ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache); }
   // How far the drawing may reach beyond rect() (shadows, expand margins).
   virtual QMarginsF draw_margins() const { return {}; }
 
@@ -311,6 +329,7 @@ private:
   bool _hovered = false;
   bool _applying = false;
   QString _tooltip;
+  Qt::CursorShape _cursor_shape = Qt::ArrowCursor;
   FocusMode _focus_mode = FOCUS_NONE;
   QString _focus_next;
   QString _focus_prev;
@@ -321,5 +340,6 @@ private:
   // Drag detection for drag sources.
   QPointF _press_pos;
   bool _drag_armed = false;
+  std::function<void(QPainter*)> _draw_hook;
   friend class Container;
 };

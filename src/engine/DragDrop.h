@@ -13,14 +13,15 @@ class QGraphicsScene;
 //
 // A source control answers `drag_payload(local)` with a non-empty record and,
 // optionally, `make_drag_preview()` with a control that follows the pointer;
-// Control starts the drag itself once a left press travels a few pixels.
+// Control starts the drag itself once a left press it took (a source stops
+// the pointer or accepts the press) travels a few pixels.
 // While the drag lasts, the control under the pointer is asked
 // `accepts_payload(payload)`; a release over one that accepts calls its
 // `receive_payload(payload)` once. A refusing control with mouse filter
 // "pass" lets the control below it answer; "stop" ends the search; "ignore"
 // is never asked. Escape or `cancel()` ends the drag without a drop.
 //
-//   DragDrop::instance().begin(token, {{"kind", "card"}}, preview, scene_pos);
+//   DragDrop::instance().begin(source, {{"kind", "item"}}, preview, scene_pos);
 //   DragDrop::instance().move_to(scene_pos);
 //   DragDrop::instance().drop_at(scene_pos);   // true when a target took it
 //

@@ -9,8 +9,8 @@
 // and kept in a shared cache (keyed by the source image and the parameters).
 //
 //   QPixmap grey = Effects::desaturate(sprite, 0.3);         // saturation 0.3
-//   QPixmap dim = Effects::greyscale(board, 0.6);            // grey at 60 % brightness
-//   QPixmap ghost = Effects::silhouette(crest, QColor("#0a0d1c"), 6);
+//   QPixmap dim = Effects::greyscale(backdrop, 0.6);            // grey at 60 % brightness
+//   QPixmap ghost = Effects::silhouette(emblem, QColor("#0a0d1c"), 6);
 //   QPixmap hatch = Effects::stripes({64, 64}, a, b, 6, 45);
 //   QPixmap red = Effects::tinted(icon, QColor(255, 128, 128));
 //

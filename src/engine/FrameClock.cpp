@@ -65,5 +65,38 @@ void FrameClock::tick() {
   ++_frames;
   fire_due_timers(now);
   emit frame(delta);
+  flush_deferred();
   _ticking = false;
+}
+
+void FrameClock::defer(QObject* context, std::function<void()> fn) { defer_once(context, QByteArray(), std::move(fn)); }
+
+void FrameClock::defer_once(QObject* context, const QByteArray& key, std::function<void()> fn) {
+  if (!key.isEmpty()) {
+    for (const Deferred& d : std::as_const(_deferred)) {
+      if (d.context.data() == context && d.key == key) return;
+    }
+  }
+  _deferred.append({context, context != nullptr, key, std::move(fn)});
+  if (!_flush_posted) {
+    _flush_posted = true;
+    QMetaObject::invokeMethod(this, [this] { flush_deferred(); }, Qt::QueuedConnection);
+  }
+}
+
+void FrameClock::flush_deferred() {
+  _flush_posted = false;
+  // Calls deferred while flushing run in the same flush, up to a bound, so a
+  // chain of layout passes settles within one frame.
+  for (int round = 0; round < 16 && !_deferred.isEmpty(); ++round) {
+    const QList<Deferred> batch = std::exchange(_deferred, {});
+    for (const Deferred& d : batch) {
+      if (d.has_context && !d.context) continue;
+      if (d.fn) d.fn();
+    }
+  }
+  if (!_deferred.isEmpty() && !_flush_posted) {
+    _flush_posted = true;
+    QMetaObject::invokeMethod(this, [this] { flush_deferred(); }, Qt::QueuedConnection);
+  }
 }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 class Clock;
 class Timer;
@@ -17,6 +18,12 @@ class Timer;
 // With the system clock a QTimer ticks about 60 times a second. With a manual
 // clock installed (tests), every `ManualClock::advance` ticks once, so a test
 // sees animations and timers exactly at the time it set.
+//
+// Work "at the end of the frame" goes through `defer`: it runs once the
+// current event has been handled (or at the end of the next tick, whichever
+// comes first), and `defer_once` merges repeated requests of one kind.
+//
+//   FrameClock::instance().defer_once(this, "place", [this] { place_chips(); });
 class FrameClock : public QObject {
   Q_OBJECT
 public:
@@ -32,6 +39,15 @@ public:
   void add_timer(Timer* timer);
   void remove_timer(Timer* timer);
 
+  // Runs `fn` soon, after the current event; skipped when `context` is gone.
+  void defer(QObject* context, std::function<void()> fn);
+  // As defer, but a request while one of the same `key` for `context` is
+  // pending is merged into it.
+  void defer_once(QObject* context, const QByteArray& key, std::function<void()> fn);
+  // Runs every pending deferred call now (also calls deferred meanwhile).
+  void flush_deferred();
+  int deferred_count() const { return int(_deferred.size()); }
+
 signals:
   void frame(double delta_s);
 
@@ -46,5 +62,13 @@ private:
   qint64 _last_ms = -1;
   qint64 _frames = 0;
   QList<QPointer<Timer>> _timers;
+  struct Deferred {
+    QPointer<QObject> context;
+    bool has_context;
+    QByteArray key;
+    std::function<void()> fn;
+  };
+  QList<Deferred> _deferred;
+  bool _flush_posted = false;
   bool _ticking = false;
 };

@@ -104,10 +104,17 @@ bool InputMap::binding_matches(const InputBinding& binding, const QEvent* event)
   if (!event || !binding.is_valid()) return false;
   if (binding.kind == InputBinding::KEY) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-    const KeyChord c = KeyNames::chord_of(static_cast<const QKeyEvent*>(event));
+    KeyChord c = KeyNames::chord_of(static_cast<const QKeyEvent*>(event));
     if (!c.is_valid()) return false;
-    if (event->type() == QEvent::KeyRelease) return c.key == binding.chord.key && c.keypad == binding.chord.keypad;
-    return c == binding.chord;
+    // Both Enter keys are one key to a binding, written either way.
+    auto is_enter = [](int k) { return k == Qt::Key_Return || k == Qt::Key_Enter; };
+    KeyChord want = binding.chord;
+    if (is_enter(c.key) && is_enter(want.key)) {
+      c.key = want.key;
+      c.keypad = want.keypad;
+    }
+    if (event->type() == QEvent::KeyRelease) return c.key == want.key && c.keypad == want.keypad;
+    return c == want;
   }
   const Qt::MouseButton b = button_of(event);
   return b != Qt::NoButton && KeyNames::mouse_number(b) == binding.mouse;

@@ -29,11 +29,12 @@ struct InputBinding {
 // Named actions and the inputs that trigger them, with our own key names.
 //
 //   InputMap& im = InputMap::instance();
-//   im.set_bindings("ui_board_cancel", {InputBinding::from_key_text("Escape"), InputBinding::from_mouse(2)});
-//   if (im.is_action_press(event, "ui_board_cancel")) cancel();
+//   im.set_bindings("ui_cancel", {InputBinding::from_key_text("Escape"), InputBinding::from_mouse(2)});
+//   if (im.is_action_press(event, "ui_cancel")) cancel();
 //
 // A key press matches a key binding when key, keypad flag and modifiers are the
-// same; a release matches by key alone (modifiers may already be up). A mouse
+// same (the main and the keypad Enter count as one key); a release matches by
+// key alone (modifiers may already be up). A mouse
 // press or release matches by button. `feed` keeps the held state for
 // actions read while held (`is_action_held`).
 class InputMap : public QObject {

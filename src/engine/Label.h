@@ -14,7 +14,7 @@
 // ellipsis when the overrun says so). Outline and shadow are drawn under the
 // text. Labels ignore the pointer by default.
 //
-//   auto* title = new Label("Round 3", parent);
+//   auto* title = new Label("Title", parent);
 //   title->set_font_size(22);
 //   title->set_horizontal_alignment(Label::ALIGN_CENTER);
 //   title->set_autowrap(Label::AUTOWRAP_WORD);
@@ -23,6 +23,7 @@ class Label : public Control {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE set_text)
   Q_PROPERTY(QColor font_color READ font_color WRITE set_font_color)
+  Q_PROPERTY(int font_size READ font_size WRITE set_font_size)
 public:
   enum HAlign { ALIGN_LEFT, ALIGN_CENTER, ALIGN_RIGHT };
   enum VAlign { ALIGN_TOP, ALIGN_MIDDLE, ALIGN_BOTTOM };

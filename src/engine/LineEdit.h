@@ -22,6 +22,7 @@ class QLineEdit;
 class LineEdit : public Control {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE set_text)
+  Q_PROPERTY(int font_size READ font_size WRITE set_font_size)
 public:
   explicit LineEdit(QGraphicsItem* parent = nullptr);
   ~LineEdit() override;
@@ -41,6 +42,7 @@ public:
 
   void set_text_font(const QFont& font);
   void set_font_size(int px);
+  int font_size() const { return _font.pixelSize(); }
   void set_font_color(const QColor& color);
   void set_placeholder_color(const QColor& color);
   void set_selection_color(const QColor& color);

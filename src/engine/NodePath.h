@@ -5,10 +5,10 @@
 
 class QObject;
 
-// Look-up of nodes by slash-separated object names, as the coach, the tests and
-// other screens find controls ("Layout/BoardFrame", "../Panel", "/root/Main").
+// Look-up of nodes by slash-separated object names, the way tests and other
+// screens find controls ("Layout/Frame", "../Panel", "/root/Main").
 //
-//   QObject* cell = NodePath::find(screen, "Board/Cells/Cell_7B");
+//   QObject* slot = NodePath::find(screen, "Grid/Slots/Slot_3");
 //
 // A node's children are its child graphics items (controls) first, then its
 // plain QObject children (timers, detectors). Each step matches one child by

@@ -35,7 +35,7 @@ public:
   void open_popup();
   void close_popup();
   bool popup_open() const { return _popup != nullptr; }
-  // The popup's row buttons while it is open (tests, coach).
+  // The popup's row buttons while it is open (tests, guided tours).
   QList<Button*> popup_rows() const;
   void set_popup_style(const StyleBox& panel, const StyleBox& row, const StyleBox& row_hover);
 

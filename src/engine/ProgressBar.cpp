@@ -60,6 +60,13 @@ void ProgressBar::set_text_font(const QFont& font) {
   update();
 }
 
+void ProgressBar::set_font_size(int px) {
+  if (px <= 0) return;
+  _font.setPixelSize(px);
+  update_minimum_size();
+  update();
+}
+
 void ProgressBar::set_font_color(const QColor& color) {
   _color = color;
   update();

@@ -9,6 +9,7 @@
 class ProgressBar : public Control {
   Q_OBJECT
   Q_PROPERTY(double value READ value WRITE set_value)
+  Q_PROPERTY(int font_size READ font_size WRITE set_font_size)
 public:
   enum FillMode { FILL_BEGIN_TO_END, FILL_END_TO_BEGIN, FILL_TOP_TO_BOTTOM, FILL_BOTTOM_TO_TOP };
 
@@ -23,6 +24,8 @@ public:
   void set_background_style(const StyleBox& style);
   void set_fill_style(const StyleBox& style);
   void set_text_font(const QFont& font);
+  void set_font_size(int px);
+  int font_size() const { return _font.pixelSize(); }
   void set_font_color(const QColor& color);
   QRectF fill_rect() const;
   QString percentage_text() const;

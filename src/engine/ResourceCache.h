@@ -10,7 +10,7 @@
 // "assets/ui/sheet.png" and ":/assets/ui/sheet.png" are the same picture.
 //
 //   QPixmap sheet = ResourceCache::texture("assets/ui/sheet.png");
-//   QPixmap frame = ResourceCache::region("assets/units/knight.png", {0, 0, 32, 32});
+//   QPixmap frame = ResourceCache::region("assets/sprites/sheet.png", {0, 0, 32, 32});
 //   QFont title = ResourceCache::font("assets/fonts/Barlow-Bold.ttf", 22);
 //
 // A missing picture is a null pixmap and a missing font a default font of the

@@ -198,11 +198,11 @@ void RichText::gui_input(QEvent* event) {
   switch (event->type()) {
     case QEvent::GraphicsSceneHoverMove: {
       auto* e = static_cast<QGraphicsSceneHoverEvent*>(event);
-      if (link_at(e->pos()).isEmpty()) unsetCursor(); else setCursor(Qt::PointingHandCursor);
+      set_cursor_shape(link_at(e->pos()).isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
       break;
     }
     case QEvent::GraphicsSceneHoverLeave:
-      unsetCursor();
+      set_cursor_shape(Qt::ArrowCursor);
       break;
     case QEvent::GraphicsSceneMousePress: {
       auto* e = static_cast<QGraphicsSceneMouseEvent*>(event);

@@ -21,6 +21,7 @@ class QTextDocument;
 class RichText : public Control {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE set_text)
+  Q_PROPERTY(int font_size READ font_size WRITE set_font_size)
 public:
   explicit RichText(QGraphicsItem* parent = nullptr);
   ~RichText() override;
@@ -32,7 +33,9 @@ public:
   void set_text_font(const QFont& font);
   void set_bold_font(const QFont& font);
   void set_italic_font(const QFont& font);
+  // All four faces (normal, bold, italic, bold italic) take this size.
   void set_font_size(int px);
+  int font_size() const { return _font.pixelSize(); }
   void set_default_color(const QColor& color);
   void set_line_spacing(qreal px);  // extra pixels between lines
   void set_fit_content(bool on);

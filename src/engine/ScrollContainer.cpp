@@ -4,7 +4,15 @@
 #include <QGraphicsSceneWheelEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QGraphicsScene>
 #include <algorithm>
+
+#include "engine/DragDrop.h"
+
+namespace {
+// Travel after which a press on a child becomes a scroll.
+constexpr qreal STEAL_DISTANCE = 10.0;
+}  // namespace
 
 // The bars live in a child drawn over the content; its shape is the bars
 // alone, so it takes the pointer only there.
@@ -27,6 +35,15 @@ public:
       if (_owner->bar_visible(v)) p.addRect(_owner->bar_rect(v));
     }
     return p;
+  }
+
+  // Inside a clipping parent Qt hit-tests against the clip, not the shape;
+  // only the bars themselves may take the pointer.
+  bool contains(const QPointF& point) const override { return shape().contains(point); }
+  bool collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode) const override {
+    const QPainterPath own = shape();
+    return (mode == Qt::ContainsItemShape || mode == Qt::ContainsItemBoundingRect) ? path.contains(own)
+                                                                                    : own.intersects(path);
   }
 
   void draw(QPainter* painter) override {
@@ -78,6 +95,43 @@ ScrollContainer::ScrollContainer(QGraphicsItem* parent) : Container(parent) {
   set_mouse_filter(MOUSE_FILTER_STOP);
   _bars = new ScrollBars(this);
   _bars->set_mouse_filter(MOUSE_FILTER_STOP);
+  setFiltersChildEvents(true);
+}
+
+bool ScrollContainer::sceneEventFilter(QGraphicsItem* watched, QEvent* event) {
+  if (!_drag_scroll || watched == _bars) return false;
+  switch (event->type()) {
+    case QEvent::GraphicsSceneMousePress: {
+      auto* e = static_cast<QGraphicsSceneMouseEvent*>(event);
+      _child_pressed = e->button() == Qt::LeftButton;
+      _child_press = e->scenePos();
+      return false;
+    }
+    case QEvent::GraphicsSceneMouseMove: {
+      auto* e = static_cast<QGraphicsSceneMouseEvent*>(event);
+      if (!_child_pressed || !(e->buttons() & Qt::LeftButton) || DragDrop::instance().is_dragging()) return false;
+      const QPointF d = e->scenePos() - _child_press;
+      const bool along_v = _v_mode != SCROLL_DISABLED && max_scroll().y() > 0 && std::abs(d.y()) >= STEAL_DISTANCE;
+      const bool along_h = _h_mode != SCROLL_DISABLED && max_scroll().x() > 0 && std::abs(d.x()) >= STEAL_DISTANCE;
+      if (!along_v && !along_h) return false;
+      // Take the press over: the child forgets it, moves and release come here.
+      _child_pressed = false;
+      if (QGraphicsObject* obj = watched->toGraphicsObject()) {
+        if (auto* c = qobject_cast<Control*>(obj)) c->pointer_cancelled();
+      }
+      grabMouse();
+      _dragging = true;
+      _drag_last = _child_press;
+      set_scroll(_scroll - (e->scenePos() - _drag_last));
+      _drag_last = e->scenePos();
+      return true;
+    }
+    case QEvent::GraphicsSceneMouseRelease:
+      _child_pressed = false;
+      return false;
+    default:
+      return false;
+  }
 }
 
 Control* ScrollContainer::content() const {
@@ -133,6 +187,7 @@ void ScrollContainer::set_scroll(const QPointF& offset) {
 }
 
 void ScrollContainer::sort_children() {
+  if (!_bars) return;  // still being built
   _bars->set_rect(rect());
   Control* c = content();
   if (!c) {
@@ -151,7 +206,7 @@ void ScrollContainer::place_content() {
   Control* c = content();
   if (!c) return;
   fit_child_in_rect(c, QRectF(-_scroll, _content_size));
-  _bars->refresh();
+  if (_bars) _bars->refresh();
 }
 
 bool ScrollContainer::bar_visible(bool vertical) const {
@@ -234,7 +289,11 @@ void ScrollContainer::gui_input(QEvent* event) {
       break;
     }
     case QEvent::GraphicsSceneMouseRelease:
-      _dragging = false;
+      if (_dragging) {
+        _dragging = false;
+        if (scene() && scene()->mouseGrabberItem() == this) ungrabMouse();
+        event->accept();
+      }
       break;
     default:
       break;

@@ -17,6 +17,9 @@ class ScrollBars;
 //
 // The bars are drawn over the content (thin, rounded), only while the
 // content is larger than the window, unless the mode says always or never.
+// A press on a child (a row button) that then travels along a scrolling axis
+// becomes a scroll: the child is told its press was cancelled and never
+// sees the release, so a flick through a list never clicks a row.
 class ScrollContainer : public Container {
   Q_OBJECT
 public:
@@ -49,6 +52,7 @@ signals:
 protected:
   void sort_children() override;
   void gui_input(QEvent* event) override;
+  bool sceneEventFilter(QGraphicsItem* watched, QEvent* event) override;
 
 private:
   friend class ScrollBars;
@@ -67,4 +71,6 @@ private:
   bool _drag_scroll = true;
   bool _dragging = false;
   QPointF _drag_last;
+  QPointF _child_press;
+  bool _child_pressed = false;
 };

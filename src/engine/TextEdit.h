@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class TextEdit : public Control {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE set_text)
+  Q_PROPERTY(int font_size READ font_size WRITE set_font_size)
 public:
   explicit TextEdit(QGraphicsItem* parent = nullptr);
   ~TextEdit() override;
@@ -30,6 +31,7 @@ public:
   void set_max_length(int chars);  // 0: no limit; longer text is cut
   void set_text_font(const QFont& font);
   void set_font_size(int px);
+  int font_size() const { return _font.pixelSize(); }
   void set_font_color(const QColor& color);
   void set_style(const StyleBox& normal);
   void set_focus_box(const StyleBox& focused);

@@ -6,7 +6,7 @@
 
 // Shows a picture (or a region of one) in its rectangle.
 //
-//   auto* art = new TextureRect(ResourceCache::texture(":/assets/ui/crest.png"), parent);
+//   auto* art = new TextureRect(ResourceCache::texture(":/assets/ui/emblem.png"), parent);
 //   art->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_CENTERED);
 //   art->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);   // no minimum from the picture
 //   art->set_nearest(true);                                  // crisp pixel art

@@ -160,6 +160,11 @@ Tween& Tween::set_ease(QEasingCurve::Type ease) {
   return *this;
 }
 
+Tween& Tween::set_loops(int loops) {
+  _loops = std::max(0, loops);
+  return *this;
+}
+
 Tween& Tween::set_auto_free(bool on) {
   _auto_free = on;
   return *this;
@@ -232,6 +237,13 @@ void Tween::advance(double seconds) {
     if (!self || _killed) return;
     ++_stage;
     _stage_started = false;
+    if (_stage >= _stages.size()) {
+      ++_loops_done;
+      emit loop_finished(_loops_done);
+      if (!self || _killed) return;
+      // Another round; a loop of zero length would spin, so it ends here.
+      if ((_loops == 0 || _loops_done < _loops) && total_length() > 0) _stage = 0;
+    }
   }
   if (!_done) {
     _done = true;
@@ -243,6 +255,8 @@ void Tween::advance(double seconds) {
 
 void TweenStep::begin() {
   _called = false;
+  if (_captured) return;
+  _captured = true;
   if (_kind == PROPERTY) {
     if (_has_target && !_target) return;
     const QVariant current = _target ? _target->property(_property.constData()) : QVariant();

@@ -48,6 +48,9 @@ public:
   // Default easing of the steps added after this call.
   Tween& set_ease(QEasingCurve::Type ease);
   Tween& set_auto_free(bool on);
+  // Plays the steps `loops` times (0: until killed); `finished` comes after
+  // the last loop, `loop_finished` after each.
+  Tween& set_loops(int loops);
 
   bool is_running() const { return _running && !_done; }
   bool is_valid() const { return !_killed && !_done; }
@@ -69,6 +72,7 @@ public:
 signals:
   void finished();
   void step_finished(int index);
+  void loop_finished(int loops_done);
 
 private:
   explicit Tween(QObject* owner);
@@ -90,6 +94,8 @@ private:
   bool _parallel_all = false;
   bool _join_next = false;
   bool _stage_started = false;
+  int _loops = 1;
+  int _loops_done = 0;
   QEasingCurve::Type _default_ease = QEasingCurve::Linear;
 };
 
@@ -139,6 +145,7 @@ private:
   bool _has_from = false;
   bool _relative = false;
   bool _called = false;
+  bool _captured = false;  // start and end read once, reused by later loops
   double _duration = 0;
   double _delay = 0;
   QEasingCurve::Type _ease = QEasingCurve::Linear;

@@ -5,11 +5,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsScene>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "engine/Control.h"
+#include "engine/CursorShapes.h"
+#include "engine/DragDrop.h"
 #include "engine/FrameClock.h"
+#include "engine/InputMap.h"
 
 Viewport::Viewport(QWidget* parent) : QGraphicsView(parent), _scene(new QGraphicsScene(this)) {
   // Moving items are common (animations); a BSP index would be rebuilt constantly.
@@ -25,6 +30,7 @@ Viewport::Viewport(QWidget* parent) : QGraphicsView(parent), _scene(new QGraphic
   setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
+  viewport()->setCursor(CursorShapes::cursor(Qt::ArrowCursor));
 
   _root = new Control();
   _root->setObjectName("root");
@@ -128,6 +134,13 @@ bool Viewport::event(QEvent* event) {
 }
 
 void Viewport::keyPressEvent(QKeyEvent* event) {
+  // Escape first ends a drag under way, wherever the focus is.
+  if (event->key() == Qt::Key_Escape && DragDrop::instance().is_dragging()) {
+    DragDrop::instance().cancel();
+    event->accept();
+    return;
+  }
+  InputMap::instance().feed(event);
   event->setAccepted(false);
   QCoreApplication::sendEvent(_scene, event);
   if (!event->isAccepted()) {
@@ -136,7 +149,41 @@ void Viewport::keyPressEvent(QKeyEvent* event) {
 }
 
 void Viewport::keyReleaseEvent(QKeyEvent* event) {
+  InputMap::instance().feed(event);
   event->setAccepted(false);
   QCoreApplication::sendEvent(_scene, event);
   if (!event->isAccepted()) emit unhandled_key_release(event);
+}
+
+bool Viewport::push_key(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  keyPressEvent(&press);
+  const bool handled = press.isAccepted();
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  keyReleaseEvent(&release);
+  return handled;
+}
+
+void Viewport::push_pointer(QEvent::Type type, const QPointF& scene_pos, Qt::MouseButton button,
+                            Qt::MouseButtons buttons, bool as_touch) {
+  const QPointF local = mapFromScene(scene_pos);
+  const QPointF global = viewport()->mapToGlobal(local);
+  QMouseEvent e(type, local, local, global, button, buttons, QGuiApplication::keyboardModifiers(),
+                as_touch ? Qt::MouseEventSynthesizedByApplication : Qt::MouseEventNotSynthesized);
+  QCoreApplication::sendEvent(viewport(), &e);
+}
+
+void Viewport::mousePressEvent(QMouseEvent* event) {
+  InputMap::instance().feed(event);
+  QGraphicsView::mousePressEvent(event);
+}
+
+void Viewport::mouseReleaseEvent(QMouseEvent* event) {
+  InputMap::instance().feed(event);
+  QGraphicsView::mouseReleaseEvent(event);
+}
+
+void Viewport::focusOutEvent(QFocusEvent* event) {
+  InputMap::instance().release_all();
+  QGraphicsView::focusOutEvent(event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QGraphicsView>
 #include <QImage>
 
@@ -20,7 +21,9 @@ class QGraphicsScene;
 //
 // Keys go to the focused control and up its ancestors; a key nobody took is
 // announced as `unhandled_key` (the screen's late handler). Early handlers
-// install an event filter on `scene()` and see every event first.
+// install an event filter on `scene()` and see every event first. Every key
+// and mouse button also feeds InputMap's held state (released when the
+// window loses focus, so no key stays held).
 class Viewport : public QGraphicsView {
   Q_OBJECT
 public:
@@ -51,6 +54,16 @@ public:
   // The pointer in scene coordinates.
   QPointF mouse_position() const;
 
+  // Sends a synthetic key press and release through the same path as real
+  // keys (focused control, its ancestors, then `unhandled_key`); true when
+  // the press was taken by a control or by a handler that accepted it.
+  bool push_key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString());
+  // Sends a synthetic pointer event at a scene point; with `as_touch` it
+  // arrives marked as coming from a touch (Control::is_from_touch), the way
+  // a long press is replayed as a right click.
+  void push_pointer(QEvent::Type type, const QPointF& scene_pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+                    bool as_touch = false);
+
   // The viewport showing `item`, or nullptr.
   static Viewport* of(const QGraphicsItem* item);
 
@@ -63,6 +76,9 @@ protected:
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void drawBackground(QPainter* painter, const QRectF& rect) override;
 

@@ -85,14 +85,14 @@ private slots:
     Viewport view;
     auto* source = new Source(view.root());
     source->set_rect({0, 0, 40, 40});
-    source->set_focus_mode(Control::FOCUS_ALL);
     auto* target = new Target(view.root());
     target->set_rect({100, 0, 40, 40});
     DragDrop& dd = DragDrop::instance();
     QVERIFY(dd.begin(source, source->drag_payload({}), nullptr, {10, 10}));
     QVERIFY(!dd.begin(source, source->drag_payload({}), nullptr, {10, 10}));  // one at a time
-    source->grab_focus();
-    QTest::keyClick(&view, Qt::Key_Escape);
+    QSignalSpy late(&view, &Viewport::unhandled_key);
+    QTest::keyClick(&view, Qt::Key_Escape);  // nothing has focus
+    QCOMPARE(late.count(), 0);
     QVERIFY(!dd.is_dragging());
     QVERIFY(!dd.drop_at({120, 20}));
     QVERIFY(target->received.isEmpty());

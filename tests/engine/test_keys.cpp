@@ -1,9 +1,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "engine/InputMap.h"
 #include "engine/KeyNames.h"
+#include "engine/Viewport.h"
 
 class TestKeys : public QObject {
   Q_OBJECT
@@ -70,12 +72,30 @@ private slots:
     QVERIFY(im.is_action_press(&right, "cancel"));
     QVERIFY(!im.event_is_action(&left, "cancel"));
     QCOMPARE(im.actions_for(&backtab), QStringList{"prev"});
+    im.set_bindings("primary", {InputBinding::from_key_text("Enter")});
+    const QKeyEvent kp_enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+    const QKeyEvent ctrl_enter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY2(im.is_action_press(&kp_enter, "primary"), "the keypad Enter counts as Enter");
+    QVERIFY(!im.is_action_press(&ctrl_enter, "primary"));
 
     im.feed(&esc);
     QVERIFY(im.is_action_held("cancel"));
     im.feed(&esc_up);
     QVERIFY(!im.is_action_held("cancel"));
     QVERIFY(InputBinding::from_mouse(9).is_valid());
+  }
+
+  void viewport_keeps_held_actions() {
+    InputMap& im = InputMap::instance();
+    im.set_bindings("reach", {InputBinding::from_key_text("Alt")});
+    Viewport view;
+    QSignalSpy pressed(&im, &InputMap::action_pressed);
+    QTest::keyPress(&view, Qt::Key_Alt, Qt::AltModifier);
+    QVERIFY(im.is_action_held("reach"));
+    QTest::keyPress(&view, Qt::Key_Alt, Qt::AltModifier, -1);  // pressed again while held: still one press
+    QTest::keyRelease(&view, Qt::Key_Alt);
+    QVERIFY(!im.is_action_held("reach"));
+    QCOMPARE(pressed.count(), 1);
     QVERIFY(!InputBinding::from_mouse(7).is_valid());
   }
 };

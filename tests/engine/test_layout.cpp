@@ -107,6 +107,16 @@ private slots:
     QCOMPARE(made[1]->rect_in_parent(), QRectF(80, 0, 120, 10));
   }
 
+  void child_made_inside_a_box_is_laid_out_at_once() {
+    VBoxContainer box;
+    box.set_rect(QRectF(0, 0, 100, 100));
+    auto* first = new Control(&box);
+    first->set_custom_minimum_size({10, 30});
+    auto* plain = new Control(&box);  // nothing set after construction
+    QCOMPARE(plain->rect_in_parent(), QRectF(0, 34, 100, 0));
+    QCOMPARE(first->rect_in_parent(), QRectF(0, 0, 100, 30));
+  }
+
   void grid_places_children_data() {
     QTest::addColumn<QList<Kid>>("kids");
     QTest::addColumn<QSizeF>("size");

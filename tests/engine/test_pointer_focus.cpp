@@ -130,6 +130,10 @@ private slots:
     QCOMPARE(field->text(), QString("Ada 7"));
     QTest::keyClick(_view.get(), Qt::Key_Backspace);
     QCOMPARE(field->text(), QString("Ada "));
+    QSignalSpy late(_view.get(), &Viewport::unhandled_key);
+    QTest::keyClick(_view.get(), Qt::Key_Escape);
+    QCOMPARE(late.count(), 1);  // the editor has no use for Escape: the screen's
+    QVERIFY(field->has_focus());
     QTest::keyClick(_view.get(), Qt::Key_Tab);
     QVERIFY2(after->has_focus(), "Tab leaves the field along the focus order");
   }
@@ -154,6 +158,11 @@ private slots:
     QVERIFY2(a->has_focus(), "the order wraps round");
     QTest::keyClick(_view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY(c->has_focus());
+    b->set_disabled(true);
+    a->grab_focus();
+    QTest::keyClick(_view.get(), Qt::Key_Tab);
+    QVERIFY2(c->has_focus(), "a disabled button is no stop");
+    b->set_disabled(false);
 
     a->set_focus_next("../C");
     c->set_focus_previous("../A");
@@ -177,6 +186,13 @@ private slots:
     QCOMPARE(late.count(), 1);
     QTest::keyClick(_view.get(), Qt::Key_M);
     QCOMPARE(late.count(), 2);
+    // A pushed key is handled when a control or a late handler takes it.
+    QVERIFY(!_view->push_key(Qt::Key_Escape));
+    connect(_view.get(), &Viewport::unhandled_key, this, [](QKeyEvent* e) {
+      if (e->key() == Qt::Key_Escape) e->accept();
+    });
+    QVERIFY(_view->push_key(Qt::Key_Escape));
+    QVERIFY(_view->push_key(Qt::Key_Space));  // the focused button
   }
 
   void disabled_button_takes_no_click() {

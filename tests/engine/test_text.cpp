@@ -2,7 +2,11 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "engine/Button.h"
 #include "engine/Label.h"
+#include "engine/LineEdit.h"
+#include "engine/ProgressBar.h"
+#include "engine/TextEdit.h"
 #include "engine/RichText.h"
 #include "engine/Viewport.h"
 
@@ -59,6 +63,37 @@ private slots:
     QCOMPARE(label.combined_minimum_size().width(), w);
     label.set_clip_text(true);
     QCOMPARE(label.combined_minimum_size().width(), 0.0);
+  }
+
+  void text_controls_take_a_font_size_by_property_name_data() {
+    QTest::addColumn<QString>("kind");
+    for (const char* k : {"Label", "Button", "LineEdit", "TextEdit", "RichText", "ProgressBar"}) QTest::newRow(k) << k;
+  }
+
+  void text_controls_take_a_font_size_by_property_name() {
+    QFETCH(QString, kind);
+    std::unique_ptr<Control> c;
+    if (kind == "Label") c.reset(new Label("Text"));
+    if (kind == "Button") c.reset(new Button("Text"));
+    if (kind == "LineEdit") c.reset(new LineEdit());
+    if (kind == "TextEdit") c.reset(new TextEdit());
+    if (kind == "RichText") {
+      auto* r = new RichText();
+      r->set_fit_content(true);
+      r->set_text("Text");
+      c.reset(r);
+    }
+    if (kind == "ProgressBar") {
+      auto* p = new ProgressBar();
+      p->set_show_percentage(true);
+      c.reset(p);
+    }
+    c->set_size({300, 10});
+    const qreal before = c->combined_minimum_size().height();
+    // The text-size walk sets sizes by name, whatever the control's class.
+    QVERIFY(c->setProperty("font_size", 40));
+    QCOMPARE(c->property("font_size").toInt(), 40);
+    QVERIFY2(c->combined_minimum_size().height() > before, qPrintable(QString::number(before)));
   }
 
   void rich_text_markup_data() {

@@ -79,6 +79,22 @@ private slots:
     QCOMPARE(finished.count(), 0);
   }
 
+  void looping_tween_repeats_then_finishes() {
+    ManualClockScope clock;
+    ColorRect rect;
+    Tween* t = Tween::create(&rect);
+    t->set_loops(3);
+    t->tween_property(&rect, "position", QPointF(10, 0), 0.1);  // from where it stood, every loop
+    QSignalSpy loops(t, &Tween::loop_finished), finished(t, &Tween::finished);
+    clock.advance(150);  // one loop and half of the next
+    QCOMPARE(loops.count(), 1);
+    QCOMPARE(rect.position(), QPointF(5, 0));
+    clock.advance(1000);
+    QCOMPARE(loops.count(), 3);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(rect.position(), QPointF(10, 0));
+  }
+
   void timers_fire_in_clock_order() {
     ManualClockScope clock;
     QObject owner;
@@ -124,6 +140,26 @@ private slots:
     delete owner;
     clock.advance(500);
     QVERIFY(!ran);
+  }
+
+  void deferred_calls_run_once_after_the_current_event() {
+    ManualClockScope clock;
+    QObject owner;
+    auto* gone = new QObject();
+    QStringList ran;
+    FrameClock& fc = FrameClock::instance();
+    fc.defer_once(&owner, "place", [&] { ran << "place"; });
+    fc.defer_once(&owner, "place", [&] { ran << "place again"; });  // merged
+    fc.defer(&owner, [&] { ran << "plain"; });
+    fc.defer(gone, [&] { ran << "gone"; });
+    delete gone;
+    QVERIFY(ran.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(ran, QStringList({"place", "plain"}));
+    fc.defer_once(&owner, "place", [&] { ran << "next frame"; });
+    clock.advance(16);  // a tick flushes too
+    QCOMPARE(ran.last(), QString("next frame"));
+    QCOMPARE(fc.deferred_count(), 0);
   }
 
   void repeating_timer_keeps_step() {

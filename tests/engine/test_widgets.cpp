@@ -5,8 +5,10 @@
 #include <QtTest>
 
 #include "engine/AspectRatioContainer.h"
+#include "engine/Button.h"
 #include "engine/BoxContainer.h"
 #include "engine/CheckButton.h"
+#include "engine/CursorShapes.h"
 #include "engine/FlowContainer.h"
 #include "engine/OptionButton.h"
 #include "engine/ProgressBar.h"
@@ -132,6 +134,34 @@ private slots:
     QCOMPARE(scroll->scroll().y(), 0.0);
   }
 
+  void flick_over_a_row_button_scrolls_without_clicking_it() {
+    auto* scroll = new ScrollContainer(_view->root());
+    scroll->set_rect({0, 0, 200, 100});
+    scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
+    auto* list = new VBoxContainer();
+    list->set_separation(0);
+    QList<Button*> rows;
+    for (int i = 0; i < 10; ++i) {
+      auto* row = new Button(QStringLiteral("Row %1").arg(i));
+      row->set_custom_minimum_size({10, 30});
+      list->add_child(row);
+      rows << row;
+    }
+    scroll->add_child(list);
+    QSignalSpy pressed(rows[2], &Button::pressed);
+    QWidget* vp = _view->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(100, 75));
+    QTest::mouseMove(vp, QPoint(100, 60));
+    QTest::mouseMove(vp, QPoint(100, 35));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(100, 35));
+    QCOMPARE(scroll->scroll().y(), 40.0);
+    QCOMPARE(pressed.count(), 0);
+    QVERIFY(rows[2]->draw_state() != Button::STATE_PRESSED);
+    // A plain click still clicks.
+    click(*_view, rows[2]->global_rect().center());
+    QCOMPARE(pressed.count(), 1);
+  }
+
   void texture_rect_places_picture_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QRectF>("rect");
@@ -204,6 +234,22 @@ private slots:
     QCOMPARE(inner->rect_in_parent(), QRectF(0, -25, 300, 150));
   }
 
+  void cursor_shapes_use_registered_pictures() {
+    auto* c = new Control(_view->root());
+    c->set_cursor_shape(Qt::PointingHandCursor);
+    QCOMPARE(c->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(qIsInf(CursorShapes::hotspot(Qt::PointingHandCursor).x()));
+    QPixmap hand(32, 32);
+    hand.fill(Qt::yellow);
+    CursorShapes::set_custom(Qt::PointingHandCursor, hand, {23, 17});
+    CursorShapes::set_custom(Qt::ArrowCursor, hand, {2, 2});
+    c->set_cursor_shape(Qt::PointingHandCursor);
+    QCOMPARE(c->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(c->cursor().hotSpot(), QPoint(23, 17));
+    QCOMPARE(_view->viewport()->cursor().hotSpot(), QPoint(2, 2));
+    CursorShapes::clear();
+  }
+
   void touch_reaches_controls_as_pointer_input_marked_as_touch() {
     auto* target = new Control(_view->root());
     target->set_rect({0, 0, 200, 200});
@@ -216,7 +262,10 @@ private slots:
     QTest::touchEvent(_view->viewport(), screen).press(0, QPoint(50, 50));
     QTest::touchEvent(_view->viewport(), screen).release(0, QPoint(50, 50));
     click(*_view, {60, 60});
-    QCOMPARE(from_touch, QList<bool>({true, false}));
+    // A replayed long press: a right press marked as touch.
+    _view->push_pointer(QEvent::MouseButtonPress, {70, 70}, Qt::RightButton, Qt::LeftButton | Qt::RightButton, true);
+    _view->push_pointer(QEvent::MouseButtonRelease, {70, 70}, Qt::RightButton, Qt::LeftButton, true);
+    QCOMPARE(from_touch, QList<bool>({true, false, true}));
   }
 
 private:
