@@ -1,9 +1,9 @@
 #include "foundation/Keybinds.h"
 
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMouseEvent>
 
+#include "engine/KeyNames.h"
 #include "engine/Rec.h"
 #include "foundation/SettingsStore.h"
 
@@ -102,23 +102,17 @@ QString Keybinds::label(const QString& action) { return LABELS.value(action, act
 bool Keybinds::is_modifier(int key) { return modifier_of_key(key_part(key)) != 0; }
 
 int Keybinds::key_code(const QString& text) {
-  if (text.trimmed().isEmpty()) return 0;
-  QString spelled = text;
-  // The keypad's Enter is the Enter key for bindings.
-  if (spelled.endsWith(QLatin1String("Kp Enter"), Qt::CaseInsensitive)) spelled = spelled.left(spelled.size() - 8) + QStringLiteral("Enter");
-  const QKeySequence seq = QKeySequence::fromString(spelled, QKeySequence::PortableText);
-  if (seq.count() != 1) return 0;
-  int code = seq[0].toCombined() & ~int(Qt::KeypadModifier);
-  const int key = key_part(code);
-  if (key == 0 || key == Qt::Key_unknown) return 0;
-  if (key == Qt::Key_Return) code = modifier_part(code) | Qt::Key_Enter;
-  return code;
+  const KeyChord chord = KeyNames::parse(text);
+  if (!chord.is_valid()) return 0;
+  // Both Enter keys are the one Enter key for bindings.
+  const int key = chord.key == Qt::Key_Return ? int(Qt::Key_Enter) : chord.key;
+  return int(chord.modifiers & MODIFIER_MASKS) | key;
 }
 
 QString Keybinds::key_text(int code) {
-  int key = key_part(code);
-  if (key == Qt::Key_Return) key = Qt::Key_Enter;
-  return QKeySequence(QKeyCombination::fromCombined(modifier_part(code) | key)).toString(QKeySequence::PortableText);
+  const int key = key_part(code);
+  return KeyNames::text(key == Qt::Key_Enter ? int(Qt::Key_Return) : key,
+                        Qt::KeyboardModifiers(modifier_part(code)));
 }
 
 int Keybinds::event_keycode(const QKeyEvent* event) { return event ? event->key() : 0; }

@@ -168,6 +168,8 @@ private slots:
     QTest::newRow("Return") << int(Qt::Key_Return) << 0 << "Enter";
     QTest::newRow("Shift+Tab") << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << "Shift+Tab";
     QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << "Ctrl+Q";
+    QTest::newRow("Escape is stored by its full name") << int(Qt::Key_Escape) << 0 << "Escape";
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0 << "Space";
     QTest::newRow("unknown") << int(Qt::Key_unknown) << 0 << "";
   }
   void key_presses_become_slots() {
