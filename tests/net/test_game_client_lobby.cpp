@@ -121,7 +121,8 @@ private slots:
     QCOMPARE(guest.game_id, host.game_id);
     QCOMPARE(guest.lobby.value("guest").toMap().value("player_id").toString(), guest.player_id);
     QCOMPARE(guest.my_seat().value("is_host").toBool(), false);
-    QCOMPARE(changed.size(), 1);
+    // The game's live room may send its own lobby_state on top of the answer.
+    QVERIFY(!changed.isEmpty());
 
     const QVariantMap ready = QCoro::waitFor(guest.set_ready(true));
     QCOMPARE(ready.value("guest").toMap().value("ready").toBool(), true);
