@@ -168,9 +168,11 @@ class Live {
         game.state_version += 1;
         this.lobbyChanged(game);
       } else {
+        // One instant for both dates, so their difference is the grace exactly.
+        const now = Date.now();
         const team = this.store.teamOf(game, socket.data.player_id);
-        seat.grace_until = new Date(Date.now() + this.graceSeconds * 1000).toISOString();
-        this._presence(game, team);
+        seat.grace_until = new Date(now + this.graceSeconds * 1000).toISOString();
+        this._presence(game, team, now);
         this._holdSeat(game, team, seat);
       }
     }
@@ -216,14 +218,14 @@ class Live {
     }
   }
 
-  _presence(game, team) {
+  _presence(game, team, now = Date.now()) {
     const seat = team === 'blue' ? game.host : game.guest;
     this.io.to(game.game_id).emit('presence', {
       game_id: game.game_id,
       team,
       connected: seat.connected,
       grace_until: seat.grace_until || null,
-      server_time: new Date().toISOString(),
+      server_time: new Date(now).toISOString(),
     });
   }
 
