@@ -298,9 +298,11 @@ private slots:
     QCoro::waitFor(client.host_game(false));
     QVERIFY(client.auto_ready);
     QVERIFY(!client.game_id.isEmpty());
+    // The throwaway guest readied with its own session; the host then readies
+    // itself through the live room, so the last ready seen may be either.
     const QVariantMap ready = _server.seen(QStringLiteral("/api/games/%1/ready").arg(client.game_id));
     QCOMPARE(ready.value("body").toString(), QStringLiteral("{\"ready\":true}"));
-    QVERIFY(ready.value("bearer").toString() != client.token);  // the throwaway guest's own session
+    QTRY_VERIFY(client.is_joined());
   }
 };
 
