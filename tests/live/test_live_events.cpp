@@ -62,6 +62,42 @@ private slots:
     }
   }
 
+  // Frames are read straight into variants; the values must be the ones the
+  // rest of the client expects of JSON (whole numbers as integers, null as null).
+  void json_frames_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("expected");  // invalid: the text is refused
+    const QVariant refused;
+    QTest::newRow("record") << "{\"a\":[1,2.5,true,null],\"b\":{\"c\":\"d\"}}"
+                            << QVariant(QVariantMap{{"a", QVariantList{qlonglong(1), 2.5, true, QVariant::fromValue(nullptr)}},
+                                                    {"b", QVariantMap{{"c", "d"}}}});
+    QTest::newRow("spaces around") << " \n\t[ ]\r " << QVariant(QVariantList{});
+    QTest::newRow("whole number") << "-42" << QVariant(qlonglong(-42));
+    QTest::newRow("exponent is a real") << "1e2" << QVariant(100.0);
+    QTest::newRow("too big for 64 bits") << "12345678901234567890" << QVariant(12345678901234567890.0);
+    QTest::newRow("escapes") << "\"a\\\"b\\\\c\\/\\n\\u00e9\"" << QVariant(QString::fromUtf8("a\"b\\c/\n\u00e9"));
+    QTest::newRow("surrogate pair") << "\"\\ud83d\\ude00\"" << QVariant(QString::fromUtf8("\xF0\x9F\x98\x80"));
+    QTest::newRow("repeated key keeps the last") << "{\"k\":1,\"k\":2}" << QVariant(QVariantMap{{"k", qlonglong(2)}});
+    QTest::newRow("trailing comma") << "[1,]" << refused;
+    QTest::newRow("leading zero") << "01" << refused;
+    QTest::newRow("bare fraction") << "1." << refused;
+    QTest::newRow("unterminated") << "{\"a\":\"b" << refused;
+    QTest::newRow("raw control character") << "\"a\tb\"" << refused;
+    QTest::newRow("two values") << "1 2" << refused;
+    QTest::newRow("nothing") << "" << refused;
+    QTest::newRow("infinite") << "1e999" << refused;
+    QTest::newRow("far too deep") << QString(600, QLatin1Char('[')) + QString(600, QLatin1Char(']')) << refused;
+  }
+  void json_frames() {
+    QFETCH(QString, text);
+    QFETCH(QVariant, expected);
+    const QVariant got = SocketIOCodec::parse_json(text);
+    QCOMPARE(got.isValid(), expected.isValid());
+    if (!expected.isValid()) return;
+    QCOMPARE(got, expected);
+    QCOMPARE(got.metaType(), expected.metaType());
+  }
+
   void snapshot_version_rule_data() {
     QTest::addColumn<QVariant>("incoming");
     QTest::addColumn<bool>("applied");

@@ -236,6 +236,17 @@ private slots:
     qInfo("Match over after round %lld: %s won; %lld snapshots applied, %d commands sent",
           Rec::whole(client.snapshot, "round_number"), qPrintable(winner), qlonglong(snapshots.size()),
           player.commands);
+
+    // Another round: the bot always agrees, and the match moves to a new game.
+    const QString finished = client.game_id;
+    QSignalSpy started(&client, &GameClient::match_started);
+    const QVariantMap asked = QCoro::waitFor(client.request_rematch());
+    QVERIFY(Rec::list(asked, "requested").contains(client.player_id));
+    QTRY_VERIFY(client.is_joined() && client.game_id != finished);
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(started.first().first().toString(), client.game_id);
+    QCOMPARE(client.join_serial, 2);
+    QCOMPARE(Rec::text(client.snapshot, "phase"), QStringLiteral("preparation"));
   }
 };
 
