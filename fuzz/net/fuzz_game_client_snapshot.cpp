@@ -1,7 +1,7 @@
 // Feeds arbitrary text, read as JSON, to GameClient's snapshot path: as a
 // server event of each kind the live side handles, as a join answer and as a
 // bare match state, then reads the records back through the client's and the
-// state's accessors. For plain ASCII input it also checks the frame reader
+// state's accessors. For printable ASCII input it also checks the frame reader
 // against QJsonDocument: both must accept the same texts and give the same value.
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -25,8 +25,11 @@ const QStringList EVENTS = {QStringLiteral("game_state"), QStringLiteral("presen
                             QStringLiteral("game_cancelled"), QStringLiteral("anything")};
 
 void check_against_qt(const QString& text, const QVariant& ours) {
+  // Qt's parser is laxer than the JSON grammar with raw control characters
+  // (ours refuses them, as the grammar does) and repairs broken escapes and
+  // surrogates differently; those inputs are fuzzed but not compared.
   for (const QChar c : text)
-    if (c.unicode() > 0x7e || c == QLatin1Char('\\')) return;  // escapes and surrogates differ in error texts only
+    if (c.unicode() > 0x7e || c.unicode() < 0x20 || c == QLatin1Char('\\')) return;
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson("[" + text.toUtf8() + "]", &error);
   const bool qt_ok = error.error == QJsonParseError::NoError && doc.isArray() && doc.array().size() == 1;

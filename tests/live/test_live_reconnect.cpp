@@ -161,6 +161,29 @@ private slots:
     }
   }
 
+  void an_update_refusal_stops_without_giving_up() {
+    ManualClockScope clock;
+    GameClient client;
+    client.host = NOBODY;
+    H::join(client, "g1", "red", H::state(1));
+    QSignalSpy failed(&client, &GameClient::reconnect_failed);
+    QSignalSpy changed(&client, &GameClient::reconnect_changed);
+    QSignalSpy upgrade(&client, &GameClient::upgrade_required);
+    H::server_close(client);
+    clock.advance(1000);
+    const QVariantMap refusal{{"message", "Update required: v2.0 or newer"},
+                              {"data", QVariantMap{{"upgrade_required", true}, {"download_url", "https://example.org/get"}}}};
+    client.socket()->handle_frame("44" + SocketIOCodec::to_json(refusal));
+    QVERIFY(!client.reconnecting);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(upgrade.size(), 1);
+    QCOMPARE(upgrade.first().at(0).toString(), QStringLiteral("Update required: v2.0 or newer"));
+    QCOMPARE(upgrade.first().at(1).toString(), QStringLiteral("https://example.org/get"));
+    clock.advance(60000);
+    QCOMPARE(client.reconnect_attempts, 1);
+  }
+
   void a_join_refusal_during_a_reconnect_gives_up() {
     ManualClockScope clock;
     GameClient client;
