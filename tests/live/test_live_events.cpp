@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <qcoro/qcorotask.h>
+
 #include "LiveHarness.h"
 #include "LogCapture.h"
 #include "engine/Clock.h"
@@ -57,6 +59,8 @@ private slots:
     QCOMPARE(!client.game_id.isEmpty(), still_held);
     if (joined_signals) {
       QVERIFY(client.is_joined());
+      QCOMPARE(Log::context().value("team").toString(), QStringLiteral("red"));
+      QCOMPARE(Log::context().value("state_version").toInt(), 4);
       QCOMPARE(client.opponent.value("username").toString(), QStringLiteral("Ash"));
       QCOMPARE(client.state_version, 4);
     }
@@ -355,6 +359,47 @@ private slots:
     // The last state stays on view meanwhile.
     QCOMPARE(away.team, QStringLiteral("blue"));
     QCOMPARE(away.state_version, 1);
+  }
+
+  void automatic_ready_once_per_guest() {
+    GameClient client;
+    client.host = "http://127.0.0.1:1";  // every ready request fails, a moment later
+    client.token = "t";
+    client.player_id = "p1";
+    client.auto_ready = true;
+    client.game_id = "g1";
+    LogCapture log;
+    const auto ready_requests = [&] {
+      int n = 0;
+      for (const LogRecord& r : log.events("rest_failed")) n += r.value("path") == "/api/games/g1/ready";
+      return n;
+    };
+    const auto lobby = [](const QVariant& guest) {
+      return QVariantMap{{"game_id", "g1"}, {"status", "waiting"},
+                         {"host", QVariantMap{{"player_id", "p1"}, {"ready", false}}}, {"guest", guest}};
+    };
+    const QVariant none = QVariant::fromValue(nullptr);
+    H::server_event(client, "lobby_state", lobby(QVariantMap{{"player_id", "p2"}}));
+    H::server_event(client, "lobby_state", lobby(QVariantMap{{"player_id", "p2"}}));  // still waiting for the answer
+    H::server_event(client, "lobby_state", lobby(none));                             // the guest leaves
+    H::server_event(client, "lobby_state", lobby(QVariantMap{{"player_id", "p3"}}));  // another sits down
+    QTRY_COMPARE(ready_requests(), 2);
+    QTest::qWait(100);  // room for a request too many to fail as well
+    QCOMPARE(ready_requests(), 2);
+    // A failed request lets the next record try again.
+    H::server_event(client, "lobby_state", lobby(QVariantMap{{"player_id", "p3"}}));
+    QTRY_COMPARE(ready_requests(), 3);
+    QTest::qWait(100);
+    QCOMPARE(ready_requests(), 3);
+  }
+
+  void seating_needs_a_game_id() {
+    GameClient client;
+    QSignalSpy failed(&client, &GameClient::action_failed);
+    QCoro::waitFor(client.seat("   "));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().first().toString(), GameClient::NEED_GAME_ID);
+    QVERIFY(!client.busy());
   }
 
   void disconnect_live_forgets_the_game_quietly() {
