@@ -11,6 +11,7 @@
 #include "StandInServer.h"
 #include "engine/Rec.h"
 #include "net/GameClient.h"
+#include "net/SocketIOClient.h"
 #include "support/TestSupport.h"
 
 // Plays one seat from the snapshots alone: what a simple player would do in
@@ -187,6 +188,38 @@ private slots:
     QTRY_COMPARE(acked.size(), 2);
     QVERIFY(acked.last().at(1).toBool());
     QTRY_VERIFY(Rec::list(client.snapshot, "ready_teams").contains("blue"));
+  }
+
+  void the_developer_drop_reconnects_like_a_network_loss() {
+    GameClient client;
+    QVERIFY(bot_game(client));
+    QSignalSpy changed(&client, &GameClient::reconnect_changed);
+    client.drop_transport();
+    QVERIFY(client.reconnecting);
+    QTRY_VERIFY_WITH_TIMEOUT(client.is_joined() && !client.reconnecting, 10000);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(client.join_serial, 2);
+    QCOMPARE(client.reconnect_attempts, 1);
+  }
+
+  void the_host_closing_the_lobby() {
+    GameClient host, guest;
+    make(host);
+    make(guest);
+    const QVariantMap hosted = QCoro::waitFor(host.create_lobby("casual"));
+    QCoro::waitFor(guest.join_lobby(hosted.value("code").toString()));
+    QTRY_VERIFY(guest.in_lobby_room && host.in_lobby_room);
+    QSignalSpy host_cancelled(&host, &GameClient::lobby_cancelled);
+    QSignalSpy guest_cancelled(&guest, &GameClient::lobby_cancelled);
+    QVERIFY(QCoro::waitFor(host.leave()));
+    QTRY_COMPARE(guest_cancelled.size(), 1);
+    const QVariantMap last = guest_cancelled.first().first().toMap();
+    QCOMPARE(Rec::map(last, "host").value("username"), host.player.value("username"));
+    QVERIFY(guest.game_id.isEmpty() && !guest.socket()->is_open());
+    QCOMPARE(host_cancelled.size(), 0);
+    QVERIFY(host.game_id.isEmpty() && host.lobby.isEmpty());
+    // Neither side treats the closed room as a lost connection.
+    QVERIFY(!host.reconnecting && !guest.reconnecting);
   }
 
   void the_servers_rejection_reaches_the_player() {
