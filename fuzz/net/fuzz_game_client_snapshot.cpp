@@ -3,6 +3,10 @@
 // bare match state, then reads the records back through the client's and the
 // state's accessors. For printable ASCII input it also checks the frame reader
 // against QJsonDocument: both must accept the same texts and give the same value.
+//
+// Seeds: fuzz/net/corpus_snapshot (events and answers) and the packaged match
+// states, for example
+//   build-fuzz/fuzz/fuzz_game_client_snapshot -max_total_time=60 work/ fuzz/net/corpus_snapshot data/fixtures
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
