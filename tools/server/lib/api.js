@@ -364,8 +364,9 @@ class Api {
   _rematch(game) {
     const s = this.store;
     const next = s.createGame(s.players.get(game.host.player_id), { kind: game.kind, mode: game.mode });
-    next.guest = game.guest ? { ...game.guest, ready: false, connected: false } : null;
-    next.host = { ...game.host, ready: false, connected: false };
+    const fresh = (seat) => ({ ...seat, ready: false, connected: false, grace_until: null });
+    next.guest = game.guest ? fresh(game.guest) : null;
+    next.host = fresh(game.host);
     next.turn_timer = game.turn_timer;
     next.bot_level = game.bot_level;
     game.rematch.next_game_id = next.game_id;

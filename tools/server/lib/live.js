@@ -62,7 +62,8 @@ class Live {
     this.acksFrozen = false;  // control channel: hold every acknowledgement back
     this.heldAcks = [];
     this.graceSeconds = GRACE_SECONDS;
-    this.botStepMs = 500;     // how often due timers and bot moves run in new matches
+    this.botStepMs = 500;
+    this.graceTimers = new Map();  // "<game_id>:<team>" -> the timer of a gone seat     // how often due timers and bot moves run in new matches
     this._install();
   }
 
@@ -179,14 +180,18 @@ class Live {
   }
 
   // A seat that stays away past its grace loses the match.
+  // The timers live here, not on the seat: seats are sent as JSON.
   _holdSeat(game, team, seat) {
-    clearTimeout(seat.grace_timer);
+    const key = `${game.game_id}:${team}`;
+    clearTimeout(this.graceTimers.get(key));
     const heldUntil = seat.grace_until;
-    seat.grace_timer = setTimeout(() => {
+    const timer = setTimeout(() => {
+      this.graceTimers.delete(key);
       if (seat.connected || seat.grace_until !== heldUntil) return;
       this.left(game, team);
     }, this.graceSeconds * 1000);
-    seat.grace_timer.unref();
+    timer.unref();
+    this.graceTimers.set(key, timer);
   }
 
   _match(game) {

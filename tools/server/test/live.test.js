@@ -111,6 +111,11 @@ test('a dropped seat is announced with its grace', async () => {
     assert.strictEqual(p.team, 'red');
     assert.strictEqual(p.connected, false);
     assert.strictEqual(Date.parse(p.grace_until) - Date.parse(p.server_time), 30000);
+    // The gone seat still reads back as a record.
+    const mine = await call(base, 'GET', '/api/games/mine', undefined, host.token);
+    assert.strictEqual(mine.status, 200);
+    const game = await call(base, 'GET', `/__control/game?game_id=${lobby.game_id}`);
+    assert.strictEqual(game.body.guest.connected, false);
   } finally {
     for (const s of sockets) s.close();
     child.kill();
