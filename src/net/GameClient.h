@@ -147,7 +147,10 @@ public:
   QCoro::Task<void> seat(QString game_id);
   // Drops any live connection, stops readying by itself, then seats.
   QCoro::Task<void> resume(QString game_id);
+  // One match command, answered by action_acked. Dropped silently while
+  // reconnecting; reported as "Not joined" when there is no match.
   void send_action(const QString& action_type, const QVariantMap& action_data = {});
+  // Leaves the live connection and forgets the game, quietly (no snapshot_changed).
   void disconnect_live();
   // Developer operation: behaves as if the network had gone.
   void drop_transport();
