@@ -1,5 +1,6 @@
 #include "net/GameClient.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 
 #include <qcoro/qcoronetworkreply.h>
 
+#include "engine/Clock.h"
 #include "engine/ConfigFile.h"
 #include "engine/Rec.h"
 #include "foundation/LaunchArgs.h"
@@ -27,6 +29,19 @@ const QString K_TOKEN = QStringLiteral("token");
 const QString K_PLAYER = QStringLiteral("player");
 const QString K_GAME_ID = QStringLiteral("game_id");
 const QString K_EVENT = QStringLiteral("event");
+const QString K_TEAM = QStringLiteral("team");
+const QString K_STATE_VERSION = QStringLiteral("state_version");
+const QString K_GAME_STATE = QStringLiteral("game_state");
+const QString K_STATUS = QStringLiteral("status");
+const QString K_CONNECTED = QStringLiteral("connected");
+const QString K_GRACE_UNTIL = QStringLiteral("grace_until");
+const QString K_DEADLINE = QStringLiteral("deadline_msec");
+const QString K_SERVER_TIME = QStringLiteral("server_time");
+const QString K_ACTION_TYPE = QStringLiteral("action_type");
+const QString K_ACTION_DATA = QStringLiteral("action_data");
+const QString K_REASON = QStringLiteral("reason");
+const QString BLUE = QStringLiteral("blue");
+const QString RED = QStringLiteral("red");
 
 QString strip_slashes(QString text) {
   while (text.endsWith(QLatin1Char('/'))) text.chop(1);
@@ -75,6 +90,12 @@ GameClient::GameClient(QObject* parent)
   _socket = new SocketIOClient(this);
   _socket->setObjectName(QStringLiteral("SocketIOClient"));
   _http = new QNetworkAccessManager(this);
+  _reconnect_timer = new ClockTimer(this);
+  connect(_reconnect_timer, &ClockTimer::timeout, this, [this] { run_attempt(_timer_gen); });
+  connect(_socket, &SocketIOClient::connected, this, &GameClient::on_socket_connected);
+  connect(_socket, &SocketIOClient::disconnected, this, &GameClient::on_socket_disconnected);
+  connect(_socket, &SocketIOClient::connect_failed, this, &GameClient::on_connect_failed);
+  connect(_socket, &SocketIOClient::event_received, this, &GameClient::_on_server_event);
 }
 
 GameClient::~GameClient() = default;
@@ -859,37 +880,336 @@ QVariantMap GameClient::my_seat() const {
 
 // Live connection ----------------------------------------------------------------
 
+namespace {
+
+// The keys of a match state whose type the client relies on. A state where one
+// of them has the wrong type is not a state this client can show.
+QString bad_state_key(const QVariantMap& state) {
+  struct Shape {
+    const char* key;
+    bool (*ok)(const QVariant&);
+  };
+  static const Shape SHAPES[] = {
+      {"state_version", &Rec::is_whole}, {"phase", &Rec::is_text},   {"server_time", &Rec::is_text},
+      {"presence", &Rec::is_map},        {"cards", &Rec::is_list},   {"structures", &Rec::is_map},
+  };
+  for (const Shape& shape : SHAPES) {
+    const QString key = QString::fromLatin1(shape.key);
+    const QVariant value = state.value(key);
+    if (!Rec::is_null(value) && !shape.ok(value)) return key;
+  }
+  return {};
+}
+
+// Whole seconds since the epoch of an ISO 8601 date-time text; false when unreadable.
+bool server_seconds(const QString& text, qint64* out) {
+  QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
+  if (!when.isValid()) when = QDateTime::fromString(text, Qt::ISODate);
+  if (!when.isValid()) return false;
+  *out = when.toSecsSinceEpoch();
+  return true;
+}
+
+}  // namespace
+
 bool GameClient::is_joined() const { return _socket->is_open() && !game_id.isEmpty() && !team.isEmpty(); }
+
+bool GameClient::holds_game() const { return !game_id.isEmpty() && (!team.isEmpty() || !lobby.isEmpty()); }
+
+QString GameClient::opponent_team() const {
+  if (team == BLUE) return RED;
+  if (team == RED) return BLUE;
+  return {};
+}
+
+double GameClient::grace_left(const QString& seat_team) const {
+  if (!presence.contains(seat_team)) return -1.0;
+  const QVariantMap entry = Rec::map(presence, seat_team);
+  const qint64 deadline = Rec::whole(entry, K_DEADLINE);
+  if (Rec::truth(entry, K_CONNECTED, true) || deadline <= 0) return -1.0;
+  return qMax(0.0, double(deadline - Clock::now()) / 1000.0);
+}
+
+bool GameClient::opponent_away() const {
+  const QString other = opponent_team();
+  return !other.isEmpty() && grace_left(other) >= 0.0;
+}
+
+double GameClient::own_grace_left() const {
+  if (!reconnecting || _reconnect_lobby) return -1.0;
+  return qMax(0.0, double(_own_grace_deadline - Clock::now()) / 1000.0);
+}
+
+void GameClient::drop_transport() { _socket->drop_transport(); }
+
+QCoro::Task<void> GameClient::seat(QString id) {
+  if (refuse_while_busy(QStringLiteral("seat"))) co_return;
+  QPointer<GameClient> self(this);
+  _busy = true;
+  struct Lower {
+    QPointer<GameClient> c;
+    ~Lower() {
+      if (c) c->_busy = false;
+    }
+  } lower{self};
+
+  const QString trimmed = id.trimmed();
+  if (trimmed.isEmpty()) {
+    _fail(NEED_GAME_ID);
+    co_return;
+  }
+  game_id = trimmed;
+  Log::bind({{K_GAME_ID, game_id}});
+  if (!(co_await ensure_session()) || !self) co_return;
+  team.clear();
+  Log::unbind({K_TEAM});
+  _set_status(QStringLiteral("Seating %1…").arg(game_id));
+  open_socket();
+}
+
+QCoro::Task<void> GameClient::resume(QString id) {
+  if (refuse_while_busy(QStringLiteral("resume"))) co_return;
+  disconnect_live();
+  auto_ready = false;
+  co_await seat(id);
+}
+
+void GameClient::open_socket() {
+  const QVariantMap auth{{K_TOKEN, token}, {QStringLiteral("client_version"), app_version}};
+  _socket->connect_to(host, auth);
+}
 
 void GameClient::_enter_lobby(const QVariantMap& record) {
   const QString id = Rec::text(record, K_GAME_ID);
   if (id.isEmpty()) {
-    _fail(QStringLiteral("The server did not return a game id"));
+    _fail(NO_GAME_ID);
     return;
   }
   if (id != game_id) clear_lobby();
   game_id = id;
   team.clear();
   snapshot.clear();
-  Log::unbind({QStringLiteral("team")});
+  Log::unbind({K_TEAM});
   Log::bind({{K_GAME_ID, game_id}});
   _apply_lobby(record);
-  // The live side joins the game's room over Socket.IO from here.
+  if (_socket->is_open())
+    send_join();
+  else
+    open_socket();
+}
+
+void GameClient::send_join() {
+  state_version = -1;
+  Log::unbind({K_STATE_VERSION});
+  in_lobby_room = false;
+  const QString id = game_id;
+  QPointer<GameClient> self(this);
+  _socket->emit_event(QStringLiteral("join_game"), QVariantMap{{K_GAME_ID, id}}, [self, id](const QVariant& payload) {
+    // An answer for a game this client has since moved away from is stale.
+    if (self && self->game_id == id) self->_on_join_ack(payload);
+  });
+}
+
+void GameClient::_on_join_ack(const QVariant& payload) {
+  const QVariantMap ack = Rec::map(payload);
+  const bool for_match = _match_join;
+  _match_join = false;
+  const QString error = Rec::text(ack, K_ERROR);
+  bool lost_in_lobby = false;
+  if (reconnecting) {
+    if (!error.isEmpty()) {
+      give_up(error);
+      return;
+    }
+    lost_in_lobby = _reconnect_lobby;
+    end_reconnect();
+  }
+  if (!error.isEmpty()) {
+    _net.warn(QStringLiteral("join_game for %1 failed: %2").arg(game_id, error), {{K_REASON, error}});
+    _fail(error);
+    // A lobby that no longer takes this player: nothing left to follow.
+    if (!for_match && team.isEmpty() && Rec::text(lobby, K_STATUS) == QLatin1String("waiting")) disconnect_live();
+    return;
+  }
+  if (Rec::text(ack, K_STATUS) == QLatin1String("lobby")) {
+    team.clear();
+    in_lobby_room = true;
+    Log::unbind({K_TEAM});
+    _apply_lobby(Rec::map(ack, QStringLiteral("lobby")));
+    return;
+  }
+  // The match began while the connection was down.
+  if (lost_in_lobby && team.isEmpty()) emit match_started(game_id);
+  if (ack.contains(K_TEAM)) team = Rec::text(ack, K_TEAM);
+  Log::bind({{K_GAME_ID, game_id}, {K_TEAM, team}});
+  opponent = Rec::map(ack, QStringLiteral("opponent"));
+  ++join_serial;
+  const bool applied = _apply_game_state(ack.contains(K_GAME_STATE) ? ack.value(K_GAME_STATE) : QVariant(QVariantMap{}));
+  // Screens redraw on a join even when the answer brought nothing newer.
+  if (!applied && !snapshot.isEmpty()) emit snapshot_changed();
+  _net.info(QStringLiteral("Joined %1 as %2").arg(game_id, team),
+            {{K_EVENT, QStringLiteral("joined")}, {K_GAME_ID, game_id}, {K_TEAM, team},
+             {QStringLiteral("join_serial"), join_serial}});
+  emit joined();
+  _set_status(QStringLiteral("Live %1  %2").arg(team, game_id));
+}
+
+bool GameClient::_apply_game_state(const QVariant& value) {
+  const QVariantMap state = Rec::map(value);
+  const QString bad_key = Rec::is_map(value) ? bad_state_key(state) : QStringLiteral("(not a record)");
+  if (!bad_key.isEmpty()) {
+    // Logged once until a good state arrives, so a broken feed does not flood the log.
+    if (!_bad_state_logged)
+      _net.warn(QStringLiteral("Ignored a malformed match state (%1)").arg(bad_key),
+                {{K_EVENT, QStringLiteral("snapshot_malformed")}, {QStringLiteral("key"), bad_key}});
+    _bad_state_logged = true;
+    return false;
+  }
+  _bad_state_logged = false;
+  if (state.contains(K_STATE_VERSION) && !Rec::is_null(state.value(K_STATE_VERSION))) {
+    const qint64 version = Rec::whole(state, K_STATE_VERSION);
+    if (version < state_version) {
+      _net.info(QStringLiteral("Dropped stale snapshot v%1 (have v%2)").arg(version).arg(state_version),
+                {{K_EVENT, QStringLiteral("snapshot_stale")},
+                 {QStringLiteral("received_version"), version},
+                 {QStringLiteral("current_version"), state_version}});
+      return false;
+    }
+    state_version = version;
+    Log::bind({{K_STATE_VERSION, state_version}});
+  }
+  snapshot = state;
+  const QVariantMap seats = Rec::map(state, QStringLiteral("presence"));
+  if (!seats.isEmpty()) {
+    const QString server_time = Rec::text(state, K_SERVER_TIME);
+    for (const QString& seat_team : {BLUE, RED}) {
+      if (!seats.contains(seat_team)) continue;
+      const QVariantMap entry = Rec::map(seats, seat_team);
+      set_seat_presence(seat_team, Rec::truth(entry, K_CONNECTED, true), entry.value(K_GRACE_UNTIL), server_time);
+    }
+  }
+  const QString phase = Rec::text(state, QStringLiteral("phase"));
+  _net.debug(QStringLiteral("Applied snapshot v%1 (%2)").arg(state_version).arg(phase),
+             {{K_EVENT, QStringLiteral("snapshot_applied")}, {K_STATE_VERSION, state_version},
+              {QStringLiteral("phase"), phase}});
+  emit snapshot_changed();
+  return true;
+}
+
+void GameClient::_on_server_event(const QString& event_name, const QVariant& data) {
+  if (!Rec::is_map(data)) return;
+  const QVariantMap record = data.toMap();
+  const QVariant inner = record.contains(K_ACTION_DATA) ? record.value(K_ACTION_DATA) : data;
+  if (!Rec::is_map(inner)) return;
+  const QVariantMap payload = inner.toMap();
+  if (payload.contains(K_GAME_STATE)) _apply_game_state(payload.value(K_GAME_STATE));
+  if (event_name == QLatin1String("presence"))
+    _apply_presence_event(payload);
+  else if (event_name == QLatin1String("lobby_state"))
+    _apply_lobby(payload);
+  else if (event_name == QLatin1String("rematch_state"))
+    _apply_rematch(payload);
+  else if (event_name == QLatin1String("match_started"))
+    on_match_started(payload);
+  else if (event_name == QLatin1String("game_cancelled"))
+    on_game_cancelled();
+}
+
+qint64 GameClient::server_span_msec(const QString& grace_until, const QString& server_time) {
+  if (grace_until.isEmpty() || server_time.isEmpty()) return 0;
+  qint64 until = 0;
+  qint64 now = 0;
+  if (!server_seconds(grace_until, &until) || !server_seconds(server_time, &now)) return 0;
+  return (until - now) * 1000;
+}
+
+void GameClient::_apply_presence_event(const QVariantMap& payload) {
+  if (game_id.isEmpty() || Rec::text(payload, K_GAME_ID) != game_id) return;
+  const bool connected = Rec::truth(payload, K_CONNECTED, true);
+  const QString server_time = Rec::text(payload, K_SERVER_TIME);
+  const qint64 span = server_span_msec(Rec::text(payload, K_GRACE_UNTIL), server_time);
+  // The server's hold on a seat is the best guess for this player's own seat too.
+  if (!connected && span > 0) grace_seconds = double(qRound64(double(span) / 1000.0));
+  set_seat_presence(Rec::text(payload, K_TEAM), connected, payload.value(K_GRACE_UNTIL), server_time);
+}
+
+void GameClient::set_seat_presence(const QString& seat_team, bool connected, const QVariant& grace_until,
+                                   const QString& server_time) {
+  if (seat_team != BLUE && seat_team != RED) return;
+  const QString grace = Rec::is_null(grace_until) ? QString() : Rec::text(grace_until);
+  if (presence.contains(seat_team)) {
+    const QVariantMap held = Rec::map(presence, seat_team);
+    if (Rec::truth(held, K_CONNECTED) == connected && Rec::text(held, K_GRACE_UNTIL) == grace) return;
+  }
+  // Measured between two server times, then laid on the local monotonic clock,
+  // so a wrong local date cannot move the deadline.
+  const qint64 deadline = connected ? 0 : Clock::now() + qMax<qint64>(0, server_span_msec(grace, server_time));
+  presence.insert(seat_team, QVariantMap{{K_CONNECTED, connected}, {K_GRACE_UNTIL, grace}, {K_DEADLINE, deadline}});
+  const QString how = connected ? QStringLiteral("connected") : QStringLiteral("gone until %1").arg(grace);
+  _net.info(QStringLiteral("Presence %1 %2").arg(seat_team, how),
+            {{K_EVENT, QStringLiteral("presence_changed")}, {QStringLiteral("seat"), seat_team},
+             {K_CONNECTED, connected}});
+  emit presence_changed();
+}
+
+void GameClient::clear_presence() {
+  if (presence.isEmpty()) return;
+  presence.clear();
+  emit presence_changed();
+}
+
+void GameClient::on_match_started(const QVariantMap& payload) {
+  QString started = Rec::text(payload, K_GAME_ID);
+  if (started.isEmpty()) started = game_id;
+  if (started.isEmpty()) return;
+  const bool new_game = started != game_id;
+  if (new_game) {
+    // Another game starting while this one still waits for players is not ours.
+    if (Rec::text(lobby, K_STATUS) == QLatin1String("waiting") && !game_id.isEmpty()) return;
+    clear_lobby();
+    team.clear();
+    opponent.clear();
+    clear_presence();
+    Log::unbind({K_TEAM});
+    game_id = started;
+    Log::bind({{K_GAME_ID, game_id}});
+    clear_rematch();
+  }
+  _lobby_log.info(QStringLiteral("Match started in %1").arg(game_id),
+                  {{K_EVENT, QStringLiteral("match_started")}, {K_GAME_ID, game_id},
+                   {QStringLiteral("rematch"), new_game}});
+  _set_status(QStringLiteral("Match started, joining…"));
+  _match_join = true;
+  send_join();
+  emit match_started(game_id);
+}
+
+void GameClient::on_game_cancelled() {
+  const bool own = _leaving;
+  _lobby_log.info(QStringLiteral("Game %1 cancelled").arg(game_id),
+                  {{K_EVENT, QStringLiteral("game_cancelled")}, {K_GAME_ID, game_id}, {QStringLiteral("own"), own}});
+  if (own) {
+    clear_lobby();
+    return;
+  }
+  const QVariantMap last = lobby;
+  disconnect_live();
+  _set_status(QStringLiteral("Game cancelled"));
+  emit lobby_cancelled(last);
 }
 
 void GameClient::_apply_lobby(const QVariantMap& record) {
   const QString id = Rec::text(record, K_GAME_ID);
   if (id.isEmpty() || (!game_id.isEmpty() && id != game_id)) return;
-  const QString version_key = QStringLiteral("state_version");
-  if (Rec::text(lobby, K_GAME_ID) == id && Rec::is_whole(lobby.value(version_key)) &&
-      Rec::is_whole(record.value(version_key)) &&
-      Rec::whole(record, version_key) < Rec::whole(lobby, version_key))
+  if (Rec::text(lobby, K_GAME_ID) == id && Rec::is_whole(lobby.value(K_STATE_VERSION)) &&
+      Rec::is_whole(record.value(K_STATE_VERSION)) &&
+      Rec::whole(record, K_STATE_VERSION) < Rec::whole(lobby, K_STATE_VERSION))
     return;
   lobby = record;
   const QString code = Rec::text(record, QStringLiteral("code"));
   const QString name = code.isEmpty() ? id : code;
-  const QString status = Rec::text(record, QStringLiteral("status"));
-  const QVariant version = record.value(version_key);
+  const QString status = Rec::text(record, K_STATUS);
+  const QVariant version = record.value(K_STATE_VERSION);
   _lobby_log.info(QStringLiteral("Lobby %1 is %2").arg(name, status),
                   {{K_EVENT, QStringLiteral("lobby_changed")},
                    {QStringLiteral("lobby_status"), status},
@@ -897,9 +1217,29 @@ void GameClient::_apply_lobby(const QVariantMap& record) {
                    {QStringLiteral("has_guest"), Rec::is_map(record.value(QStringLiteral("guest")))}});
   emit lobby_changed();
   if (status == QLatin1String("waiting") && team.isEmpty()) _set_status(QStringLiteral("Lobby %1").arg(name));
+  auto_ready_step(record);
+}
+
+void GameClient::auto_ready_step(const QVariantMap& record) {
+  if (!auto_ready || Rec::text(record, K_STATUS) != QLatin1String("waiting")) return;
+  if (!Rec::is_map(record.value(QStringLiteral("guest")))) {
+    _auto_ready_sent = false;
+    return;
+  }
+  const QVariantMap mine = my_seat();
+  if (mine.isEmpty() || Rec::truth(mine, QStringLiteral("ready")) || _auto_ready_sent) return;
+  _auto_ready_sent = true;
+  send_auto_ready();
+}
+
+QCoro::Task<void> GameClient::send_auto_ready() {
+  QPointer<GameClient> self(this);
+  const QVariantMap answer = co_await set_ready(true);
+  if (self && answer.isEmpty()) _auto_ready_sent = false;
 }
 
 void GameClient::clear_lobby() {
+  _auto_ready_sent = false;
   if (lobby.isEmpty()) return;
   lobby.clear();
   emit lobby_changed();
@@ -907,8 +1247,7 @@ void GameClient::clear_lobby() {
 
 void GameClient::_apply_rematch(const QVariantMap& record) {
   if (game_id.isEmpty() || Rec::text(record, K_GAME_ID) != game_id) return;
-  const QString version_key = QStringLiteral("state_version");
-  if (!rematch.isEmpty() && Rec::whole(record, version_key) < Rec::whole(rematch, version_key)) return;
+  if (!rematch.isEmpty() && Rec::whole(record, K_STATE_VERSION) < Rec::whole(rematch, K_STATE_VERSION)) return;
   rematch = record;
   emit rematch_changed();
 }
@@ -919,20 +1258,195 @@ void GameClient::clear_rematch() {
   emit rematch_changed();
 }
 
+void GameClient::send_action(const QString& action_type, const QVariantMap& action_data) {
+  if (reconnecting) {
+    _net.debug(QStringLiteral("Action %1 not sent: reconnecting").arg(action_type), {{K_ACTION_TYPE, action_type}});
+    return;
+  }
+  if (!is_joined()) {
+    _net.warn(QStringLiteral("Action %1 not sent: not joined").arg(action_type), {{K_ACTION_TYPE, action_type}});
+    _fail(NOT_JOINED);
+    return;
+  }
+  _net.debug(QStringLiteral("Sent %1").arg(action_type),
+             {{K_EVENT, QStringLiteral("action_sent")}, {K_ACTION_TYPE, action_type}});
+  const QVariantMap data{{K_GAME_ID, game_id}, {K_ACTION_TYPE, action_type}, {K_ACTION_DATA, action_data}};
+  QPointer<GameClient> self(this);
+  _socket->emit_event(QStringLiteral("game_action"), data, [self, action_type](const QVariant& payload) {
+    if (self) self->_on_action_ack(action_type, payload);
+  });
+}
+
+void GameClient::_on_action_ack(const QString& action_type, const QVariant& payload) {
+  const QString error = Rec::text(Rec::map(payload), K_ERROR);
+  if (error.isEmpty()) {
+    last_error.clear();
+    emit action_acked(action_type, true);
+    return;
+  }
+  for (const QString& race : RACE_REJECTIONS) {
+    if (!error.contains(race)) continue;
+    _net.debug(QStringLiteral("Ignored %1 rejection: %2").arg(action_type, error),
+               {{K_ACTION_TYPE, action_type}, {K_REASON, error}});
+    last_error.clear();
+    emit action_acked(action_type, false);
+    return;
+  }
+  _net.warn(QStringLiteral("Server rejected %1: %2").arg(action_type, error),
+            {{K_EVENT, QStringLiteral("action_rejected")}, {K_ACTION_TYPE, action_type}, {K_REASON, error}});
+  _fail(error);
+  emit action_acked(action_type, false);
+}
+
 void GameClient::disconnect_live() {
+  stop_reconnect();
   _socket->disconnect_from_server();
+  _match_join = false;
   in_lobby_room = false;
   game_id.clear();
   team.clear();
   snapshot.clear();
   state_version = -1;
   opponent.clear();
-  if (!presence.isEmpty()) {
-    presence.clear();
-    emit presence_changed();
-  }
+  clear_presence();
   clear_lobby();
   clear_rematch();
   Log::unbind(GAME_CONTEXT_KEYS);
   _set_status(QStringLiteral("Offline fixture"));
+}
+
+// Socket signals -----------------------------------------------------------------
+
+void GameClient::on_socket_connected() {
+  _net.info(QStringLiteral("Socket connected to %1").arg(host),
+            {{K_EVENT, QStringLiteral("socket_connected")}, {QStringLiteral("host"), host}});
+  _set_status(QStringLiteral("Socket open, joining room…"));
+  send_join();
+}
+
+void GameClient::on_socket_disconnected() {
+  _net.warn(QStringLiteral("Socket disconnected from %1").arg(host),
+            {{K_EVENT, QStringLiteral("socket_disconnected")}, {QStringLiteral("host"), host}});
+  if (reconnecting)
+    schedule_attempt();
+  else if (holds_game())
+    start_reconnect();
+  else
+    _set_status(QStringLiteral("Disconnected"));
+}
+
+void GameClient::on_connect_failed(const QString& reason) {
+  _net.warn(QStringLiteral("Socket connect failed: %1").arg(reason),
+            {{K_EVENT, QStringLiteral("socket_connect_failed")}, {K_REASON, reason}, {QStringLiteral("host"), host}});
+  const QVariantMap refusal = _socket->last_refusal;
+  const QVariantMap data = Rec::map(refusal, QStringLiteral("data"));
+  if (Rec::truth(data, QStringLiteral("upgrade_required"))) {
+    stop_reconnect();
+    const QString message = Rec::text(refusal, QStringLiteral("message"));
+    take_upgrade(message.isEmpty() ? reason : message, Rec::text(data, QStringLiteral("download_url")));
+    _fail(reason);
+    return;
+  }
+  if (reconnecting) {
+    for (const QString& refusal_text : SESSION_REFUSALS) {
+      if (reason.contains(refusal_text)) {
+        give_up(reason);
+        return;
+      }
+    }
+    schedule_attempt();
+    return;
+  }
+  _fail(reason);
+}
+
+// Reconnect policy -----------------------------------------------------------------
+
+void GameClient::start_reconnect() {
+  ++_reconnect_gen;
+  reconnecting = true;
+  reconnect_attempts = 0;
+  _reconnect_lobby = team.isEmpty();
+  const qint64 now = Clock::now();
+  const qint64 grace_msec = qRound64(grace_seconds * 1000.0);
+  _own_grace_deadline = 0;
+  if (!_reconnect_lobby) {
+    // A deadline the server already announced for this seat wins over the guess.
+    const QVariantMap own = Rec::map(presence, team);
+    const qint64 announced = Rec::whole(own, K_DEADLINE);
+    const bool gone = presence.contains(team) && !Rec::truth(own, K_CONNECTED, true);
+    _own_grace_deadline = (gone && announced > now) ? announced : now + grace_msec;
+  }
+  const qint64 base = _reconnect_lobby ? now + grace_msec : _own_grace_deadline;
+  _reconnect_deadline = base + qRound64(RECONNECT_MARGIN_SECONDS * 1000.0);
+  _net.warn(QStringLiteral("Connection lost; reconnecting to %1").arg(game_id),
+            {{K_EVENT, QStringLiteral("reconnect_started")}, {QStringLiteral("lobby"), _reconnect_lobby},
+             {QStringLiteral("grace_left_s"), own_grace_left()}});
+  _set_status(QStringLiteral("Connection lost. Reconnecting…"));
+  emit reconnect_changed();
+  schedule_attempt();
+}
+
+void GameClient::schedule_attempt() {
+  if (!reconnecting) return;
+  const double wait = reconnect_attempts < RECONNECT_DELAYS.size() ? RECONNECT_DELAYS.at(reconnect_attempts)
+                                                                    : RECONNECT_EVERY_SECONDS;
+  _timer_gen = _reconnect_gen;
+  _reconnect_timer->start(qRound64(wait * 1000.0));
+}
+
+void GameClient::run_attempt(int generation) {
+  if (generation != _reconnect_gen || !reconnecting) return;
+  if (reconnect_paused) {
+    _timer_gen = generation;
+    _reconnect_timer->start(RECONNECT_PAUSED_CHECK_MSEC);
+    return;
+  }
+  if (Clock::now() > _reconnect_deadline) {
+    give_up(RECONNECT_GAVE_UP);
+    return;
+  }
+  ++reconnect_attempts;
+  _net.info(QStringLiteral("Reconnect attempt %1").arg(reconnect_attempts),
+            {{K_EVENT, QStringLiteral("reconnect_attempt")}, {QStringLiteral("attempt"), reconnect_attempts}});
+  open_socket();
+}
+
+void GameClient::end_reconnect() {
+  ++_reconnect_gen;
+  _reconnect_timer->stop();
+  reconnecting = false;
+  _net.info(QStringLiteral("Reconnected to %1 after %2 attempt(s)").arg(game_id).arg(reconnect_attempts),
+            {{K_EVENT, QStringLiteral("reconnected")}, {QStringLiteral("attempts"), reconnect_attempts}});
+  emit reconnect_changed();
+}
+
+void GameClient::stop_reconnect() {
+  ++_reconnect_gen;
+  _reconnect_timer->stop();
+  if (!reconnecting) return;
+  reconnecting = false;
+  emit reconnect_changed();
+}
+
+void GameClient::give_up(const QString& message) {
+  _net.warn(QStringLiteral("Reconnect gave up: %1").arg(message),
+            {{K_EVENT, QStringLiteral("reconnect_failed")}, {K_REASON, message},
+             {QStringLiteral("attempts"), reconnect_attempts}});
+  stop_reconnect();
+  disconnect_live();
+  emit reconnect_failed(message);
+  _fail(message);
+}
+
+bool GameClient::on_app_resumed() {
+  if (!holds_game()) return false;
+  // A connection that died in the background is noticed now, which may start a reconnect.
+  _socket->poll_now();
+  if (!reconnecting || _socket->is_connecting()) return false;
+  _net.info(QStringLiteral("Back from the background; reconnecting now"),
+            {{K_EVENT, QStringLiteral("resume_reconnect")}, {QStringLiteral("attempt"), reconnect_attempts + 1}});
+  ++_reconnect_gen;
+  run_attempt(_reconnect_gen);
+  return true;
 }

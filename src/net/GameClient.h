@@ -14,6 +14,7 @@
 
 #include "net/ClientLog.h"
 
+class ClockTimer;
 class SocketIOClient;
 
 // The one node through which the program talks to the game server: the server
@@ -22,8 +23,11 @@ class SocketIOClient;
 // coroutines; they report failure by value (an empty record, "", false or a
 // null QVariant) and by signal, never by exception.
 //
-// The live lobby and match connection and the reconnect policy grow on top of
-// this class; the fields they drive are already here.
+// Once a game is held it also follows the game live over Socket.IO: it joins
+// the game's room, takes the server's lobby, rematch, presence and versioned
+// match-state records, sends match commands, and when the connection drops it
+// tries to get back into the same game on a back-off schedule within the time
+// the server holds the seat. All time is read from the shared Clock.
 class GameClient : public QObject {
   Q_OBJECT
 public:
@@ -51,6 +55,21 @@ public:
   static inline const QString SUGGESTION_UNREACHED = QStringLiteral("Couldn't reach the server. Try again.");
   static inline const QString SERVER_PROBLEM = QStringLiteral("The server had a problem (%1).");
   static constexpr double DEFAULT_GRACE_SECONDS = 90.0;
+  // Reconnect schedule: the waits before the first attempts, then the steady wait.
+  static inline const QList<double> RECONNECT_DELAYS = {1.0, 2.0, 4.0};
+  static constexpr double RECONNECT_EVERY_SECONDS = 5.0;
+  static constexpr double RECONNECT_MARGIN_SECONDS = 15.0;
+  static constexpr qint64 RECONNECT_PAUSED_CHECK_MSEC = 250;
+  // Refusal texts that mean the session itself is gone: retrying cannot help.
+  static inline const QStringList SESSION_REFUSALS = {QStringLiteral("Not signed in"),
+                                                      QStringLiteral("Session expired")};
+  // Rejections that only mean the command lost a race with a phase change.
+  static inline const QStringList RACE_REJECTIONS = {QStringLiteral("complete reveal"),
+                                                     QStringLiteral("complete round end")};
+  static inline const QString RECONNECT_GAVE_UP = QStringLiteral("Could not reconnect to the server.");
+  static inline const QString NOT_JOINED = QStringLiteral("Not joined");
+  static inline const QString NEED_GAME_ID = QStringLiteral("Need a game id");
+  static inline const QString NO_GAME_ID = QStringLiteral("The server did not return a game id");
 
   enum Method { GET, POST, PATCH, DELETE };
 
@@ -122,11 +141,43 @@ public:
   QCoro::Task<void> host_game(bool wait_for_opponent = false);
   QVariantMap my_seat() const;
 
-  // Live connection (the lobby and match side builds on these) ------------------
+  // Live connection ----------------------------------------------------------------
   bool is_joined() const;
+  // Seats this player in an existing game and joins its room.
+  QCoro::Task<void> seat(QString game_id);
+  // Drops any live connection, stops readying by itself, then seats.
+  QCoro::Task<void> resume(QString game_id);
+  // One match command, answered by action_acked. Dropped silently while
+  // reconnecting; reported as "Not joined" when there is no match.
+  void send_action(const QString& action_type, const QVariantMap& action_data = {});
+  // Leaves the live connection and forgets the game, quietly (no snapshot_changed).
   void disconnect_live();
+  // Developer operation: behaves as if the network had gone.
+  void drop_transport();
+  QString opponent_team() const;
+  // Seconds until a gone seat's grace ends (never below 0); -1 when the seat is
+  // connected, unknown or has no deadline.
+  double grace_left(const QString& seat_team) const;
+  bool opponent_away() const;
+  // While reconnecting from a match: seconds until the server frees this
+  // player's seat; -1 otherwise.
+  double own_grace_left() const;
+  // The program came back from the background: try at once. True when an attempt started.
+  bool on_app_resumed();
   SocketIOClient* socket() const { return _socket; }
   bool busy() const { return _busy; }
+
+  // Live handlers, public so tests, the benchmark and the fuzzer can feed them
+  // packets directly ------------------------------------------------------------
+  void _on_server_event(const QString& event_name, const QVariant& data);
+  void _on_join_ack(const QVariant& payload);
+  void _on_action_ack(const QString& action_type, const QVariant& payload);
+  // Applies a match state by the version rule; true when it replaced `snapshot`.
+  bool _apply_game_state(const QVariant& value);
+  void _apply_presence_event(const QVariantMap& payload);
+  // Milliseconds between two server date-time texts (grace minus server time); 0
+  // when either is missing or unreadable.
+  static qint64 server_span_msec(const QString& grace_until, const QString& server_time);
 
   // Request routine ---------------------------------------------------------------
   QCoro::Task<RequestResult> _request_json(Method method, QString path, QVariantMap body, QString bearer);
@@ -209,11 +260,40 @@ private:
   void clear_rematch();
   void _apply_rematch(const QVariantMap& record);
   bool refuse_while_busy(const QString& operation);
+  void auto_ready_step(const QVariantMap& record);
+  QCoro::Task<void> send_auto_ready();
+  void open_socket();
+  void send_join();
+  void set_seat_presence(const QString& seat_team, bool connected, const QVariant& grace_until,
+                         const QString& server_time);
+  void clear_presence();
+  void on_match_started(const QVariantMap& payload);
+  void on_game_cancelled();
+  void on_socket_connected();
+  void on_socket_disconnected();
+  void on_connect_failed(const QString& reason);
+  // Reconnect policy.
+  void start_reconnect();
+  void schedule_attempt();
+  void run_attempt(int generation);
+  void end_reconnect();
+  void stop_reconnect();
+  void give_up(const QString& message);
+  bool holds_game() const;
 
   SocketIOClient* _socket = nullptr;
   QNetworkAccessManager* _http = nullptr;
   bool _busy = false;
   bool _leaving = false;
+  bool _match_join = false;
+  bool _auto_ready_sent = false;
+  bool _bad_state_logged = false;
+  int _reconnect_gen = 0;
+  int _timer_gen = 0;
+  qint64 _reconnect_deadline = 0;
+  qint64 _own_grace_deadline = 0;
+  bool _reconnect_lobby = false;
+  ClockTimer* _reconnect_timer = nullptr;
   ClientLog _net;
   ClientLog _lobby_log;
   ClientLog _app_log;

@@ -60,6 +60,7 @@ public:
 
   // JSON value helpers: invalid JSON gives an invalid QVariant.
   static QVariant parse_json(const QString& text);
+  static QVariant parse_json(QStringView text);
   static QString to_json(const QVariant& value);
 
   // Ping watchdog window: the interval plus the smaller of the time-out and the grace.

@@ -324,10 +324,18 @@ class Api {
       if (!s.seatOf(game, player.id)) return fail(403, 'You are not in this game.');
       if (!game.rematch) game.rematch = { game_id: game.game_id, state_version: 0, requested: [], left: [] };
       const r = game.rematch;
+      if (r.left.length) return fail(409, 'The other player left.');
       if (!r.requested.includes(player.id)) r.requested.push(player.id);
+      // A bot seat always wants another round.
+      for (const seat of [game.host, game.guest]) {
+        if (seat && seat.is_bot && !r.requested.includes(seat.player_id)) r.requested.push(seat.player_id);
+      }
       r.state_version += 1;
       this.live.rematchChanged(game);
-      return [200, { ...r }];
+      const answer = { ...r };
+      const both = [game.host, game.guest].every((seat) => seat && r.requested.includes(seat.player_id));
+      if (both && !r.next_game_id) this._rematch(game);
+      return [200, answer];
     });
 
     // Suggestions -------------------------------------------------------------
@@ -349,6 +357,22 @@ class Api {
     game.host.ready = false;
     game.state_version += 1;
     this.live.lobbyChanged(game);
+  }
+
+  // Both seats asked for another match: a new game with the same seats, whose
+  // start is announced in the old game's room, where both clients still are.
+  _rematch(game) {
+    const s = this.store;
+    const next = s.createGame(s.players.get(game.host.player_id), { kind: game.kind, mode: game.mode });
+    const fresh = (seat) => ({ ...seat, ready: false, connected: false, grace_until: null });
+    next.guest = game.guest ? fresh(game.guest) : null;
+    next.host = fresh(game.host);
+    next.turn_timer = game.turn_timer;
+    next.bot_level = game.bot_level;
+    game.rematch.next_game_id = next.game_id;
+    next.status = 'active';
+    next.state_version += 1;
+    this.live.matchStarted(next, game);
   }
 
   _start(game) {

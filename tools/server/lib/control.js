@@ -9,6 +9,13 @@
 //   POST /__control/emit    {event, data, player_id?, game_id?} send a server event
 //   POST /__control/config  {version?, min_client_version?, download_url?, release?, server_version?}
 //   POST /__control/refuse_socket {message, data?} refuse the next socket connection
+//   POST /__control/push_state {game_id, state, team?} send a given game_state to a game's sockets
+//   POST /__control/reject_action {text, game_id?} answer the next game_action with {error: text}
+//   POST /__control/drop_seat {game_id, team, how?: "close"|"disconnect"|"terminate"} end one seat's sockets
+//   POST /__control/freeze_acks {frozen} hold acknowledgements back; unfreezing sends the held ones
+//   POST /__control/grace {seconds} how long a gone seat is held in a running match
+//   POST /__control/bot_step {ms} how often bots move in matches started from now on
+//   GET  /__control/game?game_id= the game's lobby record with its rematch and next game
 
 class Control {
   constructor(config, live) {
@@ -68,6 +75,10 @@ class Control {
         this.lastSeen = null;
         this.seenByPath.clear();
         this.live.refuseNext = null;
+        this.live.rejectNext = null;
+        this.live.freezeAcks(false);
+        this.live.graceSeconds = 90;
+        this.live.botStepMs = 500;
         return [200, { ok: true }];
       case 'GET /__control/seen': {
         const p = query.get('path');
@@ -87,6 +98,34 @@ class Control {
       case 'POST /__control/refuse_socket':
         this.live.refuseNext = { message: String(body.message || 'Refused'), data: body.data };
         return [200, { ok: true }];
+      case 'POST /__control/push_state':
+        if (typeof body.game_id !== 'string' || !body.state || typeof body.state !== 'object') {
+          return [400, { detail: 'game_id and state' }];
+        }
+        return [200, { sent: this.live.pushState(body.game_id, body.state, body.team) }];
+      case 'POST /__control/reject_action':
+        this.live.rejectNext = { text: String(body.text || 'Rejected'), game_id: body.game_id || null };
+        return [200, { ok: true }];
+      case 'POST /__control/drop_seat':
+        if (typeof body.game_id !== 'string' || !['blue', 'red'].includes(body.team)) {
+          return [400, { detail: 'game_id and team' }];
+        }
+        return [200, { dropped: this.live.dropSeat(body.game_id, body.team, body.how || 'close') }];
+      case 'POST /__control/freeze_acks':
+        return [200, { released: this.live.freezeAcks(body.frozen !== false) }];
+      case 'POST /__control/grace':
+        if (!(Number.isFinite(body.seconds) && body.seconds > 0)) return [400, { detail: 'seconds' }];
+        this.live.graceSeconds = body.seconds;
+        return [200, { ok: true }];
+      case 'POST /__control/bot_step':
+        if (!(Number.isInteger(body.ms) && body.ms > 0)) return [400, { detail: 'ms' }];
+        this.live.botStepMs = body.ms;
+        return [200, { ok: true }];
+      case 'GET /__control/game': {
+        const game = this.live.store.games.get(query.get('game_id') || '');
+        if (!game) return [404, { detail: 'No such game' }];
+        return [200, { ...this.live.store.lobbyRecord(game), kind: game.kind, rematch: game.rematch }];
+      }
       default:
         return [404, { detail: 'Unknown control path' }];
     }

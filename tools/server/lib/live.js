@@ -58,6 +58,12 @@ class Live {
     this.config = config;
     this.matchModule = loadMatchModule();
     this.refuseNext = null;   // control channel: refuse the next connection with this error
+    this.rejectNext = null;   // control channel: answer the next game_action with this error
+    this.acksFrozen = false;  // control channel: hold every acknowledgement back
+    this.heldAcks = [];
+    this.graceSeconds = GRACE_SECONDS;
+    this.botStepMs = 500;
+    this.graceTimers = new Map();  // "<game_id>:<team>" -> the timer of a gone seat     // how often due timers and bot moves run in new matches
     this._install();
   }
 
@@ -95,7 +101,11 @@ class Live {
 
   // Every client event of a game comes through here.
   _dispatch(socket, event, data, ack) {
-    const reply = typeof ack === 'function' ? ack : () => {};
+    const send = typeof ack === 'function' ? ack : () => {};
+    const reply = (answer) => {
+      if (this.acksFrozen) this.heldAcks.push(() => send(answer));
+      else send(answer);
+    };
     const record = data && typeof data === 'object' && !Array.isArray(data) ? data : {};
     const game = typeof record.game_id === 'string' ? this.store.games.get(record.game_id) : null;
     if (!game) return reply({ error: 'No such game.' });
@@ -105,6 +115,11 @@ class Live {
     if (event === 'join_game') return reply(this._join(socket, game, team));
     if (event === 'game_action') {
       if (game.status !== 'active') return reply({ error: 'The match has not started.' });
+      if (this.rejectNext && (!this.rejectNext.game_id || this.rejectNext.game_id === game.game_id)) {
+        const { text } = this.rejectNext;
+        this.rejectNext = null;
+        return reply({ error: text });
+      }
       const type = typeof record.action_type === 'string' ? record.action_type : '';
       const actionData = record.action_data && typeof record.action_data === 'object' ? record.action_data : {};
       const result = this._match(game).act(team, type, actionData) || {};
@@ -154,17 +169,38 @@ class Live {
         game.state_version += 1;
         this.lobbyChanged(game);
       } else {
-        seat.grace_until = new Date(Date.now() + GRACE_SECONDS * 1000).toISOString();
-        this._presence(game, this.store.teamOf(game, socket.data.player_id));
+        // One instant for both dates, so their difference is the grace exactly.
+        const now = Date.now();
+        const team = this.store.teamOf(game, socket.data.player_id);
+        seat.grace_until = new Date(now + this.graceSeconds * 1000).toISOString();
+        this._presence(game, team, now);
+        this._holdSeat(game, team, seat);
       }
     }
+  }
+
+  // A seat that stays away past its grace loses the match.
+  // The timers live here, not on the seat: seats are sent as JSON.
+  _holdSeat(game, team, seat) {
+    const key = `${game.game_id}:${team}`;
+    clearTimeout(this.graceTimers.get(key));
+    const heldUntil = seat.grace_until;
+    const timer = setTimeout(() => {
+      this.graceTimers.delete(key);
+      if (seat.connected || seat.grace_until !== heldUntil) return;
+      this.left(game, team);
+    }, this.graceSeconds * 1000);
+    timer.unref();
+    this.graceTimers.set(key, timer);
   }
 
   _match(game) {
     if (!game.match) {
       const notify = () => this._broadcastState(game);
       game.match = this.matchModule
-        ? this.matchModule.createMatch(game, { kind: game.kind, level: game.bot_level, chapter: game.chapter, notify })
+        ? this.matchModule.createMatch(game, {
+          kind: game.kind, level: game.bot_level, chapter: game.chapter, notify, stepMs: this.botStepMs,
+        })
         : new PlaceholderMatch(game);
     }
     return game.match;
@@ -187,14 +223,14 @@ class Live {
     }
   }
 
-  _presence(game, team) {
+  _presence(game, team, now = Date.now()) {
     const seat = team === 'blue' ? game.host : game.guest;
     this.io.to(game.game_id).emit('presence', {
       game_id: game.game_id,
       team,
       connected: seat.connected,
       grace_until: seat.grace_until || null,
-      server_time: new Date().toISOString(),
+      server_time: new Date(now).toISOString(),
     });
   }
 
@@ -206,9 +242,11 @@ class Live {
     if (except) except.emit('lobby_state', this.store.lobbyRecord(game));
   }
 
-  matchStarted(game) {
+  // `room` is the game whose room hears of it: a rematch starts a new game
+  // that no socket has joined yet.
+  matchStarted(game, room = game) {
     this._match(game);
-    this.io.to(game.game_id).emit('match_started', { game_id: game.game_id });
+    this.io.to(room.game_id).emit('match_started', { game_id: game.game_id });
   }
 
   cancelled(game) {
@@ -241,6 +279,47 @@ class Live {
       else socket.disconnect(true);
     }
     return n;
+  }
+
+  // Control channel ------------------------------------------------------------
+
+  // Sends `state` as the game_state of a game's sockets (one team's only, when given).
+  pushState(gameId, state, team) {
+    const game = this.store.games.get(gameId);
+    if (!game) return 0;
+    let n = 0;
+    for (const socket of this._socketsOf(game)) {
+      if (team && this.store.teamOf(game, socket.data.player_id) !== team) continue;
+      socket.emit('game_state', { game_state: state });
+      n += 1;
+    }
+    return n;
+  }
+
+  // Ends the sockets of one seat of a game, as a network loss would.
+  dropSeat(gameId, team, how = 'close') {
+    const game = this.store.games.get(gameId);
+    if (!game) return 0;
+    const seat = team === 'blue' ? game.host : game.guest;
+    if (!seat) return 0;
+    let n = 0;
+    for (const socket of this._socketsOf(game)) {
+      if (socket.data.player_id !== seat.player_id) continue;
+      n += 1;
+      if (how === 'terminate') socket.conn.transport.socket.terminate();
+      else if (how === 'disconnect') socket.disconnect(true);
+      else socket.conn.close();
+    }
+    return n;
+  }
+
+  freezeAcks(frozen) {
+    this.acksFrozen = !!frozen;
+    if (this.acksFrozen) return 0;
+    const held = this.heldAcks;
+    this.heldAcks = [];
+    for (const send of held) send();
+    return held.length;
   }
 
   emitTo(event, data, { playerId, gameId } = {}) {

@@ -1,0 +1,64 @@
+// Median time to decode one full match-state frame (the battle fixture, as the
+// server sends it) and apply it to GameClient, over 10,000 applications. Every
+// frame carries the same version, so each one is applied again in full.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "engine/Rec.h"
+#include "net/GameClient.h"
+#include "net/SocketIOClient.h"
+#include "net/SocketIOCodec.h"
+
+namespace {
+
+constexpr int COUNT = 10000;
+constexpr int WARMUP = 200;
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return (v[(n - 1) / 2] + v[n / 2]) / 2.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QFile file(QStringLiteral(DH_SOURCE_DIR) + QStringLiteral("/data/fixtures/battle.json"));
+  if (!file.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "battle fixture not found\n");
+    return 1;
+  }
+  const QByteArray json = file.readAll();
+  const QVariantMap state = Rec::parse_object(json);
+  const QString frame = SocketIOCodec::event_packet(QStringLiteral("game_state"),
+                                                    QVariantMap{{QStringLiteral("game_state"), state}});
+
+  GameClient client;
+  client.game_id = Rec::text(state, QStringLiteral("game_id"), QStringLiteral("bench"));
+  client.team = QStringLiteral("blue");
+  int changes = 0;
+  QObject::connect(&client, &GameClient::snapshot_changed, [&] { ++changes; });
+
+  std::vector<double> micros;
+  micros.reserve(COUNT);
+  QElapsedTimer t;
+  for (int i = 0; i < WARMUP + COUNT; ++i) {
+    t.start();
+    const SocketIOCodec::Packet p = SocketIOCodec::decode(frame);
+    client._on_server_event(p.name, p.data);
+    const double us = double(t.nsecsElapsed()) / 1000.0;
+    if (i >= WARMUP) micros.push_back(us);
+  }
+  if (changes != WARMUP + COUNT || client.snapshot != state) {
+    std::fprintf(stderr, "snapshots were not applied (%d)\n", changes);
+    return 1;
+  }
+  std::printf("snapshot decode+apply: %d bytes, %d cards, median %.1f us over %d applications\n", int(json.size()),
+              int(Rec::list(state, QStringLiteral("cards")).size()), median(micros), COUNT);
+  return 0;
+}

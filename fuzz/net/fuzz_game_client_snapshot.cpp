@@ -1,0 +1,94 @@
+// Feeds arbitrary text, read as JSON, to GameClient's snapshot path: as a
+// server event of each kind the live side handles, as a join answer and as a
+// bare match state, then reads the records back through the client's and the
+// state's accessors. For printable ASCII input it also checks the frame reader
+// against QJsonDocument: both must accept the same texts and give the same value.
+//
+// Seeds: fuzz/net/corpus_snapshot (events and answers) and the packaged match
+// states, for example
+//   build-fuzz/fuzz/fuzz_game_client_snapshot -max_total_time=60 work/ fuzz/net/corpus_snapshot data/fixtures
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QString>
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/Rec.h"
+#include "net/GameClient.h"
+#include "net/SocketIOClient.h"
+#include "net/SocketIOCodec.h"
+#include "state/GameStateFixture.h"
+
+namespace {
+QCoreApplication* g_app = nullptr;
+GameClient* g_client = nullptr;
+
+const QStringList EVENTS = {QStringLiteral("game_state"), QStringLiteral("presence"), QStringLiteral("lobby_state"),
+                            QStringLiteral("rematch_state"), QStringLiteral("match_started"),
+                            QStringLiteral("game_cancelled"), QStringLiteral("anything")};
+
+void check_against_qt(const QString& text, const QVariant& ours) {
+  // Qt's parser is laxer than the JSON grammar with raw control characters
+  // (ours refuses them, as the grammar does) and repairs broken escapes and
+  // surrogates differently; those inputs are fuzzed but not compared.
+  for (const QChar c : text)
+    if (c.unicode() > 0x7e || c.unicode() < 0x20 || c == QLatin1Char('\\')) return;
+  QJsonParseError error{};
+  const QJsonDocument doc = QJsonDocument::fromJson("[" + text.toUtf8() + "]", &error);
+  const bool qt_ok = error.error == QJsonParseError::NoError && doc.isArray() && doc.array().size() == 1;
+  if (qt_ok != ours.isValid()) std::abort();
+  if (!qt_ok) return;
+  const QJsonValue value = doc.array().first();
+  if (!value.isNull() && value.toVariant() != ours) std::abort();
+}
+
+void read_back(const GameClient& c) {
+  for (const QString& team : {QStringLiteral("blue"), QStringLiteral("red"), c.team}) (void)c.grace_left(team);
+  (void)c.opponent_away();
+  (void)c.own_grace_left();
+  (void)c.my_seat();
+  (void)c.is_joined();
+  const QVariantMap& s = c.snapshot;
+  for (const QVariant& card : Rec::list(s, QStringLiteral("cards"))) {
+    const QVariantMap m = Rec::map(card);
+    const qint64 lane = GameStateFixture::whole_part(m.value(QStringLiteral("lane")));
+    const QString column = GameStateFixture::column_text(m.value(QStringLiteral("column")));
+    (void)GameStateFixture::cards_at(s, lane, column);
+    (void)GameStateFixture::structure_at(s, lane, column);
+    (void)GameStateFixture::card_by_id(s, Rec::text(m, QStringLiteral("id")));
+  }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  g_app = new QCoreApplication(*argc, *argv);
+  g_client = new GameClient();
+  g_client->host = QStringLiteral("http://127.0.0.1:1");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 200000) return 0;
+  const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+  const QVariant value = SocketIOCodec::parse_json(text);
+  check_against_qt(text, value);
+  GameClient& c = *g_client;
+
+  // Joined in game g1 as blue, the namespace open with nothing behind it.
+  c.game_id = QStringLiteral("g1");
+  c.socket()->handle_frame(QStringLiteral("40{\"sid\":\"f\"}"));
+  c._on_join_ack(QVariantMap{{QStringLiteral("team"), QStringLiteral("blue")}});
+  c._apply_game_state(value);
+  read_back(c);
+  c._on_join_ack(value);
+  read_back(c);
+  const QString name = EVENTS.at(int(size % EVENTS.size()));
+  c._on_server_event(name, value);
+  c._on_server_event(name, QVariantMap{{QStringLiteral("action_data"), value}});
+  c._on_server_event(QStringLiteral("game_state"), QVariantMap{{QStringLiteral("game_state"), value}});
+  read_back(c);
+  c._on_action_ack(QStringLiteral("attack"), value);
+  c.disconnect_live();
+  return 0;
+}

@@ -1,0 +1,418 @@
+// The live side's handling of what the server sends: join answers, the
+// snapshot version rule, lobby and rematch records, match start and
+// cancellation, presence grace and action acknowledgements. Packets go
+// straight to the client's socket; no server is involved.
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <qcoro/qcorotask.h>
+
+#include "LiveHarness.h"
+#include "LogCapture.h"
+#include "engine/Clock.h"
+#include "support/TestSupport.h"
+
+using H = LiveHarness;
+
+class TestLiveEvents : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() { test_support::reset_home(); }
+
+  void join_answers_data() {
+    QTest::addColumn<QVariantMap>("answer");
+    QTest::addColumn<QString>("team");
+    QTest::addColumn<bool>("in_lobby_room");
+    QTest::addColumn<int>("joined_signals");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("still_held");
+    const QVariantMap lobby{{"game_id", "g1"}, {"status", "waiting"}, {"state_version", 3}};
+    QTest::newRow("seated") << QVariantMap{{"team", "red"}, {"opponent", QVariantMap{{"username", "Ash"}}},
+                                           {"game_state", H::state(4)}}
+                            << "red" << false << 1 << "" << true;
+    QTest::newRow("lobby") << QVariantMap{{"status", "lobby"}, {"lobby", lobby}} << "" << true << 0 << "" << true;
+    QTest::newRow("refused in a waiting lobby drops the game")
+        << QVariantMap{{"error", "You are not in this game."}} << "" << false << 0 << "You are not in this game."
+        << false;
+  }
+  void join_answers() {
+    QFETCH(QVariantMap, answer);
+    QFETCH(QString, team);
+    QFETCH(bool, in_lobby_room);
+    QFETCH(int, joined_signals);
+    QFETCH(QString, failure);
+    QFETCH(bool, still_held);
+    GameClient client;
+    client.game_id = "g1";
+    client._on_server_event("lobby_state", QVariantMap{{"game_id", "g1"}, {"status", "waiting"}});
+    QSignalSpy joined(&client, &GameClient::joined);
+    QSignalSpy failed(&client, &GameClient::action_failed);
+    H::open_namespace(client);
+    QCOMPARE(client.state_version, -1);
+    H::answer_last(client, answer);
+    QCOMPARE(client.team, team);
+    QCOMPARE(client.in_lobby_room, in_lobby_room);
+    QCOMPARE(joined.size(), joined_signals);
+    QCOMPARE(client.join_serial, joined_signals);
+    QCOMPARE(failed.isEmpty() ? QString() : failed.first().first().toString(), failure);
+    QCOMPARE(!client.game_id.isEmpty(), still_held);
+    if (joined_signals) {
+      QVERIFY(client.is_joined());
+      QCOMPARE(Log::context().value("team").toString(), QStringLiteral("red"));
+      QCOMPARE(Log::context().value("state_version").toInt(), 4);
+      QCOMPARE(client.opponent.value("username").toString(), QStringLiteral("Ash"));
+      QCOMPARE(client.state_version, 4);
+    }
+  }
+
+  // Frames are read straight into variants; the values must be the ones the
+  // rest of the client expects of JSON (whole numbers as integers, null as null).
+  void json_frames_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("expected");  // invalid: the text is refused
+    const QVariant refused;
+    QTest::newRow("record") << "{\"a\":[1,2.5,true,null],\"b\":{\"c\":\"d\"}}"
+                            << QVariant(QVariantMap{{"a", QVariantList{qlonglong(1), 2.5, true, QVariant::fromValue(nullptr)}},
+                                                    {"b", QVariantMap{{"c", "d"}}}});
+    QTest::newRow("spaces around") << " \n\t[ ]\r " << QVariant(QVariantList{});
+    QTest::newRow("whole number") << "-42" << QVariant(qlonglong(-42));
+    QTest::newRow("exponent is a real") << "1e2" << QVariant(100.0);
+    QTest::newRow("too big for 64 bits") << "12345678901234567890" << QVariant(12345678901234567890.0);
+    QTest::newRow("escapes") << "\"a\\\"b\\\\c\\/\\n\\u00e9\"" << QVariant(QString::fromUtf8("a\"b\\c/\n\u00e9"));
+    QTest::newRow("surrogate pair") << "\"\\ud83d\\ude00\"" << QVariant(QString::fromUtf8("\xF0\x9F\x98\x80"));
+    QTest::newRow("repeated key keeps the last") << "{\"k\":1,\"k\":2}" << QVariant(QVariantMap{{"k", qlonglong(2)}});
+    QTest::newRow("trailing comma") << "[1,]" << refused;
+    QTest::newRow("leading zero") << "01" << refused;
+    QTest::newRow("bare fraction") << "1." << refused;
+    QTest::newRow("unterminated") << "{\"a\":\"b" << refused;
+    QTest::newRow("raw control character") << "\"a\tb\"" << refused;
+    QTest::newRow("two values") << "1 2" << refused;
+    QTest::newRow("nothing") << "" << refused;
+    QTest::newRow("infinite") << "1e999" << refused;
+    QTest::newRow("far too deep") << QString(600, QLatin1Char('[')) + QString(600, QLatin1Char(']')) << refused;
+  }
+  void json_frames() {
+    QFETCH(QString, text);
+    QFETCH(QVariant, expected);
+    const QVariant got = SocketIOCodec::parse_json(text);
+    QCOMPARE(got.isValid(), expected.isValid());
+    if (!expected.isValid()) return;
+    QCOMPARE(got, expected);
+    QCOMPARE(got.metaType(), expected.metaType());
+  }
+
+  void snapshot_version_rule_data() {
+    QTest::addColumn<QVariant>("incoming");
+    QTest::addColumn<bool>("applied");
+    QTest::addColumn<qint64>("version_after");
+    QTest::addColumn<QString>("log_event");
+    QTest::newRow("older is dropped") << QVariant(H::state(4, "reveal")) << false << qint64(5) << "snapshot_stale";
+    QTest::newRow("equal is applied again") << QVariant(H::state(5, "reveal")) << true << qint64(5) << "snapshot_applied";
+    QTest::newRow("newer") << QVariant(H::state(6, "reveal")) << true << qint64(6) << "snapshot_applied";
+    QTest::newRow("a real with no fraction is whole") << QVariant(QVariantMap{{"state_version", 7.0}, {"phase", "reveal"}})
+                                                       << true << qint64(7) << "snapshot_applied";
+    QTest::newRow("no version keeps the held one") << QVariant(QVariantMap{{"phase", "reveal"}}) << true << qint64(5)
+                                                    << "snapshot_applied";
+    QTest::newRow("not a record") << QVariant(QVariantList{1, 2}) << false << qint64(5) << "snapshot_malformed";
+    QTest::newRow("version of the wrong type")
+        << QVariant(QVariantMap{{"state_version", "9"}, {"phase", "reveal"}}) << false << qint64(5) << "snapshot_malformed";
+    QTest::newRow("cards of the wrong type")
+        << QVariant(QVariantMap{{"state_version", 9}, {"cards", "many"}}) << false << qint64(5) << "snapshot_malformed";
+  }
+  void snapshot_version_rule() {
+    QFETCH(QVariant, incoming);
+    QFETCH(bool, applied);
+    QFETCH(qint64, version_after);
+    QFETCH(QString, log_event);
+    GameClient client;
+    H::join(client, "g1", "blue", H::state(5));
+    LogCapture log;
+    QSignalSpy changed(&client, &GameClient::snapshot_changed);
+    // Any event name will do: the state rides in the payload (here wrapped in action_data).
+    H::server_event(client, "whatever_happened", QVariantMap{{"action_data", QVariantMap{{"game_state", incoming}}}});
+    QCOMPARE(changed.size(), applied ? 1 : 0);
+    QCOMPARE(client.state_version, version_after);
+    QCOMPARE(client.snapshot.value("phase").toString(), QString(applied ? "reveal" : "battle"));
+    QCOMPARE(log.events(log_event).size(), 1);
+    if (log_event == "snapshot_stale") {
+      QCOMPARE(log.events(log_event).first().value("message").toString(), QStringLiteral("Dropped stale snapshot v4 (have v5)"));
+    }
+    // A second bad state in a row is not logged again.
+    H::server_event(client, "game_state", QVariantMap{{"game_state", incoming}});
+    if (log_event == "snapshot_malformed") QCOMPARE(log.events(log_event).size(), 1);
+  }
+
+  void first_state_after_a_rejoin_is_taken_at_any_version() {
+    GameClient client;
+    H::join(client, "g1", "blue", H::state(9));
+    QSignalSpy changed(&client, &GameClient::snapshot_changed);
+    // The server restarts the match's join: the held version is forgotten with the new join.
+    H::server_event(client, "match_started", QVariantMap{{"game_id", "g1"}});
+    QCOMPARE(client.state_version, -1);
+    H::answer_last(client, QVariantMap{{"team", "blue"}, {"game_state", H::state(2, "preparation")}});
+    QCOMPARE(client.state_version, 2);
+    QCOMPARE(client.snapshot.value("phase").toString(), QStringLiteral("preparation"));
+    QCOMPARE(client.join_serial, 2);
+    QCOMPARE(changed.size(), 1);
+  }
+
+  void a_join_without_anything_newer_still_redraws() {
+    GameClient client;
+    H::join(client, "g1", "blue", H::state(3));
+    QSignalSpy changed(&client, &GameClient::snapshot_changed);
+    H::server_event(client, "match_started", QVariantMap{});
+    H::answer_last(client, QVariantMap{{"team", "blue"}, {"game_state", "broken"}});
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(client.snapshot.value("state_version").toInt(), 3);
+  }
+
+  void lobby_records_data() {
+    QTest::addColumn<QVariantMap>("record");
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("other game") << QVariantMap{{"game_id", "g2"}, {"status", "waiting"}, {"state_version", 9}} << false;
+    QTest::newRow("lower version") << QVariantMap{{"game_id", "g1"}, {"status", "ready"}, {"state_version", 4}} << false;
+    QTest::newRow("equal version") << QVariantMap{{"game_id", "g1"}, {"status", "ready"}, {"state_version", 5}} << true;
+    QTest::newRow("no game id") << QVariantMap{{"status", "ready"}} << false;
+  }
+  void lobby_records() {
+    QFETCH(QVariantMap, record);
+    QFETCH(bool, applied);
+    GameClient client;
+    client.game_id = "g1";
+    H::server_event(client, "lobby_state", QVariantMap{{"game_id", "g1"}, {"status", "waiting"}, {"state_version", 5}});
+    QSignalSpy changed(&client, &GameClient::lobby_changed);
+    H::server_event(client, "lobby_state", record);
+    QCOMPARE(changed.size(), applied ? 1 : 0);
+    QCOMPARE(client.lobby.value("status").toString(), QString(applied ? "ready" : "waiting"));
+  }
+
+  void rematch_records_follow_their_version() {
+    GameClient client;
+    H::join(client, "g1", "blue", H::state(1));
+    QSignalSpy changed(&client, &GameClient::rematch_changed);
+    const auto record = [](const QString& id, int version) {
+      return QVariantMap{{"game_id", id}, {"state_version", version}, {"requested", QVariantList{"p1"}}};
+    };
+    H::server_event(client, "rematch_state", record("g1", 2));
+    H::server_event(client, "rematch_state", record("g1", 1));
+    H::server_event(client, "rematch_state", record("g9", 7));
+    H::server_event(client, "rematch_state", record("g1", 2));
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(client.rematch.value("state_version").toInt(), 2);
+  }
+
+  void match_started_for_another_game() {
+    GameClient waiting;
+    waiting.game_id = "g1";
+    H::open_namespace(waiting);
+    H::answer_last(waiting, QVariantMap{{"status", "lobby"}, {"lobby", QVariantMap{{"game_id", "g1"}, {"status", "waiting"}}}});
+    QSignalSpy ignored(&waiting, &GameClient::match_started);
+    H::server_event(waiting, "match_started", QVariantMap{{"game_id", "g2"}});
+    QCOMPARE(ignored.size(), 0);
+    QCOMPARE(waiting.game_id, QStringLiteral("g1"));
+
+    // After a finished match the same event is a rematch in a new game.
+    GameClient finished;
+    H::join(finished, "g1", "red", H::state(40, "game_over"));
+    H::server_event(finished, "rematch_state", QVariantMap{{"game_id", "g1"}, {"state_version", 1}});
+    H::server_event(finished, "presence", QVariantMap{{"game_id", "g1"}, {"team", "blue"}, {"connected", true}});
+    QSignalSpy started(&finished, &GameClient::match_started);
+    const qint64 joins_before = finished.socket()->next_ack_id();
+    H::server_event(finished, "match_started", QVariantMap{{"game_id", "g2"}});
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(started.first().first().toString(), QStringLiteral("g2"));
+    QCOMPARE(finished.game_id, QStringLiteral("g2"));
+    QVERIFY(finished.team.isEmpty() && finished.rematch.isEmpty() && finished.presence.isEmpty());
+    QCOMPARE(finished.socket()->next_ack_id(), joins_before + 1);
+    H::answer_last(finished, QVariantMap{{"team", "red"}, {"game_state", H::state(1, "preparation")}});
+    QVERIFY(finished.is_joined());
+    QCOMPARE(finished.state_version, 1);
+  }
+
+  void game_cancelled_by_the_host() {
+    GameClient client;
+    client.game_id = "g1";
+    H::open_namespace(client);
+    const QVariantMap lobby{{"game_id", "g1"}, {"status", "waiting"}, {"host", QVariantMap{{"username", "Ash"}}}};
+    H::answer_last(client, QVariantMap{{"status", "lobby"}, {"lobby", lobby}});
+    QSignalSpy cancelled(&client, &GameClient::lobby_cancelled);
+    H::server_event(client, "game_cancelled", QVariantMap{});
+    QCOMPARE(cancelled.size(), 1);
+    QCOMPARE(cancelled.first().first().toMap(), lobby);
+    QVERIFY(client.game_id.isEmpty() && client.lobby.isEmpty());
+    QVERIFY(!client.socket()->is_open());
+  }
+
+  void presence_grace_data() {
+    QTest::addColumn<QVariantMap>("event");
+    QTest::addColumn<double>("grace_left");
+    QTest::addColumn<double>("grace_seconds");
+    QTest::addColumn<bool>("away");
+    const QString at = "2026-03-01T10:00:00.000Z";
+    QTest::newRow("gone for a minute") << QVariantMap{{"game_id", "g1"}, {"team", "red"}, {"connected", false},
+                                                      {"grace_until", "2026-03-01T10:01:00.000Z"}, {"server_time", at}}
+                                       << 60.0 << 60.0 << true;
+    QTest::newRow("other second forms") << QVariantMap{{"game_id", "g1"}, {"team", "red"}, {"connected", false},
+                                                       {"grace_until", "2026-03-01T10:00:45Z"}, {"server_time", "2026-03-01T10:00:00Z"}}
+                                        << 45.0 << 45.0 << true;
+    QTest::newRow("gone without a grace") << QVariantMap{{"game_id", "g1"}, {"team", "red"}, {"connected", false},
+                                                         {"grace_until", QVariant::fromValue(nullptr)}, {"server_time", at}}
+                                          << 0.0 << 90.0 << true;
+    QTest::newRow("connected") << QVariantMap{{"game_id", "g1"}, {"team", "red"}, {"connected", true}, {"server_time", at}}
+                               << -1.0 << 90.0 << false;
+    QTest::newRow("another game") << QVariantMap{{"game_id", "g7"}, {"team", "red"}, {"connected", false},
+                                                 {"grace_until", "2026-03-01T10:01:00Z"}, {"server_time", at}}
+                                  << -1.0 << 90.0 << false;
+  }
+  void presence_grace() {
+    QFETCH(QVariantMap, event);
+    QFETCH(double, grace_left);
+    QFETCH(double, grace_seconds);
+    QFETCH(bool, away);
+    // The local clock has nothing to do with the server's dates.
+    ManualClockScope clock(123456789);
+    GameClient client;
+    H::join(client, "g1", "blue", H::state(1));
+    LogCapture log;
+    QSignalSpy changed(&client, &GameClient::presence_changed);
+    H::server_event(client, "presence", event);
+    QCOMPARE(client.grace_left("red"), grace_left);
+    QCOMPARE(client.grace_seconds, grace_seconds);
+    QCOMPARE(client.opponent_away(), away);
+    const int signals_after_first = changed.size();
+    H::server_event(client, "presence", event);
+    QCOMPARE(changed.size(), signals_after_first);
+    QCOMPARE(log.events("presence_changed").size(), signals_after_first);
+    if (grace_left > 0) {
+      clock.advance(20000);
+      QCOMPARE(client.grace_left("red"), grace_left - 20.0);
+      clock.advance(600000);
+      QCOMPARE(client.grace_left("red"), 0.0);
+    }
+  }
+
+  void presence_from_the_state_record() {
+    ManualClockScope clock;
+    GameClient client;
+    QVariantMap state = H::state(1);
+    state["server_time"] = "2026-03-01T10:00:00Z";
+    state["presence"] = QVariantMap{{"blue", QVariantMap{{"connected", true}}},
+                                    {"red", QVariantMap{{"connected", false}, {"grace_until", "2026-03-01T10:00:30Z"}}}};
+    H::join(client, "g1", "blue", state);
+    QCOMPARE(client.grace_left("red"), 30.0);
+    QCOMPARE(client.grace_left("blue"), -1.0);
+    // Only presence events teach the grace; the state's does not.
+    QCOMPARE(client.grace_seconds, GameClient::DEFAULT_GRACE_SECONDS);
+  }
+
+  void action_acknowledgements_data() {
+    QTest::addColumn<QVariant>("ack");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("accepted") << QVariant(QVariantMap{}) << true << "";
+    QTest::newRow("not a record counts as accepted") << QVariant(7) << true << "";
+    QTest::newRow("lost a race with the reveal") << QVariant(QVariantMap{{"error", "You must complete reveal first"}})
+                                                 << false << "";
+    QTest::newRow("lost a race with the round end")
+        << QVariant(QVariantMap{{"error", "Waiting to complete round end"}}) << false << "";
+    QTest::newRow("rejected") << QVariant(QVariantMap{{"error", "Not enough coins"}}) << false << "Not enough coins";
+  }
+  void action_acknowledgements() {
+    QFETCH(QVariant, ack);
+    QFETCH(bool, ok);
+    QFETCH(QString, failure);
+    GameClient client;
+    H::join(client, "g1", "blue", H::state(1));
+    client.last_error = "older";
+    QSignalSpy acked(&client, &GameClient::action_acked);
+    QSignalSpy failed(&client, &GameClient::action_failed);
+    client.send_action("place_card", {{"card_type", "knight"}, {"lane", 4}, {"column", "B"}});
+    H::answer_last(client, ack);
+    QCOMPARE(acked.size(), 1);
+    QCOMPARE(acked.first().at(0).toString(), QStringLiteral("place_card"));
+    QCOMPARE(acked.first().at(1).toBool(), ok);
+    QCOMPARE(failed.size(), failure.isEmpty() ? 0 : 1);
+    QCOMPARE(client.last_error, failure);
+  }
+
+  void actions_while_not_joined_or_reconnecting() {
+    GameClient offline;
+    QSignalSpy failed(&offline, &GameClient::action_failed);
+    offline.send_action("end_turn");
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().first().toString(), GameClient::NOT_JOINED);
+
+    ManualClockScope clock;
+    GameClient away;
+    away.host = "http://127.0.0.1:1";
+    H::join(away, "g1", "blue", H::state(1));
+    H::server_close(away);
+    QVERIFY(away.reconnecting);
+    QSignalSpy away_failed(&away, &GameClient::action_failed);
+    QSignalSpy away_acked(&away, &GameClient::action_acked);
+    const qint64 next_id = away.socket()->next_ack_id();
+    away.send_action("end_turn");
+    QCOMPARE(away_failed.size(), 0);
+    QCOMPARE(away_acked.size(), 0);
+    QCOMPARE(away.socket()->next_ack_id(), next_id);
+    // The last state stays on view meanwhile.
+    QCOMPARE(away.team, QStringLiteral("blue"));
+    QCOMPARE(away.state_version, 1);
+  }
+
+  void automatic_ready_once_per_guest() {
+    GameClient client;
+    client.host = "http://127.0.0.1:1";  // every ready request fails, a moment later
+    client.token = "t";
+    client.player_id = "p1";
+    client.auto_ready = true;
+    client.game_id = "g1";
+    LogCapture log;
+    const auto ready_requests = [&] {
+      int n = 0;
+      for (const LogRecord& r : log.events("rest_failed")) n += r.value("path") == "/api/games/g1/ready";
+      return n;
+    };
+    const auto lobby = [](const QVariant& guest) {
+      return QVariantMap{{"game_id", "g1"}, {"status", "waiting"},
+                         {"host", QVariantMap{{"player_id", "p1"}, {"ready", false}}}, {"guest", guest}};
+    };
+    const QVariant none = QVariant::fromValue(nullptr);
+    H::server_event(client, "lobby_state", lobby(QVariantMap{{"player_id", "p2"}}));
+    H::server_event(client, "lobby_state", lobby(QVariantMap{{"player_id", "p2"}}));  // still waiting for the answer
+    H::server_event(client, "lobby_state", lobby(none));                             // the guest leaves
+    H::server_event(client, "lobby_state", lobby(QVariantMap{{"player_id", "p3"}}));  // another sits down
+    QTRY_COMPARE(ready_requests(), 2);
+    QTest::qWait(100);  // room for a request too many to fail as well
+    QCOMPARE(ready_requests(), 2);
+    // A failed request lets the next record try again.
+    H::server_event(client, "lobby_state", lobby(QVariantMap{{"player_id", "p3"}}));
+    QTRY_COMPARE(ready_requests(), 3);
+    QTest::qWait(100);
+    QCOMPARE(ready_requests(), 3);
+  }
+
+  void seating_needs_a_game_id() {
+    GameClient client;
+    QSignalSpy failed(&client, &GameClient::action_failed);
+    QCoro::waitFor(client.seat("   "));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().first().toString(), GameClient::NEED_GAME_ID);
+    QVERIFY(!client.busy());
+  }
+
+  void disconnect_live_forgets_the_game_quietly() {
+    GameClient client;
+    H::join(client, "g1", "blue", H::state(3));
+    QSignalSpy snapshots(&client, &GameClient::snapshot_changed);
+    client.disconnect_live();
+    QVERIFY(client.game_id.isEmpty() && client.team.isEmpty() && client.snapshot.isEmpty());
+    QCOMPARE(client.state_version, -1);
+    QCOMPARE(snapshots.size(), 0);
+    QVERIFY(!Log::context().contains("game_id") && !Log::context().contains("state_version"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestLiveEvents)
+#include "test_live_events.moc"

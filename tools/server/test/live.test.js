@@ -1,0 +1,123 @@
+'use strict';
+// The Socket.IO side of a match and the control paths the client's live tests
+// lean on: joining, pushed states, a rejected action, frozen acknowledgements,
+// a dropped seat with its presence, and a rematch against the bot.
+const { test } = require('node:test');
+const assert = require('node:assert');
+const { spawn } = require('node:child_process');
+const path = require('node:path');
+const { io } = require('socket.io-client');
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, [path.join(__dirname, '..', 'server.js'), '--port', '0', '--control']);
+    let out = '';
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /listening on 127\.0\.0\.1:(\d+)/.exec(out);
+      if (m) resolve({ child, base: `http://127.0.0.1:${m[1]}` });
+    });
+    child.on('exit', (code) => reject(new Error(`server exited with ${code}: ${out}`)));
+  });
+}
+
+async function call(base, method, p, body, token) {
+  const headers = { 'Content-Type': 'application/json' };
+  if (token) headers.Authorization = `Bearer ${token}`;
+  const res = await fetch(base + p, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
+  const text = await res.text();
+  return { status: res.status, body: text ? JSON.parse(text) : null };
+}
+
+function connect(base, token) {
+  return new Promise((resolve, reject) => {
+    const socket = io(base, { auth: { token, client_version: '1.0' }, transports: ['websocket'], reconnection: false });
+    socket.on('connect', () => resolve(socket));
+    socket.on('connect_error', reject);
+  });
+}
+
+const ask = (socket, event, data) => new Promise((resolve) => socket.emit(event, data, resolve));
+const next = (socket, event) => new Promise((resolve) => socket.once(event, resolve));
+
+test('a bot match over Socket.IO with the control paths', async () => {
+  const { child, base } = await startServer();
+  const sockets = [];
+  try {
+    const me = (await call(base, 'POST', '/api/players', {})).body;
+    const { game_id: gameId } = (await call(base, 'POST', '/api/games/bot', {}, me.token)).body;
+    const socket = await connect(base, me.token);
+    sockets.push(socket);
+    const joined = await ask(socket, 'join_game', { game_id: gameId });
+    assert.strictEqual(joined.team, 'blue');
+    assert.strictEqual(joined.opponent.is_bot, true);
+    assert.ok(Number.isInteger(joined.game_state.state_version));
+    assert.ok(joined.game_state.server_time);
+
+    const pushed = next(socket, 'game_state');
+    await call(base, 'POST', '/__control/push_state', { game_id: gameId, state: { state_version: 1, phase: 'battle' } });
+    assert.deepStrictEqual((await pushed).game_state, { state_version: 1, phase: 'battle' });
+
+    await call(base, 'POST', '/__control/reject_action', { text: 'No, thanks.' });
+    assert.deepStrictEqual(await ask(socket, 'game_action', { game_id: gameId, action_type: 'team_ready', action_data: {} }),
+      { error: 'No, thanks.' });
+
+    await call(base, 'POST', '/__control/freeze_acks', { frozen: true });
+    let answered = false;
+    const held = ask(socket, 'game_action', { game_id: gameId, action_type: 'team_ready', action_data: {} })
+      .then((a) => { answered = true; return a; });
+    await new Promise((r) => setTimeout(r, 100));
+    assert.strictEqual(answered, false);
+    assert.strictEqual((await call(base, 'POST', '/__control/freeze_acks', { frozen: false })).body.released, 1);
+    assert.deepStrictEqual(await held, {});
+
+    // Ending the match: the bot's seat always agrees to another one.
+    await ask(socket, 'game_action', { game_id: gameId, action_type: 'resign', action_data: {} });
+    const started = next(socket, 'match_started');
+    const rematch = await call(base, 'POST', `/api/games/${gameId}/rematch`, {}, me.token);
+    assert.strictEqual(rematch.status, 200);
+    assert.strictEqual(rematch.body.requested.length, 2);
+    const { game_id: nextId } = await started;
+    assert.notStrictEqual(nextId, gameId);
+    const rejoined = await ask(socket, 'join_game', { game_id: nextId });
+    assert.strictEqual(rejoined.team, 'blue');
+    assert.strictEqual(rejoined.game_state.phase, 'preparation');
+  } finally {
+    for (const s of sockets) s.close();
+    child.kill();
+  }
+});
+
+test('a dropped seat is announced with its grace', async () => {
+  const { child, base } = await startServer();
+  const sockets = [];
+  try {
+    const host = (await call(base, 'POST', '/api/players', {})).body;
+    const guest = (await call(base, 'POST', '/api/players', {})).body;
+    const lobby = (await call(base, 'POST', '/api/games', { mode: 'casual' }, host.token)).body;
+    await call(base, 'POST', `/api/games/${lobby.game_id}/join`, {}, guest.token);
+    await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, guest.token);
+    await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, host.token);
+    await call(base, 'POST', '/__control/grace', { seconds: 30 });
+    const a = await connect(base, host.token);
+    const b = await connect(base, guest.token);
+    sockets.push(a, b);
+    await ask(a, 'join_game', { game_id: lobby.game_id });
+    await ask(b, 'join_game', { game_id: lobby.game_id });
+    const presence = next(a, 'presence');
+    const dropped = await call(base, 'POST', '/__control/drop_seat', { game_id: lobby.game_id, team: 'red' });
+    assert.strictEqual(dropped.body.dropped, 1);
+    const p = await presence;
+    assert.strictEqual(p.team, 'red');
+    assert.strictEqual(p.connected, false);
+    assert.strictEqual(Date.parse(p.grace_until) - Date.parse(p.server_time), 30000);
+    // The gone seat still reads back as a record.
+    const mine = await call(base, 'GET', '/api/games/mine', undefined, host.token);
+    assert.strictEqual(mine.status, 200);
+    const game = await call(base, 'GET', `/__control/game?game_id=${lobby.game_id}`);
+    assert.strictEqual(game.body.guest.connected, false);
+  } finally {
+    for (const s of sockets) s.close();
+    child.kill();
+  }
+});
