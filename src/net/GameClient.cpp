@@ -13,10 +13,10 @@
 #include "engine/Clock.h"
 #include "engine/ConfigFile.h"
 #include "engine/Rec.h"
+#include "engine/Timer.h"
 #include "foundation/LaunchArgs.h"
 #include "foundation/ProjectSettings.h"
 #include "foundation/UserDirs.h"
-#include "net/ClockTimer.h"
 #include "net/SocketIOClient.h"
 #include "net/SocketIOCodec.h"
 
@@ -90,8 +90,8 @@ GameClient::GameClient(QObject* parent)
   _socket = new SocketIOClient(this);
   _socket->setObjectName(QStringLiteral("SocketIOClient"));
   _http = new QNetworkAccessManager(this);
-  _reconnect_timer = new ClockTimer(this);
-  connect(_reconnect_timer, &ClockTimer::timeout, this, [this] { run_attempt(_timer_gen); });
+  _reconnect_timer = new Timer(this);
+  connect(_reconnect_timer, &Timer::timeout, this, [this] { run_attempt(_timer_gen); });
   connect(_socket, &SocketIOClient::connected, this, &GameClient::on_socket_connected);
   connect(_socket, &SocketIOClient::disconnected, this, &GameClient::on_socket_disconnected);
   connect(_socket, &SocketIOClient::connect_failed, this, &GameClient::on_connect_failed);
@@ -221,11 +221,11 @@ QCoro::Task<GameClient::RequestResult> GameClient::_request_json(Method method, 
 
   QPointer<GameClient> self(this);
   QPointer<QNetworkReply> guard(reply);
-  ClockTimer deadline;
-  connect(&deadline, &ClockTimer::timeout, reply, [guard] {
+  Timer deadline;
+  connect(&deadline, &Timer::timeout, reply, [guard] {
     if (guard) guard->abort();
   });
-  deadline.start(request_timeout_msec);
+  deadline.start(request_timeout_msec / 1000.0);
   if (!reply->isFinished()) co_await qCoro(reply).waitForFinished();
   deadline.stop();
   if (!self || !guard) co_return result;
@@ -1392,14 +1392,14 @@ void GameClient::schedule_attempt() {
   const double wait = reconnect_attempts < RECONNECT_DELAYS.size() ? RECONNECT_DELAYS.at(reconnect_attempts)
                                                                     : RECONNECT_EVERY_SECONDS;
   _timer_gen = _reconnect_gen;
-  _reconnect_timer->start(qRound64(wait * 1000.0));
+  _reconnect_timer->start(wait);
 }
 
 void GameClient::run_attempt(int generation) {
   if (generation != _reconnect_gen || !reconnecting) return;
   if (reconnect_paused) {
     _timer_gen = generation;
-    _reconnect_timer->start(RECONNECT_PAUSED_CHECK_MSEC);
+    _reconnect_timer->start(RECONNECT_PAUSED_CHECK_MSEC / 1000.0);
     return;
   }
   if (Clock::now() > _reconnect_deadline) {

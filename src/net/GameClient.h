@@ -14,7 +14,7 @@
 
 #include "net/ClientLog.h"
 
-class ClockTimer;
+class Timer;
 class SocketIOClient;
 
 // The one node through which the program talks to the game server: the server
@@ -293,7 +293,7 @@ private:
   qint64 _reconnect_deadline = 0;
   qint64 _own_grace_deadline = 0;
   bool _reconnect_lobby = false;
-  ClockTimer* _reconnect_timer = nullptr;
+  Timer* _reconnect_timer = nullptr;
   ClientLog _net;
   ClientLog _lobby_log;
   ClientLog _app_log;
