@@ -1,6 +1,7 @@
 #include "foundation/LaunchArgs.h"
 
 #include <QCoreApplication>
+#include <QSysInfo>
 
 #include <optional>
 
@@ -58,3 +59,23 @@ void LaunchArgs::reload_page() {
 void LaunchArgs::set_command_line_for_tests(const QStringList& arguments) { override_args() = arguments; }
 
 void LaunchArgs::clear_command_line_for_tests() { override_args().reset(); }
+
+QString LaunchArgs::platform_name() {
+#if defined(Q_OS_ANDROID)
+  return QStringLiteral("Android");
+#elif defined(Q_OS_WASM)
+  return QStringLiteral("Web");
+#elif defined(Q_OS_LINUX)
+  return QStringLiteral("Linux");
+#elif defined(Q_OS_WIN)
+  return QStringLiteral("Windows");
+#elif defined(Q_OS_MACOS)
+  return QStringLiteral("macOS");
+#elif defined(Q_OS_IOS)
+  return QStringLiteral("iOS");
+#elif defined(Q_OS_FREEBSD)
+  return QStringLiteral("FreeBSD");
+#else
+  return QSysInfo::kernelType();
+#endif
+}

@@ -15,6 +15,9 @@ public:
   static inline int reloads = 0;
 
   static bool is_web();
+  // The name of the platform the client runs on ("Linux", "Windows", "Web"...),
+  // as the log's launch fields and the server's request headers carry it.
+  static QString platform_name();
   static bool browser_owns();
   // The user's arguments: those after the first "--" (or "++") when there is
   // one, else every argument after the program name. Empty in a web build.

@@ -154,24 +154,6 @@ bool GameClient::version_below(const QString& have, const QString& minimum) {
   return false;
 }
 
-QString GameClient::platform_name() {
-#if defined(Q_OS_ANDROID)
-  return QStringLiteral("Android");
-#elif defined(Q_OS_LINUX)
-  return QStringLiteral("Linux");
-#elif defined(Q_OS_WIN)
-  return QStringLiteral("Windows");
-#elif defined(Q_OS_MACOS)
-  return QStringLiteral("macOS");
-#elif defined(Q_OS_IOS)
-  return QStringLiteral("iOS");
-#elif defined(Q_OS_FREEBSD) || defined(Q_OS_NETBSD) || defined(Q_OS_OPENBSD)
-  return QStringLiteral("BSD");
-#else
-  return QSysInfo::kernelType();
-#endif
-}
-
 QString GameClient::games_list_path(const QString& search, const QString& mode) {
   QStringList parts;
   if (!search.trimmed().isEmpty()) parts << QStringLiteral("search=") + encode(search.trimmed());
@@ -200,7 +182,7 @@ QCoro::Task<GameClient::RequestResult> GameClient::_request_json(Method method, 
   QNetworkRequest request(url);
   request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
   request.setRawHeader(VERSION_HEADER.toLatin1(), app_version.toUtf8());
-  request.setRawHeader(PLATFORM_HEADER.toLatin1(), platform_name().toUtf8());
+  request.setRawHeader(PLATFORM_HEADER.toLatin1(), LaunchArgs::platform_name().toUtf8());
   if (!bearer.isEmpty()) request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
   // Redirects could carry the bearer elsewhere; the API never redirects.
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

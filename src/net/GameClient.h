@@ -92,7 +92,6 @@ public:
   static QString client_version();
   static QList<qint64> version_parts(const QString& text);
   static bool version_below(const QString& have, const QString& minimum);
-  static QString platform_name();
   static QVariantMap tutorial_body(int chapter) { return {{QStringLiteral("chapter"), chapter}}; }
   // "/api/games" with its search and mode query.
   static QString games_list_path(const QString& search, const QString& mode);

@@ -8,6 +8,7 @@
 #include "LogCapture.h"
 #include "StandInServer.h"
 #include "engine/Clock.h"
+#include "foundation/LaunchArgs.h"
 #include "foundation/ProjectSettings.h"
 #include "net/GameClient.h"
 
@@ -116,7 +117,7 @@ private slots:
     QCOMPARE(seen.value("method").toString(), method);
     QCOMPARE(headers.value("content-type").toString(), QStringLiteral("application/json"));
     QCOMPARE(headers.value("x-duneholme-client").toString(), client.app_version);
-    QCOMPARE(headers.value("x-duneholme-platform").toString(), GameClient::platform_name());
+    QCOMPARE(headers.value("x-duneholme-platform").toString(), LaunchArgs::platform_name());
     QCOMPARE(seen.value("has_authorization").toBool(), bearer);
     if (bearer) QCOMPARE(seen.value("bearer").toString(), _token);
     if (body.isEmpty())

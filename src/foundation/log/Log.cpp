@@ -49,26 +49,6 @@ LogState& state() {
   return *s;
 }
 
-QString platform_name() {
-#if defined(Q_OS_ANDROID)
-  return QStringLiteral("Android");
-#elif defined(Q_OS_WASM)
-  return QStringLiteral("Web");
-#elif defined(Q_OS_LINUX)
-  return QStringLiteral("Linux");
-#elif defined(Q_OS_WIN)
-  return QStringLiteral("Windows");
-#elif defined(Q_OS_MACOS)
-  return QStringLiteral("macOS");
-#elif defined(Q_OS_IOS)
-  return QStringLiteral("iOS");
-#elif defined(Q_OS_FREEBSD)
-  return QStringLiteral("FreeBSD");
-#else
-  return QSysInfo::kernelType();
-#endif
-}
-
 QString new_session_id() {
   quint32 words[4];
   QRandomGenerator::system()->fillRange(words);
@@ -175,7 +155,7 @@ void setup_locked(LogState& s) {
   s.launch.append(QStringLiteral("session_id"), new_session_id());
   const QString version = ProjectSettings::get(QStringLiteral("application/config/version")).toString();
   s.launch.append(QStringLiteral("app_version"), version.isEmpty() ? QStringLiteral("0") : version);
-  s.launch.append(QStringLiteral("platform"), platform_name());
+  s.launch.append(QStringLiteral("platform"), LaunchArgs::platform_name());
   s.launch.append(QStringLiteral("profile"), profile);
 
   s.console = std::make_unique<ConsoleOutput>(Log::rank(minimum));
