@@ -298,10 +298,15 @@ private slots:
     QCoro::waitFor(client.host_game(false));
     QVERIFY(client.auto_ready);
     QVERIFY(!client.game_id.isEmpty());
-    // The throwaway guest readied with its own session; the host then readies
-    // itself through the live room, so the last ready seen may be either.
+    // The throwaway guest readied with its own session: the guest seat, held by
+    // another player, is the one marked ready (the host then readies itself
+    // through the live room, so the last ready request seen may be either).
     const QVariantMap ready = _server.seen(QStringLiteral("/api/games/%1/ready").arg(client.game_id));
     QCOMPARE(ready.value("body").toString(), QStringLiteral("{\"ready\":true}"));
+    QTRY_VERIFY(client.lobby.value("guest").toMap().value("ready").toBool());
+    const QString guest_id = client.lobby.value("guest").toMap().value("player_id").toString();
+    QVERIFY(!guest_id.isEmpty());
+    QVERIFY(guest_id != client.player_id);
     QTRY_VERIFY(client.is_joined());
   }
 };
