@@ -810,6 +810,21 @@ QCoro::Task<QString> GameClient::start_tutorial_game(int chapter) {
   co_return id;
 }
 
+// Raises `_busy` for the whole of one seating operation and lowers it on
+// every way out of the coroutine, unless the client is gone by then.
+class GameClient::BusyHold {
+public:
+  explicit BusyHold(GameClient* client) : _client(client) { client->_busy = true; }
+  ~BusyHold() {
+    if (_client) _client->_busy = false;
+  }
+  BusyHold(const BusyHold&) = delete;
+  BusyHold& operator=(const BusyHold&) = delete;
+
+private:
+  QPointer<GameClient> _client;
+};
+
 bool GameClient::refuse_while_busy(const QString& operation) {
   if (!_busy) return false;
   _net.info(QStringLiteral("%1 ignored: a seat operation is under way").arg(operation),
@@ -819,23 +834,14 @@ bool GameClient::refuse_while_busy(const QString& operation) {
 
 QCoro::Task<void> GameClient::join_game(QString id) {
   if (refuse_while_busy(QStringLiteral("join_game"))) co_return;
-  QPointer<GameClient> self(this);
-  _busy = true;
+  const BusyHold hold(this);
   co_await join_lobby(id, {});
-  if (self) _busy = false;
 }
 
 QCoro::Task<void> GameClient::host_game(bool wait_for_opponent) {
   if (refuse_while_busy(QStringLiteral("host_game"))) co_return;
   QPointer<GameClient> self(this);
-  _busy = true;
-  // Lowered on every way out of this coroutine.
-  struct Lower {
-    QPointer<GameClient> c;
-    ~Lower() {
-      if (c) c->_busy = false;
-    }
-  } lower{self};
+  const BusyHold hold(this);
 
   if (!wait_for_opponent) auto_ready = true;
   const QVariantMap created = co_await create_lobby(QStringLiteral("casual"), {});
@@ -927,13 +933,7 @@ void GameClient::drop_transport() { _socket->drop_transport(); }
 QCoro::Task<void> GameClient::seat(QString id) {
   if (refuse_while_busy(QStringLiteral("seat"))) co_return;
   QPointer<GameClient> self(this);
-  _busy = true;
-  struct Lower {
-    QPointer<GameClient> c;
-    ~Lower() {
-      if (c) c->_busy = false;
-    }
-  } lower{self};
+  const BusyHold hold(this);
 
   const QString trimmed = id.trimmed();
   if (trimmed.isEmpty()) {

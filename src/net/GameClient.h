@@ -258,6 +258,7 @@ private:
   void clear_lobby();
   void clear_rematch();
   void _apply_rematch(const QVariantMap& record);
+  class BusyHold;
   bool refuse_while_busy(const QString& operation);
   void auto_ready_step(const QVariantMap& record);
   QCoro::Task<void> send_auto_ready();
