@@ -116,25 +116,34 @@ private:
     return true;
   }
 
+  // Just past an opening bracket: whether `close` follows at once (then taken).
+  bool empty_body(QChar close) {
+    skip_space();
+    if (peek() != close) return false;
+    advance();
+    return true;
+  }
+
+  // After an item of a list or map (`what`): a ',' before the next item, or
+  // `close`, which ends it (`*closed`). Anything else is an error.
+  bool item_end(QChar close, const QString& what, bool* closed) {
+    skip_space();
+    if (at_end()) return fail(QStringLiteral("unterminated %1").arg(what));
+    const QChar c = peek();
+    advance();
+    *closed = c == close;
+    if (!*closed && c != QLatin1Char(',')) return fail(QStringLiteral("',' or '%1' expected").arg(close));
+    return true;
+  }
+
   bool list(QVariant* out, int depth) {
     advance();  // [
     QVariantList items;
-    skip_space();
-    if (peek() == QLatin1Char(']')) {
-      advance();
-      *out = items;
-      return true;
-    }
-    while (true) {
+    for (bool closed = empty_body(QLatin1Char(']')); !closed;) {
       QVariant item;
       if (!value(&item, depth + 1)) return false;
       items.append(item);
-      skip_space();
-      if (at_end()) return fail(QStringLiteral("unterminated list"));
-      const QChar c = peek();
-      advance();
-      if (c == QLatin1Char(']')) break;
-      if (c != QLatin1Char(',')) return fail(QStringLiteral("',' or ']' expected"));
+      if (!item_end(QLatin1Char(']'), QStringLiteral("list"), &closed)) return false;
     }
     *out = items;
     return true;
@@ -143,13 +152,7 @@ private:
   bool map(QVariant* out, int depth) {
     advance();  // {
     QVariantMap entries;
-    skip_space();
-    if (peek() == QLatin1Char('}')) {
-      advance();
-      *out = entries;
-      return true;
-    }
-    while (true) {
+    for (bool closed = empty_body(QLatin1Char('}')); !closed;) {
       skip_space();
       if (peek() != QLatin1Char('"')) return fail(QStringLiteral("quoted key expected"));
       QString key;
@@ -160,12 +163,7 @@ private:
       QVariant item;
       if (!value(&item, depth + 1)) return false;
       entries.insert(key, item);
-      skip_space();
-      if (at_end()) return fail(QStringLiteral("unterminated map"));
-      const QChar c = peek();
-      advance();
-      if (c == QLatin1Char('}')) break;
-      if (c != QLatin1Char(',')) return fail(QStringLiteral("',' or '}' expected"));
+      if (!item_end(QLatin1Char('}'), QStringLiteral("map"), &closed)) return false;
     }
     *out = entries;
     return true;

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QFont>
+#include "engine/EditorControl.h"
 
-#include "engine/Control.h"
-
-class QGraphicsProxyWidget;
 class QLineEdit;
 
 // A one-line text field: Qt's own QLineEdit hosted in the scene, so typing,
@@ -19,7 +16,7 @@ class QLineEdit;
 //
 // Tab and Shift+Tab leave the field along the focus order; keys the editor
 // does not use (Escape, F-keys) go on up the tree.
-class LineEdit : public Control {
+class LineEdit : public EditorControl {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE set_text)
   Q_PROPERTY(int font_size READ font_size WRITE set_font_size)
@@ -40,41 +37,24 @@ public:
   int caret_column() const;
   void set_caret_column(int column);
 
-  void set_text_font(const QFont& font);
-  void set_font_size(int px);
-  int font_size() const { return _font.pixelSize(); }
-  void set_font_color(const QColor& color);
-  void set_placeholder_color(const QColor& color);
-  void set_selection_color(const QColor& color);
-  void set_style(const StyleBox& normal);
-  void set_focus_box(const StyleBox& focused);
+  // Font, colours and style boxes: see EditorControl.
+  using EditorControl::set_placeholder_color;
+  using EditorControl::set_selection_color;
 
   // The hosted editor (for what this class does not wrap).
   QLineEdit* editor() const { return _edit; }
 
   QSizeF minimum_size() const override;
-  void draw(QPainter* painter) override;
-  QMarginsF draw_margins() const override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
   void text_changed(const QString& text);
   void text_submitted(const QString& text);
 
 protected:
-  void resized_event() override;
+  QString editor_style_sheet() const override;
+  void editor_focus_changed(bool in) override;
   void gui_input(QEvent* event) override;
 
 private:
-  void restyle();
-
-  QGraphicsProxyWidget* _proxy;
   QLineEdit* _edit;
-  QFont _font;
-  QColor _color;
-  QColor _placeholder_color = QColor(0x7d, 0x86, 0xa6);
-  QColor _selection = QColor(0x3a, 0x5a, 0x92);
-  StyleBox _normal;
-  StyleBox _focused;
-  bool _has_focused = false;
 };

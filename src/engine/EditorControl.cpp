@@ -1,0 +1,130 @@
+#include "engine/EditorControl.h"
+
+#include <QGraphicsProxyWidget>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include "engine/Theme.h"
+
+EditorControl::EditorControl(QWidget* editor, const StyleBox& normal, QGraphicsItem* parent)
+    : Control(parent),
+      _editor(editor),
+      _font(Theme::default_font()),
+      _color(Theme::default_font_color()),
+      _normal(normal) {
+  _proxy = new QGraphicsProxyWidget(this);
+  _proxy->setWidget(_editor);
+  set_focus_mode(FOCUS_ALL);
+  setFocusProxy(_proxy);
+  _editor->installEventFilter(this);
+}
+
+EditorControl::~EditorControl() { _editor->removeEventFilter(this); }
+
+StyleBox EditorControl::field_box(qreal pad_x, qreal pad_y) {
+  StyleBox box = StyleBox::flat(QColor(0x0b, 0x10, 0x20), 6);
+  box.set_border(1, QColor(0x23, 0x2d, 0x52));
+  box.set_content_margins(pad_x, pad_y, pad_x, pad_y);
+  return box;
+}
+
+void EditorControl::set_text_font(const QFont& font) {
+  const int px = _font.pixelSize();
+  _font = font;
+  if (_font.pixelSize() <= 0) _font.setPixelSize(px);
+  restyle();
+  update_minimum_size();
+}
+
+void EditorControl::set_font_size(int px) {
+  if (px <= 0) return;
+  _font.setPixelSize(px);
+  restyle();
+  update_minimum_size();
+}
+
+void EditorControl::set_font_color(const QColor& color) {
+  _color = color;
+  restyle();
+}
+
+void EditorControl::set_placeholder_color(const QColor& color) {
+  _placeholder_color = color;
+  restyle();
+}
+
+void EditorControl::set_selection_color(const QColor& color) {
+  _selection = color;
+  restyle();
+}
+
+void EditorControl::set_style(const StyleBox& normal) {
+  prepareGeometryChange();
+  _normal = normal;
+  update_minimum_size();
+  resized_event();
+  update();
+}
+
+void EditorControl::set_focus_box(const StyleBox& focused) {
+  prepareGeometryChange();
+  _focused = focused;
+  _has_focused = true;
+  update();
+}
+
+void EditorControl::restyle() {
+  _editor->setFont(_font);
+  QPalette pal = _editor->palette();
+  pal.setColor(QPalette::Base, Qt::transparent);
+  pal.setColor(QPalette::Window, Qt::transparent);
+  pal.setColor(QPalette::Text, _color);
+  pal.setColor(QPalette::PlaceholderText, _placeholder_color);
+  pal.setColor(QPalette::Highlight, _selection);
+  pal.setColor(QPalette::HighlightedText, _color);
+  _editor->setPalette(pal);
+  _editor->setStyleSheet(editor_style_sheet());
+}
+
+void EditorControl::resized_event() {
+  _proxy->setMinimumSize(0, 0);
+  _editor->setMinimumSize(0, 0);
+  _proxy->setGeometry(_normal.content_rect(rect()));
+}
+
+QMarginsF EditorControl::draw_margins() const {
+  const QMarginsF a = _normal.draw_margins();
+  const QMarginsF b = _has_focused ? _focused.draw_margins() : QMarginsF();
+  return {std::max(a.left(), b.left()), std::max(a.top(), b.top()), std::max(a.right(), b.right()),
+          std::max(a.bottom(), b.bottom())};
+}
+
+void EditorControl::draw(QPainter* painter) {
+  const bool focused = _has_focused && _proxy->hasFocus();
+  (focused ? _focused : _normal).paint(painter, rect(), draw_tint());
+}
+
+void EditorControl::gui_input(QEvent* event) {
+  // A press on the padding round the editor still puts the caret in it.
+  if (event->type() == QEvent::GraphicsSceneMousePress) {
+    _proxy->setFocus(Qt::MouseFocusReason);
+    event->accept();
+  }
+}
+
+bool EditorControl::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _editor) {
+    if (event->type() == QEvent::KeyPress) {
+      auto* k = static_cast<QKeyEvent*>(event);
+      if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+        move_focus(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+        return true;
+      }
+    } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+      update();
+      editor_focus_changed(event->type() == QEvent::FocusIn);
+    }
+  }
+  return Control::eventFilter(watched, event);
+}
