@@ -12,6 +12,9 @@ namespace {
 
 const QStringList TEAMS{"blue", "red"};
 const QStringList LANES{"A", "B", "C"};
+// What the avatar plates can show: a card type's portrait, and the frame table's keys.
+const QStringList AVATARS{"knight", "bluff", "militia", "archer", "mage", "dragon"};
+const QStringList FRAMES{"steel", "gold", "amethyst", "emerald"};
 
 bool valid_cell(qint64 lane, const QString& column) {
   if (lane == 0 || lane == 10) return column.isEmpty();
@@ -58,6 +61,13 @@ private slots:
     QCOMPARE(Rec::text(s, "phase"), phase);
     QVERIFY(Rec::whole(s, "round_number") >= 1);
     QVERIFY(Rec::is_map(s.value("players")));
+    for (const QString& team : TEAMS) {
+      // A seat names its player, a portrait and a frame the plates know (an unknown one would fall back to steel).
+      const QVariantMap seat = Rec::map(Rec::map(s, "players"), team);
+      QVERIFY2(!Rec::text(seat, "username").isEmpty(), qPrintable(team));
+      QVERIFY2(AVATARS.contains(Rec::text(seat, "avatar")), qPrintable(team));
+      QVERIFY2(Rec::is_null(seat.value("frame")) || FRAMES.contains(Rec::text(seat, "frame")), qPrintable(team));
+    }
 
     // Cards: unique ids, real cells, known sides, health within reach of full health.
     QSet<QString> ids;

@@ -17,7 +17,7 @@ const bot = require('./bot');
 
 const START_MS = Date.parse('2026-03-14T18:20:00.000Z');
 const SEATS = {
-  blue: { player_id: 'p-wren', username: 'Wren', avatar: 'knight', frame: 'bronze' },
+  blue: { player_id: 'p-wren', username: 'Wren', avatar: 'knight', frame: 'gold' },
   red: { player_id: 'p-oskar', username: 'Oskar', avatar: 'archer', frame: null },
 };
 
