@@ -176,6 +176,8 @@ void Notifications::present(const NotificationItem& item) {
     _ribbon->set_visible(false);
     free_chip_extras(true);
     _chip->set_style(UiTokens::toast_style());
+    // A ribbon's chip line may have sized the chip; a toast wraps its message only.
+    _chip->set_custom_minimum_size({0, 0});
     _chip_line->set_visible(false);
     _subline->set_visible(true);
     _subline->set_text(item.text);

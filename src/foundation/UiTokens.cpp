@@ -369,6 +369,7 @@ void UiTokens::set_font(Control* control, int base, const QString& name) {
 void UiTokens::set_number_font(Control* control, int base, const QString& name) {
   if (!control) return;
   if (auto* label = qobject_cast<Label*>(control)) label->set_text_font(number_font_native());
+  else if (auto* button = qobject_cast<Button*>(control)) button->set_text_font(number_font_native());
   control->setProperty(NUMBER_META, true);
   QVariantMap bases = font_bases(control);
   bases.insert(name, base);

@@ -212,6 +212,21 @@ public:
   static constexpr QColor BANNER_GROVE_TOP{0xa6, 0xec, 0xbf};
   static constexpr QColor BANNER_GROVE_BOTTOM{0x22, 0x60, 0x3c};
   static constexpr double BANNER_ART_ALPHA = 0.22;
+  // Game list, lobby and join
+  static constexpr QColor GAME_CARD_BG{0x14, 0x1b, 0x36, 247};  // alpha 0.97
+  static constexpr QColor GAME_CARD_EDGE{0x2a, 0x35, 0x58};
+  static constexpr QColor GAME_CARD_HOVER{0x8a, 0x9a, 0xc8};
+  static constexpr QColor HOST_CARD_BG{0x14, 0x1b, 0x36, 153};  // alpha 0.6
+  static constexpr double QUICK_OFF_ALPHA = 0.45;
+  static constexpr double RANKED_OFF_ALPHA = 0.5;
+  // News and credits
+  static constexpr QColor NEWS_LIST_BG{0x10, 0x16, 0x2d};
+  static constexpr QColor NEWS_TAG_UPDATE_BG{0x8c, 0xc4, 0xf5, 36};  // alpha 0.14
+  static constexpr QColor NEWS_TAG_NEWS_BG{0x7f, 0xe0, 0xa0, 36};  // alpha 0.14
+  static constexpr QColor CREDITS_STORE_TAG_BG{0x8c, 0xc4, 0xf5, 31};  // alpha 0.12
+  static constexpr QColor CREDITS_STORE_TAG_EDGE{0x8c, 0xc4, 0xf5, 102};  // alpha 0.4
+  static constexpr QColor CREDITS_CELL_BG{0x14, 0x1b, 0x36, 230};  // alpha 0.9
+  static constexpr QColor CREDITS_FOLD_BG{0x0b, 0x10, 0x20, 179};  // alpha 0.7
 
   // ---- Shapes and spacing (pixels at 100 % text size) ------------------------
   static constexpr int BORDER = 2;

@@ -8,6 +8,7 @@
 #include "foundation/Notifications.h"
 #include "foundation/Parchment.h"
 #include "foundation/Ribbon.h"
+#include "foundation/UiTokens.h"
 
 // The notification layer as a player sees it: what shows, for how long, in
 // which order, and where.
@@ -164,6 +165,26 @@ private slots:
     _layer->dismiss(_layer->current_id());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!alive);  // freed with its item
+  }
+
+  void a_toast_after_a_chip_line_ribbon_is_sized_to_its_own_text() {
+    auto* badge = new Control();
+    badge->set_custom_minimum_size({260, 60});
+    _layer->push_ribbon("Reveal", "teal", 96, 1.5, "", badge, "reveal", "3 cards");
+    frame();
+    const QRectF big = _layer->chip_rect();
+    _layer->dismiss(_layer->current_id());
+    _layer->push_toast("Hi");
+    frame();
+    QCOMPARE(_layer->current_kind(), QStringLiteral("toast"));
+    const auto* subline = _layer->chip()->find_as<Label>("Subline");
+    const QSizeF text = subline->combined_minimum_size();
+    const QRectF toast = _layer->chip_rect();
+    // The chip wraps the message and its margins, nothing left from the ribbon's chip.
+    QCOMPARE(toast.width(), text.width() + 2 * UiTokens::SUBLINE_PAD_X);
+    QCOMPARE(toast.height(), text.height() + 2 * UiTokens::SUBLINE_PAD_Y);
+    QVERIFY(toast.width() < big.width());
+    QCOMPARE(toast.center().x(), 640.0);
   }
 
   void entrance_stretches_with_animation_speed_but_dwell_does_not() {

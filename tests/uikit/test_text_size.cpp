@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/Label.h"
 #include "engine/Viewport.h"
@@ -83,6 +84,16 @@ private slots:
       QCOMPARE(score->font_size(), sizes.second);
     }
     QCOMPARE(UiTokens::font_bases(name).value("font_size").toInt(), 21);
+  }
+
+  void number_font_reaches_buttons_too() {
+    Viewport view;
+    auto* count = new Button("3", view.root());
+    UiTokens::set_number_font(count, 17);
+    QCOMPARE(count->text_font().family(), UiTokens::number_font_native().family());
+    QCOMPARE(count->font_size(), 16);
+    set("text_size", 130);
+    QCOMPARE(count->font_size(), 24);
   }
 
   void the_hook_runs_after_the_whole_subtree() {

@@ -25,6 +25,37 @@ private slots:
     QCOMPARE(UiTokens::team_color(team, key), color);
   }
 
+  void named_colours_data() {
+    QTest::addColumn<QColor>("token");
+    QTest::addColumn<QString>("rgb");
+    QTest::addColumn<double>("alpha");
+    QTest::newRow("BG_PAGE") << UiTokens::BG_PAGE << "#0e1326" << 1.0;
+    QTest::newRow("TILE_BG") << UiTokens::TILE_BG << "#141b36" << 0.95;
+    QTest::newRow("GAME_CARD_BG") << UiTokens::GAME_CARD_BG << "#141b36" << 0.97;
+    QTest::newRow("GAME_CARD_EDGE") << UiTokens::GAME_CARD_EDGE << "#2a3558" << 1.0;
+    QTest::newRow("GAME_CARD_HOVER") << UiTokens::GAME_CARD_HOVER << "#8a9ac8" << 1.0;
+    QTest::newRow("HOST_CARD_BG") << UiTokens::HOST_CARD_BG << "#141b36" << 0.6;
+    QTest::newRow("NEWS_LIST_BG") << UiTokens::NEWS_LIST_BG << "#10162d" << 1.0;
+    QTest::newRow("NEWS_TAG_UPDATE_BG") << UiTokens::NEWS_TAG_UPDATE_BG << "#8cc4f5" << 0.14;
+    QTest::newRow("NEWS_TAG_NEWS_BG") << UiTokens::NEWS_TAG_NEWS_BG << "#7fe0a0" << 0.14;
+    QTest::newRow("CREDITS_STORE_TAG_BG") << UiTokens::CREDITS_STORE_TAG_BG << "#8cc4f5" << 0.12;
+    QTest::newRow("CREDITS_STORE_TAG_EDGE") << UiTokens::CREDITS_STORE_TAG_EDGE << "#8cc4f5" << 0.4;
+    QTest::newRow("CREDITS_CELL_BG") << UiTokens::CREDITS_CELL_BG << "#141b36" << 0.9;
+    QTest::newRow("CREDITS_FOLD_BG") << UiTokens::CREDITS_FOLD_BG << "#0b1020" << 0.7;
+  }
+  void named_colours() {
+    QFETCH(QColor, token);
+    QFETCH(QString, rgb);
+    QFETCH(double, alpha);
+    QCOMPARE(token.name(QColor::HexRgb), rgb);
+    QCOMPARE(token.alpha(), qRound(alpha * 255));
+  }
+
+  void unavailable_entry_alphas() {
+    QCOMPARE(UiTokens::QUICK_OFF_ALPHA, 0.45);
+    QCOMPARE(UiTokens::RANKED_OFF_ALPHA, 0.5);
+  }
+
   void defaults_without_a_store() {
     QVERIFY(!UiTokens::store());
     QCOMPARE(UiTokens::text_size_pct(), 100);
