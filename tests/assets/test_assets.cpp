@@ -135,6 +135,9 @@ void TestAssets::opaque_regions_data()
     QTest::newRow("tails middle") << "assets/ui/modals/panel_tails.png" << QRect(192, 64, 128, 64) << 1.0;
     // Content reaches into the slices by the sheet's inner margins (56 at the sides and top).
     QTest::newRow("panel under the margins") << "assets/ui/modals/panel.png" << QRect(56, 56, 400, 100) << 1.0;
+    // ... and at the foot by 92 on the plain sheet, 150 on the sheet with tails.
+    QTest::newRow("panel content area") << "assets/ui/modals/panel.png" << QRect(56, 56, 400, 256 - 56 - 92) << 1.0;
+    QTest::newRow("tails content area") << "assets/ui/modals/panel_tails.png" << QRect(56, 56, 400, 320 - 56 - 150) << 1.0;
     // The crest menu button reacts where alpha >= 0.5: its body must be solid.
     QTest::newRow("crest body") << "assets/ui/duneholme-crest.png" << QRect(24, 36, 80, 64) << 1.0;
     // Each cursor's working point is a drawn pixel.
@@ -176,6 +179,7 @@ void TestAssets::clear_regions_data()
     QTest::newRow("tails between the tails") << "assets/ui/modals/panel_tails.png" << QRect(160, 300, 192, 20);
     // The crest's transparent corners must let clicks through to the board.
     QTest::newRow("crest top left") << "assets/ui/duneholme-crest.png" << QRect(0, 0, 10, 24);
+    QTest::newRow("crest top right") << "assets/ui/duneholme-crest.png" << QRect(118, 0, 10, 24);
     QTest::newRow("crest bottom left") << "assets/ui/duneholme-crest.png" << QRect(0, 124, 24, 20);
     QTest::newRow("crest bottom right") << "assets/ui/duneholme-crest.png" << QRect(104, 124, 24, 20);
     QTest::newRow("victory corner") << "assets/ui/modals/swords_crossed.png" << QRect(0, 0, 30, 30);
@@ -256,8 +260,10 @@ void TestAssets::middle_slices_tile_without_seams_data()
     QTest::addColumn<QRect>("middle");
     QTest::addColumn<bool>("vertical");
     QTest::newRow("ribbon") << "assets/ui/modals/ribbon.png" << QRect(128, 0, 128, 128) << false;
+    QTest::newRow("ribbon red") << "assets/ui/modals/ribbon_red.png" << QRect(128, 0, 128, 128) << false;
     QTest::newRow("panel across") << "assets/ui/modals/panel.png" << QRect(192, 0, 128, 256) << false;
     QTest::newRow("panel down") << "assets/ui/modals/panel.png" << QRect(0, 64, 512, 64) << true;
+    QTest::newRow("tails across") << "assets/ui/modals/panel_tails.png" << QRect(192, 0, 128, 320) << false;
     QTest::newRow("tails down") << "assets/ui/modals/panel_tails.png" << QRect(0, 64, 512, 64) << true;
 }
 
