@@ -24,6 +24,11 @@ void AudioStreamPlayer::set_stream(const QUrl& stream) {
   _playing = false;
 }
 
+void AudioStreamPlayer::set_looping(bool on) {
+  _looping = on;
+  if (_player) _player->setLoops(on ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+}
+
 void AudioStreamPlayer::set_volume_db(double db) {
   _volume_db = std::clamp(db, -80.0, 0.0);
   apply_volume();
@@ -40,6 +45,7 @@ void AudioStreamPlayer::play() {
     _output = new QAudioOutput(this);
     _player->setAudioOutput(_output);
     _player->setSource(_stream);
+    _player->setLoops(_looping ? QMediaPlayer::Infinite : QMediaPlayer::Once);
     connect(_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
       if (s == QMediaPlayer::StoppedState) _playing = false;
     });

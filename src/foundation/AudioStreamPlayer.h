@@ -24,6 +24,11 @@ public:
   double volume_db() const { return _volume_db; }
   void set_volume_db(double db);
 
+  // Whether the stream starts over when it reaches its end. Off by default;
+  // a stream made as a seamless loop (the music) turns it on.
+  bool is_looping() const { return _looping; }
+  void set_looping(bool on);
+
   // Starts from the beginning of the stream, cutting off what played before.
   void play();
   void stop();
@@ -39,6 +44,7 @@ private:
   QUrl _stream;
   double _volume_db = 0.0;
   bool _playing = false;
+  bool _looping = false;
   QMediaPlayer* _player = nullptr;
   QAudioOutput* _output = nullptr;
 };

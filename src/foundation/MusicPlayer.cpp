@@ -41,6 +41,9 @@ MusicPlayer::MusicPlayer(bool silent, QObject* parent) : QObject(parent), _silen
     _players[i] = new AudioStreamPlayer(BUS, this);
     _players[i]->setObjectName(QStringLiteral("Player%1").arg(i));
     _players[i]->set_volume_db(SILENT_DB);
+    // The packaged tracks are made as seamless loops; an MP3 cannot say so
+    // itself, so the players repeat them.
+    _players[i]->set_looping(true);
   }
   // A page may not make sound before the player's first click, key or touch.
   _waiting_gesture = LaunchArgs::browser_owns();

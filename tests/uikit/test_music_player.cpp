@@ -48,6 +48,15 @@ private slots:
     QCOMPARE(MusicPlayer::level_for(structures, floor), level);
   }
 
+  void tracks_repeat_when_they_end() {
+    // The packaged tracks are seamless loops, so both players of a cross-fade
+    // start a track over at its end rather than falling silent.
+    MusicPlayer m(true, nullptr);
+    QVERIFY(m.play("title"));
+    QVERIFY(m.player(0)->is_looping());
+    QVERIFY(m.player(1)->is_looping());
+  }
+
   void unknown_key_is_refused_and_a_repeat_changes_nothing() {
     MusicPlayer m(true, nullptr);
     m.manual_fades = true;
