@@ -5,6 +5,7 @@
 
 #include "engine/KeyNames.h"
 #include "engine/Rec.h"
+#include "engine/Viewport.h"
 #include "foundation/SettingsStore.h"
 
 const int Keybinds::MODIFIER_MASKS = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
@@ -249,6 +250,10 @@ bool Keybinds::pressed(const QInputEvent* event, const QString& action) {
     }
   }
   return false;
+}
+
+bool Keybinds::push_back_key(Viewport* viewport) {
+  return viewport ? viewport->push_key(Qt::Key_Escape) : false;
 }
 
 QVariantMap Keybinds::preset(const QString& name) {

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "engine/ConfigFile.h"
+#include "engine/Viewport.h"
 #include "foundation/Keybinds.h"
 #include "foundation/LaunchArgs.h"
 #include "foundation/SettingsStore.h"
@@ -199,6 +200,26 @@ private slots:
     QCOMPARE(Keybinds::hint_text("ui_board_cancel", "to cancel"), QString());
     QCOMPARE(Keybinds::label("ui_primary"), QStringLiteral("Ready / End turn"));
     QCOMPARE(Keybinds::label("ui_other"), QStringLiteral("ui_other"));
+  }
+
+  void back_key_is_an_escape_press_and_release() {
+    Viewport view;
+    view.set_canvas_size(QSize(200, 100));
+    QList<int> pressed;
+    QList<int> released;
+    connect(&view, &Viewport::unhandled_key, this, [&](QKeyEvent* e) { pressed.append(e->key()); });
+    connect(&view, &Viewport::unhandled_key_release, this, [&](QKeyEvent* e) { released.append(e->key()); });
+    // Nobody takes it: not handled, but both halves went in.
+    QVERIFY(!Keybinds::push_back_key(&view));
+    QCOMPARE(pressed, QList<int>{Qt::Key_Escape});
+    QCOMPARE(released, QList<int>{Qt::Key_Escape});
+    // A late handler that takes Escape makes it handled.
+    connect(&view, &Viewport::unhandled_key, this, [](QKeyEvent* e) {
+      if (e->key() == Qt::Key_Escape) e->accept();
+    });
+    QVERIFY(Keybinds::push_back_key(&view));
+    QCOMPARE(released.size(), 2);
+    QVERIFY(!Keybinds::push_back_key(nullptr));
   }
 
   void presses_trigger_actions_data() {
