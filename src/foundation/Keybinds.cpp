@@ -84,6 +84,17 @@ bool slot_holds_w(const QVariant& binding) {
   return false;
 }
 
+// A pressed key as the bindings name it: Qt reports Shift+Tab as Backtab on
+// some platforms (X11 among them), and both Enter keys are the one Enter.
+void normalize_pressed_key(int* key, int* mods) {
+  if (*key == Qt::Key_Backtab) {
+    *key = Qt::Key_Tab;
+    *mods |= Qt::ShiftModifier;
+  } else if (*key == Qt::Key_Return) {
+    *key = Qt::Key_Enter;
+  }
+}
+
 int mouse_number(Qt::MouseButton button) {
   switch (button) {
     case Qt::RightButton: return 2;
@@ -121,8 +132,8 @@ int Keybinds::event_keycode(const QKeyEvent* event) { return event ? event->key(
 QVariantMap Keybinds::slot_from_key(const QKeyEvent* event) {
   int key = event_keycode(event);
   if (key == 0 || key == Qt::Key_unknown) return {};
-  if (key == Qt::Key_Return) key = Qt::Key_Enter;
   int mods = int(event->modifiers()) & MODIFIER_MASKS;
+  normalize_pressed_key(&key, &mods);
   mods &= ~modifier_of_key(key);
   const QString text = key_text(mods | key);
   if (text.isEmpty() || key_code(text) != (mods | key)) return {};
@@ -230,8 +241,8 @@ bool Keybinds::pressed(const QInputEvent* event, const QString& action) {
     const auto* key_event = static_cast<const QKeyEvent*>(event);
     if (key_event->isAutoRepeat()) return false;
     int key = key_event->key();
-    if (key == Qt::Key_Return) key = Qt::Key_Enter;
-    const int held = int(key_event->modifiers()) & MODIFIER_MASKS;
+    int held = int(key_event->modifiers()) & MODIFIER_MASKS;
+    normalize_pressed_key(&key, &held);
     for (const QVariant& v : binding) {
       const QVariantMap slot = Rec::map(v);
       if (!is_key_slot(slot)) continue;

@@ -168,6 +168,7 @@ private slots:
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "Enter";
     QTest::newRow("Return") << int(Qt::Key_Return) << 0 << "Enter";
     QTest::newRow("Shift+Tab") << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << "Shift+Tab";
+    QTest::newRow("Shift+Tab as Backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "Shift+Tab";
     QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << "Ctrl+Q";
     QTest::newRow("Escape is stored by its full name") << int(Qt::Key_Escape) << 0 << "Escape";
     QTest::newRow("Space") << int(Qt::Key_Space) << 0 << "Space";
@@ -233,6 +234,8 @@ private slots:
     QTest::newRow("Shift+M does not") << "ui_move" << int(Qt::Key_M) << int(Qt::ShiftModifier) << false << false;
     QTest::newRow("Tab is not Shift+Tab") << "ui_prev_unit" << int(Qt::Key_Tab) << 0 << false << false;
     QTest::newRow("Shift+Tab") << "ui_prev_unit" << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << false << true;
+    QTest::newRow("Shift+Tab as Backtab") << "ui_prev_unit" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false << true;
+    QTest::newRow("Backtab is not Tab") << "ui_next_unit" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false << false;
     QTest::newRow("keypad Enter") << "ui_primary" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << true;
     QTest::newRow("Return") << "ui_primary" << int(Qt::Key_Return) << 0 << false << true;
     QTest::newRow("Alt with Ctrl held") << "ui_enemy_reach" << int(Qt::Key_Alt) << int(Qt::AltModifier | Qt::ControlModifier) << false << true;
