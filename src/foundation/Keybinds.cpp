@@ -254,7 +254,9 @@ bool Keybinds::pressed(const QInputEvent* event, const QString& action) {
     }
     return false;
   }
-  if (event->type() == QEvent::MouseButtonPress) {
+  // Qt delivers the second press of a quick double click as its own event type;
+  // it is a fresh press all the same.
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
     const int n = mouse_number(static_cast<const QMouseEvent*>(event)->button());
     for (const QVariant& v : binding) {
       if (n != 0 && same_slot(Rec::map(v), mouse_slot(n))) return true;

@@ -273,6 +273,13 @@ private slots:
                    Qt::ShiftModifier);
     QVERIFY(Keybinds::pressed(&ev, "ui_board_cancel"));
     QVERIFY(!Keybinds::pressed(&ev, "ui_move"));
+    // The second press of a double click counts as a press; a release never does.
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(1, 1), QPointF(1, 1), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QVERIFY(Keybinds::pressed(&twice, "ui_board_cancel"));
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::RightButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QVERIFY(!Keybinds::pressed(&up, "ui_board_cancel"));
   }
 
   void conflicts_are_found_and_moved_in_one_change() {
