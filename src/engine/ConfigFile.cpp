@@ -234,7 +234,14 @@ private:
 
 void append_quoted(QByteArray& out, const QString& text) {
   out.append('"');
-  for (const QChar c : text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      // A character beyond the basic plane is one UTF-8 sequence of both halves.
+      out.append(text.mid(i, 2).toUtf8());
+      ++i;
+      continue;
+    }
     switch (c.unicode()) {
       case '"': out.append("\\\""); break;
       case '\\': out.append("\\\\"); break;
@@ -242,7 +249,8 @@ void append_quoted(QByteArray& out, const QString& text) {
       case '\t': out.append("\\t"); break;
       case '\r': out.append("\\r"); break;
       default:
-        if (c.unicode() < 0x20) {
+        // Control characters and a lone surrogate half (not valid UTF-8) as escapes.
+        if (c.unicode() < 0x20 || c.isSurrogate()) {
           out.append(QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toLatin1());
         } else {
           out.append(QString(c).toUtf8());

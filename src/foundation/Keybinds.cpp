@@ -5,6 +5,7 @@
 
 #include "engine/KeyNames.h"
 #include "engine/Rec.h"
+#include "engine/Viewport.h"
 #include "foundation/SettingsStore.h"
 
 const int Keybinds::MODIFIER_MASKS = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
@@ -83,6 +84,17 @@ bool slot_holds_w(const QVariant& binding) {
   return false;
 }
 
+// A pressed key as the bindings name it: Qt reports Shift+Tab as Backtab on
+// some platforms (X11 among them), and both Enter keys are the one Enter.
+void normalize_pressed_key(int* key, int* mods) {
+  if (*key == Qt::Key_Backtab) {
+    *key = Qt::Key_Tab;
+    *mods |= Qt::ShiftModifier;
+  } else if (*key == Qt::Key_Return) {
+    *key = Qt::Key_Enter;
+  }
+}
+
 int mouse_number(Qt::MouseButton button) {
   switch (button) {
     case Qt::RightButton: return 2;
@@ -120,8 +132,8 @@ int Keybinds::event_keycode(const QKeyEvent* event) { return event ? event->key(
 QVariantMap Keybinds::slot_from_key(const QKeyEvent* event) {
   int key = event_keycode(event);
   if (key == 0 || key == Qt::Key_unknown) return {};
-  if (key == Qt::Key_Return) key = Qt::Key_Enter;
   int mods = int(event->modifiers()) & MODIFIER_MASKS;
+  normalize_pressed_key(&key, &mods);
   mods &= ~modifier_of_key(key);
   const QString text = key_text(mods | key);
   if (text.isEmpty() || key_code(text) != (mods | key)) return {};
@@ -229,8 +241,8 @@ bool Keybinds::pressed(const QInputEvent* event, const QString& action) {
     const auto* key_event = static_cast<const QKeyEvent*>(event);
     if (key_event->isAutoRepeat()) return false;
     int key = key_event->key();
-    if (key == Qt::Key_Return) key = Qt::Key_Enter;
-    const int held = int(key_event->modifiers()) & MODIFIER_MASKS;
+    int held = int(key_event->modifiers()) & MODIFIER_MASKS;
+    normalize_pressed_key(&key, &held);
     for (const QVariant& v : binding) {
       const QVariantMap slot = Rec::map(v);
       if (!is_key_slot(slot)) continue;
@@ -242,13 +254,19 @@ bool Keybinds::pressed(const QInputEvent* event, const QString& action) {
     }
     return false;
   }
-  if (event->type() == QEvent::MouseButtonPress) {
+  // Qt delivers the second press of a quick double click as its own event type;
+  // it is a fresh press all the same.
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
     const int n = mouse_number(static_cast<const QMouseEvent*>(event)->button());
     for (const QVariant& v : binding) {
       if (n != 0 && same_slot(Rec::map(v), mouse_slot(n))) return true;
     }
   }
   return false;
+}
+
+bool Keybinds::push_back_key(Viewport* viewport) {
+  return viewport ? viewport->push_key(Qt::Key_Escape) : false;
 }
 
 QVariantMap Keybinds::preset(const QString& name) {

@@ -10,6 +10,7 @@
 class QInputEvent;
 class QKeyEvent;
 class SettingsStore;
+class Viewport;
 
 // The vocabulary and rules of the player's key bindings: nine actions, two
 // slots each (main and alternate), two preset layouts and a remembered custom
@@ -83,6 +84,10 @@ public:
   // current bindings (key repeats never do; a non-modifier key needs exactly
   // the bound modifiers).
   static bool pressed(const QInputEvent* event, const QString& action);
+
+  // Sends a synthetic Escape press and release into the viewport (the phone's
+  // system back request becomes Escape); true when the press was handled.
+  static bool push_back_key(Viewport* viewport);
 
   // The full set of a preset ("natural" or "grid"); empty for other names.
   static QVariantMap preset(const QString& name);

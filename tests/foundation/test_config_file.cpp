@@ -17,6 +17,9 @@ private slots:
     QTest::addColumn<QVariant>("value");
     QTest::newRow("text") << QVariant(QStringLiteral("Shift+Tab \"q\" \\ \n\t é"));
     QTest::newRow("empty text") << QVariant(QString(""));
+    QTest::newRow("text beyond the basic plane") << QVariant(QString::fromUtf8("Dune \xF0\x9F\x90\x89 holme"));
+    QTest::newRow("lone surrogate half") << QVariant(QString(QChar(0xD83D)) + QStringLiteral("x"));
+    QTest::newRow("text in a map") << QVariant(QVariantMap{{QString::fromUtf8("\xF0\x9F\x8F\xB0"), QString::fromUtf8("\xF0\x9F\x90\x89")}});
     QTest::newRow("whole") << QVariant(qlonglong(-42));
     QTest::newRow("large whole") << QVariant(qlonglong(9007199254740993LL));
     QTest::newRow("whole-valued real") << QVariant(2.0);
@@ -41,6 +44,8 @@ private slots:
     QCOMPARE(in.load(path), ConfigFile::OK);
     const QVariant got = in.value("s", "k");
     QCOMPARE(ConfigFile::value_text(got), ConfigFile::value_text(value));
+    if (value.typeId() == QMetaType::QString) QCOMPARE(got.toString(), value.toString());
+    if (value.typeId() == QMetaType::QVariantMap) QCOMPARE(got.toMap(), value.toMap());
     if (value.typeId() == QMetaType::Double) QCOMPARE(got.typeId(), int(QMetaType::Double));
     if (value.typeId() == QMetaType::LongLong) QCOMPARE(got.typeId(), int(QMetaType::LongLong));
     QCOMPARE(in.value("", "version").toLongLong(), 1LL);

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "engine/ConfigFile.h"
+#include "engine/Viewport.h"
 #include "foundation/Keybinds.h"
 #include "foundation/LaunchArgs.h"
 #include "foundation/SettingsStore.h"
@@ -167,6 +168,7 @@ private slots:
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "Enter";
     QTest::newRow("Return") << int(Qt::Key_Return) << 0 << "Enter";
     QTest::newRow("Shift+Tab") << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << "Shift+Tab";
+    QTest::newRow("Shift+Tab as Backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "Shift+Tab";
     QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << "Ctrl+Q";
     QTest::newRow("Escape is stored by its full name") << int(Qt::Key_Escape) << 0 << "Escape";
     QTest::newRow("Space") << int(Qt::Key_Space) << 0 << "Space";
@@ -201,6 +203,26 @@ private slots:
     QCOMPARE(Keybinds::label("ui_other"), QStringLiteral("ui_other"));
   }
 
+  void back_key_is_an_escape_press_and_release() {
+    Viewport view;
+    view.set_canvas_size(QSize(200, 100));
+    QList<int> pressed;
+    QList<int> released;
+    connect(&view, &Viewport::unhandled_key, this, [&](QKeyEvent* e) { pressed.append(e->key()); });
+    connect(&view, &Viewport::unhandled_key_release, this, [&](QKeyEvent* e) { released.append(e->key()); });
+    // Nobody takes it: not handled, but both halves went in.
+    QVERIFY(!Keybinds::push_back_key(&view));
+    QCOMPARE(pressed, QList<int>{Qt::Key_Escape});
+    QCOMPARE(released, QList<int>{Qt::Key_Escape});
+    // A late handler that takes Escape makes it handled.
+    connect(&view, &Viewport::unhandled_key, this, [](QKeyEvent* e) {
+      if (e->key() == Qt::Key_Escape) e->accept();
+    });
+    QVERIFY(Keybinds::push_back_key(&view));
+    QCOMPARE(released.size(), 2);
+    QVERIFY(!Keybinds::push_back_key(nullptr));
+  }
+
   void presses_trigger_actions_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("key");
@@ -212,6 +234,8 @@ private slots:
     QTest::newRow("Shift+M does not") << "ui_move" << int(Qt::Key_M) << int(Qt::ShiftModifier) << false << false;
     QTest::newRow("Tab is not Shift+Tab") << "ui_prev_unit" << int(Qt::Key_Tab) << 0 << false << false;
     QTest::newRow("Shift+Tab") << "ui_prev_unit" << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << false << true;
+    QTest::newRow("Shift+Tab as Backtab") << "ui_prev_unit" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false << true;
+    QTest::newRow("Backtab is not Tab") << "ui_next_unit" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false << false;
     QTest::newRow("keypad Enter") << "ui_primary" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << true;
     QTest::newRow("Return") << "ui_primary" << int(Qt::Key_Return) << 0 << false << true;
     QTest::newRow("Alt with Ctrl held") << "ui_enemy_reach" << int(Qt::Key_Alt) << int(Qt::AltModifier | Qt::ControlModifier) << false << true;
@@ -249,6 +273,13 @@ private slots:
                    Qt::ShiftModifier);
     QVERIFY(Keybinds::pressed(&ev, "ui_board_cancel"));
     QVERIFY(!Keybinds::pressed(&ev, "ui_move"));
+    // The second press of a double click counts as a press; a release never does.
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(1, 1), QPointF(1, 1), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QVERIFY(Keybinds::pressed(&twice, "ui_board_cancel"));
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::RightButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QVERIFY(!Keybinds::pressed(&up, "ui_board_cancel"));
   }
 
   void conflicts_are_found_and_moved_in_one_change() {
