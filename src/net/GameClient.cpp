@@ -132,6 +132,10 @@ QList<qint64> GameClient::version_parts(const QString& text) {
   QList<qint64> out;
   for (const QString& piece : t.split(QLatin1Char('.'))) {
     if (piece.isEmpty() || piece.startsWith(QLatin1Char('-')) || piece.startsWith(QLatin1Char('+'))) return {};
+    // Digits only: QString::toLongLong would also take blanks around a piece.
+    for (const QChar c : piece) {
+      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return {};
+    }
     bool ok = false;
     const qint64 value = piece.toLongLong(&ok);
     if (!ok) return {};
@@ -747,14 +751,11 @@ QCoro::Task<QVariant> GameClient::list_games(QString search, bool report, QStrin
   const RequestResult r = co_await _request_json(GET, games_list_path(search, mode), {}, token);
   const QVariant none = QVariant::fromValue(nullptr);
   if (!self) co_return none;
-  QVariantMap answer;
-  if (report) {
-    answer = _body_or_fail(r);
-    if (answer.isEmpty()) co_return none;
-  } else {
-    if (!r.ok || !Rec::is_map(r.body)) co_return none;
-    answer = r.body.toMap();
-  }
+  // Reported or not, only a failure keeps the old counts; an empty record is
+  // still an answer and empties them.
+  if (report) _body_or_fail(r);
+  if (!r.ok || !Rec::is_map(r.body)) co_return none;
+  const QVariantMap answer = r.body.toMap();
   list_counts = Rec::map(answer, QStringLiteral("counts"));
   const QVariant games = answer.value(QStringLiteral("games"));
   co_return Rec::is_list(games) ? games : none;

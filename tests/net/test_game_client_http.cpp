@@ -43,6 +43,9 @@ private slots:
     QTest::newRow("signed minimum") << "1.0" << "+1.0" << false;
     QTest::newRow("leading zero") << "1.01" << "1.1" << false;
     QTest::newRow("newer") << "2.0" << "1.99.99" << false;
+    QTest::newRow("blank inside a minimum") << "1.0" << "1. 1" << false;
+    QTest::newRow("blank inside the client version") << "1 .0" << "1.0" << true;
+    QTest::newRow("blanks around the whole text") << " 1.2 " << "1.2" << false;
   }
   void version_below() {
     QFETCH(QString, have);

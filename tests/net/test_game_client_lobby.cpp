@@ -182,6 +182,44 @@ private slots:
     QVERIFY(client.list_counts.contains("casual"));
   }
 
+  // The counts follow every answered list, also one that has none; a failed
+  // list keeps the counts it had.
+  void list_counts_follow_the_answer_data() {
+    QTest::addColumn<bool>("report");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QVariant>("body");
+    QTest::addColumn<bool>("games_given");
+    QTest::addColumn<QVariantMap>("counts");
+    const QVariantMap some{{"casual", 3}};
+    const QVariantMap kept{{"casual", 7}};
+    for (bool report : {true, false}) {
+      const char* r = report ? "reported" : "silent";
+      QTest::addRow("%s, empty record", r) << report << 200 << QVariant(QVariantMap{}) << false << QVariantMap{};
+      QTest::addRow("%s, games without counts", r)
+          << report << 200 << QVariant(QVariantMap{{"games", QVariantList{}}}) << true << QVariantMap{};
+      QTest::addRow("%s, counts not a record", r)
+          << report << 200 << QVariant(QVariantMap{{"games", QVariantList{}}, {"counts", 5}}) << true << QVariantMap{};
+      QTest::addRow("%s, counts", r) << report << 200
+                                     << QVariant(QVariantMap{{"games", QVariantList{}}, {"counts", some}}) << true
+                                     << some;
+      QTest::addRow("%s, failed", r) << report << 500 << QVariant(QVariantMap{{"detail", "Down"}}) << false << kept;
+    }
+  }
+  void list_counts_follow_the_answer() {
+    QFETCH(bool, report);
+    QFETCH(int, status);
+    QFETCH(QVariant, body);
+    QFETCH(bool, games_given);
+    QFETCH(QVariantMap, counts);
+    GameClient client;
+    make(client);
+    client.list_counts = {{"casual", 7}};
+    _server.force(QStringLiteral("/api/games"), status, body);
+    const QVariant games = QCoro::waitFor(client.list_games({}, report));
+    QCOMPARE(games.typeId() == QMetaType::QVariantList, games_given);
+    QCOMPARE(client.list_counts, counts);
+  }
+
   void lists_find_open_games() {
     GameClient host, other;
     make(host);
