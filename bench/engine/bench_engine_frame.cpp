@@ -12,6 +12,7 @@
 #include "engine/Label.h"
 #include "engine/TextureRect.h"
 #include "engine/Viewport.h"
+#include "Median.h"
 
 namespace {
 
@@ -30,10 +31,6 @@ QPixmap sprite(int i) {
   return QPixmap::fromImage(img);
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 }  // namespace
 

@@ -12,17 +12,13 @@
 #include "net/GameClient.h"
 #include "net/SocketIOClient.h"
 #include "net/SocketIOCodec.h"
+#include "Median.h"
 
 namespace {
 
 constexpr int COUNT = 10000;
 constexpr int WARMUP = 200;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return (v[(n - 1) / 2] + v[n / 2]) / 2.0;
-}
 
 }  // namespace
 

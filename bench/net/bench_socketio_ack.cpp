@@ -15,17 +15,13 @@
 
 #include "engine/Rec.h"
 #include "net/SocketIOClient.h"
+#include "Median.h"
 
 namespace {
 
 constexpr int COUNT = 2000;
 constexpr int WARMUP = 100;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return (v[(n - 1) / 2] + v[n / 2]) / 2.0;
-}
 
 }  // namespace
 
