@@ -3,29 +3,8 @@
 // only when asked for, and the lobby flow the client's tests lean on.
 const { test } = require('node:test');
 const assert = require('node:assert');
-const { spawn } = require('node:child_process');
-const path = require('node:path');
 
-function startServer(args = []) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(__dirname, '..', 'server.js'), '--port', '0', ...args]);
-    let out = '';
-    child.stdout.on('data', (chunk) => {
-      out += chunk;
-      const m = /listening on (127\.0\.0\.1):(\d+)/.exec(out);
-      if (m) resolve({ child, host: m[1], base: `http://127.0.0.1:${m[2]}` });
-    });
-    child.on('exit', (code) => reject(new Error(`server exited with ${code}: ${out}`)));
-  });
-}
-
-async function call(base, method, p, body, token) {
-  const headers = { 'Content-Type': 'application/json' };
-  if (token) headers.Authorization = `Bearer ${token}`;
-  const res = await fetch(base + p, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
-  const text = await res.text();
-  return { status: res.status, body: text ? JSON.parse(text) : null };
-}
+const { startServer, call } = require('./support/harness');
 
 test('listens on loopback and keeps the control channel closed by default', async () => {
   const { child, host, base } = await startServer();
