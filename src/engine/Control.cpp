@@ -631,7 +631,14 @@ bool Control::move_focus(bool next) {
   return true;
 }
 
-bool Control::focusNextPrevChild(bool next) { return move_focus(next); }
+bool Control::focusNextPrevChild(bool next) {
+  // Qt also calls this on a focused control that is being hidden, to pass its
+  // focus on. A hidden control is not in the order, so the walk would start
+  // from the top of the scene and light up an unrelated control that the next
+  // Space or Enter would press; let the focus go instead.
+  if (!isVisible()) return false;
+  return move_focus(next);
+}
 
 void Control::focusInEvent(QFocusEvent* event) {
   QGraphicsWidget::focusInEvent(event);

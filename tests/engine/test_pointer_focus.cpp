@@ -173,6 +173,25 @@ private slots:
     QVERIFY(a->has_focus());
   }
 
+  void hiding_the_focused_control_passes_focus_to_no_one() {
+    auto* box = new VBoxContainer(_view->root());
+    box->set_rect({0, 0, 200, 200});
+    Button* a = new Button("A");
+    Button* b = new Button("B");
+    Button* c = new Button("C");
+    for (Button* x : {a, b, c}) box->add_child(x);
+    QSignalSpy a_pressed(a, &Button::pressed);
+    QSignalSpy c_pressed(c, &Button::pressed);
+    // A dialog's button that hides itself when pressed from the keyboard.
+    connect(b, &Button::pressed, b, [b] { b->set_visible(false); });
+    b->grab_focus();
+    QTest::keyClick(_view.get(), Qt::Key_Space);
+    QVERIFY(!b->isVisible());
+    QVERIFY2(!a->has_focus() && !c->has_focus(), "focus must not land on some other control of the screen");
+    QTest::keyClick(_view.get(), Qt::Key_Space);
+    QCOMPARE(a_pressed.count() + c_pressed.count(), 0);
+  }
+
   void keys_nobody_takes_reach_the_late_handler() {
     auto* b = new Button("B", _view->root());
     b->set_rect({0, 0, 80, 30});
