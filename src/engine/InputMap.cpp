@@ -147,7 +147,11 @@ QStringList InputMap::actions_for(const QEvent* event) const {
 
 void InputMap::feed(const QEvent* event) {
   if (!event) return;
-  if (event->type() == QEvent::KeyPress && static_cast<const QKeyEvent*>(event)->isAutoRepeat()) return;
+  // A key held down repeats as pairs of release and press, both marked
+  // auto-repeat; neither is the player letting go or pressing again.
+  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+      static_cast<const QKeyEvent*>(event)->isAutoRepeat())
+    return;
   const bool press = is_press(event), release = is_release(event);
   if (!press && !release) return;
   for (const QString& a : actions_for(event)) {

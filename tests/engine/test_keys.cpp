@@ -98,6 +98,29 @@ private slots:
     QCOMPARE(pressed.count(), 1);
     QVERIFY(!InputBinding::from_mouse(7).is_valid());
   }
+
+  void held_key_stays_held_through_auto_repeat() {
+    InputMap& im = InputMap::instance();
+    im.set_bindings("pan", {InputBinding::from_key_text("Left")});
+    QSignalSpy pressed(&im, &InputMap::action_pressed);
+    QSignalSpy released(&im, &InputMap::action_released);
+    // A key held down repeats as release and press pairs marked auto-repeat.
+    const QKeyEvent down(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    const QKeyEvent repeat_up(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true);
+    const QKeyEvent repeat_down(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), true);
+    const QKeyEvent up(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+    im.feed(&down);
+    for (int i = 0; i < 3; ++i) {
+      im.feed(&repeat_up);
+      im.feed(&repeat_down);
+      QVERIFY2(im.is_action_held("pan"), "the key is still down");
+    }
+    QCOMPARE(pressed.count(), 1);
+    QCOMPARE(released.count(), 0);
+    im.feed(&up);
+    QVERIFY(!im.is_action_held("pan"));
+    QCOMPARE(released.count(), 1);
+  }
 };
 
 QTEST_MAIN(TestKeys)
