@@ -183,6 +183,13 @@ void Viewport::mouseReleaseEvent(QMouseEvent* event) {
   QGraphicsView::mouseReleaseEvent(event);
 }
 
+// The second press of a quick double click arrives as a double click, not a
+// press; it still holds the button down.
+void Viewport::mouseDoubleClickEvent(QMouseEvent* event) {
+  InputMap::instance().feed(event);
+  QGraphicsView::mouseDoubleClickEvent(event);
+}
+
 void Viewport::focusOutEvent(QFocusEvent* event) {
   InputMap::instance().release_all();
   QGraphicsView::focusOutEvent(event);

@@ -121,6 +121,21 @@ private slots:
     QVERIFY(!im.is_action_held("pan"));
     QCOMPARE(released.count(), 1);
   }
+
+  void viewport_counts_the_second_press_of_a_double_click() {
+    InputMap& im = InputMap::instance();
+    im.set_bindings("select", {InputBinding::from_mouse(1)});
+    Viewport view;
+    QSignalSpy pressed(&im, &InputMap::action_pressed);
+    const QPointF at(20, 20);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+      view.push_pointer(type, at, Qt::LeftButton, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton);
+    }
+    QVERIFY2(im.is_action_held("select"), "the button is down again");
+    QCOMPARE(pressed.count(), 2);
+    view.push_pointer(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(!im.is_action_held("select"));
+  }
 };
 
 QTEST_MAIN(TestKeys)
