@@ -490,7 +490,14 @@ void Control::keyReleaseEvent(QKeyEvent* event) {
   if (!event->isAccepted()) gui_input(event);
 }
 
-bool Control::sceneEvent(QEvent* event) { return QGraphicsWidget::sceneEvent(event); }
+bool Control::sceneEvent(QEvent* event) {
+  // The pointer grab ends after every release, but also when the control is
+  // hidden, disabled or loses the grab to another item while a button is
+  // down; then no release follows, so the press is forgotten. After an
+  // ordinary release there is nothing left to forget.
+  if (event->type() == QEvent::UngrabMouse) pointer_cancelled();
+  return QGraphicsWidget::sceneEvent(event);
+}
 
 // --- Look --------------------------------------------------------------------
 

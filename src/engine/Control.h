@@ -151,8 +151,10 @@ public:
   static bool is_from_touch(const QGraphicsSceneMouseEvent* event);
   bool is_hovered() const { return _hovered; }
   // Called when a press this control took is taken over by someone else (a
-  // scroll container that turned the press into a scroll): forget the press;
-  // no release follows.
+  // scroll container that turned the press into a scroll) or its pointer grab
+  // ends without a release (the control was hidden): forget the press; no
+  // release follows. Also called after an ordinary release, with nothing left
+  // to forget.
   virtual void pointer_cancelled() { _drag_armed = false; }
 
   // --- Look ----------------------------------------------------------------

@@ -162,6 +162,24 @@ private slots:
     QCOMPARE(pressed.count(), 1);
   }
 
+  void button_hidden_while_held_lets_go() {
+    auto* b = new Button("Hold", _view->root());
+    b->set_rect({0, 0, 120, 40});
+    QSignalSpy down(b, &Button::button_down);
+    QSignalSpy up(b, &Button::button_up);
+    QSignalSpy pressed(b, &Button::pressed);
+    QWidget* vp = _view->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(60, 20));
+    QCOMPARE(down.count(), 1);
+    // The screen changes under the held pointer: the button goes away.
+    b->set_visible(false);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(60, 20));
+    QCOMPARE(up.count(), 1);
+    QCOMPARE(pressed.count(), 0);
+    b->set_visible(true);
+    QVERIFY2(b->draw_state() != Button::STATE_PRESSED, "back on screen, it is not drawn held");
+  }
+
   void texture_rect_places_picture_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QRectF>("rect");
