@@ -73,8 +73,11 @@ void FrameClock::defer(QObject* context, std::function<void()> fn) { defer_once(
 
 void FrameClock::defer_once(QObject* context, const QByteArray& key, std::function<void()> fn) {
   if (!key.isEmpty()) {
+    // A call whose owner is gone reads as having no owner; it must not
+    // swallow a later call made without one.
+    const bool has_context = context != nullptr;
     for (const Deferred& d : std::as_const(_deferred)) {
-      if (d.context.data() == context && d.key == key) return;
+      if (d.has_context == has_context && d.context.data() == context && d.key == key) return;
     }
   }
   _deferred.append({context, context != nullptr, key, std::move(fn)});

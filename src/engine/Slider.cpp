@@ -90,6 +90,15 @@ void Slider::set_from_x(qreal x) {
   set_value(_min + (_max - _min) * std::clamp((x - t.left()) / t.width(), 0.0, 1.0));
 }
 
+// Hidden or otherwise robbed of the pointer mid-drag: the drag ends here, as
+// no release will come.
+void Slider::pointer_cancelled() {
+  Control::pointer_cancelled();
+  if (!_dragging) return;
+  _dragging = false;
+  emit drag_ended(_value != _drag_start_value);
+}
+
 void Slider::gui_input(QEvent* event) {
   if (!_editable) return;
   switch (event->type()) {

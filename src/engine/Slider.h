@@ -44,6 +44,7 @@ signals:
 
 protected:
   void gui_input(QEvent* event) override;
+  void pointer_cancelled() override;
 
 private:
   void set_from_x(qreal x);

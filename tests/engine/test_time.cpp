@@ -151,11 +151,13 @@ private slots:
     fc.defer_once(&owner, "place", [&] { ran << "place"; });
     fc.defer_once(&owner, "place", [&] { ran << "place again"; });  // merged
     fc.defer(&owner, [&] { ran << "plain"; });
-    fc.defer(gone, [&] { ran << "gone"; });
+    fc.defer_once(gone, "layout", [&] { ran << "gone"; });
     delete gone;
+    // A call without a context is not merged into the dead owner's call.
+    fc.defer_once(nullptr, "layout", [&] { ran << "free"; });
     QVERIFY(ran.isEmpty());
     QCoreApplication::processEvents();
-    QCOMPARE(ran, QStringList({"place", "plain"}));
+    QCOMPARE(ran, QStringList({"place", "plain", "free"}));
     fc.defer_once(&owner, "place", [&] { ran << "next frame"; });
     clock.advance(16);  // a tick flushes too
     QCOMPARE(ran.last(), QString("next frame"));

@@ -180,6 +180,24 @@ private slots:
     QVERIFY2(b->draw_state() != Button::STATE_PRESSED, "back on screen, it is not drawn held");
   }
 
+  void slider_hidden_mid_drag_ends_the_drag() {
+    auto* s = new Slider(_view->root());
+    s->set_rect({0, 100, 218, 20});
+    s->set_range(0, 100, 1);
+    s->set_value(20);
+    QSignalSpy started(s, &Slider::drag_started);
+    QSignalSpy ended(s, &Slider::drag_ended);
+    QWidget* vp = _view->viewport();
+    const QRectF t = s->track_rect();
+    QTest::mousePress(vp, Qt::LeftButton, {}, _view->mapFromScene(s->mapToScene(QPointF(t.center().x(), 10))));
+    QCOMPARE(started.count(), 1);
+    s->set_visible(false);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(ended.first().first().toBool(), true);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, _view->mapFromScene(s->mapToScene(QPointF(t.center().x(), 10))));
+    QCOMPARE(ended.count(), 1);
+  }
+
   void texture_rect_places_picture_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QRectF>("rect");
