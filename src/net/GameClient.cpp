@@ -944,6 +944,9 @@ QCoro::Task<void> GameClient::seat(QString id) {
   game_id = trimmed;
   Log::bind({{K_GAME_ID, game_id}});
   if (!(co_await ensure_session()) || !self) co_return;
+  // The game was left or replaced while the session was checked: seating it
+  // now would open a connection nobody follows any more.
+  if (game_id != trimmed) co_return;
   team.clear();
   Log::unbind({K_TEAM});
   _set_status(QStringLiteral("Seating %1…").arg(game_id));
