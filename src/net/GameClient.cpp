@@ -1429,7 +1429,9 @@ bool GameClient::on_app_resumed() {
   if (!holds_game()) return false;
   // A connection that died in the background is noticed now, which may start a reconnect.
   _socket->poll_now();
-  if (!reconnecting || _socket->is_connecting()) return false;
+  // An attempt is under way from its connect until its join is answered; an
+  // open namespace while reconnecting is one waiting for that answer.
+  if (!reconnecting || _socket->is_connecting() || _socket->is_open()) return false;
   _net.info(QStringLiteral("Back from the background; reconnecting now"),
             {{K_EVENT, QStringLiteral("resume_reconnect")}, {QStringLiteral("attempt"), reconnect_attempts + 1}});
   ++_reconnect_gen;
