@@ -944,6 +944,9 @@ QCoro::Task<void> GameClient::seat(QString id) {
   game_id = trimmed;
   Log::bind({{K_GAME_ID, game_id}});
   if (!(co_await ensure_session()) || !self) co_return;
+  // The game was left or replaced while the session was checked: seating it
+  // now would open a connection nobody follows any more.
+  if (game_id != trimmed) co_return;
   team.clear();
   Log::unbind({K_TEAM});
   _set_status(QStringLiteral("Seating %1…").arg(game_id));
@@ -1426,7 +1429,9 @@ bool GameClient::on_app_resumed() {
   if (!holds_game()) return false;
   // A connection that died in the background is noticed now, which may start a reconnect.
   _socket->poll_now();
-  if (!reconnecting || _socket->is_connecting()) return false;
+  // An attempt is under way from its connect until its join is answered; an
+  // open namespace while reconnecting is one waiting for that answer.
+  if (!reconnecting || _socket->is_connecting() || _socket->is_open()) return false;
   _net.info(QStringLiteral("Back from the background; reconnecting now"),
             {{K_EVENT, QStringLiteral("resume_reconnect")}, {QStringLiteral("attempt"), reconnect_attempts + 1}});
   ++_reconnect_gen;

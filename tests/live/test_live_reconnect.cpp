@@ -244,6 +244,23 @@ private slots:
     QCOMPARE(client.reconnect_attempts, 3);
   }
 
+  void coming_back_while_the_rejoin_is_answered_keeps_that_attempt() {
+    ManualClockScope clock;
+    GameClient client;
+    client.host = NOBODY;
+    H::join(client, "g1", "blue", H::state(1));
+    H::server_close(client);
+    clock.advance(1000);
+    H::open_namespace(client);  // the attempt got through and sent its join
+    QVERIFY(!client.on_app_resumed());
+    QCOMPARE(client.reconnect_attempts, 1);
+    QVERIFY(client.socket()->is_open());
+    H::answer_last(client, QVariantMap{{"team", "blue"}, {"game_state", H::state(2)}});
+    QVERIFY(!client.reconnecting);
+    QVERIFY(client.is_joined());
+    QCOMPARE(client.state_version, 2);
+  }
+
   void a_paused_reconnect_holds_its_attempts() {
     ManualClockScope clock;
     GameClient client;

@@ -281,6 +281,26 @@ private slots:
     QCOMPARE(client.join_serial, 2);
     QCOMPARE(Rec::text(client.snapshot, "phase"), QStringLiteral("preparation"));
   }
+
+  void leaving_while_the_seat_waits_for_the_session_opens_nothing() {
+    GameClient client;
+    make(client);
+    const QString id = QCoro::waitFor(client.start_bot_game("easy"));
+    QVERIFY(!id.isEmpty());
+    // The session check answers late; the player leaves before it does.
+    _server.force("/api/players/me", 200, client.player, {}, 300);
+    QSignalSpy failed(&client, &GameClient::action_failed);
+    auto seating = client.seat(id);
+    QVERIFY(client.busy());
+    client.disconnect_live();
+    QCoro::waitFor(std::move(seating));
+    QVERIFY(!client.busy());
+    QVERIFY(client.game_id.isEmpty());
+    QVERIFY(!client.socket()->is_connecting() && !client.socket()->is_open());
+    QTest::qWait(200);  // room for a join that should never have gone out to be refused
+    QVERIFY(failed.isEmpty());
+    QVERIFY(!client.is_joined());
+  }
 };
 
 QTEST_GUILESS_MAIN(TestLiveServer)
