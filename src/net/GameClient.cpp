@@ -1083,10 +1083,14 @@ bool GameClient::_apply_game_state(const QVariant& value) {
 }
 
 void GameClient::_on_server_event(const QString& event_name, const QVariant& data) {
-  if (!Rec::is_map(data)) return;
-  const QVariantMap record = data.toMap();
+  const QVariantMap record = Rec::map(data);
   const QVariant inner = record.contains(K_ACTION_DATA) ? record.value(K_ACTION_DATA) : data;
-  if (!Rec::is_map(inner)) return;
+  if (!Rec::is_map(inner)) {
+    // The end of a lobby reads nothing of its data, and a server may send it
+    // with none; every other event needs a record.
+    if (event_name == QLatin1String("game_cancelled")) on_game_cancelled();
+    return;
+  }
   const QVariantMap payload = inner.toMap();
   if (payload.contains(K_GAME_STATE)) _apply_game_state(payload.value(K_GAME_STATE));
   if (event_name == QLatin1String("presence"))

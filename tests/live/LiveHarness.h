@@ -22,8 +22,10 @@ static void answer_last(GameClient& client, const QVariant& payload) {
   client.socket()->handle_frame(QStringLiteral("43%1%2").arg(id).arg(SocketIOCodec::to_json(QVariantList{payload})));
 }
 
+// An invalid `data` sends the event with no data at all.
 static void server_event(GameClient& client, const QString& name, const QVariant& data) {
-  client.socket()->handle_frame(QStringLiteral("42") + SocketIOCodec::to_json(QVariantList{name, data}));
+  const QVariantList packet = data.isValid() ? QVariantList{name, data} : QVariantList{name};
+  client.socket()->handle_frame(QStringLiteral("42") + SocketIOCodec::to_json(packet));
 }
 
 static QVariantMap state(qint64 version, const QString& phase = QStringLiteral("battle")) {

@@ -230,14 +230,23 @@ private slots:
     QCOMPARE(finished.state_version, 1);
   }
 
+  // The event carries nothing the client reads, so whatever data comes with
+  // it (none at all, too) ends the lobby.
+  void game_cancelled_by_the_host_data() {
+    QTest::addColumn<QVariant>("data");
+    QTest::newRow("empty record") << QVariant(QVariantMap{});
+    QTest::newRow("no data") << QVariant();
+    QTest::newRow("null") << QVariant::fromValue(nullptr);
+  }
   void game_cancelled_by_the_host() {
+    QFETCH(QVariant, data);
     GameClient client;
     client.game_id = "g1";
     H::open_namespace(client);
     const QVariantMap lobby{{"game_id", "g1"}, {"status", "waiting"}, {"host", QVariantMap{{"username", "Ash"}}}};
     H::answer_last(client, QVariantMap{{"status", "lobby"}, {"lobby", lobby}});
     QSignalSpy cancelled(&client, &GameClient::lobby_cancelled);
-    H::server_event(client, "game_cancelled", QVariantMap{});
+    H::server_event(client, "game_cancelled", data);
     QCOMPARE(cancelled.size(), 1);
     QCOMPARE(cancelled.first().first().toMap(), lobby);
     QVERIFY(client.game_id.isEmpty() && client.lobby.isEmpty());
