@@ -95,7 +95,13 @@ function main() {
   httpServer.on('request', (req, res) => {
     // Socket.IO answers its own path.
     if (req.url.startsWith('/socket.io/')) return;
-    const url = new URL(req.url, `http://${HOST}`);
+    let url;
+    try {
+      url = new URL(req.url, `http://${HOST}`);
+    } catch {
+      req.resume();
+      return send(req, res, 400, { detail: 'The request path is not valid.' });
+    }
     const chunks = [];
     let size = 0;
     req.on('data', (chunk) => {

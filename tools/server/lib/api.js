@@ -59,7 +59,11 @@ class Api {
       if (!m) continue;
       if (r.method !== ctx.method) continue;
       const params = {};
-      r.keys.forEach((k, i) => { params[k] = decodeURIComponent(m[i + 1]); });
+      try {
+        r.keys.forEach((k, i) => { params[k] = decodeURIComponent(m[i + 1]); });
+      } catch {
+        return fail(400, 'The request path is not valid.');
+      }
       if (ctx.path.startsWith('/api/') && versionBelow(ctx.headers['x-duneholme-client'], this.config.min_client_version)) {
         return fail(426, `Update required: v${this.config.min_client_version} or newer`, { download_url: this.config.download_url });
       }

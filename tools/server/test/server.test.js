@@ -4,7 +4,7 @@
 const { test } = require('node:test');
 const assert = require('node:assert');
 
-const { startServer, call } = require('./support/harness');
+const { startServer, call, rawRequest } = require('./support/harness');
 
 test('listens on loopback and keeps the control channel closed by default', async () => {
   const { child, host, base } = await startServer();
@@ -37,6 +37,28 @@ test('a lobby fills, readies and starts', async () => {
     const mine = (await call(base, 'GET', '/api/games/mine', undefined, host.token)).body;
     assert.deepStrictEqual(mine.games.map((g) => g.game_id), [lobby.game_id]);
     assert.strictEqual((await call(base, 'GET', '/api/games/mine')).status, 401);
+  } finally {
+    child.kill();
+  }
+});
+
+test('a request path it cannot read is refused, and the server carries on', async (t) => {
+  const { child, base } = await startServer();
+  try {
+    const me = (await call(base, 'POST', '/api/players', {})).body;
+    const paths = [
+      ['a broken escape in a game id', '/api/games/%E0%A4%A/join'],
+      ['a lone percent sign', '/api/games/%/ready'],
+      ['an absolute address with no host', 'http://[/health'],
+    ];
+    for (const [name, target] of paths) {
+      await t.test(name, async () => {
+        const status = await rawRequest(base, `POST ${target} HTTP/1.1\r\nHost: 127.0.0.1\r\n`
+          + `Authorization: Bearer ${me.token}\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}`);
+        assert.strictEqual(status, 400);
+        assert.strictEqual((await call(base, 'GET', '/health')).status, 200);
+      });
+    }
   } finally {
     child.kill();
   }

@@ -1,7 +1,8 @@
 'use strict';
 // What the stand-in server's own tests share: start a server on a free port
-// and make one JSON call against it.
+// and make one JSON call against it, or send it raw bytes no HTTP client would.
 const { spawn } = require('node:child_process');
+const net = require('node:net');
 const path = require('node:path');
 
 function startServer(args = []) {
@@ -25,4 +26,24 @@ async function call(base, method, p, body, token) {
   return { status: res.status, body: text ? JSON.parse(text) : null };
 }
 
-module.exports = { startServer, call };
+// Writes `text` as it is and resolves with the status of the answer (0 when
+// the connection closed without one).
+function rawRequest(base, text) {
+  return new Promise((resolve, reject) => {
+    const { hostname, port } = new URL(base);
+    let answer = '';
+    const socket = net.connect(Number(port), hostname, () => socket.write(text));
+    socket.on('data', (chunk) => {
+      answer += chunk;
+      const m = /^HTTP\/1\.1 (\d+)/.exec(answer);
+      if (m) {
+        socket.destroy();
+        resolve(Number(m[1]));
+      }
+    });
+    socket.on('close', () => resolve(0));
+    socket.on('error', reject);
+  });
+}
+
+module.exports = { startServer, call, rawRequest };
