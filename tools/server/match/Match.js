@@ -219,7 +219,7 @@ class Match {
     }
     if (s.phase === 'reveal') return { error: WAIT_REVEAL };
     if (s.phase === 'round_end') return { error: WAIT_ROUND_END };
-    const handler = {
+    const handlers = {
       place_card: () => this.placeCard(team, data),
       move_card: () => this.moveCard(team, data),
       return_to_hand: () => this.returnToHand(team, data),
@@ -229,9 +229,11 @@ class Match {
       watch: () => this.stance(team, data, 'watch'),
       end_turn: () => this.endTurn(team),
       pass_round: () => this.passRound(team),
-    }[actionType];
-    if (!handler) return { error: `Unknown action: ${actionType}` };
-    return handler();
+    };
+    // Own keys only: an action type is the client's text, and names such as
+    // "toString" would otherwise find the object's inherited members.
+    if (!Object.hasOwn(handlers, actionType)) return { error: `Unknown action: ${actionType}` };
+    return handlers[actionType]();
   }
 
   ok() {
@@ -248,8 +250,9 @@ class Match {
     if (s.phase !== 'preparation') return { error: 'Cards are placed in the preparation phase' };
     if (s.ready_teams.includes(team)) return { error: 'You are ready already' };
     const type = data.card_type;
+    // As with action types: only the catalogue's own names, and only as text.
+    if (typeof type !== 'string' || !Object.hasOwn(C.CARD_STATS, type)) return { error: 'Unknown card type' };
     const stats = C.CARD_STATS[type];
-    if (!stats) return { error: 'Unknown card type' };
     if ((s.hands[team][type] || 0) <= 0) return { error: `No ${type} in your hand` };
     if (stats.points > s.points[team]) return { error: 'Not enough coins' };
     const lane = data.lane;

@@ -158,6 +158,22 @@ test('placing is judged by coins, hand and cell', async (t) => {
   });
 });
 
+test('names that are no action or card of the game are refused and change nothing', async (t) => {
+  const cases = [
+    ...['toString', 'hasOwnProperty', 'valueOf', '__proto__', 'constructor'].map((type) => [`action ${type}`, type, {}, /Unknown action/]),
+    ...['constructor', '__proto__', 'toString', ['knight'], 7].map((card) => [`card ${JSON.stringify(card)}`, 'place_card',
+      { card_type: card, lane: 4, column: 'B' }, /Unknown card type/]),
+  ];
+  for (const [name, type, data, error] of cases) {
+    await t.test(name, () => {
+      const m = newMatch({ redBot: false });
+      const before = JSON.stringify(m.state);
+      assert.match(m.act('blue', type, data).error || '', error);
+      assert.equal(JSON.stringify(m.state), before);
+    });
+  }
+});
+
 test('movement and range follow the catalogue', () => {
   const m = battleWith([
     ['b-kn', 'blue', 'knight', 4, 'B'],
