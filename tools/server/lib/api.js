@@ -310,6 +310,7 @@ class Api {
           game.host.ready = false;
           game.state_version += 1;
           this.live.lobbyChanged(game);
+          this.live.seatGivenUp(game, player.id);
         }
       } else {
         this.live.left(game, team);

@@ -251,10 +251,21 @@ class Live {
 
   cancelled(game) {
     this.io.to(game.game_id).emit('game_cancelled', {});
+    for (const socket of this._socketsOf(game)) this._leaveRoom(socket, game);
+  }
+
+  // A guest gave up its seat in a lobby: its sockets leave the room, or they
+  // would hear the lobby and the match of whoever takes the seat next (with a
+  // state for no seat, which hides neither hand).
+  seatGivenUp(game, playerId) {
     for (const socket of this._socketsOf(game)) {
-      socket.leave(game.game_id);
-      socket.data.games.delete(game.game_id);
+      if (socket.data.player_id === playerId) this._leaveRoom(socket, game);
     }
+  }
+
+  _leaveRoom(socket, game) {
+    socket.leave(game.game_id);
+    socket.data.games.delete(game.game_id);
   }
 
   left(game, team) {

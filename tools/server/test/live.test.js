@@ -104,3 +104,34 @@ test('a dropped seat is announced with its grace', async () => {
     child.kill();
   }
 });
+
+test('a guest who left the lobby hears nothing of the match that others then play', async () => {
+  const { child, base } = await startServer();
+  const sockets = [];
+  try {
+    const [host, leaver, guest] = await Promise.all([1, 2, 3].map(async () => (await call(base, 'POST', '/api/players', {})).body));
+    const lobby = (await call(base, 'POST', '/api/games', { mode: 'casual' }, host.token)).body;
+    await call(base, 'POST', `/api/games/${lobby.game_id}/join`, {}, leaver.token);
+    const gone = await connect(base, leaver.token);
+    const a = await connect(base, host.token);
+    sockets.push(gone, a);
+    assert.strictEqual((await ask(gone, 'join_game', { game_id: lobby.game_id })).status, 'lobby');
+    await ask(a, 'join_game', { game_id: lobby.game_id });
+    await call(base, 'POST', `/api/games/${lobby.game_id}/leave`, {}, leaver.token);
+    const heard = [];
+    gone.onAny((event, data) => heard.push(event === 'game_state' ? Object.keys(data.game_state.hands) : event));
+
+    await call(base, 'POST', `/api/games/${lobby.game_id}/join`, {}, guest.token);
+    await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, guest.token);
+    await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, host.token);
+    const placed = await ask(a, 'game_action',
+      { game_id: lobby.game_id, action_type: 'place_card', action_data: { card_type: 'knight', lane: 4, column: 'B' } });
+    assert.deepStrictEqual(placed, {});
+    // Events reach a socket in order: once this answer is in, anything sent before it is too.
+    await ask(gone, 'echo', {});
+    assert.deepStrictEqual(heard, []);
+  } finally {
+    for (const s of sockets) s.close();
+    child.kill();
+  }
+});
