@@ -101,6 +101,8 @@ class Live {
 
   // Every client event of a game comes through here.
   _dispatch(socket, event, data, ack) {
+    // Sent with a callback but no data, the callback arrives in the data's place.
+    if (typeof data === 'function' && ack === undefined) return this._dispatch(socket, event, undefined, data);
     const send = typeof ack === 'function' ? ack : () => {};
     const reply = (answer) => {
       if (this.acksFrozen) this.heldAcks.push(() => send(answer));

@@ -135,3 +135,27 @@ test('a guest who left the lobby hears nothing of the match that others then pla
     child.kill();
   }
 });
+
+test('game events without a usable record are answered with an error', async () => {
+  const { child, base } = await startServer();
+  let socket = null;
+  try {
+    const me = (await call(base, 'POST', '/api/players', {})).body;
+    socket = await connect(base, me.token);
+    const answers = [];
+    const sends = [
+      ['join_game'], ['game_action'], ['join_game', null], ['game_action', 5], ['join_game', ['g']],
+      ['game_action', { game_id: 7 }], ['join_game', { game_id: 'g_none' }],
+    ];
+    for (const args of sends) socket.emit(...args, (answer) => answers.push([args[0], answer]));
+    // Sent without any callback: nothing to answer, and the server carries on.
+    socket.emit('join_game');
+    socket.emit('game_action', { game_id: 'g_none' }, 'not a callback');
+    // Answers come in order: once this one is in, the others are too.
+    await ask(socket, 'echo', {});
+    assert.deepStrictEqual(answers, sends.map(([event]) => [event, { error: 'No such game.' }]));
+  } finally {
+    if (socket) socket.close();
+    child.kill();
+  }
+});
