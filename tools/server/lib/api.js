@@ -329,7 +329,9 @@ class Api {
       if (!s.seatOf(game, player.id)) return fail(403, 'You are not in this game.');
       if (!game.rematch) game.rematch = { game_id: game.game_id, state_version: 0, requested: [], left: [] };
       const r = game.rematch;
-      if (r.left.length) return fail(409, 'The other player left.');
+      // A player who deleted the account is gone for good, and a new game needs its host.
+      const deleted = [game.host, game.guest].some((seat) => seat && !s.players.has(seat.player_id));
+      if (r.left.length || deleted) return fail(409, 'The other player left.');
       if (!r.requested.includes(player.id)) r.requested.push(player.id);
       // A bot seat always wants another round.
       for (const seat of [game.host, game.guest]) {

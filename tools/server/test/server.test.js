@@ -63,3 +63,22 @@ test('a request path it cannot read is refused, and the server carries on', asyn
     child.kill();
   }
 });
+
+test('a rematch asked for after the other player deleted the account is refused', async () => {
+  const { child, base } = await startServer();
+  try {
+    const host = (await call(base, 'POST', '/api/players', {})).body;
+    const guest = (await call(base, 'POST', '/api/players', {})).body;
+    const lobby = (await call(base, 'POST', '/api/games', { mode: 'casual' }, host.token)).body;
+    await call(base, 'POST', `/api/games/${lobby.game_id}/join`, {}, guest.token);
+    await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, guest.token);
+    await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, host.token);
+    assert.strictEqual((await call(base, 'POST', `/api/games/${lobby.game_id}/rematch`, {}, host.token)).status, 200);
+    assert.strictEqual((await call(base, 'DELETE', '/api/players/me', undefined, host.token)).status, 204);
+    const late = await call(base, 'POST', `/api/games/${lobby.game_id}/rematch`, {}, guest.token);
+    assert.strictEqual(late.status, 409);
+    assert.strictEqual((await call(base, 'GET', '/health')).status, 200);
+  } finally {
+    child.kill();
+  }
+});
