@@ -75,10 +75,6 @@ Notifications::Notifications(QGraphicsItem* parent) : Control(parent) {
   _parchment = new Parchment(this);
   _parchment->set_visible(false);
   _parchment->set_z_index(3);
-
-  // The end of a frame: a pump asked for during it runs once, after the
-  // events that asked for it.
-  connect(&FrameClock::instance(), &FrameClock::frame, this, [this] { flush(); });
 }
 
 Notifications::~Notifications() {
@@ -143,10 +139,11 @@ int Notifications::push_panel(Control* content, double width, const QString& hea
 
 // ---- The pump ---------------------------------------------------------------------
 
+// The end of a frame: a pump asked for during it runs once, after the events
+// that asked for it.
 void Notifications::request_pump() {
-  if (_pump_pending) return;
   _pump_pending = true;
-  QMetaObject::invokeMethod(this, &Notifications::flush, Qt::QueuedConnection);
+  FrameClock::instance().defer_once(this, "pump", [this] { flush(); });
 }
 
 void Notifications::flush() {
