@@ -6,7 +6,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/FrameClock.h"
 #include "engine/Rec.h"
@@ -118,10 +117,7 @@ double MusicPlayer::level_db() const {
   return p ? p->volume_db() : SILENT_DB;
 }
 
-double MusicPlayer::level_linear() const {
-  const double db = level_db();
-  return db <= SILENT_DB ? 0.0 : std::pow(10.0, db / 20.0);
-}
+double MusicPlayer::level_linear() const { return AudioBuses::db_to_linear(level_db()); }
 
 void MusicPlayer::retarget() {
   switch (_phase) {
