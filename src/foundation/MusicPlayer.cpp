@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QUrl>
 
 #include <algorithm>
@@ -12,15 +11,6 @@
 #include "foundation/AudioBuses.h"
 #include "foundation/AudioStreamPlayer.h"
 #include "foundation/LaunchArgs.h"
-
-namespace {
-
-bool headless() {
-  const QString platform = QGuiApplication::platformName();
-  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
-
-}  // namespace
 
 const QHash<QString, QString>& MusicPlayer::tracks() {
   static const QHash<QString, QString> t = {
@@ -32,7 +22,7 @@ const QHash<QString, QString>& MusicPlayer::tracks() {
   return t;
 }
 
-MusicPlayer::MusicPlayer(QObject* parent) : MusicPlayer(headless(), parent) {}
+MusicPlayer::MusicPlayer(QObject* parent) : MusicPlayer(LaunchArgs::is_headless(), parent) {}
 
 MusicPlayer::MusicPlayer(bool silent, QObject* parent) : QObject(parent), _silent(silent) {
   setObjectName(NODE_NAME);

@@ -58,9 +58,7 @@ void SettingsApply::set_window(Viewport* window) { window_slot() = window; }
 Viewport* SettingsApply::window() { return window_slot(); }
 
 bool SettingsApply::has_display() const {
-  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
-         QGuiApplication::platformName() != QLatin1String("offscreen") &&
-         QGuiApplication::platformName() != QLatin1String("minimal");
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && !LaunchArgs::is_headless();
 }
 
 void SettingsApply::prepare() {
