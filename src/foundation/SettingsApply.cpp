@@ -336,11 +336,6 @@ bool SettingsApply::engine_window_flags() {
     const Viewport* w = window();
     return w && (w->isFullScreen() || w->isMaximized() || w->isMinimized());
   }
-  QByteArray all;
-  while (true) {
-    const QByteArray piece = file.read(4096);
-    if (piece.isEmpty()) break;
-    all.append(piece);
-  }
-  return has_engine_window_flags(all);
+  // The system reports no size for it; readAll reads on to the end all the same.
+  return has_engine_window_flags(file.readAll());
 }
