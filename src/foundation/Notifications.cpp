@@ -89,7 +89,7 @@ int Notifications::push_ribbon(const QString& text, const QString& color_name, i
                                const QString& subline, Control* chip, const QString& tag,
                                const QString& chip_line, const QColor& chip_line_color) {
   NotificationItem item;
-  item.tag = tag.isEmpty() ? KIND_RIBBON : tag;
+  item.tag = tag;  // the queue gives an untagged ribbon its kind as the tag
   item.text = text;
   item.color = color_name;
   item.height = height;
