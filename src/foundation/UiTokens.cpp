@@ -354,11 +354,20 @@ int UiTokens::font_size_of(const Control* control, const QString& name) {
   return control->property(name.toUtf8().constData()).toInt();
 }
 
+namespace {
+
+// Keeps the base size of `name` in the control's mark, for later rescaling.
+void remember_base(Control* control, const QString& name, int base) {
+  QVariantMap bases = UiTokens::font_bases(control);
+  bases.insert(name, base);
+  control->setProperty(UiTokens::FONT_BASE_META, bases);
+}
+
+}  // namespace
+
 void UiTokens::set_font(Control* control, int base, const QString& name) {
   if (!control) return;
-  QVariantMap bases = font_bases(control);
-  bases.insert(name, base);
-  control->setProperty(FONT_BASE_META, bases);
+  remember_base(control, name, base);
   apply_size(control, name, font_px(base));
 }
 
@@ -367,9 +376,7 @@ void UiTokens::set_number_font(Control* control, int base, const QString& name) 
   if (auto* label = qobject_cast<Label*>(control)) label->set_text_font(number_font_native());
   else if (auto* button = qobject_cast<Button*>(control)) button->set_text_font(number_font_native());
   control->setProperty(NUMBER_META, true);
-  QVariantMap bases = font_bases(control);
-  bases.insert(name, base);
-  control->setProperty(FONT_BASE_META, bases);
+  remember_base(control, name, base);
   apply_size(control, name, number_px(base));
 }
 
