@@ -95,16 +95,6 @@ void normalize_pressed_key(int* key, int* mods) {
   }
 }
 
-int mouse_number(Qt::MouseButton button) {
-  switch (button) {
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 3;
-    case Qt::BackButton: return 8;
-    case Qt::ForwardButton: return 9;
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 SettingsStore* Keybinds::store() { return SettingsStore::node(); }
@@ -146,11 +136,9 @@ QVariantMap Keybinds::slot_from_mouse(int button) {
 
 QVariantList Keybinds::events_for(const QVariantMap& slot) {
   if (is_mouse_slot(slot)) {
-    static const QMap<int, int> BUTTONS = {
-        {2, Qt::RightButton}, {3, Qt::MiddleButton}, {8, Qt::BackButton}, {9, Qt::ForwardButton}};
     const int n = int(Rec::whole(slot.value(MOUSE)));
-    if (!BUTTONS.contains(n)) return {};
-    return {QVariantMap{{MOUSE, BUTTONS.value(n)}}};
+    if (!BINDABLE_BUTTONS.contains(n)) return {};
+    return {QVariantMap{{MOUSE, int(KeyNames::mouse_button(n))}}};
   }
   if (!is_key_slot(slot)) return {};
   const int code = key_code(Rec::text(slot.value(KEY)));
@@ -257,7 +245,7 @@ bool Keybinds::pressed(const QInputEvent* event, const QString& action) {
   // Qt delivers the second press of a quick double click as its own event type;
   // it is a fresh press all the same.
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-    const int n = mouse_number(static_cast<const QMouseEvent*>(event)->button());
+    const int n = KeyNames::mouse_number(static_cast<const QMouseEvent*>(event)->button());
     for (const QVariant& v : binding) {
       if (n != 0 && same_slot(Rec::map(v), mouse_slot(n))) return true;
     }

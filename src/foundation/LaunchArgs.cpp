@@ -1,6 +1,7 @@
 #include "foundation/LaunchArgs.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSysInfo>
 
 #include <optional>
@@ -30,6 +31,11 @@ bool LaunchArgs::is_web() {
 }
 
 bool LaunchArgs::browser_owns() { return is_web() || fake_web; }
+
+bool LaunchArgs::is_headless() {
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
 
 QStringList LaunchArgs::command_line() {
   if (override_args()) return *override_args();

@@ -19,6 +19,9 @@ public:
   // as the log's launch fields and the server's request headers carry it.
   static QString platform_name();
   static bool browser_owns();
+  // Whether the platform draws nowhere ("offscreen" or "minimal"): tests,
+  // tools and servers, where no window is shown and no sound is made.
+  static bool is_headless();
   // The user's arguments: those after the first "--" (or "++") when there is
   // one, else every argument after the program name. Empty in a web build.
   static QStringList user();

@@ -2,26 +2,15 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QUrl>
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/FrameClock.h"
 #include "engine/Rec.h"
 #include "foundation/AudioBuses.h"
 #include "foundation/AudioStreamPlayer.h"
 #include "foundation/LaunchArgs.h"
-
-namespace {
-
-bool headless() {
-  const QString platform = QGuiApplication::platformName();
-  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
-
-}  // namespace
 
 const QHash<QString, QString>& MusicPlayer::tracks() {
   static const QHash<QString, QString> t = {
@@ -33,7 +22,7 @@ const QHash<QString, QString>& MusicPlayer::tracks() {
   return t;
 }
 
-MusicPlayer::MusicPlayer(QObject* parent) : MusicPlayer(headless(), parent) {}
+MusicPlayer::MusicPlayer(QObject* parent) : MusicPlayer(LaunchArgs::is_headless(), parent) {}
 
 MusicPlayer::MusicPlayer(bool silent, QObject* parent) : QObject(parent), _silent(silent) {
   setObjectName(NODE_NAME);
@@ -118,10 +107,7 @@ double MusicPlayer::level_db() const {
   return p ? p->volume_db() : SILENT_DB;
 }
 
-double MusicPlayer::level_linear() const {
-  const double db = level_db();
-  return db <= SILENT_DB ? 0.0 : std::pow(10.0, db / 20.0);
-}
+double MusicPlayer::level_linear() const { return AudioBuses::db_to_linear(level_db()); }
 
 void MusicPlayer::retarget() {
   switch (_phase) {

@@ -75,10 +75,6 @@ Notifications::Notifications(QGraphicsItem* parent) : Control(parent) {
   _parchment = new Parchment(this);
   _parchment->set_visible(false);
   _parchment->set_z_index(3);
-
-  // The end of a frame: a pump asked for during it runs once, after the
-  // events that asked for it.
-  connect(&FrameClock::instance(), &FrameClock::frame, this, [this] { flush(); });
 }
 
 Notifications::~Notifications() {
@@ -93,7 +89,7 @@ int Notifications::push_ribbon(const QString& text, const QString& color_name, i
                                const QString& subline, Control* chip, const QString& tag,
                                const QString& chip_line, const QColor& chip_line_color) {
   NotificationItem item;
-  item.tag = tag.isEmpty() ? KIND_RIBBON : tag;
+  item.tag = tag;  // the queue gives an untagged ribbon its kind as the tag
   item.text = text;
   item.color = color_name;
   item.height = height;
@@ -143,10 +139,11 @@ int Notifications::push_panel(Control* content, double width, const QString& hea
 
 // ---- The pump ---------------------------------------------------------------------
 
+// The end of a frame: a pump asked for during it runs once, after the events
+// that asked for it.
 void Notifications::request_pump() {
-  if (_pump_pending) return;
   _pump_pending = true;
-  QMetaObject::invokeMethod(this, &Notifications::flush, Qt::QueuedConnection);
+  FrameClock::instance().defer_once(this, "pump", [this] { flush(); });
 }
 
 void Notifications::flush() {

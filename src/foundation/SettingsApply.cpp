@@ -58,9 +58,7 @@ void SettingsApply::set_window(Viewport* window) { window_slot() = window; }
 Viewport* SettingsApply::window() { return window_slot(); }
 
 bool SettingsApply::has_display() const {
-  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
-         QGuiApplication::platformName() != QLatin1String("offscreen") &&
-         QGuiApplication::platformName() != QLatin1String("minimal");
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && !LaunchArgs::is_headless();
 }
 
 void SettingsApply::prepare() {
@@ -338,11 +336,6 @@ bool SettingsApply::engine_window_flags() {
     const Viewport* w = window();
     return w && (w->isFullScreen() || w->isMaximized() || w->isMinimized());
   }
-  QByteArray all;
-  while (true) {
-    const QByteArray piece = file.read(4096);
-    if (piece.isEmpty()) break;
-    all.append(piece);
-  }
-  return has_engine_window_flags(all);
+  // The system reports no size for it; readAll reads on to the end all the same.
+  return has_engine_window_flags(file.readAll());
 }

@@ -2,24 +2,15 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QtEndian>
 
 #include <cmath>
 
 #include "engine/Clock.h"
 #include "foundation/AudioStreamPlayer.h"
+#include "foundation/LaunchArgs.h"
 
 #include "foundation/log/Log.h"
-
-namespace {
-
-bool headless() {
-  const QString platform = QGuiApplication::platformName();
-  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
-
-}  // namespace
 
 QHash<QString, SfxPlayer::Sound> SfxPlayer::default_sounds() {
   static const QString CLICK = QStringLiteral(":/assets/sfx/ui_click.wav");
@@ -28,7 +19,7 @@ QHash<QString, SfxPlayer::Sound> SfxPlayer::default_sounds() {
   return table;
 }
 
-SfxPlayer::SfxPlayer(QObject* parent) : SfxPlayer(headless(), parent) {}
+SfxPlayer::SfxPlayer(QObject* parent) : SfxPlayer(LaunchArgs::is_headless(), parent) {}
 
 SfxPlayer::SfxPlayer(bool silent, QObject* parent) : QObject(parent), sounds(default_sounds()), _silent(silent) {
   setObjectName(NODE_NAME);

@@ -1,7 +1,6 @@
 #include "foundation/UiTokens.h"
 
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMetaObject>
@@ -59,7 +58,6 @@ int div_round(qint64 num, qint64 den) {
 }
 
 struct FontCache {
-  QHash<QString, QString> families;  // token -> registered family
   std::map<int, QFont> display;      // by weight; std::map keeps references stable
   std::map<QString, QFont> body;
   QFont number;
@@ -74,24 +72,21 @@ FontCache& fonts() {
   return cache;
 }
 
-// Registers every packaged face once. A face that is missing (a build without
-// the packaged assets) falls back to the platform's sans face.
+// Registers every packaged face once, through the resource cache that keeps
+// the family each file registered under. A face that is missing (a build
+// without the packaged assets) falls back to the platform's sans face.
 void load_fonts() {
   FontCache& c = fonts();
   if (c.loaded) return;
   c.loaded = true;
   for (const QString& token : {UiTokens::FONT_BODY, UiTokens::FONT_BODY_SEMIBOLD, UiTokens::FONT_BODY_BOLD,
-                               UiTokens::FONT_DISPLAY, UiTokens::FONT_SYMBOLS, UiTokens::FONT_NUMBER}) {
-    const int id = QFontDatabase::addApplicationFont(token);
-    const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-    // A non-regular cut reports ["Barlow", "Barlow SemiBold"]: the first is the family.
-    c.families.insert(token, names.isEmpty() ? QString() : names.first());
-  }
+                               UiTokens::FONT_DISPLAY, UiTokens::FONT_SYMBOLS, UiTokens::FONT_NUMBER})
+    ResourceCache::font_family(token);
   // Qt 6.4 cannot move a variable weight axis, so the display face also comes
   // as static cuts; registered under the same family, setWeight picks them.
   for (const QString& cut : {QStringLiteral(":/assets/fonts/PixelifySans-SemiBold.ttf"),
                              QStringLiteral(":/assets/fonts/PixelifySans-Bold.ttf")})
-    QFontDatabase::addApplicationFont(cut);
+    ResourceCache::font_family(cut);
 }
 
 int body_weight(const QString& token) {
@@ -101,12 +96,13 @@ int body_weight(const QString& token) {
 }
 
 QStringList families_for(const QString& token) {
-  FontCache& c = fonts();
   QStringList list;
-  const QString family = c.families.value(token);
+  const QString family = ResourceCache::font_family(token);
   list << (family.isEmpty() ? QStringLiteral("Sans Serif") : family);
-  const QString symbols = c.families.value(UiTokens::FONT_SYMBOLS);
-  if (c.symbol_fallback && !symbols.isEmpty()) list << symbols;
+  if (fonts().symbol_fallback) {
+    const QString symbols = ResourceCache::font_family(UiTokens::FONT_SYMBOLS);
+    if (!symbols.isEmpty()) list << symbols;
+  }
   return list;
 }
 
@@ -131,7 +127,7 @@ QPixmap UiTokens::texture(const QString& path) { return ResourceCache::texture(p
 
 QString UiTokens::family_of(const QString& token) {
   load_fonts();
-  return fonts().families.value(token);
+  return ResourceCache::font_family(token);
 }
 
 const QFont& UiTokens::display_font(int weight) {
@@ -358,11 +354,20 @@ int UiTokens::font_size_of(const Control* control, const QString& name) {
   return control->property(name.toUtf8().constData()).toInt();
 }
 
+namespace {
+
+// Keeps the base size of `name` in the control's mark, for later rescaling.
+void remember_base(Control* control, const QString& name, int base) {
+  QVariantMap bases = UiTokens::font_bases(control);
+  bases.insert(name, base);
+  control->setProperty(UiTokens::FONT_BASE_META, bases);
+}
+
+}  // namespace
+
 void UiTokens::set_font(Control* control, int base, const QString& name) {
   if (!control) return;
-  QVariantMap bases = font_bases(control);
-  bases.insert(name, base);
-  control->setProperty(FONT_BASE_META, bases);
+  remember_base(control, name, base);
   apply_size(control, name, font_px(base));
 }
 
@@ -371,9 +376,7 @@ void UiTokens::set_number_font(Control* control, int base, const QString& name) 
   if (auto* label = qobject_cast<Label*>(control)) label->set_text_font(number_font_native());
   else if (auto* button = qobject_cast<Button*>(control)) button->set_text_font(number_font_native());
   control->setProperty(NUMBER_META, true);
-  QVariantMap bases = font_bases(control);
-  bases.insert(name, base);
-  control->setProperty(FONT_BASE_META, bases);
+  remember_base(control, name, base);
   apply_size(control, name, number_px(base));
 }
 

@@ -34,16 +34,6 @@ private:
     }
   }
 
-  static QStringList keys_in_order(const QByteArray& line) {
-    const QJsonObject obj = QJsonDocument::fromJson(line).object();
-    QList<std::pair<qsizetype, QString>> at;
-    for (const QString& k : obj.keys()) at.append({line.indexOf("\"" + k.toUtf8() + "\":"), k});
-    std::sort(at.begin(), at.end());
-    QStringList out;
-    for (const auto& [pos, k] : at) out.append(k);
-    return out;
-  }
-
 private slots:
   void init() {
     test_support::reset_home();
@@ -82,7 +72,7 @@ private slots:
       QJsonParseError err;
       const QJsonDocument doc = QJsonDocument::fromJson(line, &err);
       QVERIFY2(err.error == QJsonParseError::NoError && doc.isObject(), line.constData());
-      const QStringList keys = keys_in_order(line);
+      const QStringList keys = test_support::keys_in_order(line);
       QCOMPARE(keys.mid(0, 4), (QStringList{"ts", "level", "logger", "message"}));
       QCOMPARE(keys.mid(keys.size() - 4), (QStringList{"session_id", "app_version", "platform", "profile"}));
       QCOMPARE(doc.object().value("profile").toString(), QStringLiteral("alice"));

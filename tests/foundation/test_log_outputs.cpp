@@ -19,17 +19,6 @@ QStringList log_files(const QString& folder) {
   return QDir(folder).entryList({"client-*.jsonl"}, QDir::Files, QDir::Name);
 }
 
-// The keys of one JSON object line in the order they stand in the text.
-QStringList keys_in_order(const QByteArray& line) {
-  const QJsonObject obj = QJsonDocument::fromJson(line).object();
-  QList<std::pair<qsizetype, QString>> at;
-  for (const QString& k : obj.keys()) at.append({line.indexOf("\"" + k.toUtf8() + "\":"), k});
-  std::sort(at.begin(), at.end());
-  QStringList out;
-  for (const auto& [pos, k] : at) out.append(k);
-  return out;
-}
-
 }  // namespace
 
 // Console lines, the JSON-lines file and its rotation, the set-up flags and
@@ -104,7 +93,7 @@ private slots:
     const QList<QByteArray> lines = file.readAll().split('\n');
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines.last().isEmpty());
-    QCOMPARE(keys_in_order(lines[0]), (QStringList{"ts", "level", "logger", "message", "event", "cell", "nested", "team",
+    QCOMPARE(test_support::keys_in_order(lines[0]), (QStringList{"ts", "level", "logger", "message", "event", "cell", "nested", "team",
                                                    "session_id", "app_version", "platform", "profile"}));
     const QJsonObject first = QJsonDocument::fromJson(lines[0]).object();
     QCOMPARE(first.value("level").toString(), QStringLiteral("debug"));

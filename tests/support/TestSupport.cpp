@@ -1,7 +1,12 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtGlobal>
+
+#include <algorithm>
+#include <utility>
 
 namespace test_support {
 
@@ -19,5 +24,15 @@ void reset_home() {
 
 QString source_dir() { return qEnvironmentVariable("DH_SOURCE_DIR"); }
 QString binary_dir() { return qEnvironmentVariable("DH_BINARY_DIR"); }
+
+QStringList keys_in_order(const QByteArray& line) {
+  const QJsonObject obj = QJsonDocument::fromJson(line).object();
+  QList<std::pair<qsizetype, QString>> at;
+  for (const QString& k : obj.keys()) at.append({line.indexOf("\"" + k.toUtf8() + "\":"), k});
+  std::sort(at.begin(), at.end());
+  QStringList out;
+  for (const auto& [pos, k] : at) out.append(k);
+  return out;
+}
 
 }  // namespace test_support

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace test_support {
 
@@ -13,5 +15,9 @@ void reset_home();
 // The source and build trees (for fixtures, the stand-in server and tools).
 QString source_dir();
 QString binary_dir();
+
+// The keys of one JSON object line in the order they stand in the text
+// (QJsonObject sorts them; the log records must keep theirs).
+QStringList keys_in_order(const QByteArray& line);
 
 }  // namespace test_support

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "foundation/LaunchArgs.h"
 #include "foundation/SfxPlayer.h"
 #include "foundation/log/Log.h"
 
@@ -20,6 +21,12 @@ class TestSfxPlayer : public QObject {
   }
 
 private slots:
+  void a_headless_run_plays_nothing_aloud() {
+    QVERIFY(LaunchArgs::is_headless());
+    SfxPlayer s;
+    QVERIFY(s.silent());
+  }
+
   void packaged_click_is_short_but_not_empty() {
     SfxPlayer s(true, nullptr);
     const qint64 ms = s.sounds.value("ui_click").length_ms;

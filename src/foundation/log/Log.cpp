@@ -153,7 +153,7 @@ void setup_locked(LogState& s) {
 
   s.launch = LogFields{};
   s.launch.append(QStringLiteral("session_id"), new_session_id());
-  const QString version = ProjectSettings::get(QStringLiteral("application/config/version")).toString();
+  const QString version = ProjectSettings::app_version();
   s.launch.append(QStringLiteral("app_version"), version.isEmpty() ? QStringLiteral("0") : version);
   s.launch.append(QStringLiteral("platform"), LaunchArgs::platform_name());
   s.launch.append(QStringLiteral("profile"), profile);

@@ -26,7 +26,7 @@ QString SentryOutput::configured_dsn() {
 }
 
 QString SentryOutput::release() {
-  const QString version = ProjectSettings::get(QStringLiteral("application/config/version")).toString();
+  const QString version = ProjectSettings::app_version();
   return RELEASE_PREFIX + (version.isEmpty() ? QStringLiteral("0") : version);
 }
 
