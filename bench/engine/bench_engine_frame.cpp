@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "Median.h"
 #include "engine/Label.h"
 #include "engine/TextureRect.h"
 #include "engine/Viewport.h"
-#include "Median.h"
 
 namespace {
 
@@ -30,7 +30,6 @@ QPixmap sprite(int i) {
   p.drawEllipse(QRectF(2, 2, 28, 28));
   return QPixmap::fromImage(img);
 }
-
 
 }  // namespace
 
@@ -87,8 +86,8 @@ int main(int argc, char** argv) {
   }
 
   const double s = median(scene_ms), b = median(blit_ms);
-  std::printf("engine frame, %dx%d, %d moving textured controls + %d labels: median %.3f ms\n", WIDTH, HEIGHT,
-              ITEMS, LABELS, s);
+  std::printf("engine frame, %dx%d, %d moving textured controls + %d labels: median %.3f ms\n", WIDTH, HEIGHT, ITEMS,
+              LABELS, s);
   std::printf("full-window pixmap blit (floor): median %.3f ms\n", b);
   std::printf("ratio: %.2fx the blit\n", s / b);
   return 0;

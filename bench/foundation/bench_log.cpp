@@ -8,8 +8,8 @@
 
 #include <cstdio>
 
-#include "foundation/LaunchArgs.h"
-#include "foundation/log/Log.h"
+#include "core/LaunchArgs.h"
+#include "core/log/Log.h"
 
 int main(int argc, char** argv) {
   QTemporaryDir home;

@@ -8,17 +8,16 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/Rec.h"
+#include "Median.h"
+#include "core/Rec.h"
 #include "net/GameClient.h"
 #include "net/SocketIOClient.h"
 #include "net/SocketIOCodec.h"
-#include "Median.h"
 
 namespace {
 
 constexpr int COUNT = 10000;
 constexpr int WARMUP = 200;
-
 
 }  // namespace
 
@@ -31,8 +30,8 @@ int main(int argc, char** argv) {
   }
   const QByteArray json = file.readAll();
   const QVariantMap state = Rec::parse_object(json);
-  const QString frame = SocketIOCodec::event_packet(QStringLiteral("game_state"),
-                                                    QVariantMap{{QStringLiteral("game_state"), state}});
+  const QString frame =
+      SocketIOCodec::event_packet(QStringLiteral("game_state"), QVariantMap{{QStringLiteral("game_state"), state}});
 
   GameClient client;
   client.game_id = Rec::text(state, QStringLiteral("game_id"), QStringLiteral("bench"));

@@ -13,15 +13,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/Rec.h"
-#include "net/SocketIOClient.h"
 #include "Median.h"
+#include "core/Rec.h"
+#include "net/SocketIOClient.h"
 
 namespace {
 
 constexpr int COUNT = 2000;
 constexpr int WARMUP = 100;
-
 
 }  // namespace
 
@@ -30,14 +29,15 @@ int main(int argc, char** argv) {
   const QString root = QStringLiteral(DH_SOURCE_DIR);
 
   QProcess server;
-  server.start(QStringLiteral("node"), {root + QStringLiteral("/tools/server/server.js"), QStringLiteral("--port"),
-                                        QStringLiteral("0"), QStringLiteral("--parent-pid"),
-                                        QString::number(QCoreApplication::applicationPid())});
+  server.start(QStringLiteral("node"),
+               {root + QStringLiteral("/tools/server/server.js"), QStringLiteral("--port"), QStringLiteral("0"),
+                QStringLiteral("--parent-pid"), QString::number(QCoreApplication::applicationPid())});
   if (!server.waitForStarted(5000) || !server.waitForReadyRead(10000)) {
     std::fprintf(stderr, "stand-in server did not start\n");
     return 1;
   }
-  const auto m = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(QString::fromUtf8(server.readAll()));
+  const auto m =
+      QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(QString::fromUtf8(server.readAll()));
   const QString host = QStringLiteral("http://127.0.0.1:%1").arg(m.captured(1));
 
   // A guest session for both clients.
@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "connect failed: %s\n", qPrintable(reason));
     wait.exit(1);
   });
-  client.connect_to(host, {{QStringLiteral("token"), token}, {QStringLiteral("client_version"), QStringLiteral("bench")}});
+  client.connect_to(host,
+                    {{QStringLiteral("token"), token}, {QStringLiteral("client_version"), QStringLiteral("bench")}});
   if (wait.exec() != 0) return 1;
 
   const QVariantMap payload{{QStringLiteral("game_id"), QStringLiteral("g_bench")},
@@ -84,11 +85,13 @@ int main(int argc, char** argv) {
   const double ours = median(times);
 
   QProcess reference;
-  reference.start(QStringLiteral("node"), {root + QStringLiteral("/bench/net/reference_ack.js"), QStringLiteral("--host"),
-                                           host, QStringLiteral("--token"), token, QStringLiteral("--count"),
-                                           QString::number(COUNT), QStringLiteral("--warmup"), QString::number(WARMUP)});
+  reference.start(
+      QStringLiteral("node"),
+      {root + QStringLiteral("/bench/net/reference_ack.js"), QStringLiteral("--host"), host, QStringLiteral("--token"),
+       token, QStringLiteral("--count"), QString::number(COUNT), QStringLiteral("--warmup"), QString::number(WARMUP)});
   reference.waitForFinished(120000);
-  const auto r = QRegularExpression(QStringLiteral("median_us ([0-9.]+)")).match(QString::fromUtf8(reference.readAll()));
+  const auto r =
+      QRegularExpression(QStringLiteral("median_us ([0-9.]+)")).match(QString::fromUtf8(reference.readAll()));
 
   std::printf("emit-to-ack median over %d acknowledged events on loopback\n", COUNT);
   std::printf("  our SocketIOClient (Qt):         %8.1f us\n", ours);

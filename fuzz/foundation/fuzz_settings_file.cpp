@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/ConfigFile.h"
-#include "foundation/LaunchArgs.h"
-#include "foundation/SettingsStore.h"
-#include "foundation/log/Log.h"
+#include "core/ConfigFile.h"
+#include "core/LaunchArgs.h"
+#include "core/log/Log.h"
+#include "foundation/settings/SettingsStore.h"
 
 namespace {
 

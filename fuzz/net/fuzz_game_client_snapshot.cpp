@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/Rec.h"
+#include "core/Rec.h"
 #include "net/GameClient.h"
 #include "net/SocketIOClient.h"
 #include "net/SocketIOCodec.h"
@@ -24,9 +24,10 @@ namespace {
 QCoreApplication* g_app = nullptr;
 GameClient* g_client = nullptr;
 
-const QStringList EVENTS = {QStringLiteral("game_state"), QStringLiteral("presence"), QStringLiteral("lobby_state"),
-                            QStringLiteral("rematch_state"), QStringLiteral("match_started"),
-                            QStringLiteral("game_cancelled"), QStringLiteral("anything")};
+const QStringList EVENTS = {QStringLiteral("game_state"),    QStringLiteral("presence"),
+                            QStringLiteral("lobby_state"),   QStringLiteral("rematch_state"),
+                            QStringLiteral("match_started"), QStringLiteral("game_cancelled"),
+                            QStringLiteral("anything")};
 
 void check_against_qt(const QString& text, const QVariant& ours) {
   // Qt's parser is laxer than the JSON grammar: it takes raw control

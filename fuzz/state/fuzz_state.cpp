@@ -8,15 +8,16 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/Rec.h"
-#include "foundation/LaunchArgs.h"
+#include "core/LaunchArgs.h"
+#include "core/Rec.h"
 #include "state/GameStateFixture.h"
 #include "state/LocalGameState.h"
 
 namespace {
 
 QString fixture_path() {
-  static const QString path = QDir::tempPath() + QString("/dh-fuzz-state-%1.json").arg(QCoreApplication::applicationPid());
+  static const QString path =
+      QDir::tempPath() + QString("/dh-fuzz-state-%1.json").arg(QCoreApplication::applicationPid());
   return path;
 }
 
@@ -52,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   probe(state, -1, {}, {});
   for (const QVariant& raw : Rec::list(state, "cards")) {
     const QVariantMap card = Rec::map(raw);
-    probe(state, GameStateFixture::whole_part(card.value("lane"), -1), GameStateFixture::column_text(card.value("column")),
-          GameStateFixture::column_text(card.value("id")));
+    probe(state, GameStateFixture::whole_part(card.value("lane"), -1),
+          GameStateFixture::column_text(card.value("column")), GameStateFixture::column_text(card.value("id")));
   }
   const QVariantMap structures = Rec::map(state, "structures");
   for (auto it = structures.cbegin(); it != structures.cend(); ++it) {

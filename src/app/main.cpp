@@ -4,17 +4,17 @@
 
 #include <optional>
 
-#include "engine/Rec.h"
+#include "core/LaunchArgs.h"
+#include "core/ProjectSettings.h"
+#include "core/Rec.h"
+#include "core/log/Log.h"
+#include "core/log/SentryClient.h"
 #include "engine/Viewport.h"
-#include "foundation/LaunchArgs.h"
-#include "foundation/MusicPlayer.h"
-#include "foundation/ProjectSettings.h"
-#include "foundation/SettingsApply.h"
-#include "foundation/SfxPlayer.h"
-#include "foundation/SettingsStore.h"
-#include "foundation/UiTokens.h"
-#include "foundation/log/Log.h"
-#include "foundation/log/SentryClient.h"
+#include "foundation/audio/MusicPlayer.h"
+#include "foundation/audio/SfxPlayer.h"
+#include "foundation/settings/SettingsApply.h"
+#include "foundation/settings/SettingsStore.h"
+#include "foundation/uikit/UiTokens.h"
 #include "net/GameClient.h"
 
 namespace {
@@ -24,8 +24,9 @@ namespace {
 QCoro::Task<void> open_server_session(GameClient* client) {
   const QVariantMap health = co_await client->check_health();
   if (!Rec::truth(health, QStringLiteral("online"))) {
-    Log::named(QStringLiteral("app")).warn(QStringLiteral("Server %1 is offline").arg(client->host),
-                                           {{QStringLiteral("event"), QStringLiteral("server_offline")}});
+    Log::named(QStringLiteral("app"))
+        .warn(QStringLiteral("Server %1 is offline").arg(client->host),
+              {{QStringLiteral("event"), QStringLiteral("server_offline")}});
     co_return;
   }
   co_await client->ensure_session();

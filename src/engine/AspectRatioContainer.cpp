@@ -36,10 +36,16 @@ void AspectRatioContainer::sort_children() {
       case STRETCH_WIDTH_CONTROLS_HEIGHT: h = w / _ratio; break;
       case STRETCH_HEIGHT_CONTROLS_WIDTH: w = h * _ratio; break;
       case STRETCH_FIT:
-        if (w / h > _ratio) w = h * _ratio; else h = w / _ratio;
+        if (w / h > _ratio)
+          w = h * _ratio;
+        else
+          h = w / _ratio;
         break;
       case STRETCH_COVER:
-        if (w / h > _ratio) h = w / _ratio; else w = h * _ratio;
+        if (w / h > _ratio)
+          h = w / _ratio;
+        else
+          w = h * _ratio;
         break;
     }
     w = std::max(w, min.width());

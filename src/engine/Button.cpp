@@ -10,7 +10,8 @@
 
 Button::Button(QGraphicsItem* parent) : Button(QString(), parent) {}
 
-Button::Button(const QString& text, QGraphicsItem* parent) : Control(parent), _text(text), _font(Theme::default_font()) {
+Button::Button(const QString& text, QGraphicsItem* parent)
+    : Control(parent), _text(text), _font(Theme::default_font()) {
   set_focus_mode(FOCUS_ALL);
   // A readable default look until the screen gives its own.
   StyleBox normal = StyleBox::flat(QColor(0x1f, 0x2a, 0x4d), 6);
@@ -278,7 +279,6 @@ void Button::gui_input(QEvent* event) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }

@@ -49,9 +49,7 @@ Control::Control(QGraphicsItem* parent) : QGraphicsWidget(parent) {
   if (parent) notify_parent_layout();
 }
 
-Control::~Control() {
-  DragDrop::instance().forget(this);
-}
+Control::~Control() { DragDrop::instance().forget(this); }
 
 Control* Control::parent_control() const {
   QGraphicsItem* p = parentItem();
@@ -115,7 +113,10 @@ void Control::set_anchor(Side side, qreal value, bool keep_offset) {
   const qreal extent = p ? ((side == SIDE_LEFT || side == SIDE_RIGHT) ? p->size().width() : p->size().height()) : 0;
   if (!keep_offset) {
     const QRectF g = geometry();
-    const qreal edge = side == SIDE_LEFT ? g.left() : side == SIDE_TOP ? g.top() : side == SIDE_RIGHT ? g.right() : g.bottom();
+    const qreal edge = side == SIDE_LEFT    ? g.left()
+                       : side == SIDE_TOP   ? g.top()
+                       : side == SIDE_RIGHT ? g.right()
+                                            : g.bottom();
     _offset[side] = edge - value * extent;
   }
   _anchor[side] = value;
@@ -424,9 +425,7 @@ void Control::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
 void Control::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
   _drag_armed = false;
   DragDrop& dd = DragDrop::instance();
-  if (dd.is_dragging() && dd.source() == this && event->button() == Qt::LeftButton) {
-    dd.drop_at(event->scenePos());
-  }
+  if (dd.is_dragging() && dd.source() == this && event->button() == Qt::LeftButton) { dd.drop_at(event->scenePos()); }
   deliver_pointer(event);
   if (!event->isAccepted() && _mouse_filter == MOUSE_FILTER_STOP) event->accept();
 }
@@ -525,7 +524,8 @@ void Control::propagate_tint() {
 QColor Control::draw_tint() const {
   // Common case first: nothing above is tinted.
   bool plain = true;
-  for (const Control* c = this; c && plain; c = c->parent_control()) plain = (c->_modulate.rgb() & 0xffffffu) == 0xffffffu;
+  for (const Control* c = this; c && plain; c = c->parent_control())
+    plain = (c->_modulate.rgb() & 0xffffffu) == 0xffffffu;
   if (plain) return _self_modulate;
   qreal r = _self_modulate.redF(), g = _self_modulate.greenF(), b = _self_modulate.blueF();
   for (const Control* c = this; c; c = c->parent_control()) {
@@ -574,7 +574,10 @@ void Control::set_visible(bool on) { setVisible(on); }
 
 void Control::set_cursor_shape(Qt::CursorShape shape) {
   _cursor_shape = shape;
-  if (shape == Qt::ArrowCursor) unsetCursor(); else setCursor(CursorShapes::cursor(shape));
+  if (shape == Qt::ArrowCursor)
+    unsetCursor();
+  else
+    setCursor(CursorShapes::cursor(shape));
 }
 
 void Control::set_tooltip_text(const QString& text) {
@@ -744,10 +747,11 @@ QVariant Control::itemChange(GraphicsItemChange change, const QVariant& value) {
       if (parent_control()) notify_parent_layout();
       break;
     case ItemChildRemovedChange:
-      if (lays_out_children()) QMetaObject::invokeMethod(this, [this] { child_layout_changed(nullptr); }, Qt::QueuedConnection);
+      if (lays_out_children())
+        QMetaObject::invokeMethod(
+            this, [this] { child_layout_changed(nullptr); }, Qt::QueuedConnection);
       break;
-    default:
-      break;
+    default: break;
   }
   return QGraphicsWidget::itemChange(change, value);
 }

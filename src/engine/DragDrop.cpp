@@ -38,7 +38,8 @@ bool DragDrop::begin(Control* source, const QVariantMap& payload, Control* previ
 
 void DragDrop::place_preview(const QPointF& scene_pos) {
   if (!_preview) return;
-  const QPointF offset = _has_offset ? _preview_offset : QPointF(-_preview->size().width() / 2, -_preview->size().height() / 2);
+  const QPointF offset =
+      _has_offset ? _preview_offset : QPointF(-_preview->size().width() / 2, -_preview->size().height() / 2);
   _preview->setPos(scene_pos + offset);
 }
 

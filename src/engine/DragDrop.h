@@ -37,7 +37,10 @@ public:
   Control* preview() const { return _preview.data(); }
   // Where the preview's top-left sits relative to the pointer (default: the
   // preview is centred on the pointer).
-  void set_preview_offset(const QPointF& offset) { _preview_offset = offset; _has_offset = true; }
+  void set_preview_offset(const QPointF& offset) {
+    _preview_offset = offset;
+    _has_offset = true;
+  }
 
   bool begin(Control* source, const QVariantMap& payload, Control* preview, const QPointF& scene_pos);
   void move_to(const QPointF& scene_pos);

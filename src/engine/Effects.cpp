@@ -85,14 +85,19 @@ QImage Effects::blurred(const QImage& source, int radius) {
       const int span = 2 * radius + 1;
       for (int i = -radius; i <= radius; ++i) {
         const QRgb p = tmp[std::clamp(i, 0, len - 1)];
-        r += qRed(p); g += qGreen(p); b += qBlue(p); a += qAlpha(p);
+        r += qRed(p);
+        g += qGreen(p);
+        b += qBlue(p);
+        a += qAlpha(p);
       }
       for (int i = 0; i < len; ++i) {
         at(i) = qRgba(int(r / span), int(g / span), int(b / span), int(a / span));
         const QRgb out = tmp[std::clamp(i - radius, 0, len - 1)];
         const QRgb in = tmp[std::clamp(i + radius + 1, 0, len - 1)];
-        r += qRed(in) - qRed(out); g += qGreen(in) - qGreen(out);
-        b += qBlue(in) - qBlue(out); a += qAlpha(in) - qAlpha(out);
+        r += qRed(in) - qRed(out);
+        g += qGreen(in) - qGreen(out);
+        b += qBlue(in) - qBlue(out);
+        a += qAlpha(in) - qAlpha(out);
       }
     }
   };
@@ -127,7 +132,12 @@ QPixmap Effects::stripes(const QSize& size, const QColor& a, const QColor& b, in
   if (size.isEmpty()) return {};
   const int sw = std::max(1, width);
   const QString k = QStringLiteral("stripes:%1x%2:%3:%4:%5:%6")
-                        .arg(size.width()).arg(size.height()).arg(a.rgba()).arg(b.rgba()).arg(sw).arg(angle_deg);
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(a.rgba())
+                        .arg(b.rgba())
+                        .arg(sw)
+                        .arg(angle_deg);
   if (const QPixmap* hit = lookup(k)) return *hit;
   QImage img(size, QImage::Format_ARGB32);
   const double rad = qDegreesToRadians(angle_deg);

@@ -61,7 +61,10 @@ std::vector<qreal> distribute(const std::vector<qreal>& mins, const std::vector<
   qreal fixed = 0;
   int count = 0;
   for (size_t i = 0; i < mins.size(); ++i) {
-    if (ex[i]) ++count; else fixed += mins[i];
+    if (ex[i])
+      ++count;
+    else
+      fixed += mins[i];
   }
   bool changed = true;
   while (changed && count > 0) {

@@ -71,10 +71,8 @@ bool is_press(const QEvent* e) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::GraphicsSceneMousePress:
-    case QEvent::GraphicsSceneMouseDoubleClick:
-      return true;
-    default:
-      return false;
+    case QEvent::GraphicsSceneMouseDoubleClick: return true;
+    default: return false;
   }
 }
 
@@ -87,14 +85,11 @@ Qt::MouseButton button_of(const QEvent* e) {
   switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-      return static_cast<const QMouseEvent*>(e)->button();
+    case QEvent::MouseButtonDblClick: return static_cast<const QMouseEvent*>(e)->button();
     case QEvent::GraphicsSceneMousePress:
     case QEvent::GraphicsSceneMouseRelease:
-    case QEvent::GraphicsSceneMouseDoubleClick:
-      return static_cast<const QGraphicsSceneMouseEvent*>(e)->button();
-    default:
-      return Qt::NoButton;
+    case QEvent::GraphicsSceneMouseDoubleClick: return static_cast<const QGraphicsSceneMouseEvent*>(e)->button();
+    default: return Qt::NoButton;
   }
 }
 

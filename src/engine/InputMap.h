@@ -21,9 +21,7 @@ struct InputBinding {
   static InputBinding from_mouse(int number);
   bool is_valid() const { return kind != NONE; }
   QString text() const;  // the key text, or "" for a mouse button
-  bool operator==(const InputBinding& o) const {
-    return kind == o.kind && chord == o.chord && mouse == o.mouse;
-  }
+  bool operator==(const InputBinding& o) const { return kind == o.kind && chord == o.chord && mouse == o.mouse; }
 };
 
 // Named actions and the inputs that trigger them, with our own key names.

@@ -90,13 +90,10 @@ struct Mod {
   Qt::KeyboardModifier flag;
   const char* name;
 };
-constexpr Mod MODS[] = {{Qt::ShiftModifier, "Shift"},
-                        {Qt::ControlModifier, "Ctrl"},
-                        {Qt::AltModifier, "Alt"},
-                        {Qt::MetaModifier, "Meta"}};
+constexpr Mod MODS[] = {
+    {Qt::ShiftModifier, "Shift"}, {Qt::ControlModifier, "Ctrl"}, {Qt::AltModifier, "Alt"}, {Qt::MetaModifier, "Meta"}};
 
-constexpr Qt::KeyboardModifiers MOD_MASK =
-    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+constexpr Qt::KeyboardModifiers MOD_MASK = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 }  // namespace
 

@@ -18,9 +18,7 @@ struct KeyChord {
   Qt::KeyboardModifiers modifiers;
   bool keypad = false;  // the keypad's variant of the key ("Kp 7")
   bool is_valid() const { return key != 0; }
-  bool operator==(const KeyChord& o) const {
-    return key == o.key && modifiers == o.modifiers && keypad == o.keypad;
-  }
+  bool operator==(const KeyChord& o) const { return key == o.key && modifiers == o.modifiers && keypad == o.keypad; }
   bool operator!=(const KeyChord& o) const { return !(*this == o); }
 };
 

@@ -114,7 +114,7 @@ std::vector<Label::Line> Label::wrap(qreal width) const {
     }
     QTextLayout layout(para, _font);
     QTextOption opt;
-    opt.setWrapMode(_autowrap == AUTOWRAP_ARBITRARY ? QTextOption::WrapAnywhere
+    opt.setWrapMode(_autowrap == AUTOWRAP_ARBITRARY    ? QTextOption::WrapAnywhere
                     : _autowrap == AUTOWRAP_WORD_SMART ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                                        : QTextOption::WordWrap);
     layout.setTextOption(opt);
@@ -200,7 +200,8 @@ QSizeF Label::minimum_size() const {
     if (_max_lines > 0) lines = std::min(lines, _max_lines);
     const qreal h = lines * line_height() - _line_spacing;
     if (_clip_text || _overrun == OVERRUN_ELLIPSIS) {
-      const qreal w = _overrun == OVERRUN_ELLIPSIS ? std::ceil(QFontMetricsF(_font).horizontalAdvance(QStringLiteral("…"))) : 0;
+      const qreal w =
+          _overrun == OVERRUN_ELLIPSIS ? std::ceil(QFontMetricsF(_font).horizontalAdvance(QStringLiteral("…"))) : 0;
       return {std::min(w, ts.width()), h};
     }
     return {ts.width(), h};

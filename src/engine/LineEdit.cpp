@@ -15,8 +15,7 @@ QLineEdit* new_line_editor() {
 }  // namespace
 
 LineEdit::LineEdit(QGraphicsItem* parent)
-    : EditorControl(new_line_editor(), field_box(8, 4), parent),
-      _edit(static_cast<QLineEdit*>(hosted_editor())) {
+    : EditorControl(new_line_editor(), field_box(8, 4), parent), _edit(static_cast<QLineEdit*>(hosted_editor())) {
   connect(_edit, &QLineEdit::textChanged, this, &LineEdit::text_changed);
   connect(_edit, &QLineEdit::returnPressed, this, [this] { emit text_submitted(_edit->text()); });
   restyle();
@@ -55,5 +54,8 @@ void LineEdit::gui_input(QEvent* event) {
 }
 
 void LineEdit::editor_focus_changed(bool in) {
-  if (in) emit focus_entered(); else emit focus_exited();
+  if (in)
+    emit focus_entered();
+  else
+    emit focus_exited();
 }

@@ -84,7 +84,8 @@ QList<Segment> axis_segments(qreal length, int src_length, int m_begin, int m_en
       }
     }
   }
-  if (t_end > 0 && m_end > 0) out.append({length - t_end, qreal(t_end), qreal(src_length - m_end), qreal(m_end), false});
+  if (t_end > 0 && m_end > 0)
+    out.append({length - t_end, qreal(t_end), qreal(src_length - m_end), qreal(m_end), false});
   return out;
 }
 
@@ -110,10 +111,8 @@ void NinePatch::draw(QPainter* painter) {
   int tl, tr, tt, tb;
   fit(_margins.left(), _margins.right(), s.width(), tl, tr);
   fit(_margins.top(), _margins.bottom(), s.height(), tt, tb);
-  QList<Segment> xs =
-      axis_segments(s.width(), pm.width(), _margins.left(), _margins.right(), tl, tr, _h);
-  QList<Segment> ys =
-      axis_segments(s.height(), pm.height(), _margins.top(), _margins.bottom(), tt, tb, _v);
+  QList<Segment> xs = axis_segments(s.width(), pm.width(), _margins.left(), _margins.right(), tl, tr, _h);
+  QList<Segment> ys = axis_segments(s.height(), pm.height(), _margins.top(), _margins.bottom(), tt, tb, _v);
   // Put every slice edge on a whole device pixel (under any scale and offset
   // without rotation), so neighbouring slices meet with no gap and no overlap.
   const QTransform t = painter->deviceTransform();

@@ -60,7 +60,9 @@ void OptionButton::clear() {
   update_minimum_size();
 }
 
-QString OptionButton::item_text(int index) const { return index >= 0 && index < _items.size() ? _items[index].text : QString(); }
+QString OptionButton::item_text(int index) const {
+  return index >= 0 && index < _items.size() ? _items[index].text : QString();
+}
 
 int OptionButton::item_id(int index) const { return index >= 0 && index < _items.size() ? _items[index].id : -1; }
 

@@ -72,7 +72,9 @@ void ProgressBar::set_font_color(const QColor& color) {
   update();
 }
 
-QString ProgressBar::percentage_text() const { return QStringLiteral("%1%").arg(int(std::floor(ratio() * 100 + 1e-9))); }
+QString ProgressBar::percentage_text() const {
+  return QStringLiteral("%1%").arg(int(std::floor(ratio() * 100 + 1e-9)));
+}
 
 QRectF ProgressBar::fill_rect() const {
   const QRectF r = rect();

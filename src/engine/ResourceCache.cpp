@@ -49,7 +49,11 @@ QPixmap ResourceCache::texture(const QString& path) {
 
 QPixmap ResourceCache::region(const QString& path, const QRect& rect) {
   const QString key = QStringLiteral("%1#%2,%3,%4,%5")
-                          .arg(resolve(path)).arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+                          .arg(resolve(path))
+                          .arg(rect.x())
+                          .arg(rect.y())
+                          .arg(rect.width())
+                          .arg(rect.height());
   auto it = store().pixmaps.constFind(key);
   if (it != store().pixmaps.constEnd()) return *it;
   const QPixmap whole = texture(path);

@@ -14,7 +14,10 @@
 #include "engine/Theme.h"
 
 RichText::RichText(QGraphicsItem* parent)
-    : Control(parent), _doc(new QTextDocument(this)), _font(Theme::default_font()), _color(Theme::default_font_color()) {
+    : Control(parent),
+      _doc(new QTextDocument(this)),
+      _font(Theme::default_font()),
+      _color(Theme::default_font_color()) {
   set_mouse_filter(MOUSE_FILTER_PASS);
   _doc->setDocumentMargin(0);
   rebuild();
@@ -50,13 +53,26 @@ QString RichText::to_html(const QString& markup, const QString& bold_family, con
     const QString name = m.captured(2);
     const QString arg = m.captured(3);
     if (!closing) {
-      if (name == "lb") { out += '['; continue; }
-      if (name == "rb") { out += ']'; continue; }
+      if (name == "lb") {
+        out += '[';
+        continue;
+      }
+      if (name == "rb") {
+        out += ']';
+        continue;
+      }
       if (name == "b") {
-        push(name, bold_family.isEmpty() ? "<b>" : QStringLiteral("<span style=\"font-family:'%1'; font-weight:700\">").arg(bold_family.toHtmlEscaped()),
-             bold_family.isEmpty() ? "</b>" : "</span>");
+        push(
+            name,
+            bold_family.isEmpty()
+                ? "<b>"
+                : QStringLiteral("<span style=\"font-family:'%1'; font-weight:700\">").arg(bold_family.toHtmlEscaped()),
+            bold_family.isEmpty() ? "</b>" : "</span>");
       } else if (name == "i") {
-        push(name, italic_family.isEmpty() ? "<i>" : QStringLiteral("<span style=\"font-family:'%1'; font-style:italic\">").arg(italic_family.toHtmlEscaped()),
+        push(name,
+             italic_family.isEmpty() ? "<i>"
+                                     : QStringLiteral("<span style=\"font-family:'%1'; font-style:italic\">")
+                                           .arg(italic_family.toHtmlEscaped()),
              italic_family.isEmpty() ? "</i>" : "</span>");
       } else if (name == "u") {
         push(name, "<u>", "</u>");
@@ -95,8 +111,8 @@ QString RichText::to_html(const QString& markup, const QString& bold_family, con
 
 void RichText::rebuild() {
   _doc->setDefaultFont(_font);
-  _doc->setDefaultStyleSheet(QStringLiteral("body { color: %1; } a { color: %1; text-decoration: underline; }")
-                                 .arg(_color.name()));
+  _doc->setDefaultStyleSheet(
+      QStringLiteral("body { color: %1; } a { color: %1; text-decoration: underline; }").arg(_color.name()));
   QTextOption opt = _doc->defaultTextOption();
   opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   _doc->setDefaultTextOption(opt);
@@ -201,9 +217,7 @@ void RichText::gui_input(QEvent* event) {
       set_cursor_shape(link_at(e->pos()).isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
       break;
     }
-    case QEvent::GraphicsSceneHoverLeave:
-      set_cursor_shape(Qt::ArrowCursor);
-      break;
+    case QEvent::GraphicsSceneHoverLeave: set_cursor_shape(Qt::ArrowCursor); break;
     case QEvent::GraphicsSceneMousePress: {
       auto* e = static_cast<QGraphicsSceneMouseEvent*>(event);
       _pressed_link = e->button() == Qt::LeftButton ? link_at(e->pos()) : QString();
@@ -221,7 +235,6 @@ void RichText::gui_input(QEvent* event) {
       _pressed_link.clear();
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }

@@ -1,10 +1,10 @@
 #include "engine/ScrollContainer.h"
 
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QGraphicsScene>
 #include <algorithm>
 
 #include "engine/DragDrop.h"
@@ -43,7 +43,7 @@ public:
   bool collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode) const override {
     const QPainterPath own = shape();
     return (mode == Qt::ContainsItemShape || mode == Qt::ContainsItemBoundingRect) ? path.contains(own)
-                                                                                    : own.intersects(path);
+                                                                                   : own.intersects(path);
   }
 
   void draw(QPainter* painter) override {
@@ -126,11 +126,8 @@ bool ScrollContainer::sceneEventFilter(QGraphicsItem* watched, QEvent* event) {
       _drag_last = e->scenePos();
       return true;
     }
-    case QEvent::GraphicsSceneMouseRelease:
-      _child_pressed = false;
-      return false;
-    default:
-      return false;
+    case QEvent::GraphicsSceneMouseRelease: _child_pressed = false; return false;
+    default: return false;
   }
 }
 
@@ -260,8 +257,8 @@ void ScrollContainer::gui_input(QEvent* event) {
   switch (event->type()) {
     case QEvent::GraphicsSceneWheel: {
       auto* e = static_cast<QGraphicsSceneWheelEvent*>(event);
-      const QPoint a = e->delta() != 0 && e->orientation() == Qt::Horizontal ? QPoint(e->delta(), 0)
-                                                                             : QPoint(0, e->delta());
+      const QPoint a =
+          e->delta() != 0 && e->orientation() == Qt::Horizontal ? QPoint(e->delta(), 0) : QPoint(0, e->delta());
       const QPointF before = _scroll;
       QPointF step(-a.x() / 120.0 * _wheel_step, -a.y() / 120.0 * _wheel_step);
       // A vertical wheel scrolls sideways when only that way can move.
@@ -295,7 +292,6 @@ void ScrollContainer::gui_input(QEvent* event) {
         event->accept();
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }

@@ -137,16 +137,27 @@ void Slider::gui_input(QEvent* event) {
       const double s = _step > 0 ? _step : (_max - _min) / 20;
       switch (k->key()) {
         case Qt::Key_Left:
-        case Qt::Key_Down: set_value(_value - s); k->accept(); break;
+        case Qt::Key_Down:
+          set_value(_value - s);
+          k->accept();
+          break;
         case Qt::Key_Right:
-        case Qt::Key_Up: set_value(_value + s); k->accept(); break;
-        case Qt::Key_Home: set_value(_min); k->accept(); break;
-        case Qt::Key_End: set_value(_max); k->accept(); break;
+        case Qt::Key_Up:
+          set_value(_value + s);
+          k->accept();
+          break;
+        case Qt::Key_Home:
+          set_value(_min);
+          k->accept();
+          break;
+        case Qt::Key_End:
+          set_value(_max);
+          k->accept();
+          break;
         default: break;
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }

@@ -104,8 +104,7 @@ QMarginsF StyleBox::draw_margins() const {
 QRectF StyleBox::content_rect(const QRectF& rect) const { return rect.marginsRemoved(content_margins()); }
 
 QColor StyleBox::multiply(const QColor& a, const QColor& b) {
-  return QColor::fromRgbF(a.redF() * b.redF(), a.greenF() * b.greenF(), a.blueF() * b.blueF(),
-                          a.alphaF() * b.alphaF());
+  return QColor::fromRgbF(a.redF() * b.redF(), a.greenF() * b.greenF(), a.blueF() * b.blueF(), a.alphaF() * b.alphaF());
 }
 
 void StyleBox::paint(QPainter* painter, const QRectF& rect, const QColor& tint) const {
@@ -138,9 +137,9 @@ void StyleBox::paint(QPainter* painter, const QRectF& rect, const QColor& tint) 
   QPainterPath inner_path = outer_path;
   if (has_border) {
     const QRectF inner = outer.adjusted(border[0], border[1], -border[2], -border[3]);
-    inner_path = rounded_path(inner, radius[0] - std::max(border[0], border[1]),
-                              radius[1] - std::max(border[2], border[1]), radius[2] - std::max(border[2], border[3]),
-                              radius[3] - std::max(border[0], border[3]));
+    inner_path =
+        rounded_path(inner, radius[0] - std::max(border[0], border[1]), radius[1] - std::max(border[2], border[1]),
+                     radius[2] - std::max(border[2], border[3]), radius[3] - std::max(border[0], border[3]));
   }
   if (draw_center && bg_color.alpha() > 0) {
     painter->setBrush(multiply(bg_color, tint));
@@ -161,6 +160,6 @@ bool StyleBox::operator==(const StyleBox& o) const {
   auto same4 = [](const qreal* a, const qreal* b) { return std::equal(a, a + 4, b); };
   return bg_color == o.bg_color && draw_center == o.draw_center && border_color == o.border_color &&
          same4(border, o.border) && same4(radius, o.radius) && same4(expand, o.expand) &&
-         same4(content_margin, o.content_margin) && shadow_color == o.shadow_color &&
-         shadow_size == o.shadow_size && shadow_offset == o.shadow_offset && anti_aliased == o.anti_aliased;
+         same4(content_margin, o.content_margin) && shadow_color == o.shadow_color && shadow_size == o.shadow_size &&
+         shadow_offset == o.shadow_offset && anti_aliased == o.anti_aliased;
 }

@@ -26,10 +26,10 @@ public:
   QColor bg_color = Qt::transparent;
   bool draw_center = true;
   QColor border_color = Qt::transparent;
-  qreal border[4] = {0, 0, 0, 0};        // left, top, right, bottom
-  qreal radius[4] = {0, 0, 0, 0};        // top-left, top-right, bottom-right, bottom-left
-  qreal expand[4] = {0, 0, 0, 0};        // left, top, right, bottom
-  qreal content_margin[4] = {0, 0, 0, 0}; // left, top, right, bottom
+  qreal border[4] = {0, 0, 0, 0};          // left, top, right, bottom
+  qreal radius[4] = {0, 0, 0, 0};          // top-left, top-right, bottom-right, bottom-left
+  qreal expand[4] = {0, 0, 0, 0};          // left, top, right, bottom
+  qreal content_margin[4] = {0, 0, 0, 0};  // left, top, right, bottom
   QColor shadow_color = Qt::transparent;
   qreal shadow_size = 0;
   QPointF shadow_offset;

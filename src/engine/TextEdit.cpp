@@ -21,8 +21,7 @@ QPlainTextEdit* new_text_editor() {
 }  // namespace
 
 TextEdit::TextEdit(QGraphicsItem* parent)
-    : EditorControl(new_text_editor(), field_box(8, 6), parent),
-      _edit(static_cast<QPlainTextEdit*>(hosted_editor())) {
+    : EditorControl(new_text_editor(), field_box(8, 6), parent), _edit(static_cast<QPlainTextEdit*>(hosted_editor())) {
   connect(_edit, &QPlainTextEdit::textChanged, this, [this] {
     if (_max_length > 0 && _edit->toPlainText().size() > _max_length) {
       const QSignalBlocker block(_edit);

@@ -66,10 +66,8 @@ QRectF TextureRect::draw_rect() const {
   if (ts.isEmpty()) return {};
   switch (_stretch) {
     case STRETCH_SCALE:
-    case STRETCH_TILE:
-      return rect();
-    case STRETCH_KEEP:
-      return QRectF(QPointF(0, 0), ts);
+    case STRETCH_TILE: return rect();
+    case STRETCH_KEEP: return QRectF(QPointF(0, 0), ts);
     case STRETCH_KEEP_CENTERED:
       return QRectF(QPointF(std::floor((s.width() - ts.width()) / 2), std::floor((s.height() - ts.height()) / 2)), ts);
     case STRETCH_KEEP_ASPECT:

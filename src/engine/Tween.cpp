@@ -6,8 +6,8 @@
 #include <QSizeF>
 #include <algorithm>
 
-#include "engine/Clock.h"
-#include "engine/FrameClock.h"
+#include "core/Clock.h"
+#include "core/FrameClock.h"
 
 namespace {
 
@@ -37,11 +37,9 @@ double Tween::ease(QEasingCurve::Type type, double t) {
 QVariant Tween::interpolate(const QVariant& from, const QVariant& to, double t) {
   const int type = to.typeId();
   switch (type) {
-    case QMetaType::Int:
-      return int(std::lround(lerp(from.toDouble(), to.toDouble(), t)));
+    case QMetaType::Int: return int(std::lround(lerp(from.toDouble(), to.toDouble(), t)));
     case QMetaType::Float:
-    case QMetaType::Double:
-      return lerp(from.toDouble(), to.toDouble(), t);
+    case QMetaType::Double: return lerp(from.toDouble(), to.toDouble(), t);
     case QMetaType::QPointF:
     case QMetaType::QPoint: {
       const QPointF a = from.toPointF(), b = to.toPointF();
@@ -66,8 +64,7 @@ QVariant Tween::interpolate(const QVariant& from, const QVariant& to, double t) 
       return QColor::fromRgbF(lerp(a.redF(), b.redF(), t), lerp(a.greenF(), b.greenF(), t),
                               lerp(a.blueF(), b.blueF(), t), lerp(a.alphaF(), b.alphaF(), t));
     }
-    default:
-      return t >= 1.0 ? to : from;
+    default: return t >= 1.0 ? to : from;
   }
 }
 
@@ -287,8 +284,7 @@ bool TweenStep::apply(double t) {
         if (_callback) _callback();
       }
       break;
-    case INTERVAL:
-      break;
+    case INTERVAL: break;
   }
   return fraction >= 1.0;
 }

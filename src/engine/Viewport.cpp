@@ -10,10 +10,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "core/FrameClock.h"
 #include "engine/Control.h"
 #include "engine/CursorShapes.h"
 #include "engine/DragDrop.h"
-#include "engine/FrameClock.h"
 #include "engine/InputMap.h"
 
 Viewport::Viewport(QWidget* parent) : QGraphicsView(parent), _scene(new QGraphicsScene(this)) {
@@ -143,9 +143,7 @@ void Viewport::keyPressEvent(QKeyEvent* event) {
   InputMap::instance().feed(event);
   event->setAccepted(false);
   QCoreApplication::sendEvent(_scene, event);
-  if (!event->isAccepted()) {
-    emit unhandled_key(event);
-  }
+  if (!event->isAccepted()) { emit unhandled_key(event); }
 }
 
 void Viewport::keyReleaseEvent(QKeyEvent* event) {

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "foundation/log/Log.h"
+#include "core/log/Log.h"
 
 class GameClient;
 

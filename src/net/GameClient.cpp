@@ -10,13 +10,13 @@
 
 #include <qcoro/qcoronetworkreply.h>
 
-#include "engine/Clock.h"
-#include "engine/ConfigFile.h"
-#include "engine/Rec.h"
-#include "engine/Timer.h"
-#include "foundation/LaunchArgs.h"
-#include "foundation/ProjectSettings.h"
-#include "foundation/UserDirs.h"
+#include "core/Clock.h"
+#include "core/ConfigFile.h"
+#include "core/LaunchArgs.h"
+#include "core/ProjectSettings.h"
+#include "core/Rec.h"
+#include "core/Timer.h"
+#include "core/UserDirs.h"
 #include "net/SocketIOClient.h"
 #include "net/SocketIOCodec.h"
 
@@ -170,7 +170,7 @@ QString GameClient::games_list_path(const QString& search, const QString& mode) 
 // Request routine ---------------------------------------------------------------
 
 QCoro::Task<GameClient::RequestResult> GameClient::_request_json(Method method, QString path, QVariantMap body,
-                                                                   QString bearer) {
+                                                                 QString bearer) {
   const QUrl url(strip_slashes(host) + path);
   const QString scheme = url.scheme();
   RequestResult result;
@@ -224,8 +224,8 @@ QCoro::Task<GameClient::RequestResult> GameClient::_request_json(Method method, 
   co_return decode_reply(method, path, transport_error, status, bytes);
 }
 
-GameClient::RequestResult GameClient::decode_reply(Method method, const QString& path, int transport_error,
-                                                   int status, const QByteArray& bytes) {
+GameClient::RequestResult GameClient::decode_reply(Method method, const QString& path, int transport_error, int status,
+                                                   const QByteArray& bytes) {
   RequestResult result;
   result.path = path;
   result.body = QVariant::fromValue(nullptr);
@@ -364,8 +364,7 @@ bool GameClient::write_session_key(const QString& key, const QString& value) {
   QDir().mkpath(dir);
   QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   ConfigFile::Error error = file.save(path);
-  if (error == ConfigFile::OK &&
-      !QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+  if (error == ConfigFile::OK && !QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
     error = ConfigFile::FILE_CANT_WRITE;
   if (error != ConfigFile::OK) {
     const QString why = config_error_text(error);
@@ -526,8 +525,8 @@ QCoro::Task<QVariantMap> GameClient::sign_in(QString email, QString password) {
   co_return player;
 }
 
-QCoro::Task<QVariantMap> GameClient::create_account(QString email, QString password, QString username,
-                                                    QString avatar, QString frame, QString banner) {
+QCoro::Task<QVariantMap> GameClient::create_account(QString email, QString password, QString username, QString avatar,
+                                                    QString frame, QString banner) {
   QPointer<GameClient> self(this);
   QVariantMap body{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}};
   if (!username.isEmpty()) body.insert(QStringLiteral("username"), username);
@@ -591,15 +590,15 @@ QCoro::Task<QVariantMap> GameClient::check_health() {
   const QVariantMap answer = Rec::map(r.body);
   health[QStringLiteral("online")] = true;
   static const QStringList TEXT_KEYS = {QStringLiteral("version"), QStringLiteral("server_version"),
-                                         QStringLiteral("min_client_version"), QStringLiteral("download_url")};
+                                        QStringLiteral("min_client_version"), QStringLiteral("download_url")};
   for (const QString& key : TEXT_KEYS) health[key] = Rec::text(answer, key);
   health[QStringLiteral("release")] = Rec::truth(answer, QStringLiteral("release"));
   co_return health;
 }
 
 QCoro::Task<QVariantMap> GameClient::check_name(QString name_text) {
-  const RequestResult r = co_await _request_json(
-      GET, QStringLiteral("/api/players/name-available?name=") + encode(name_text), {}, {});
+  const RequestResult r =
+      co_await _request_json(GET, QStringLiteral("/api/players/name-available?name=") + encode(name_text), {}, {});
   co_return r.ok ? Rec::map(r.body) : QVariantMap{};
 }
 
@@ -879,8 +878,8 @@ QString bad_state_key(const QVariantMap& state) {
     bool (*ok)(const QVariant&);
   };
   static const Shape SHAPES[] = {
-      {"state_version", &Rec::is_whole}, {"phase", &Rec::is_text},   {"server_time", &Rec::is_text},
-      {"presence", &Rec::is_map},        {"cards", &Rec::is_list},   {"structures", &Rec::is_map},
+      {"state_version", &Rec::is_whole}, {"phase", &Rec::is_text}, {"server_time", &Rec::is_text},
+      {"presence", &Rec::is_map},        {"cards", &Rec::is_list}, {"structures", &Rec::is_map},
   };
   for (const Shape& shape : SHAPES) {
     const QString key = QString::fromLatin1(shape.key);
@@ -1030,12 +1029,14 @@ void GameClient::_on_join_ack(const QVariant& payload) {
   Log::bind({{K_GAME_ID, game_id}, {K_TEAM, team}});
   opponent = Rec::map(ack, QStringLiteral("opponent"));
   ++join_serial;
-  const bool applied = _apply_game_state(ack.contains(K_GAME_STATE) ? ack.value(K_GAME_STATE) : QVariant(QVariantMap{}));
+  const bool applied =
+      _apply_game_state(ack.contains(K_GAME_STATE) ? ack.value(K_GAME_STATE) : QVariant(QVariantMap{}));
   // Screens redraw on a join even when the answer brought nothing newer.
   if (!applied && !snapshot.isEmpty()) emit snapshot_changed();
-  _net.info(QStringLiteral("Joined %1 as %2").arg(game_id, team),
-            {{K_EVENT, QStringLiteral("joined")}, {K_GAME_ID, game_id}, {K_TEAM, team},
-             {QStringLiteral("join_serial"), join_serial}});
+  _net.info(QStringLiteral("Joined %1 as %2").arg(game_id, team), {{K_EVENT, QStringLiteral("joined")},
+                                                                   {K_GAME_ID, game_id},
+                                                                   {K_TEAM, team},
+                                                                   {QStringLiteral("join_serial"), join_serial}});
   emit joined();
   _set_status(QStringLiteral("Live %1  %2").arg(team, game_id));
 }
@@ -1076,7 +1077,8 @@ bool GameClient::_apply_game_state(const QVariant& value) {
   }
   const QString phase = Rec::text(state, QStringLiteral("phase"));
   _net.debug(QStringLiteral("Applied snapshot v%1 (%2)").arg(state_version).arg(phase),
-             {{K_EVENT, QStringLiteral("snapshot_applied")}, {K_STATE_VERSION, state_version},
+             {{K_EVENT, QStringLiteral("snapshot_applied")},
+              {K_STATE_VERSION, state_version},
               {QStringLiteral("phase"), phase}});
   emit snapshot_changed();
   return true;
@@ -1136,9 +1138,9 @@ void GameClient::set_seat_presence(const QString& seat_team, bool connected, con
   const qint64 deadline = connected ? 0 : Clock::now() + qMax<qint64>(0, server_span_msec(grace, server_time));
   presence.insert(seat_team, QVariantMap{{K_CONNECTED, connected}, {K_GRACE_UNTIL, grace}, {K_DEADLINE, deadline}});
   const QString how = connected ? QStringLiteral("connected") : QStringLiteral("gone until %1").arg(grace);
-  _net.info(QStringLiteral("Presence %1 %2").arg(seat_team, how),
-            {{K_EVENT, QStringLiteral("presence_changed")}, {QStringLiteral("seat"), seat_team},
-             {K_CONNECTED, connected}});
+  _net.info(
+      QStringLiteral("Presence %1 %2").arg(seat_team, how),
+      {{K_EVENT, QStringLiteral("presence_changed")}, {QStringLiteral("seat"), seat_team}, {K_CONNECTED, connected}});
   emit presence_changed();
 }
 
@@ -1165,9 +1167,9 @@ void GameClient::on_match_started(const QVariantMap& payload) {
     Log::bind({{K_GAME_ID, game_id}});
     clear_rematch();
   }
-  _lobby_log.info(QStringLiteral("Match started in %1").arg(game_id),
-                  {{K_EVENT, QStringLiteral("match_started")}, {K_GAME_ID, game_id},
-                   {QStringLiteral("rematch"), new_game}});
+  _lobby_log.info(
+      QStringLiteral("Match started in %1").arg(game_id),
+      {{K_EVENT, QStringLiteral("match_started")}, {K_GAME_ID, game_id}, {QStringLiteral("rematch"), new_game}});
   _set_status(QStringLiteral("Match started, joining…"));
   _match_join = true;
   send_join();
@@ -1370,7 +1372,8 @@ void GameClient::start_reconnect() {
   const qint64 base = _reconnect_lobby ? now + grace_msec : _own_grace_deadline;
   _reconnect_deadline = base + qRound64(RECONNECT_MARGIN_SECONDS * 1000.0);
   _net.warn(QStringLiteral("Connection lost; reconnecting to %1").arg(game_id),
-            {{K_EVENT, QStringLiteral("reconnect_started")}, {QStringLiteral("lobby"), _reconnect_lobby},
+            {{K_EVENT, QStringLiteral("reconnect_started")},
+             {QStringLiteral("lobby"), _reconnect_lobby},
              {QStringLiteral("grace_left_s"), own_grace_left()}});
   _set_status(QStringLiteral("Connection lost. Reconnecting…"));
   emit reconnect_changed();
@@ -1379,8 +1382,8 @@ void GameClient::start_reconnect() {
 
 void GameClient::schedule_attempt() {
   if (!reconnecting) return;
-  const double wait = reconnect_attempts < RECONNECT_DELAYS.size() ? RECONNECT_DELAYS.at(reconnect_attempts)
-                                                                    : RECONNECT_EVERY_SECONDS;
+  const double wait =
+      reconnect_attempts < RECONNECT_DELAYS.size() ? RECONNECT_DELAYS.at(reconnect_attempts) : RECONNECT_EVERY_SECONDS;
   _timer_gen = _reconnect_gen;
   _reconnect_timer->start(wait);
 }
@@ -1420,9 +1423,9 @@ void GameClient::stop_reconnect() {
 }
 
 void GameClient::give_up(const QString& message) {
-  _net.warn(QStringLiteral("Reconnect gave up: %1").arg(message),
-            {{K_EVENT, QStringLiteral("reconnect_failed")}, {K_REASON, message},
-             {QStringLiteral("attempts"), reconnect_attempts}});
+  _net.warn(QStringLiteral("Reconnect gave up: %1").arg(message), {{K_EVENT, QStringLiteral("reconnect_failed")},
+                                                                   {K_REASON, message},
+                                                                   {QStringLiteral("attempts"), reconnect_attempts}});
   stop_reconnect();
   disconnect_live();
   emit reconnect_failed(message);

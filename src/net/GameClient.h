@@ -76,10 +76,10 @@ public:
   // The value of one HTTP exchange.
   struct RequestResult {
     bool ok = false;
-    int code = 0;         // the HTTP status, 0 when no answer came
-    QVariant body;        // parsed JSON; null for an empty or invalid answer
-    QString path;         // with its query
-    QString error;        // "" on success
+    int code = 0;   // the HTTP status, 0 when no answer came
+    QVariant body;  // parsed JSON; null for an empty or invalid answer
+    QString path;   // with its query
+    QString error;  // "" on success
   };
 
   explicit GameClient(QObject* parent = nullptr);
@@ -110,8 +110,8 @@ public:
   QCoro::Task<bool> ensure_session();
   QCoro::Task<QVariantMap> load_session();
   QCoro::Task<QVariantMap> sign_in(QString email, QString password);
-  QCoro::Task<QVariantMap> create_account(QString email, QString password, QString username = {},
-                                          QString avatar = {}, QString frame = {}, QString banner = {});
+  QCoro::Task<QVariantMap> create_account(QString email, QString password, QString username = {}, QString avatar = {},
+                                          QString frame = {}, QString banner = {});
   QCoro::Task<QVariantMap> update_me(QVariantMap changes);
   QCoro::Task<QVariantMap> fetch_me();
   QCoro::Task<bool> sign_out();

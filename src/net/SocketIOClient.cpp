@@ -3,8 +3,8 @@
 #include <QUrl>
 #include <QWebSocket>
 
-#include "engine/Clock.h"
-#include "engine/Rec.h"
+#include "core/Clock.h"
+#include "core/Rec.h"
 #include "net/SocketIOCodec.h"
 
 namespace {
@@ -81,8 +81,7 @@ void SocketIOClient::connect_to(const QString& host, const QVariantMap& auth) {
   connect(peer, &QWebSocket::connected, this, &SocketIOClient::on_peer_connected);
   connect(peer, &QWebSocket::textMessageReceived, this, &SocketIOClient::on_peer_text);
   connect(peer, &QWebSocket::disconnected, this, &SocketIOClient::on_peer_closed);
-  connect(peer, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
-          &SocketIOClient::on_peer_closed);
+  connect(peer, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, &SocketIOClient::on_peer_closed);
   _peer = peer;
   _peer_opened = false;
   _connect_deadline = Clock::now() + CONNECT_TIMEOUT_MSEC;
@@ -218,8 +217,7 @@ void SocketIOClient::handle_frame(const QString& frame) {
   using Kind = SocketIOCodec::Kind;
   switch (p.kind) {
     case Kind::Ignored:
-    case Kind::TooLarge:
-      return;
+    case Kind::TooLarge: return;
     case Kind::Open: {
       if (!p.valid) {
         fail(QStringLiteral("Invalid Engine.IO open packet"));
@@ -236,23 +234,15 @@ void SocketIOClient::handle_frame(const QString& frame) {
       send_frame(connect_packet(_auth));
       return;
     }
-    case Kind::Close:
-      fail(QStringLiteral("Server closed the socket"));
-      return;
-    case Kind::Ping:
-      send_frame(SocketIOCodec::pong());
-      return;
+    case Kind::Close: fail(QStringLiteral("Server closed the socket")); return;
+    case Kind::Ping: send_frame(SocketIOCodec::pong()); return;
     case Kind::Connect:
       if (_namespace_open) return;
       _namespace_open = true;
       emit connected();
       return;
-    case Kind::Disconnect:
-      fail(QStringLiteral("Server disconnected the socket"));
-      return;
-    case Kind::Event:
-      emit event_received(p.name, p.data);
-      return;
+    case Kind::Disconnect: fail(QStringLiteral("Server disconnected the socket")); return;
+    case Kind::Event: emit event_received(p.name, p.data); return;
     case Kind::Ack: {
       auto it = _pending.find(p.id);
       if (it == _pending.end()) return;

@@ -7,7 +7,7 @@
 #include <QVarLengthArray>
 #include <QtNumeric>
 
-#include "engine/Rec.h"
+#include "core/Rec.h"
 
 namespace {
 
@@ -33,8 +33,7 @@ qint64 take_id(QStringView& rest) {
 // doubles, null becomes a std::nullptr_t variant (as QJsonValue::toVariant gives).
 class JsonReader {
 public:
-  explicit JsonReader(QStringView text)
-      : _p(reinterpret_cast<const char16_t*>(text.utf16())), _end(_p + text.size()) {}
+  explicit JsonReader(QStringView text) : _p(reinterpret_cast<const char16_t*>(text.utf16())), _end(_p + text.size()) {}
 
   bool read_document(QVariant* out) {
     skip_space();

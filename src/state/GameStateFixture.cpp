@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/Rec.h"
-#include "foundation/log/Log.h"
+#include "core/Rec.h"
+#include "core/log/Log.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Rec.h"
+#include "core/Rec.h"
 #include "state/GameStateFixture.h"
 
 LocalGameState::LocalGameState(QObject* parent) : QObject(parent) {}

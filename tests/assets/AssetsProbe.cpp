@@ -2,7 +2,4 @@
 
 #include <QFile>
 
-bool AssetsProbe::has(const char* path)
-{
-    return QFile::exists(QString::fromUtf8(path));
-}
+bool AssetsProbe::has(const char* path) { return QFile::exists(QString::fromUtf8(path)); }

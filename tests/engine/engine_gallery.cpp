@@ -35,10 +35,10 @@ const QColor PAGE("#0e1326"), PANEL("#141b36"), LINE("#232d52"), TEXT("#e8ecf7")
 // A 16×16 pixel-art shield with a star, drawn pixel by pixel.
 QPixmap shield_sprite() {
   static const char* rows[] = {
-      "................", "..############..", ".#bbbbbbbbbbbb#.", ".#bbbbbwwbbbbb#.", ".#bbbbbwwbbbbb#.",
-      ".#bbwwwwwwwwbb#.", ".#bbbwwwwwwbbb#.", ".#bbbbwwwwbbbb#.", ".#bbbwwbbwwbbb#.", ".#bbbbbbbbbbbb#.",
-      "..#bbbbbbbbbb#..", "..#bbbbbbbbbb#..", "...#bbbbbbbb#...", "....#bbbbbb#....", ".....##bb##.....",
-      ".......##.......",
+      "................", "..############..", ".#bbbbbbbbbbbb#.", ".#bbbbbwwbbbbb#.",
+      ".#bbbbbwwbbbbb#.", ".#bbwwwwwwwwbb#.", ".#bbbwwwwwwbbb#.", ".#bbbbwwwwbbbb#.",
+      ".#bbbwwbbwwbbb#.", ".#bbbbbbbbbbbb#.", "..#bbbbbbbbbb#..", "..#bbbbbbbbbb#..",
+      "...#bbbbbbbb#...", "....#bbbbbb#....", ".....##bb##.....", ".......##.......",
   };
   QImage img(16, 16, QImage::Format_ARGB32);
   img.fill(Qt::transparent);
@@ -62,7 +62,8 @@ QPixmap frame_sprite() {
       QColor c = ((x + y) % 2) ? QColor("#c9b688") : QColor("#d8c79c");
       if (edge) c = QColor("#8a5a1c");
       if (x == 0 || y == 0 || x == 23 || y == 23) c = QColor("#3a2c1e");
-      if (edge && (x == 3 || y == 3 || x == 20 || y == 20) && !(x == 0 || y == 0 || x == 23 || y == 23)) c = QColor("#f3d27a");
+      if (edge && (x == 3 || y == 3 || x == 20 || y == 20) && !(x == 0 || y == 0 || x == 23 || y == 23))
+        c = QColor("#f3d27a");
       img.setPixelColor(x, y, c);
     }
   }
@@ -122,9 +123,10 @@ Control* build_sheet(Control* parent, const QPixmap& sprite, const QPixmap& fram
   title->set_outline(2, QColor("#1c3040"));
   title->set_shadow(QColor(0, 0, 0, 160), {0, 2});
   left->add_child(title);
-  Label* para = label("Labels wrap at word boundaries, stop after a line limit and end in an ellipsis when "
-                      "the text runs on longer than the room it has.",
-                      13, DIM);
+  Label* para = label(
+      "Labels wrap at word boundaries, stop after a line limit and end in an ellipsis when "
+      "the text runs on longer than the room it has.",
+      13, DIM);
   para->set_autowrap(Label::AUTOWRAP_WORD);
   para->set_max_lines_visible(2);
   para->set_text_overrun(Label::OVERRUN_ELLIPSIS);
@@ -291,8 +293,9 @@ Control* build_sheet(Control* parent, const QPixmap& sprite, const QPixmap& fram
   rich->set_font_size(13);
   rich->set_fit_content(true);
   rich->set_h_size_flags(Control::SIZE_EXPAND_FILL);
-  rich->set_text("Rich text with [b]bold[/b], [i]italic[/i], [color=#f0c24b]colour[/color] and "
-                 "[color=#8cc4f5][url=https://example.org]a link[/url][/color].");
+  rich->set_text(
+      "Rich text with [b]bold[/b], [i]italic[/i], [color=#f0c24b]colour[/color] and "
+      "[color=#8cc4f5][url=https://example.org]a link[/url][/color].");
   aspect_row->add_child(rich);
   return sheet;
 }

@@ -40,7 +40,7 @@ private slots:
     QFETCH(QColor, source);
     QFETCH(QColor, result);
     const QPixmap src = solid(source);
-    const QPixmap out = effect == "desaturate" ? Effects::desaturate(src, amount)
+    const QPixmap out = effect == "desaturate"  ? Effects::desaturate(src, amount)
                         : effect == "greyscale" ? Effects::greyscale(src, amount)
                                                 : Effects::tinted(src, QColor(255, 128, 0));
     const QColor got = at(out, 1, 1);

@@ -21,8 +21,8 @@ private slots:
     QTest::newRow("keypad Enter") << "Kp Enter" << int(Qt::Key_Enter) << 0 << true << "Kp Enter";
     QTest::newRow("Space") << "Space" << int(Qt::Key_Space) << 0 << false << "Space";
     QTest::newRow("Shift+Tab") << "Shift+Tab" << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << false << "Shift+Tab";
-    QTest::newRow("modifier order and case") << "ctrl+shift+s" << int(Qt::Key_S)
-                                             << int(Qt::ShiftModifier | Qt::ControlModifier) << false << "Shift+Ctrl+S";
+    QTest::newRow("modifier order and case")
+        << "ctrl+shift+s" << int(Qt::Key_S) << int(Qt::ShiftModifier | Qt::ControlModifier) << false << "Shift+Ctrl+S";
     QTest::newRow("Alt alone") << "Alt" << int(Qt::Key_Alt) << 0 << false << "Alt";
     QTest::newRow("F-key") << "F12" << int(Qt::Key_F12) << 0 << false << "F12";
     QTest::newRow("keypad digit") << "Kp 7" << int(Qt::Key_7) << 0 << true << "Kp 7";

@@ -53,9 +53,8 @@ private slots:
     const int B = BoxContainer::ALIGNMENT_BEGIN;
     QTest::newRow("minimum sizes, no expand") << false << B << QList<Kid>{{{50, 10}}, {{60, 20}}}
                                               << QList<QRectF>{{0, 0, 50, 50}, {60, 0, 60, 50}} << QSizeF(120, 20);
-    QTest::newRow("one expands into the rest")
-        << false << B << QList<Kid>{{{50, 10}}, {{60, 10}, EF}} << QList<QRectF>{{0, 0, 50, 50}, {60, 0, 240, 50}}
-        << QSizeF(120, 10);
+    QTest::newRow("one expands into the rest") << false << B << QList<Kid>{{{50, 10}}, {{60, 10}, EF}}
+                                               << QList<QRectF>{{0, 0, 50, 50}, {60, 0, 240, 50}} << QSizeF(120, 10);
     QTest::newRow("stretch ratios 1:2, whole pixels")
         << false << B << QList<Kid>{{{0, 0}, EF, F, 1}, {{0, 0}, EF, F, 2}}
         << QList<QRectF>{{0, 0, 97, 50}, {107, 0, 193, 50}} << QSizeF(10, 0);
@@ -71,8 +70,8 @@ private slots:
         << false << B << QList<Kid>{{{50, 20}, F, SC}, {{50, 20}, F, SE}}
         << QList<QRectF>{{0, 15, 50, 20}, {60, 30, 50, 20}} << QSizeF(110, 20);
     QTest::newRow("expand without fill keeps minimum in its slot")
-        << false << B << QList<Kid>{{{40, 0}, E}, {{40, 0}, E | SC}}
-        << QList<QRectF>{{0, 0, 40, 50}, {207, 0, 40, 50}} << QSizeF(90, 0);
+        << false << B << QList<Kid>{{{40, 0}, E}, {{40, 0}, E | SC}} << QList<QRectF>{{0, 0, 40, 50}, {207, 0, 40, 50}}
+        << QSizeF(90, 0);
     QTest::newRow("hidden child takes no room")
         << false << B << QList<Kid>{{{50, 0}}, {{70, 0}, F, F, 1, true}, {{60, 0}}}
         << QList<QRectF>{{0, 0, 50, 50}, {}, {60, 0, 60, 50}} << QSizeF(120, 0);

@@ -13,12 +13,12 @@ private slots:
     QTest::addColumn<QColor>("parent_pixel");
     QTest::addColumn<QColor>("child_pixel");
     const QColor white(255, 255, 255);
-    QTest::newRow("modulate alpha fades all") << QColor(255, 255, 255, 128) << white << QColor(128, 128, 128)
-                                              << QColor(128, 128, 128);
-    QTest::newRow("self alpha fades only the parent") << white << QColor(255, 255, 255, 128)
-                                                      << QColor(128, 128, 128) << white;
-    QTest::newRow("modulate tint colours all") << QColor(255, 128, 0) << white << QColor(255, 128, 0)
-                                               << QColor(255, 128, 0);
+    QTest::newRow("modulate alpha fades all")
+        << QColor(255, 255, 255, 128) << white << QColor(128, 128, 128) << QColor(128, 128, 128);
+    QTest::newRow("self alpha fades only the parent")
+        << white << QColor(255, 255, 255, 128) << QColor(128, 128, 128) << white;
+    QTest::newRow("modulate tint colours all")
+        << QColor(255, 128, 0) << white << QColor(255, 128, 0) << QColor(255, 128, 0);
     QTest::newRow("self tint colours only the parent") << white << QColor(0, 255, 0) << QColor(0, 255, 0) << white;
   }
 

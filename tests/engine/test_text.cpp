@@ -6,8 +6,8 @@
 #include "engine/Label.h"
 #include "engine/LineEdit.h"
 #include "engine/ProgressBar.h"
-#include "engine/TextEdit.h"
 #include "engine/RichText.h"
+#include "engine/TextEdit.h"
 #include "engine/Viewport.h"
 
 class TestText : public QObject {
@@ -46,15 +46,18 @@ private slots:
     if (ellipsis) label.set_text_overrun(Label::OVERRUN_ELLIPSIS);
     label.set_size({width, 10});
     const QStringList shown = label.visible_lines();
-    if (lines > 0) QCOMPARE(shown.size(), lines);
-    else QVERIFY(shown.size() > 2);
+    if (lines > 0)
+      QCOMPARE(shown.size(), lines);
+    else
+      QVERIFY(shown.size() > 2);
     QVERIFY2(shown.last().endsWith(last_ends_with), qPrintable(shown.join('|')));
     if (autowrap != Label::AUTOWRAP_OFF || ellipsis) {
       const QFontMetricsF fm(label.text_font());
       for (const QString& line : shown) QVERIFY2(fm.horizontalAdvance(line) <= width + 0.5, qPrintable(line));
     }
     // A wrapped label is as high as its shown lines.
-    if (autowrap != Label::AUTOWRAP_OFF) QCOMPARE(label.combined_minimum_size().height(), shown.size() * label.line_height());
+    if (autowrap != Label::AUTOWRAP_OFF)
+      QCOMPARE(label.combined_minimum_size().height(), shown.size() * label.line_height());
   }
 
   void unwrapped_label_needs_its_text_width_unless_it_may_cut() {
@@ -100,14 +103,19 @@ private slots:
     QTest::addColumn<QString>("markup");
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QStringList>("html_has");
-    QTest::newRow("bold and italic") << "a [b]bold[/b] [i]it[/i]" << "a bold it" << QStringList{"<b>bold</b>", "<i>it</i>"};
-    QTest::newRow("literal brackets") << "[lb]b[rb] x" << "[b] x" << QStringList{};
-    QTest::newRow("unknown tag shown as written") << "[wave]hi[/wave]" << "[wave]hi[/wave]" << QStringList{};
-    QTest::newRow("html is escaped") << "<b>&" << "<b>&" << QStringList{"&lt;b&gt;&amp;"};
-    QTest::newRow("unclosed tags close at the end") << "[b]open" << "open" << QStringList{"<b>open</b>"};
+    QTest::newRow("bold and italic") << "a [b]bold[/b] [i]it[/i]"
+                                     << "a bold it" << QStringList{"<b>bold</b>", "<i>it</i>"};
+    QTest::newRow("literal brackets") << "[lb]b[rb] x"
+                                      << "[b] x" << QStringList{};
+    QTest::newRow("unknown tag shown as written") << "[wave]hi[/wave]"
+                                                  << "[wave]hi[/wave]" << QStringList{};
+    QTest::newRow("html is escaped") << "<b>&"
+                                     << "<b>&" << QStringList{"&lt;b&gt;&amp;"};
+    QTest::newRow("unclosed tags close at the end") << "[b]open"
+                                                    << "open" << QStringList{"<b>open</b>"};
     QTest::newRow("link takes the colour around it")
-        << "[color=#8cc4f5][url=https://a.example]go[/url][/color]" << "go"
-        << QStringList{"<a href=\"https://a.example\" style=\"color:#8cc4f5\">go</a>"};
+        << "[color=#8cc4f5][url=https://a.example]go[/url][/color]"
+        << "go" << QStringList{"<a href=\"https://a.example\" style=\"color:#8cc4f5\">go</a>"};
   }
 
   void rich_text_markup() {

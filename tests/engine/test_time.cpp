@@ -1,10 +1,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "engine/Clock.h"
+#include "core/Clock.h"
+#include "core/FrameClock.h"
+#include "core/Timer.h"
 #include "engine/ColorRect.h"
-#include "engine/FrameClock.h"
-#include "engine/Timer.h"
 #include "engine/Tween.h"
 
 class TestTime : public QObject {
@@ -16,8 +16,7 @@ private slots:
     QTest::addColumn<QList<double>>("x");
     QTest::newRow("linear") << int(QEasingCurve::Linear) << QList<int>{0, 250, 500, 1000, 1400}
                             << QList<double>{0, 25, 50, 100, 100};
-    QTest::newRow("out cubic") << int(QEasingCurve::OutCubic) << QList<int>{500, 900}
-                               << QList<double>{87.5, 99.9};
+    QTest::newRow("out cubic") << int(QEasingCurve::OutCubic) << QList<int>{500, 900} << QList<double>{87.5, 99.9};
     QTest::newRow("in quad") << int(QEasingCurve::InQuad) << QList<int>{500, 800} << QList<double>{25, 64};
   }
 

@@ -1,7 +1,7 @@
 #include <QtTest>
 
+#include "core/Timer.h"
 #include "engine/Control.h"
-#include "engine/Timer.h"
 
 class TestTree : public QObject {
   Q_OBJECT
@@ -10,15 +10,33 @@ private slots:
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("found");  // object name, "" for nothing
-    QTest::newRow("three steps") << "root" << "A/B/C" << "C";
-    QTest::newRow("missing middle step") << "root" << "A/X/C" << "";
-    QTest::newRow("missing last step") << "root" << "A/B/Z" << "";
-    QTest::newRow("only direct children match") << "root" << "B" << "";
-    QTest::newRow("plain object child") << "root" << "A/B/Dwell" << "Dwell";
-    QTest::newRow("up and across") << "C" << "../../D" << "D";
-    QTest::newRow("from the top") << "C" << "/root/A/D" << "D";
-    QTest::newRow("wrong top name") << "C" << "/main/A" << "";
-    QTest::newRow("empty path is self") << "B" << "" << "B";
+    QTest::newRow("three steps") << "root"
+                                 << "A/B/C"
+                                 << "C";
+    QTest::newRow("missing middle step") << "root"
+                                         << "A/X/C"
+                                         << "";
+    QTest::newRow("missing last step") << "root"
+                                       << "A/B/Z"
+                                       << "";
+    QTest::newRow("only direct children match") << "root"
+                                                << "B"
+                                                << "";
+    QTest::newRow("plain object child") << "root"
+                                        << "A/B/Dwell"
+                                        << "Dwell";
+    QTest::newRow("up and across") << "C"
+                                   << "../../D"
+                                   << "D";
+    QTest::newRow("from the top") << "C"
+                                  << "/root/A/D"
+                                  << "D";
+    QTest::newRow("wrong top name") << "C"
+                                    << "/main/A"
+                                    << "";
+    QTest::newRow("empty path is self") << "B"
+                                        << ""
+                                        << "B";
   }
 
   void find_follows_object_names() {

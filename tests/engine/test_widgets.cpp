@@ -1,12 +1,12 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPointingDevice>
-#include <QWheelEvent>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include "engine/AspectRatioContainer.h"
-#include "engine/Button.h"
 #include "engine/BoxContainer.h"
+#include "engine/Button.h"
 #include "engine/CheckButton.h"
 #include "engine/CursorShapes.h"
 #include "engine/FlowContainer.h"

@@ -13,36 +13,36 @@
 // socket is told the namespace opened, and acknowledgements and events are
 // handed to it as the frames a server would send.
 struct LiveHarness {
+  static void open_namespace(GameClient& client) { client.socket()->handle_frame(QStringLiteral("40{\"sid\":\"t\"}")); }
 
-static void open_namespace(GameClient& client) { client.socket()->handle_frame(QStringLiteral("40{\"sid\":\"t\"}")); }
+  // Answers the most recent acknowledged event the client sent.
+  static void answer_last(GameClient& client, const QVariant& payload) {
+    const qint64 id = client.socket()->next_ack_id() - 1;
+    client.socket()->handle_frame(QStringLiteral("43%1%2").arg(id).arg(SocketIOCodec::to_json(QVariantList{payload})));
+  }
 
-// Answers the most recent acknowledged event the client sent.
-static void answer_last(GameClient& client, const QVariant& payload) {
-  const qint64 id = client.socket()->next_ack_id() - 1;
-  client.socket()->handle_frame(QStringLiteral("43%1%2").arg(id).arg(SocketIOCodec::to_json(QVariantList{payload})));
-}
+  // An invalid `data` sends the event with no data at all.
+  static void server_event(GameClient& client, const QString& name, const QVariant& data) {
+    const QVariantList packet = data.isValid() ? QVariantList{name, data} : QVariantList{name};
+    client.socket()->handle_frame(QStringLiteral("42") + SocketIOCodec::to_json(packet));
+  }
 
-// An invalid `data` sends the event with no data at all.
-static void server_event(GameClient& client, const QString& name, const QVariant& data) {
-  const QVariantList packet = data.isValid() ? QVariantList{name, data} : QVariantList{name};
-  client.socket()->handle_frame(QStringLiteral("42") + SocketIOCodec::to_json(packet));
-}
+  static QVariantMap state(qint64 version, const QString& phase = QStringLiteral("battle")) {
+    return {{QStringLiteral("state_version"), version},
+            {QStringLiteral("phase"), phase},
+            {QStringLiteral("cards"), QVariantList{}}};
+  }
 
-static QVariantMap state(qint64 version, const QString& phase = QStringLiteral("battle")) {
-  return {{QStringLiteral("state_version"), version}, {QStringLiteral("phase"), phase},
-          {QStringLiteral("cards"), QVariantList{}}};
-}
+  // Seats `client` in game `id` as `team`, holding `game_state`.
+  static void join(GameClient& client, const QString& id, const QString& team, const QVariant& game_state) {
+    client.game_id = id;
+    open_namespace(client);  // the client sends its join here
+    answer_last(client, QVariantMap{{QStringLiteral("team"), team},
+                                    {QStringLiteral("opponent"),
+                                     QVariantMap{{QStringLiteral("username"), QStringLiteral("Rook")}}},
+                                    {QStringLiteral("game_state"), game_state}});
+  }
 
-// Seats `client` in game `id` as `team`, holding `game_state`.
-static void join(GameClient& client, const QString& id, const QString& team, const QVariant& game_state) {
-  client.game_id = id;
-  open_namespace(client);  // the client sends its join here
-  answer_last(client, QVariantMap{{QStringLiteral("team"), team},
-                                  {QStringLiteral("opponent"), QVariantMap{{QStringLiteral("username"), QStringLiteral("Rook")}}},
-                                  {QStringLiteral("game_state"), game_state}});
-}
-
-// Closes the connection from the server's side, as a network loss would look.
-static void server_close(GameClient& client) { client.socket()->handle_frame(QStringLiteral("1")); }
-
+  // Closes the connection from the server's side, as a network loss would look.
+  static void server_close(GameClient& client) { client.socket()->handle_frame(QStringLiteral("1")); }
 };

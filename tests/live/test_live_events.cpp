@@ -9,7 +9,7 @@
 
 #include "LiveHarness.h"
 #include "LogCapture.h"
-#include "engine/Clock.h"
+#include "core/Clock.h"
 #include "support/TestSupport.h"
 
 using H = LiveHarness;
@@ -28,7 +28,8 @@ private slots:
     QTest::addColumn<QString>("failure");
     QTest::addColumn<bool>("still_held");
     const QVariantMap lobby{{"game_id", "g1"}, {"status", "waiting"}, {"state_version", 3}};
-    QTest::newRow("seated") << QVariantMap{{"team", "red"}, {"opponent", QVariantMap{{"username", "Ash"}}},
+    QTest::newRow("seated") << QVariantMap{{"team", "red"},
+                                           {"opponent", QVariantMap{{"username", "Ash"}}},
                                            {"game_state", H::state(4)}}
                             << "red" << false << 1 << "" << true;
     QTest::newRow("lobby") << QVariantMap{{"status", "lobby"}, {"lobby", lobby}} << "" << true << 0 << "" << true;
@@ -73,8 +74,9 @@ private slots:
     QTest::addColumn<QVariant>("expected");  // invalid: the text is refused
     const QVariant refused;
     QTest::newRow("record") << "{\"a\":[1,2.5,true,null],\"b\":{\"c\":\"d\"}}"
-                            << QVariant(QVariantMap{{"a", QVariantList{qlonglong(1), 2.5, true, QVariant::fromValue(nullptr)}},
-                                                    {"b", QVariantMap{{"c", "d"}}}});
+                            << QVariant(QVariantMap{
+                                   {"a", QVariantList{qlonglong(1), 2.5, true, QVariant::fromValue(nullptr)}},
+                                   {"b", QVariantMap{{"c", "d"}}}});
     QTest::newRow("spaces around") << " \n\t[ ]\r " << QVariant(QVariantList{});
     QTest::newRow("whole number") << "-42" << QVariant(qlonglong(-42));
     QTest::newRow("exponent is a real") << "1e2" << QVariant(100.0);
@@ -108,15 +110,17 @@ private slots:
     QTest::addColumn<qint64>("version_after");
     QTest::addColumn<QString>("log_event");
     QTest::newRow("older is dropped") << QVariant(H::state(4, "reveal")) << false << qint64(5) << "snapshot_stale";
-    QTest::newRow("equal is applied again") << QVariant(H::state(5, "reveal")) << true << qint64(5) << "snapshot_applied";
+    QTest::newRow("equal is applied again")
+        << QVariant(H::state(5, "reveal")) << true << qint64(5) << "snapshot_applied";
     QTest::newRow("newer") << QVariant(H::state(6, "reveal")) << true << qint64(6) << "snapshot_applied";
-    QTest::newRow("a real with no fraction is whole") << QVariant(QVariantMap{{"state_version", 7.0}, {"phase", "reveal"}})
-                                                       << true << qint64(7) << "snapshot_applied";
-    QTest::newRow("no version keeps the held one") << QVariant(QVariantMap{{"phase", "reveal"}}) << true << qint64(5)
-                                                    << "snapshot_applied";
+    QTest::newRow("a real with no fraction is whole")
+        << QVariant(QVariantMap{{"state_version", 7.0}, {"phase", "reveal"}}) << true << qint64(7)
+        << "snapshot_applied";
+    QTest::newRow("no version keeps the held one")
+        << QVariant(QVariantMap{{"phase", "reveal"}}) << true << qint64(5) << "snapshot_applied";
     QTest::newRow("not a record") << QVariant(QVariantList{1, 2}) << false << qint64(5) << "snapshot_malformed";
-    QTest::newRow("version of the wrong type")
-        << QVariant(QVariantMap{{"state_version", "9"}, {"phase", "reveal"}}) << false << qint64(5) << "snapshot_malformed";
+    QTest::newRow("version of the wrong type") << QVariant(QVariantMap{{"state_version", "9"}, {"phase", "reveal"}})
+                                               << false << qint64(5) << "snapshot_malformed";
     QTest::newRow("cards of the wrong type")
         << QVariant(QVariantMap{{"state_version", 9}, {"cards", "many"}}) << false << qint64(5) << "snapshot_malformed";
   }
@@ -136,7 +140,8 @@ private slots:
     QCOMPARE(client.snapshot.value("phase").toString(), QString(applied ? "reveal" : "battle"));
     QCOMPARE(log.events(log_event).size(), 1);
     if (log_event == "snapshot_stale") {
-      QCOMPARE(log.events(log_event).first().value("message").toString(), QStringLiteral("Dropped stale snapshot v4 (have v5)"));
+      QCOMPARE(log.events(log_event).first().value("message").toString(),
+               QStringLiteral("Dropped stale snapshot v4 (have v5)"));
     }
     // A second bad state in a row is not logged again.
     H::server_event(client, "game_state", QVariantMap{{"game_state", incoming}});
@@ -171,7 +176,8 @@ private slots:
     QTest::addColumn<QVariantMap>("record");
     QTest::addColumn<bool>("applied");
     QTest::newRow("other game") << QVariantMap{{"game_id", "g2"}, {"status", "waiting"}, {"state_version", 9}} << false;
-    QTest::newRow("lower version") << QVariantMap{{"game_id", "g1"}, {"status", "ready"}, {"state_version", 4}} << false;
+    QTest::newRow("lower version") << QVariantMap{{"game_id", "g1"}, {"status", "ready"}, {"state_version", 4}}
+                                   << false;
     QTest::newRow("equal version") << QVariantMap{{"game_id", "g1"}, {"status", "ready"}, {"state_version", 5}} << true;
     QTest::newRow("no game id") << QVariantMap{{"status", "ready"}} << false;
   }
@@ -206,7 +212,8 @@ private slots:
     GameClient waiting;
     waiting.game_id = "g1";
     H::open_namespace(waiting);
-    H::answer_last(waiting, QVariantMap{{"status", "lobby"}, {"lobby", QVariantMap{{"game_id", "g1"}, {"status", "waiting"}}}});
+    H::answer_last(waiting,
+                   QVariantMap{{"status", "lobby"}, {"lobby", QVariantMap{{"game_id", "g1"}, {"status", "waiting"}}}});
     QSignalSpy ignored(&waiting, &GameClient::match_started);
     H::server_event(waiting, "match_started", QVariantMap{{"game_id", "g2"}});
     QCOMPARE(ignored.size(), 0);
@@ -259,19 +266,34 @@ private slots:
     QTest::addColumn<double>("grace_seconds");
     QTest::addColumn<bool>("away");
     const QString at = "2026-03-01T10:00:00.000Z";
-    QTest::newRow("gone for a minute") << QVariantMap{{"game_id", "g1"}, {"team", "red"}, {"connected", false},
-                                                      {"grace_until", "2026-03-01T10:01:00.000Z"}, {"server_time", at}}
+    QTest::newRow("gone for a minute") << QVariantMap{{"game_id", "g1"},
+                                                      {"team", "red"},
+                                                      {"connected", false},
+                                                      {"grace_until", "2026-03-01T10:01:00.000Z"},
+                                                      {"server_time", at}}
                                        << 60.0 << 60.0 << true;
-    QTest::newRow("other second forms") << QVariantMap{{"game_id", "g1"}, {"team", "red"}, {"connected", false},
-                                                       {"grace_until", "2026-03-01T10:00:45Z"}, {"server_time", "2026-03-01T10:00:00Z"}}
+    QTest::newRow("other second forms") << QVariantMap{{"game_id", "g1"},
+                                                       {"team", "red"},
+                                                       {"connected", false},
+                                                       {"grace_until", "2026-03-01T10:00:45Z"},
+                                                       {"server_time", "2026-03-01T10:00:00Z"}}
                                         << 45.0 << 45.0 << true;
-    QTest::newRow("gone without a grace") << QVariantMap{{"game_id", "g1"}, {"team", "red"}, {"connected", false},
-                                                         {"grace_until", QVariant::fromValue(nullptr)}, {"server_time", at}}
+    QTest::newRow("gone without a grace") << QVariantMap{{"game_id", "g1"},
+                                                         {"team", "red"},
+                                                         {"connected", false},
+                                                         {"grace_until", QVariant::fromValue(nullptr)},
+                                                         {"server_time", at}}
                                           << 0.0 << 90.0 << true;
-    QTest::newRow("connected") << QVariantMap{{"game_id", "g1"}, {"team", "red"}, {"connected", true}, {"server_time", at}}
+    QTest::newRow("connected") << QVariantMap{{"game_id", "g1"},
+                                              {"team", "red"},
+                                              {"connected", true},
+                                              {"server_time", at}}
                                << -1.0 << 90.0 << false;
-    QTest::newRow("another game") << QVariantMap{{"game_id", "g7"}, {"team", "red"}, {"connected", false},
-                                                 {"grace_until", "2026-03-01T10:01:00Z"}, {"server_time", at}}
+    QTest::newRow("another game") << QVariantMap{{"game_id", "g7"},
+                                                 {"team", "red"},
+                                                 {"connected", false},
+                                                 {"grace_until", "2026-03-01T10:01:00Z"},
+                                                 {"server_time", at}}
                                   << -1.0 << 90.0 << false;
   }
   void presence_grace() {
@@ -306,8 +328,9 @@ private slots:
     GameClient client;
     QVariantMap state = H::state(1);
     state["server_time"] = "2026-03-01T10:00:00Z";
-    state["presence"] = QVariantMap{{"blue", QVariantMap{{"connected", true}}},
-                                    {"red", QVariantMap{{"connected", false}, {"grace_until", "2026-03-01T10:00:30Z"}}}};
+    state["presence"] =
+        QVariantMap{{"blue", QVariantMap{{"connected", true}}},
+                    {"red", QVariantMap{{"connected", false}, {"grace_until", "2026-03-01T10:00:30Z"}}}};
     H::join(client, "g1", "blue", state);
     QCOMPARE(client.grace_left("red"), 30.0);
     QCOMPARE(client.grace_left("blue"), -1.0);
@@ -321,8 +344,8 @@ private slots:
     QTest::addColumn<QString>("failure");
     QTest::newRow("accepted") << QVariant(QVariantMap{}) << true << "";
     QTest::newRow("not a record counts as accepted") << QVariant(7) << true << "";
-    QTest::newRow("lost a race with the reveal") << QVariant(QVariantMap{{"error", "You must complete reveal first"}})
-                                                 << false << "";
+    QTest::newRow("lost a race with the reveal")
+        << QVariant(QVariantMap{{"error", "You must complete reveal first"}}) << false << "";
     QTest::newRow("lost a race with the round end")
         << QVariant(QVariantMap{{"error", "Waiting to complete round end"}}) << false << "";
     QTest::newRow("rejected") << QVariant(QVariantMap{{"error", "Not enough coins"}}) << false << "Not enough coins";
@@ -384,13 +407,15 @@ private slots:
       return n;
     };
     const auto lobby = [](const QVariant& guest) {
-      return QVariantMap{{"game_id", "g1"}, {"status", "waiting"},
-                         {"host", QVariantMap{{"player_id", "p1"}, {"ready", false}}}, {"guest", guest}};
+      return QVariantMap{{"game_id", "g1"},
+                         {"status", "waiting"},
+                         {"host", QVariantMap{{"player_id", "p1"}, {"ready", false}}},
+                         {"guest", guest}};
     };
     const QVariant none = QVariant::fromValue(nullptr);
     H::server_event(client, "lobby_state", lobby(QVariantMap{{"player_id", "p2"}}));
     H::server_event(client, "lobby_state", lobby(QVariantMap{{"player_id", "p2"}}));  // still waiting for the answer
-    H::server_event(client, "lobby_state", lobby(none));                             // the guest leaves
+    H::server_event(client, "lobby_state", lobby(none));                              // the guest leaves
     H::server_event(client, "lobby_state", lobby(QVariantMap{{"player_id", "p3"}}));  // another sits down
     QTRY_COMPARE(ready_requests(), 2);
     QTest::qWait(100);  // room for a request too many to fail as well

@@ -8,7 +8,7 @@
 
 #include "LiveHarness.h"
 #include "LogCapture.h"
-#include "engine/Clock.h"
+#include "core/Clock.h"
 #include "support/TestSupport.h"
 
 using H = LiveHarness;
@@ -98,20 +98,27 @@ private slots:
     client.game_id = "g1";
     H::open_namespace(client);
     if (setup == "lobby") {
-      H::answer_last(client, QVariantMap{{"status", "lobby"}, {"lobby", QVariantMap{{"game_id", "g1"}, {"status", "waiting"}}}});
+      H::answer_last(
+          client, QVariantMap{{"status", "lobby"}, {"lobby", QVariantMap{{"game_id", "g1"}, {"status", "waiting"}}}});
     } else {
       H::answer_last(client, QVariantMap{{"team", "blue"}, {"game_state", H::state(1)}});
     }
     if (setup == "opponent_grace") {
-      H::server_event(client, "presence", QVariantMap{{"game_id", "g1"}, {"team", "red"}, {"connected", false},
-                                                      {"grace_until", "2026-05-01T12:01:00Z"},
-                                                      {"server_time", "2026-05-01T12:00:00Z"}});
+      H::server_event(client, "presence",
+                      QVariantMap{{"game_id", "g1"},
+                                  {"team", "red"},
+                                  {"connected", false},
+                                  {"grace_until", "2026-05-01T12:01:00Z"},
+                                  {"server_time", "2026-05-01T12:00:00Z"}});
     }
     if (setup == "own_gone") {
       // The server noticed first and holds this seat for 50 s; the loss comes 10 s later.
-      H::server_event(client, "presence", QVariantMap{{"game_id", "g1"}, {"team", "blue"}, {"connected", false},
-                                                      {"grace_until", "2026-05-01T12:00:50Z"},
-                                                      {"server_time", "2026-05-01T12:00:00Z"}});
+      H::server_event(client, "presence",
+                      QVariantMap{{"game_id", "g1"},
+                                  {"team", "blue"},
+                                  {"connected", false},
+                                  {"grace_until", "2026-05-01T12:00:50Z"},
+                                  {"server_time", "2026-05-01T12:00:00Z"}});
       clock.advance(10000);
     }
     QSignalSpy failed(&client, &GameClient::reconnect_failed);
@@ -171,8 +178,9 @@ private slots:
     QSignalSpy upgrade(&client, &GameClient::upgrade_required);
     H::server_close(client);
     clock.advance(1000);
-    const QVariantMap refusal{{"message", "Update required: v2.0 or newer"},
-                              {"data", QVariantMap{{"upgrade_required", true}, {"download_url", "https://example.org/get"}}}};
+    const QVariantMap refusal{
+        {"message", "Update required: v2.0 or newer"},
+        {"data", QVariantMap{{"upgrade_required", true}, {"download_url", "https://example.org/get"}}}};
     client.socket()->handle_frame("44" + SocketIOCodec::to_json(refusal));
     QVERIFY(!client.reconnecting);
     QCOMPARE(changed.size(), 2);
@@ -205,7 +213,8 @@ private slots:
     client.host = NOBODY;
     client.game_id = "g1";
     H::open_namespace(client);
-    H::answer_last(client, QVariantMap{{"status", "lobby"}, {"lobby", QVariantMap{{"game_id", "g1"}, {"status", "waiting"}}}});
+    H::answer_last(client,
+                   QVariantMap{{"status", "lobby"}, {"lobby", QVariantMap{{"game_id", "g1"}, {"status", "waiting"}}}});
     QSignalSpy changed(&client, &GameClient::reconnect_changed);
     QSignalSpy started(&client, &GameClient::match_started);
     QSignalSpy joined(&client, &GameClient::joined);

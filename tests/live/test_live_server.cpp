@@ -9,7 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "StandInServer.h"
-#include "engine/Rec.h"
+#include "core/Rec.h"
 #include "net/GameClient.h"
 #include "net/SocketIOClient.h"
 #include "support/TestSupport.h"
@@ -59,7 +59,8 @@ private:
       for (const QString type : {"knight", "archer", "militia"}) {
         if (Rec::whole(hand, type) <= 0 || cells.isEmpty()) continue;
         const QVariantMap cell = Rec::map(cells.first());
-        out.append({"place_card", {{"card_type", type}, {"lane", cell.value("lane")}, {"column", cell.value("column")}}});
+        out.append(
+            {"place_card", {{"card_type", type}, {"lane", cell.value("lane")}, {"column", cell.value("column")}}});
       }
       out.append({"team_ready", QVariantMap{}});
     } else if (phase == "reveal") {

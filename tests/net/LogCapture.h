@@ -3,8 +3,8 @@
 #include <QList>
 #include <QString>
 
-#include "foundation/log/Log.h"
-#include "foundation/log/LogOutput.h"
+#include "core/log/Log.h"
+#include "core/log/LogOutput.h"
 
 // Keeps every log record written while it lives.
 class LogCapture final : public LogOutput {

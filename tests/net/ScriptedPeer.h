@@ -41,7 +41,9 @@ public:
   }
   // Sends the Engine.IO open with the given ping values.
   void open(int interval = 25000, int timeout = 20000) {
-    send(QStringLiteral("0{\"sid\":\"s1\",\"upgrades\":[],\"pingInterval\":%1,\"pingTimeout\":%2}").arg(interval).arg(timeout));
+    send(QStringLiteral("0{\"sid\":\"s1\",\"upgrades\":[],\"pingInterval\":%1,\"pingTimeout\":%2}")
+             .arg(interval)
+             .arg(timeout));
   }
   void close(int code) {
     if (_socket) _socket->close(QWebSocketProtocol::CloseCode(code), QStringLiteral("bye"));

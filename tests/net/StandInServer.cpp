@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-#include "engine/Rec.h"
+#include "core/Rec.h"
 #include "support/TestSupport.h"
 
 StandInServer::StandInServer() = default;
@@ -53,7 +53,8 @@ QVariantMap StandInServer::call(const QByteArray& method, const QString& path, c
   QNetworkRequest request(QUrl(host() + path));
   request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
   if (!bearer.isEmpty()) request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
-  QNetworkReply* reply = manager.sendCustomRequest(request, method, method == "GET" ? QByteArray() : Rec::to_json(body));
+  QNetworkReply* reply =
+      manager.sendCustomRequest(request, method, method == "GET" ? QByteArray() : Rec::to_json(body));
   QEventLoop loop;
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   QTimer::singleShot(10000, &loop, &QEventLoop::quit);

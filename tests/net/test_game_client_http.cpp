@@ -7,9 +7,9 @@
 
 #include "LogCapture.h"
 #include "StandInServer.h"
-#include "engine/Clock.h"
-#include "foundation/LaunchArgs.h"
-#include "foundation/ProjectSettings.h"
+#include "core/Clock.h"
+#include "core/LaunchArgs.h"
+#include "core/ProjectSettings.h"
 #include "net/GameClient.h"
 
 class TestGameClientHttp : public QObject {
@@ -34,18 +34,30 @@ private slots:
     QTest::addColumn<QString>("have");
     QTest::addColumn<QString>("minimum");
     QTest::addColumn<bool>("below");
-    QTest::newRow("1.2 vs 1.2.0") << "1.2" << "1.2.0" << false;
-    QTest::newRow("1.9 vs 1.10") << "1.9" << "1.10" << true;
-    QTest::newRow("1.2.3 vs 1.3") << "1.2.3" << "1.3" << true;
-    QTest::newRow("dev vs 1.0") << "dev" << "1.0" << true;
-    QTest::newRow("empty minimum") << "1.0" << "" << false;
-    QTest::newRow("unreadable minimum") << "1.0" << "1.x" << false;
-    QTest::newRow("signed minimum") << "1.0" << "+1.0" << false;
-    QTest::newRow("leading zero") << "1.01" << "1.1" << false;
-    QTest::newRow("newer") << "2.0" << "1.99.99" << false;
-    QTest::newRow("blank inside a minimum") << "1.0" << "1. 1" << false;
-    QTest::newRow("blank inside the client version") << "1 .0" << "1.0" << true;
-    QTest::newRow("blanks around the whole text") << " 1.2 " << "1.2" << false;
+    QTest::newRow("1.2 vs 1.2.0") << "1.2"
+                                  << "1.2.0" << false;
+    QTest::newRow("1.9 vs 1.10") << "1.9"
+                                 << "1.10" << true;
+    QTest::newRow("1.2.3 vs 1.3") << "1.2.3"
+                                  << "1.3" << true;
+    QTest::newRow("dev vs 1.0") << "dev"
+                                << "1.0" << true;
+    QTest::newRow("empty minimum") << "1.0"
+                                   << "" << false;
+    QTest::newRow("unreadable minimum") << "1.0"
+                                        << "1.x" << false;
+    QTest::newRow("signed minimum") << "1.0"
+                                    << "+1.0" << false;
+    QTest::newRow("leading zero") << "1.01"
+                                  << "1.1" << false;
+    QTest::newRow("newer") << "2.0"
+                           << "1.99.99" << false;
+    QTest::newRow("blank inside a minimum") << "1.0"
+                                            << "1. 1" << false;
+    QTest::newRow("blank inside the client version") << "1 .0"
+                                                     << "1.0" << true;
+    QTest::newRow("blanks around the whole text") << " 1.2 "
+                                                  << "1.2" << false;
   }
   void version_below() {
     QFETCH(QString, have);
@@ -87,13 +99,24 @@ private slots:
     QTest::addColumn<QString>("method");
     QTest::addColumn<bool>("bearer");
     QTest::addColumn<QString>("body");
-    QTest::newRow("GET with token") << "fetch_me" << "/api/players/me" << "GET" << true << "";
-    QTest::newRow("health has no bearer") << "health" << "/health" << "GET" << false << "";
-    QTest::newRow("empty POST body") << "rematch" << "/api/games/g1/rematch" << "POST" << true << "{}";
-    QTest::newRow("PATCH body") << "update_me" << "/api/players/me" << "PATCH" << true << R"({"avatar":"mage"})";
-    QTest::newRow("DELETE has no body") << "sign_out" << "/api/sessions/current" << "DELETE" << true << "";
-    QTest::newRow("sign-in has no bearer") << "sign_in" << "/api/sessions" << "POST" << false
-                                           << R"({"email":"a@b.c","password":"pw"})";
+    QTest::newRow("GET with token") << "fetch_me"
+                                    << "/api/players/me"
+                                    << "GET" << true << "";
+    QTest::newRow("health has no bearer") << "health"
+                                          << "/health"
+                                          << "GET" << false << "";
+    QTest::newRow("empty POST body") << "rematch"
+                                     << "/api/games/g1/rematch"
+                                     << "POST" << true << "{}";
+    QTest::newRow("PATCH body") << "update_me"
+                                << "/api/players/me"
+                                << "PATCH" << true << R"({"avatar":"mage"})";
+    QTest::newRow("DELETE has no body") << "sign_out"
+                                        << "/api/sessions/current"
+                                        << "DELETE" << true << "";
+    QTest::newRow("sign-in has no bearer") << "sign_in"
+                                           << "/api/sessions"
+                                           << "POST" << false << R"({"email":"a@b.c","password":"pw"})";
   }
   void headers_and_bearer_as_the_server_saw_them() {
     QFETCH(QString, op);
@@ -126,30 +149,35 @@ private slots:
     if (body.isEmpty())
       QCOMPARE(seen.value("body").toString(), QString());
     else
-      QCOMPARE(QJsonDocument::fromJson(seen.value("body").toString().toUtf8()),
-               QJsonDocument::fromJson(body.toUtf8()));
+      QCOMPARE(QJsonDocument::fromJson(seen.value("body").toString().toUtf8()), QJsonDocument::fromJson(body.toUtf8()));
   }
 
   void failure_mapping_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QVariant>("body");
     QTest::addColumn<QString>("raw");
-    QTest::addColumn<QString>("failed");    // action_failed text, "" for none
-    QTest::addColumn<QString>("field");     // field_rejected field, "" for none
-    QTest::addColumn<int>("code");          // last_error_code afterwards
-    QTest::addColumn<QString>("logged");    // error text of the rest_failed record, "" for none
+    QTest::addColumn<QString>("failed");  // action_failed text, "" for none
+    QTest::addColumn<QString>("field");   // field_rejected field, "" for none
+    QTest::addColumn<int>("code");        // last_error_code afterwards
+    QTest::addColumn<QString>("logged");  // error text of the rest_failed record, "" for none
     QTest::newRow("field rejected") << 422 << QVariant(QVariantMap{{"field", "name"}, {"detail", "Taken"}}) << ""
-                                    << "" << "name" << 422 << "Taken (422)";
-    QTest::newRow("detail") << 404 << QVariant(QVariantMap{{"detail", "Nope"}}) << "" << "Nope (404)" << "" << 404
-                            << "Nope (404)";
-    QTest::newRow("error key") << 400 << QVariant(QVariantMap{{"error", "Bad"}}) << "" << "Bad (400)" << "" << 400
-                               << "Bad (400)";
+                                    << ""
+                                    << "name" << 422 << "Taken (422)";
+    QTest::newRow("detail") << 404 << QVariant(QVariantMap{{"detail", "Nope"}}) << ""
+                            << "Nope (404)"
+                            << "" << 404 << "Nope (404)";
+    QTest::newRow("error key") << 400 << QVariant(QVariantMap{{"error", "Bad"}}) << ""
+                               << "Bad (400)"
+                               << "" << 400 << "Bad (400)";
     QTest::newRow("html page") << 500 << QVariant() << "<html><body>Traceback: secret stuff</body></html>"
-                               << "The server had a problem (500)." << "" << 500 << "HTTP 500";
-    QTest::newRow("no content") << 204 << QVariant() << "" << "Expected a JSON object from /api/players/me" << "" << 0
-                                << "";
+                               << "The server had a problem (500)."
+                               << "" << 500 << "HTTP 500";
+    QTest::newRow("no content") << 204 << QVariant() << ""
+                                << "Expected a JSON object from /api/players/me"
+                                << "" << 0 << "";
     QTest::newRow("array answer") << 200 << QVariant(QVariantList{1, 2}) << ""
-                                  << "Expected a JSON object from /api/players/me" << "" << 0 << "";
+                                  << "Expected a JSON object from /api/players/me"
+                                  << "" << 0 << "";
   }
   void failure_mapping() {
     QFETCH(int, status);
@@ -247,13 +275,14 @@ private slots:
     QTest::addColumn<bool>("release");
     QTest::addColumn<QString>("min_version");
     QTest::newRow("online") << 200
-                            << QVariant(QVariantMap{{"version", "1.4"}, {"release", true}, {"min_client_version", "1.1"}})
+                            << QVariant(
+                                   QVariantMap{{"version", "1.4"}, {"release", true}, {"min_client_version", "1.1"}})
                             << true << true << "1.1";
-    QTest::newRow("release must be JSON true") << 200 << QVariant(QVariantMap{{"release", "true"}}) << true << false
-                                               << "";
+    QTest::newRow("release must be JSON true")
+        << 200 << QVariant(QVariantMap{{"release", "true"}}) << true << false << "";
     QTest::newRow("no content is offline") << 204 << QVariant() << false << false << "";
-    QTest::newRow("server error is offline") << 503 << QVariant(QVariantMap{{"version", "1.4"}}) << false << false
-                                             << "";
+    QTest::newRow("server error is offline")
+        << 503 << QVariant(QVariantMap{{"version", "1.4"}}) << false << false << "";
   }
   void health_record() {
     QFETCH(int, status);

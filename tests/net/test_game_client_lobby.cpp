@@ -35,10 +35,10 @@ private slots:
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("error");
     QTest::addColumn<bool>("toast");
-    QTest::newRow("host private, password step") << "create" << true << 400 << "A private game needs a password."
-                                                 << false;
-    QTest::newRow("host private, no step") << "create" << false << 400 << "A private game needs a password. (400)"
-                                           << true;
+    QTest::newRow("host private, password step")
+        << "create" << true << 400 << "A private game needs a password." << false;
+    QTest::newRow("host private, no step")
+        << "create" << false << 400 << "A private game needs a password. (400)" << true;
     QTest::newRow("join locked, password step") << "join" << true << 403 << "This game needs a password." << false;
     QTest::newRow("join locked, no step") << "join" << false << 403 << "This game needs a password. (403)" << true;
     QTest::newRow("join wrong password, step") << "join_wrong" << true << 403 << "Wrong password." << false;
@@ -135,12 +135,18 @@ private slots:
   void operations_without_their_inputs_send_nothing_data() {
     QTest::addColumn<QString>("op");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("join blank id") << "join" << "Need a game id to join";
-    QTest::newRow("ready without a game") << "ready" << "Not in a lobby";
-    QTest::newRow("rematch without a game") << "rematch" << "Not in a game";
-    QTest::newRow("leave without a game") << "leave" << "";
-    QTest::newRow("abandon blank id") << "abandon" << "";
-    QTest::newRow("my games without a token") << "mine" << "";
+    QTest::newRow("join blank id") << "join"
+                                   << "Need a game id to join";
+    QTest::newRow("ready without a game") << "ready"
+                                          << "Not in a lobby";
+    QTest::newRow("rematch without a game") << "rematch"
+                                            << "Not in a game";
+    QTest::newRow("leave without a game") << "leave"
+                                          << "";
+    QTest::newRow("abandon blank id") << "abandon"
+                                      << "";
+    QTest::newRow("my games without a token") << "mine"
+                                              << "";
   }
   void operations_without_their_inputs_send_nothing() {
     QFETCH(QString, op);
@@ -163,11 +169,21 @@ private slots:
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("none") << "" << "" << "";
-    QTest::newRow("blank search") << "   " << "" << "";
-    QTest::newRow("both, trimmed and encoded") << "  ab c " << "private" << "?search=ab%20c&mode=private";
-    QTest::newRow("mode only") << "" << " casual " << "?mode=casual";
-    QTest::newRow("reserved characters") << "a&b=c" << "" << "?search=a%26b%3Dc";
+    QTest::newRow("none") << ""
+                          << ""
+                          << "";
+    QTest::newRow("blank search") << "   "
+                                  << ""
+                                  << "";
+    QTest::newRow("both, trimmed and encoded") << "  ab c "
+                                               << "private"
+                                               << "?search=ab%20c&mode=private";
+    QTest::newRow("mode only") << ""
+                               << " casual "
+                               << "?mode=casual";
+    QTest::newRow("reserved characters") << "a&b=c"
+                                         << ""
+                                         << "?search=a%26b%3Dc";
   }
   void list_query() {
     QFETCH(QString, search);
@@ -226,9 +242,8 @@ private slots:
     make(other);
     const QVariantMap hosted = QCoro::waitFor(host.create_lobby("casual"));
     const QVariantList games = QCoro::waitFor(other.list_games({}, true, "casual")).toList();
-    QVERIFY(std::any_of(games.begin(), games.end(), [&](const QVariant& g) {
-      return g.toMap().value("game_id") == hosted.value("game_id");
-    }));
+    QVERIFY(std::any_of(games.begin(), games.end(),
+                        [&](const QVariant& g) { return g.toMap().value("game_id") == hosted.value("game_id"); }));
     const QVariant counts = QCoro::waitFor(other.game_counts());
     QVERIFY(counts.toMap().value("casual").toInt() >= 1);
     QVERIFY(!_server.seen(QStringLiteral("/api/games/counts")).value("has_authorization").toBool());
@@ -239,9 +254,15 @@ private slots:
     QTest::addColumn<QString>("arg");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QVariantMap>("body");
-    QTest::newRow("bot, default level") << "bot" << "" << "/api/games/bot" << QVariantMap{};
-    QTest::newRow("bot, hard") << "bot" << "hard" << "/api/games/bot" << QVariantMap{{"level", "hard"}};
-    QTest::newRow("tutorial chapter 2") << "tutorial" << "2" << "/api/games/tutorial" << QVariantMap{{"chapter", 2}};
+    QTest::newRow("bot, default level") << "bot"
+                                        << ""
+                                        << "/api/games/bot" << QVariantMap{};
+    QTest::newRow("bot, hard") << "bot"
+                               << "hard"
+                               << "/api/games/bot" << QVariantMap{{"level", "hard"}};
+    QTest::newRow("tutorial chapter 2") << "tutorial"
+                                        << "2"
+                                        << "/api/games/tutorial" << QVariantMap{{"chapter", 2}};
   }
   void bot_and_tutorial_bodies() {
     QFETCH(QString, op);
@@ -280,8 +301,10 @@ private slots:
     QVariantMap bad_email = good;
     bad_email.insert("contact_ok", true);
     bad_email.insert("contact_email", "nope");
-    QTest::newRow("accepted") << good << true << true << "" << "";
-    QTest::newRow("rejected field") << bad_email << true << false << "email" << "Enter an e-mail address we can answer.";
+    QTest::newRow("accepted") << good << true << true << ""
+                              << "";
+    QTest::newRow("rejected field") << bad_email << true << false << "email"
+                                    << "Enter an e-mail address we can answer.";
     QTest::newRow("unreachable") << good << false << false << "" << GameClient::SUGGESTION_UNREACHED;
   }
   void suggestions() {

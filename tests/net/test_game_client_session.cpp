@@ -9,7 +9,7 @@
 
 #include "LogCapture.h"
 #include "StandInServer.h"
-#include "engine/ConfigFile.h"
+#include "core/ConfigFile.h"
 #include "net/GameClient.h"
 #include "support/TestSupport.h"
 
@@ -40,9 +40,12 @@ private slots:
   void file_name_follows_the_profile_data() {
     QTest::addColumn<QString>("profile");
     QTest::addColumn<QString>("name");
-    QTest::newRow("no profile") << "" << "duneholme.cfg";
-    QTest::newRow("named") << "second" << "duneholme-second.cfg";
-    QTest::newRow("unsafe characters") << "a/b:c" << "duneholme-a_b_c.cfg";
+    QTest::newRow("no profile") << ""
+                                << "duneholme.cfg";
+    QTest::newRow("named") << "second"
+                           << "duneholme-second.cfg";
+    QTest::newRow("unsafe characters") << "a/b:c"
+                                       << "duneholme-a_b_c.cfg";
   }
   void file_name_follows_the_profile() {
     QFETCH(QString, profile);
@@ -62,8 +65,7 @@ private slots:
     const QString guest_token = client.token;
     QCOMPARE(file_of(client), (QVariantMap{{"token", guest_token}}));
     // Only the owner may read the token.
-    QCOMPARE(QFileInfo(client.config_path()).permissions() & 0x7077,
-             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(QFileInfo(client.config_path()).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QCOMPARE(QFile::permissions(QFileInfo(client.config_path()).absolutePath()) & 0x7077,
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "ScriptedPeer.h"
-#include "engine/Clock.h"
+#include "core/Clock.h"
 #include "net/SocketIOClient.h"
 #include "net/SocketIOCodec.h"
 
@@ -120,12 +120,16 @@ private slots:
     QTest::addColumn<QString>("frame");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QVariantMap>("refusal");
-    QTest::newRow("not signed in") << R"(44{"message":"Not signed in"})" << "Socket refused: Not signed in"
-                                   << QVariantMap{{"message", "Not signed in"}};
-    QTest::newRow("raw refusal") << "44nope" << "Socket refused: nope" << QVariantMap{};
-    QTest::newRow("no sid") << R"(0{"pingInterval":1})" << "Engine.IO open packet had no sid" << QVariantMap{};
-    QTest::newRow("open not a record") << "0[]" << "Invalid Engine.IO open packet" << QVariantMap{};
-    QTest::newRow("engine close") << "1" << "Server closed the socket" << QVariantMap{};
+    QTest::newRow("not signed in") << R"(44{"message":"Not signed in"})"
+                                   << "Socket refused: Not signed in" << QVariantMap{{"message", "Not signed in"}};
+    QTest::newRow("raw refusal") << "44nope"
+                                 << "Socket refused: nope" << QVariantMap{};
+    QTest::newRow("no sid") << R"(0{"pingInterval":1})"
+                            << "Engine.IO open packet had no sid" << QVariantMap{};
+    QTest::newRow("open not a record") << "0[]"
+                                       << "Invalid Engine.IO open packet" << QVariantMap{};
+    QTest::newRow("engine close") << "1"
+                                  << "Server closed the socket" << QVariantMap{};
   }
   void failures_before_the_namespace() {
     QFETCH(QString, frame);

@@ -15,12 +15,18 @@ private slots:
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("url");
     const QString path = QStringLiteral("/socket.io/?EIO=4&transport=websocket");
-    QTest::newRow("http with port and slash") << "http://127.0.0.1:5000/" << "ws://127.0.0.1:5000" + path;
-    QTest::newRow("https") << "https://play.example.org" << "wss://play.example.org" + path;
-    QTest::newRow("https with port and slash") << "https://play.example.org:8443/" << "wss://play.example.org:8443" + path;
-    QTest::newRow("bare host and port") << "localhost:5000" << "ws://localhost:5000" + path;
-    QTest::newRow("wss with two slashes") << "wss://play.example.org//" << "wss://play.example.org" + path;
-    QTest::newRow("ws stays") << "ws://10.0.0.1:81" << "ws://10.0.0.1:81" + path;
+    QTest::newRow("http with port and slash") << "http://127.0.0.1:5000/"
+                                              << "ws://127.0.0.1:5000" + path;
+    QTest::newRow("https") << "https://play.example.org"
+                           << "wss://play.example.org" + path;
+    QTest::newRow("https with port and slash") << "https://play.example.org:8443/"
+                                               << "wss://play.example.org:8443" + path;
+    QTest::newRow("bare host and port") << "localhost:5000"
+                                        << "ws://localhost:5000" + path;
+    QTest::newRow("wss with two slashes") << "wss://play.example.org//"
+                                          << "wss://play.example.org" + path;
+    QTest::newRow("ws stays") << "ws://10.0.0.1:81"
+                              << "ws://10.0.0.1:81" + path;
   }
   void engine_url() {
     QFETCH(QString, host);
@@ -75,24 +81,40 @@ private slots:
     QTest::addColumn<qint64>("id");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("data_json");  // the decoded data written back as JSON; "" for none
-    QTest::newRow("empty") << "" << Kind::Ignored << qint64(-1) << "" << "";
-    QTest::newRow("ping with payload") << "2probe" << Kind::Ping << qint64(-1) << "" << "";
-    QTest::newRow("engine close") << "1" << Kind::Close << qint64(-1) << "" << "";
-    QTest::newRow("upgrade packet") << "5" << Kind::Ignored << qint64(-1) << "" << "";
-    QTest::newRow("namespace connect with sid") << R"(40{"sid":"abc"})" << Kind::Connect << qint64(-1) << "" << "";
-    QTest::newRow("namespace disconnect") << "41" << Kind::Disconnect << qint64(-1) << "" << "";
-    QTest::newRow("event name only") << R"(42["presence"])" << Kind::Event << qint64(-1) << "presence" << "null";
+    QTest::newRow("empty") << "" << Kind::Ignored << qint64(-1) << ""
+                           << "";
+    QTest::newRow("ping with payload") << "2probe" << Kind::Ping << qint64(-1) << ""
+                                       << "";
+    QTest::newRow("engine close") << "1" << Kind::Close << qint64(-1) << ""
+                                  << "";
+    QTest::newRow("upgrade packet") << "5" << Kind::Ignored << qint64(-1) << ""
+                                    << "";
+    QTest::newRow("namespace connect with sid") << R"(40{"sid":"abc"})" << Kind::Connect << qint64(-1) << ""
+                                                << "";
+    QTest::newRow("namespace disconnect") << "41" << Kind::Disconnect << qint64(-1) << ""
+                                          << "";
+    QTest::newRow("event name only") << R"(42["presence"])" << Kind::Event << qint64(-1) << "presence"
+                                     << "null";
     QTest::newRow("event with data") << R"(42["lobby_state",{"a":1},7])" << Kind::Event << qint64(-1) << "lobby_state"
                                      << R"({"a":1})";
-    QTest::newRow("event asking for an ack") << R"(429["x",{}])" << Kind::Event << qint64(9) << "x" << "{}";
-    QTest::newRow("event empty array") << "42[]" << Kind::Ignored << qint64(-1) << "" << "";
-    QTest::newRow("event not an array") << R"(42{"a":1})" << Kind::Ignored << qint64(-1) << "" << "";
-    QTest::newRow("event bad json") << "42[\"x\"" << Kind::Ignored << qint64(-1) << "" << "";
-    QTest::newRow("ack empty array") << "437[]" << Kind::Ack << qint64(7) << "" << "{}";
-    QTest::newRow("ack record") << R"(437[{"ok":true}])" << Kind::Ack << qint64(7) << "" << R"({"ok":true})";
-    QTest::newRow("ack scalar") << "4312 5" << Kind::Ack << qint64(12) << "" << "5";
-    QTest::newRow("ack invalid json") << "433[{" << Kind::Ack << qint64(3) << "" << "null";
-    QTest::newRow("ack without id") << "43[{}]" << Kind::Ignored << qint64(-1) << "" << "";
+    QTest::newRow("event asking for an ack") << R"(429["x",{}])" << Kind::Event << qint64(9) << "x"
+                                             << "{}";
+    QTest::newRow("event empty array") << "42[]" << Kind::Ignored << qint64(-1) << ""
+                                       << "";
+    QTest::newRow("event not an array") << R"(42{"a":1})" << Kind::Ignored << qint64(-1) << ""
+                                        << "";
+    QTest::newRow("event bad json") << "42[\"x\"" << Kind::Ignored << qint64(-1) << ""
+                                    << "";
+    QTest::newRow("ack empty array") << "437[]" << Kind::Ack << qint64(7) << ""
+                                     << "{}";
+    QTest::newRow("ack record") << R"(437[{"ok":true}])" << Kind::Ack << qint64(7) << ""
+                                << R"({"ok":true})";
+    QTest::newRow("ack scalar") << "4312 5" << Kind::Ack << qint64(12) << ""
+                                << "5";
+    QTest::newRow("ack invalid json") << "433[{" << Kind::Ack << qint64(3) << ""
+                                      << "null";
+    QTest::newRow("ack without id") << "43[{}]" << Kind::Ignored << qint64(-1) << ""
+                                    << "";
     QTest::newRow("binary event") << R"(451-["x",{"_placeholder":true,"num":0}])" << Kind::Ignored << qint64(-1) << ""
                                   << "";
   }
@@ -123,9 +145,12 @@ private slots:
     QTest::addColumn<QString>("rest");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("record");
-    QTest::newRow("record with message") << R"({"message":"Not signed in"})" << "Not signed in" << true;
-    QTest::newRow("record without message") << R"({"data":{}})" << R"({"data":{}})" << true;
-    QTest::newRow("not json") << "go away" << "go away" << false;
+    QTest::newRow("record with message") << R"({"message":"Not signed in"})"
+                                         << "Not signed in" << true;
+    QTest::newRow("record without message") << R"({"data":{}})"
+                                            << R"({"data":{}})" << true;
+    QTest::newRow("not json") << "go away"
+                              << "go away" << false;
   }
   void refusal_text() {
     QFETCH(QString, rest);
@@ -139,7 +164,8 @@ private slots:
 
   void frame_size_limit() {
     const QString at_limit = QStringLiteral("42[\"x\",\"") +
-                             QString(int(SocketIOCodec::MAX_FRAME_BYTES) - 10, QLatin1Char('a')) + QStringLiteral("\"]");
+                             QString(int(SocketIOCodec::MAX_FRAME_BYTES) - 10, QLatin1Char('a')) +
+                             QStringLiteral("\"]");
     QCOMPARE(SocketIOCodec::decode(at_limit).kind, Kind::Event);
     // Two UTF-8 bytes a character: under the limit in characters, over it in bytes.
     const QString over = QStringLiteral("42[\"x\",\"") +

@@ -39,8 +39,9 @@ private slots:
     for (const QVariant& ack : acks) QCOMPARE(ack.toMap(), sent);
 
     QSignalSpy events(&client, &SocketIOClient::event_received);
-    _server.control(QStringLiteral("emit"),
-                    {{"event", "presence"}, {"data", QVariantMap{{"team", "red"}}}, {"player_id", _guest["player"].toMap()["id"]}});
+    _server.control(
+        QStringLiteral("emit"),
+        {{"event", "presence"}, {"data", QVariantMap{{"team", "red"}}}, {"player_id", _guest["player"].toMap()["id"]}});
     QTRY_COMPARE(events.size(), 1);
     QCOMPARE(events.first().at(0).toString(), QStringLiteral("presence"));
     QCOMPARE(events.first().at(1).toMap(), (QVariantMap{{"team", "red"}}));
@@ -72,15 +73,18 @@ private slots:
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("upgrade");
-    QTest::newRow("wrong token") << "token" << "Socket refused: Not signed in" << false;
-    QTest::newRow("old client") << "version" << "Socket refused: Update required: v9.0 or newer" << true;
+    QTest::newRow("wrong token") << "token"
+                                 << "Socket refused: Not signed in" << false;
+    QTest::newRow("old client") << "version"
+                                << "Socket refused: Update required: v9.0 or newer" << true;
   }
   void refusals() {
     QFETCH(QString, how);
     QFETCH(QString, reason);
     QFETCH(bool, upgrade);
     if (how == "version")
-      _server.control(QStringLiteral("config"), {{"min_client_version", "9.0"}, {"download_url", "https://example.org/d"}});
+      _server.control(QStringLiteral("config"),
+                      {{"min_client_version", "9.0"}, {"download_url", "https://example.org/d"}});
     SocketIOClient client;
     QSignalSpy failed(&client, &SocketIOClient::connect_failed);
     client.connect_to(_server.host(), auth(how == "token" ? QStringLiteral("wrong") : token()));

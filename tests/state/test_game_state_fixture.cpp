@@ -1,9 +1,9 @@
 #include <QtTest>
 
-#include "engine/Rec.h"
-#include "foundation/RecordingOutput.h"
-#include "foundation/log/Log.h"
+#include "core/Rec.h"
+#include "core/log/Log.h"
 #include "state/GameStateFixture.h"
+#include "support/RecordingOutput.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -51,7 +51,10 @@ class TestGameStateFixture : public QObject {
   QVariantMap _board;
 
 private slots:
-  void initTestCase() { _board = Rec::parse_object(BOARD); QVERIFY(!_board.isEmpty()); }
+  void initTestCase() {
+    _board = Rec::parse_object(BOARD);
+    QVERIFY(!_board.isEmpty());
+  }
 
   void cards_at_data() {
     QTest::addColumn<int>("lane");
@@ -75,17 +78,39 @@ private slots:
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("attacker");
     QTest::addColumn<QString>("target");
-    QTest::newRow("last listed enemy of three") << 5 << "B" << "b1" << "r2";
-    QTest::newRow("enemy unit beats enemy tower") << 7 << "C" << "b4" << "r3";
-    QTest::newRow("own unit only, enemy tower") << 7 << "A" << "b2" << "red_tower_A";
-    QTest::newRow("destroyed enemy tower") << 7 << "B" << "b3" << "";
-    QTest::newRow("own tower") << 3 << "C" << "b4" << "";
-    QTest::newRow("tower owner hits the unit beside its tower") << 7 << "A" << "r9" << "b2";
-    QTest::newRow("castle with an empty column") << 10 << "" << "b1" << "red_castle";
-    QTest::newRow("castle with a null column") << 0 << "" << "r1" << "blue_castle";
-    QTest::newRow("card without a team is no target") << 8 << "A" << "b1" << "";
-    QTest::newRow("unknown attacker hits any side") << 5 << "B" << "ghost" << "r2";
-    QTest::newRow("empty cell") << 4 << "A" << "b1" << "";
+    QTest::newRow("last listed enemy of three") << 5 << "B"
+                                                << "b1"
+                                                << "r2";
+    QTest::newRow("enemy unit beats enemy tower") << 7 << "C"
+                                                  << "b4"
+                                                  << "r3";
+    QTest::newRow("own unit only, enemy tower") << 7 << "A"
+                                                << "b2"
+                                                << "red_tower_A";
+    QTest::newRow("destroyed enemy tower") << 7 << "B"
+                                           << "b3"
+                                           << "";
+    QTest::newRow("own tower") << 3 << "C"
+                               << "b4"
+                               << "";
+    QTest::newRow("tower owner hits the unit beside its tower") << 7 << "A"
+                                                                << "r9"
+                                                                << "b2";
+    QTest::newRow("castle with an empty column") << 10 << ""
+                                                 << "b1"
+                                                 << "red_castle";
+    QTest::newRow("castle with a null column") << 0 << ""
+                                               << "r1"
+                                               << "blue_castle";
+    QTest::newRow("card without a team is no target") << 8 << "A"
+                                                      << "b1"
+                                                      << "";
+    QTest::newRow("unknown attacker hits any side") << 5 << "B"
+                                                    << "ghost"
+                                                    << "r2";
+    QTest::newRow("empty cell") << 4 << "A"
+                                << "b1"
+                                << "";
   }
   void attack_target() {
     QFETCH(int, lane);
@@ -99,11 +124,16 @@ private slots:
     QTest::addColumn<int>("lane");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("key");
-    QTest::newRow("null column is the castle row") << 0 << "" << "blue_castle";
-    QTest::newRow("empty column") << 10 << "" << "red_castle";
-    QTest::newRow("tower by its letter") << 7 << "B" << "red_tower_B";
-    QTest::newRow("tower is not on the castle row") << 7 << "" << "";
-    QTest::newRow("nothing there") << 5 << "B" << "";
+    QTest::newRow("null column is the castle row") << 0 << ""
+                                                   << "blue_castle";
+    QTest::newRow("empty column") << 10 << ""
+                                  << "red_castle";
+    QTest::newRow("tower by its letter") << 7 << "B"
+                                         << "red_tower_B";
+    QTest::newRow("tower is not on the castle row") << 7 << ""
+                                                    << "";
+    QTest::newRow("nothing there") << 5 << "B"
+                                   << "";
   }
   void structure_lookup() {
     QFETCH(int, lane);
@@ -111,8 +141,9 @@ private slots:
     QFETCH(QString, key);
     QCOMPARE(GameStateFixture::structure_key_at(_board, lane, column), key);
     const QVariantMap record = GameStateFixture::structure_at(_board, lane, column);
-    QCOMPARE(Rec::text(record, "structure_type"),
-             key.isEmpty() ? QString() : key.contains("castle") ? QString("castle") : QString("tower"));
+    QCOMPARE(Rec::text(record, "structure_type"), key.isEmpty()            ? QString()
+                                                  : key.contains("castle") ? QString("castle")
+                                                                           : QString("tower"));
   }
 
   void state_without_structures() {

@@ -1,7 +1,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "engine/Rec.h"
+#include "core/Rec.h"
 #include "state/GameStateFixture.h"
 #include "state/LocalGameState.h"
 #include "support/TestSupport.h"
@@ -103,9 +103,9 @@ private slots:
     l->store.place_from_hand("blue", "knight", 4, "C");
     const QVariantMap card = Rec::list(l->store.state(), "cards").last().toMap();
     QStringList keys = card.keys();
-    QCOMPARE(keys, (QStringList{"card_type", "column", "current_health", "defensive_stance", "has_attacked",
-                                "has_defended", "has_moved", "id", "is_revealed", "lane", "max_health", "stats",
-                                "team"}));
+    QCOMPARE(keys,
+             (QStringList{"card_type", "column", "current_health", "defensive_stance", "has_attacked", "has_defended",
+                          "has_moved", "id", "is_revealed", "lane", "max_health", "stats", "team"}));
     QCOMPARE(Rec::map(card, "stats"), stats_of("knight"));
     QCOMPARE(Rec::whole(card, "current_health"), 5);
     QCOMPARE(Rec::whole(card, "lane"), 4);
@@ -138,12 +138,24 @@ private slots:
     QTest::addColumn<bool>("placed");
     QTest::addColumn<qint64>("count_after");  // -1: no such count
     QTest::addColumn<qint64>("size_after");
-    QTest::newRow("face-up count") << "blue" << "knight" << "B" << true << qint64(0) << qint64(2);
-    QTest::newRow("count given as a real") << "blue" << "archer" << "B" << true << qint64(1) << qint64(2);
-    QTest::newRow("face-up count of 0") << "blue" << "bluff" << "B" << false << qint64(0) << qint64(3);
-    QTest::newRow("type not in the hand") << "blue" << "dragon" << "B" << false << qint64(-1) << qint64(3);
-    QTest::newRow("castle row") << "blue" << "knight" << "" << false << qint64(1) << qint64(3);
-    QTest::newRow("face-down hand") << "red" << "dragon" << "A" << true << qint64(-1) << qint64(0);
+    QTest::newRow("face-up count") << "blue"
+                                   << "knight"
+                                   << "B" << true << qint64(0) << qint64(2);
+    QTest::newRow("count given as a real") << "blue"
+                                           << "archer"
+                                           << "B" << true << qint64(1) << qint64(2);
+    QTest::newRow("face-up count of 0") << "blue"
+                                        << "bluff"
+                                        << "B" << false << qint64(0) << qint64(3);
+    QTest::newRow("type not in the hand") << "blue"
+                                          << "dragon"
+                                          << "B" << false << qint64(-1) << qint64(3);
+    QTest::newRow("castle row") << "blue"
+                                << "knight"
+                                << "" << false << qint64(1) << qint64(3);
+    QTest::newRow("face-down hand") << "red"
+                                    << "dragon"
+                                    << "A" << true << qint64(-1) << qint64(0);
   }
   void place_from_hand() {
     QFETCH(QString, team);
@@ -184,10 +196,14 @@ private slots:
     QTest::addColumn<QString>("type");
     QTest::addColumn<qint64>("count_after");
     QTest::addColumn<qint64>("size_after");
-    QTest::newRow("own card") << "blue" << "b1" << true << "knight" << qint64(2) << qint64(4);
-    QTest::newRow("the other side's card") << "blue" << "r1" << false << "knight" << qint64(1) << qint64(3);
-    QTest::newRow("no such card") << "blue" << "b9" << false << "knight" << qint64(1) << qint64(3);
-    QTest::newRow("hidden card into a face-down hand") << "red" << "r1" << true << "" << qint64(-1) << qint64(2);
+    QTest::newRow("own card") << "blue"
+                              << "b1" << true << "knight" << qint64(2) << qint64(4);
+    QTest::newRow("the other side's card") << "blue"
+                                           << "r1" << false << "knight" << qint64(1) << qint64(3);
+    QTest::newRow("no such card") << "blue"
+                                  << "b9" << false << "knight" << qint64(1) << qint64(3);
+    QTest::newRow("hidden card into a face-down hand") << "red"
+                                                       << "r1" << true << "" << qint64(-1) << qint64(2);
   }
   void return_to_hand() {
     QFETCH(QString, team);
@@ -217,9 +233,12 @@ private slots:
     QTest::addColumn<QString>("card_id");
     QTest::addColumn<QString>("column");
     QTest::addColumn<bool>("moved");
-    QTest::newRow("any side, any distance") << "r1" << "C" << true;
-    QTest::newRow("castle row") << "b1" << "" << false;
-    QTest::newRow("no such card") << "zz" << "C" << false;
+    QTest::newRow("any side, any distance") << "r1"
+                                            << "C" << true;
+    QTest::newRow("castle row") << "b1"
+                                << "" << false;
+    QTest::newRow("no such card") << "zz"
+                                  << "C" << false;
   }
   void move_card() {
     QFETCH(QString, card_id);
@@ -248,8 +267,7 @@ private slots:
     QCOMPARE(l->spy->count(), emits);
     const QVariantList here = GameStateFixture::cards_at(l->store.state(), 8, column);
     QCOMPARE(here.size(), emits ? count : 0);
-    for (int i = 0; i < here.size(); ++i)
-      QCOMPARE(Rec::text(here[i].toMap(), "id"), QString("sandbox-%1").arg(i + 1));
+    for (int i = 0; i < here.size(); ++i) QCOMPARE(Rec::text(here[i].toMap(), "id"), QString("sandbox-%1").arg(i + 1));
     QCOMPARE(hand_size(l->store.state(), "red"), 1);  // filling takes nothing from a hand
   }
 };

@@ -2,7 +2,7 @@
 #include <QSet>
 #include <QtTest>
 
-#include "engine/Rec.h"
+#include "core/Rec.h"
 #include "state/GameStateFixture.h"
 #include "state/LocalGameState.h"
 
@@ -176,9 +176,9 @@ private slots:
 
   void moments_follow_each_other() {
     qint64 version = -1;
-    for (const QString& path : {LocalGameState::PREPARATION_FIXTURE, LocalGameState::REVEAL_FIXTURE,
-                                LocalGameState::BATTLE_FIXTURE, LocalGameState::ROUND_END_FIXTURE,
-                                LocalGameState::TITLE_FIXTURE, LocalGameState::RUINS_FIXTURE}) {
+    for (const QString& path :
+         {LocalGameState::PREPARATION_FIXTURE, LocalGameState::REVEAL_FIXTURE, LocalGameState::BATTLE_FIXTURE,
+          LocalGameState::ROUND_END_FIXTURE, LocalGameState::TITLE_FIXTURE, LocalGameState::RUINS_FIXTURE}) {
       const qint64 v = Rec::whole(load(path), "state_version", -1);
       QVERIFY2(v > version, qPrintable(path));
       version = v;

@@ -13,5 +13,5 @@
 // with its slices, shown region and hotspot marked over it.
 class Gallery {
 public:
-    static bool write(const QString& file, const std::vector<std::pair<ArtEntry, QImage>>& pictures);
+  static bool write(const QString& file, const std::vector<std::pair<ArtEntry, QImage>>& pictures);
 };

@@ -12,13 +12,13 @@
 // One packaged picture: its resource path, the exact pixel size the interface
 // relies on, and how it is drawn.
 struct ArtEntry {
-    QString path;
-    int width = 0;
-    int height = 0;
-    std::function<QImage()> draw;
-    QMargins slices;       // nine-patch slices (left, top, right, bottom), if sliced
-    QRect region;          // the part the interface shows, if it cuts one out
-    QPointF hotspot {-1, -1}; // a cursor's working point, if any
+  QString path;
+  int width = 0;
+  int height = 0;
+  std::function<QImage()> draw;
+  QMargins slices;          // nine-patch slices (left, top, right, bottom), if sliced
+  QRect region;             // the part the interface shows, if it cuts one out
+  QPointF hotspot{-1, -1};  // a cursor's working point, if any
 };
 
 // Every picture artgen writes, with the sizes, slices, regions and anchor points
@@ -30,5 +30,5 @@ struct ArtEntry {
 // file artgen writes; nothing else needs listing.
 class Manifest {
 public:
-    static std::vector<ArtEntry> pictures();
+  static std::vector<ArtEntry> pictures();
 };

@@ -10,11 +10,11 @@
 // track joins itself seamlessly.
 class MusicSynth {
 public:
-    static constexpr int RATE = 44100;
+  static constexpr int RATE = 44100;
 
-    static QStringList track_keys();
-    // Length in seconds of a track: whole bars at its tempo.
-    static double track_seconds(const QString& key);
-    static std::vector<float> track(const QString& key);
-    static std::vector<float> click();
+  static QStringList track_keys();
+  // Length in seconds of a track: whole bars at its tempo.
+  static double track_seconds(const QString& key);
+  static std::vector<float> track(const QString& key);
+  static std::vector<float> click();
 };

@@ -11,13 +11,13 @@
 // baseline, 1 below), drawn here as rows of '#' and turned into a font by the build.
 class NumberGlyphs {
 public:
-    struct Glyph {
-        QChar ch;
-        QStringList rows; // 8 rows: 7 above the baseline, the last below it
-    };
-    static QList<Glyph> glyphs();
-    // The glyph table as JSON for the font step.
-    static QByteArray json();
-    // A sample line of every glyph, for the contact sheet.
-    static QImage sample(int scale);
+  struct Glyph {
+    QChar ch;
+    QStringList rows;  // 8 rows: 7 above the baseline, the last below it
+  };
+  static QList<Glyph> glyphs();
+  // The glyph table as JSON for the font step.
+  static QByteArray json();
+  // A sample line of every glyph, for the contact sheet.
+  static QImage sample(int scale);
 };

@@ -1,7 +1,0 @@
-#include "foundation/UserDirs.h"
-
-#include <QStandardPaths>
-
-QString UserDirs::data_dir() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + APP_NAME;
-}
