@@ -85,19 +85,17 @@ double Notifications::entrance_length() { return std::max(UNFURL_S, CHIP_DELAY_S
 
 // ---- Pushing ------------------------------------------------------------------
 
-int Notifications::push_ribbon(const QString& text, const QString& color_name, int height, double dwell,
-                               const QString& subline, Control* chip, const QString& tag, const QString& chip_line,
-                               const QColor& chip_line_color) {
+int Notifications::push_ribbon(const QString& text, const RibbonOptions& options) {
   NotificationItem item;
-  item.tag = tag;  // the queue gives an untagged ribbon its kind as the tag
+  item.tag = options.tag;  // the queue gives an untagged ribbon its kind as the tag
   item.text = text;
-  item.color = color_name;
-  item.height = height;
-  item.dwell = dwell;
-  item.subline = subline;
-  item.chip = chip;
-  item.chip_line = chip_line;
-  item.chip_line_color = chip_line_color;
+  item.color = options.color;
+  item.height = options.height;
+  item.dwell = options.dwell;
+  item.subline = options.subline;
+  item.chip = options.chip;
+  item.chip_line = options.chip_line;
+  item.chip_line_color = options.chip_line_color;
   const int id = _queue.push_ribbon(item);
   request_pump();
   return id;
@@ -111,27 +109,24 @@ int Notifications::push_toast(const QString& message) {
   return id;
 }
 
-int Notifications::push_panel(Control* content, double width, const QString& header_text, const QString& header_color,
-                              int header_height, bool tails, double scrim_alpha, double dwell, double top,
-                              int header_font, Control* emblem, double emblem_overlap, double emblem_rise,
-                              double emblem_dx, std::array<int, 4> padding, bool entrance) {
+int Notifications::push_panel(Control* content, double width, const PanelOptions& options) {
   NotificationItem item;
   item.content = content;
   item.width = width;
-  item.header_text = header_text;
-  item.header_color = header_color;
-  item.header_height = header_height;
-  item.tails = tails;
-  item.scrim_alpha = scrim_alpha;
-  item.dwell = dwell;
-  item.top = top;
-  item.header_font = header_font;
-  item.emblem = emblem;
-  item.emblem_overlap = emblem_overlap;
-  item.emblem_rise = emblem_rise;
-  item.emblem_dx = emblem_dx;
-  item.padding = padding;
-  item.entrance = entrance;
+  item.header_text = options.header_text;
+  item.header_color = options.header_color;
+  item.header_height = options.header_height;
+  item.tails = options.tails;
+  item.scrim_alpha = options.scrim_alpha;
+  item.dwell = options.dwell;
+  item.top = options.top;
+  item.header_font = options.header_font;
+  item.emblem = options.emblem;
+  item.emblem_overlap = options.emblem_overlap;
+  item.emblem_rise = options.emblem_rise;
+  item.emblem_dx = options.emblem_dx;
+  item.padding = options.padding;
+  item.entrance = options.entrance;
   const int id = _queue.push_panel(item);
   request_pump();
   return id;

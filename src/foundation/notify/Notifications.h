@@ -16,6 +16,40 @@ class PanelContainer;
 class Parchment;
 class Tween;
 
+// How a ribbon is shown; every field has the ribbon's usual look as its default,
+// so callers name only what differs:
+//   layer->push_ribbon("Battle", {.color = Ribbon::RED, .subline = "Move, attack or defend"});
+struct RibbonOptions {
+  QString color = Ribbon::TEAL;
+  int height = Ribbon::HEIGHT_RIBBON;
+  double dwell = 1.5;  // seconds; Notifications::RIBBON_DWELL
+  QString subline{};
+  Control* chip = nullptr;  // a control shown under the ribbon; the layer takes it over
+  QString tag = QStringLiteral("ribbon");
+  QString chip_line{};
+  QColor chip_line_color = QColor(0, 0, 0, 0);
+};
+
+// How a parchment panel is shown. Negative numbers and empty texts mean "the
+// layer's own default"; see NotificationItem.
+//   layer->push_panel(content, 560, {.header_text = "Round 1", .tails = true});
+struct PanelOptions {
+  QString header_text{};
+  QString header_color = Ribbon::TEAL;
+  int header_height = Ribbon::HEIGHT_HEADER;
+  bool tails = false;
+  double scrim_alpha = -1.0;
+  double dwell = -1.0;
+  double top = -1.0;
+  int header_font = 0;
+  Control* emblem = nullptr;  // taken over by the layer
+  double emblem_overlap = 0.0;
+  double emblem_rise = 0.0;
+  double emblem_dx = 0.0;
+  std::array<int, 4> padding = {-1, -1, -1, -1};
+  bool entrance = false;
+};
+
 // A transparent layer over a screen that shows short messages and modal
 // panels strictly one at a time: ribbons (a banner at the top, optionally with
 // a chip under it), toasts (a small red-edged chip) and panels (a control on a
@@ -25,7 +59,7 @@ class Tween;
 // frame. It emits nothing: callers ask what it shows.
 //
 //   auto* layer = new Notifications(screen);
-//   const int id = layer->push_panel(Parchment::lines("Quit?", ""), 560);
+//   const int id = layer->push_panel(Parchment::lines("Quit?", ""), 560, {.header_text = "Leave"});
 //   ...
 //   if (layer->current_id() == id) layer->dismiss(id);
 //
@@ -47,16 +81,9 @@ public:
   explicit Notifications(QGraphicsItem* parent = nullptr);
   ~Notifications() override;
 
-  int push_ribbon(const QString& text, const QString& color_name = QStringLiteral("teal"),
-                  int height = Ribbon::HEIGHT_RIBBON, double dwell = RIBBON_DWELL, const QString& subline = QString(),
-                  Control* chip = nullptr, const QString& tag = QStringLiteral("ribbon"),
-                  const QString& chip_line = QString(), const QColor& chip_line_color = QColor(0, 0, 0, 0));
+  int push_ribbon(const QString& text, const RibbonOptions& options = {});
   int push_toast(const QString& message);
-  int push_panel(Control* content, double width, const QString& header_text = QString(),
-                 const QString& header_color = QStringLiteral("teal"), int header_height = Ribbon::HEIGHT_HEADER,
-                 bool tails = false, double scrim_alpha = -1.0, double dwell = -1.0, double top = -1.0,
-                 int header_font = 0, Control* emblem = nullptr, double emblem_overlap = 0.0, double emblem_rise = 0.0,
-                 double emblem_dx = 0.0, std::array<int, 4> padding = {-1, -1, -1, -1}, bool entrance = false);
+  int push_panel(Control* content, double width, const PanelOptions& options = {});
 
   void dismiss(int id);
   void clear(const QString& tag);

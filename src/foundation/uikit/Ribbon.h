@@ -30,13 +30,15 @@ public:
   static constexpr double TITLE_FROM = 0.8;
   static constexpr double SPINNER_SCALE = 0.85;
   static constexpr double SPINNER_GAP = 12.0;
+  // The two ribbon colours, as callers name them.
+  static inline const QString TEAL = QStringLiteral("teal");
+  static inline const QString RED = QStringLiteral("red");
   static inline const QString TEX_TEAL = QStringLiteral(":/assets/ui/modals/ribbon.png");
   static inline const QString TEX_RED = QStringLiteral(":/assets/ui/modals/ribbon_red.png");
 
   explicit Ribbon(QGraphicsItem* parent = nullptr);
 
-  void configure(const QString& text, const QString& color_name = QStringLiteral("teal"), int height = HEIGHT_RIBBON,
-                 int font_size = 0);
+  void configure(const QString& text, const QString& color_name = TEAL, int height = HEIGHT_RIBBON, int font_size = 0);
 
   QString text() const { return _text; }
   QString color_name() const { return _color_name; }

@@ -55,7 +55,7 @@ private slots:
 
   void a_panel_pushed_in_the_same_frame_goes_first() {
     const int ribbon = _layer->push_ribbon("Battle");
-    const int panel = _layer->push_panel(Parchment::lines("Round over", ""), 560, "Round 1");
+    const int panel = _layer->push_panel(Parchment::lines("Round over", ""), 560, {.header_text = "Round 1"});
     frame();
     QCOMPARE(_layer->current_id(), panel);
     QCOMPARE(_layer->current_text(), QStringLiteral("Round 1"));
@@ -99,7 +99,7 @@ private slots:
   }
 
   void a_panel_with_a_dwell_ends_by_itself() {
-    const int id = _layer->push_panel(Parchment::lines("Saved", ""), 400, "", "teal", 128, false, -1, 2.0);
+    const int id = _layer->push_panel(Parchment::lines("Saved", ""), 400, {.dwell = 2.0});
     frame();
     QCOMPARE(_layer->current_id(), id);
     frame(1980);
@@ -120,10 +120,10 @@ private slots:
   }
 
   void clearing_turn_ribbons_leaves_the_shown_one() {
-    const int shown = _layer->push_ribbon("Blue's turn", "teal", 96, 1.5, "", nullptr, "turn");
+    const int shown = _layer->push_ribbon("Blue's turn", {.tag = "turn"});
     frame();
-    _layer->push_ribbon("Red's turn", "red", 96, 1.5, "", nullptr, "turn");
-    _layer->push_ribbon("Reveal", "teal", 96, 1.5, "", nullptr, "reveal");
+    _layer->push_ribbon("Red's turn", {.color = Ribbon::RED, .tag = "turn"});
+    _layer->push_ribbon("Reveal", {.tag = "reveal"});
     _layer->clear("turn");
     QCOMPARE(_layer->current_id(), shown);
     QCOMPARE(_layer->waiting_tags(), QStringList{"reveal"});
@@ -133,7 +133,7 @@ private slots:
   }
 
   void ribbon_and_subline_are_placed_under_each_other() {
-    _layer->push_ribbon("Battle phase", "red", 96, 1.5, "Attack or defend");
+    _layer->push_ribbon("Battle phase", {.color = Ribbon::RED, .subline = "Attack or defend"});
     frame();
     frame(400);  // entrance over
     QCOMPARE(_layer->current_color(), QStringLiteral("red"));
@@ -152,7 +152,8 @@ private slots:
     auto* badge = new Control();
     badge->set_custom_minimum_size({80, 30});
     badge->set_mouse_filter(Control::MOUSE_FILTER_STOP);
-    _layer->push_ribbon("Reveal", "teal", 96, 1.5, "", badge, "reveal", "3 cards", QColor("#ff0000"));
+    _layer->push_ribbon("Reveal",
+                        {.chip = badge, .tag = "reveal", .chip_line = "3 cards", .chip_line_color = QColor("#ff0000")});
     frame();
     QCOMPARE(_layer->current_chip_line(), QStringLiteral("3 cards"));
     QCOMPARE(_layer->current_chip_line_color(), QColor("#ff0000"));
@@ -170,7 +171,7 @@ private slots:
   void a_toast_after_a_chip_line_ribbon_is_sized_to_its_own_text() {
     auto* badge = new Control();
     badge->set_custom_minimum_size({260, 60});
-    _layer->push_ribbon("Reveal", "teal", 96, 1.5, "", badge, "reveal", "3 cards");
+    _layer->push_ribbon("Reveal", {.chip = badge, .tag = "reveal", .chip_line = "3 cards"});
     frame();
     const QRectF big = _layer->chip_rect();
     _layer->dismiss(_layer->current_id());

@@ -113,7 +113,7 @@ class TestGallery : public QObject {
     subline_area->set_rect({520, 0, 560, 170});
     auto* ribbons = new Notifications(subline_area);
     ribbons->set_size({560, 170});
-    ribbons->push_ribbon("Battle", "red", Ribbon::HEIGHT_RIBBON, -1, "Move, attack or defend");
+    ribbons->push_ribbon("Battle", {.color = Ribbon::RED, .dwell = -1, .subline = "Move, attack or defend"});
     ribbons->flush();
     ribbons->pin_entrance(Notifications::entrance_length());
 
