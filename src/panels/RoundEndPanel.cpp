@@ -223,18 +223,18 @@ void RoundEndPanel::build() {
     actions->add_child(build_play_on());
     actions->add_child(build_continue());
   } else {
-    auto* actions = new HBoxContainer();
-    actions->setObjectName(QStringLiteral("Actions"));
-    actions->set_mouse_filter(MOUSE_FILTER_IGNORE);
-    add_child(actions);
-    build_foot(actions);
-    actions->add_child(build_continue());
+    _actions = new HBoxContainer();
+    _actions->setObjectName(QStringLiteral("Actions"));
+    _actions->set_mouse_filter(MOUSE_FILTER_IGNORE);
+    add_child(_actions);
+    build_foot(_actions);
+    _actions->add_child(build_continue());
   }
   rebuild_content();
 }
 
 void RoundEndPanel::build_foot(Control* parent) {
-  auto* foot = new VBoxContainer();
+  auto* foot = _foot = new VBoxContainer();
   foot->setObjectName(QStringLiteral("Foot"));
   foot->set_mouse_filter(MOUSE_FILTER_IGNORE);
   foot->set_separation(4);
@@ -303,12 +303,37 @@ void RoundEndPanel::relabel() {
   if (!_ribbon) return;
   const QString text = continue_text();
   if (_ribbon->text() != text) _ribbon->configure(text, Ribbon::TEAL, Ribbon::HEIGHT_BUTTON, continue_font());
+  fit_actions();
+}
+
+// At large text sizes the starter line, the points and Continue may not fit
+// side by side on the sheet; the foot then stands on its own row above
+// Continue, as in the chapter form, instead of pushing Continue off the sheet.
+void RoundEndPanel::fit_actions() {
+  if (!_actions || !_foot || !_continue) return;
+  const double room =
+      custom_minimum_size().width() > 0 ? custom_minimum_size().width() : WIDTH - 2.0 * Parchment::PAD_SIDE;
+  const double need =
+      _foot->combined_minimum_size().width() + _actions->separation() + _continue->combined_minimum_size().width();
+  const bool beside = need <= room;
+  if (beside == (_foot->parent_control() == _actions)) return;
+  if (beside) {
+    _actions->add_child(_foot);
+    _actions->move_child(_foot, 0);
+    _actions->set_alignment(BoxContainer::ALIGNMENT_BEGIN);
+  } else {
+    add_child(_foot);
+    move_child(_foot, _actions->index_in_parent());
+    _actions->set_alignment(BoxContainer::ALIGNMENT_END);
+  }
+  SheetButtons::refit_sheet(this);
 }
 
 void RoundEndPanel::refit_ribbon() {
   if (!_ribbon) return;
   _ribbon->set_min_width(continue_min_width());
   _ribbon->configure(_ribbon->text(), _ribbon->color_name(), _ribbon->ribbon_height(), _ribbon->font_size());
+  fit_actions();
 }
 
 // ---- Content ----------------------------------------------------------------------------
@@ -361,8 +386,9 @@ void RoundEndPanel::rebuild_content() {
       width += UiTokens::text_width(QStringLiteral(" · "), plain, px) + UiTokens::text_width(cut, bold, px);
     }
     _points->set_text(markup);
-    _points->set_custom_minimum_size({double(width + 2), 0});
+    _points->set_custom_minimum_size({double(width), 0});
   }
+  fit_actions();
   SheetButtons::refit_sheet(this);
 }
 

@@ -115,6 +115,7 @@ private:
   Label* wrapped_label(const QString& text, const QString& face, int base, const QColor& ink, const char* name);
   void relabel();
   void refit_ribbon();
+  void fit_actions();
   int continue_font() const { return is_chapter() ? CHOICE_FONT : CONTINUE_FONT; }
 
   QVariantMap _state;
@@ -127,6 +128,8 @@ private:
   bool _built = false;
 
   VBoxContainer* _highlights = nullptr;
+  HBoxContainer* _actions = nullptr;
+  VBoxContainer* _foot = nullptr;
   Control* _rule = nullptr;
   Panel* _dot = nullptr;
   Label* _starter = nullptr;

@@ -180,7 +180,7 @@ private slots:
     const QVariantMap state{{"round_summary", summary}};
     panel->bind_state(state, "red");
     host.show_round_end(panel, state);
-    auto* line = panel->find_as<RichText>("Actions/Foot/Points");
+    auto* line = qobject_cast<RichText*>(NodePath::find_descendant(panel, "Points"));
     QCOMPARE(line->isVisible(), !points.isEmpty());
     if (!points.isEmpty()) {
       QCOMPARE(line->plain_text(), points);
@@ -189,7 +189,7 @@ private slots:
       f.setPixelSize(UiTokens::font_px(RoundEndPanel::POINTS_FONT));
       QVERIFY2(line->size().height() < 1.6 * QFontMetricsF(f).height(), "one line");
     }
-    QCOMPARE(panel->find_as<Control>("Actions/Foot/StarterRow/Dot")->isVisible(), dot);
+    QCOMPARE(qobject_cast<Control*>(NodePath::find_descendant(panel, "Dot"))->isVisible(), dot);
     // No highlights: neither the list nor its rule shows.
     QVERIFY(!panel->find_as<Control>("Highlights")->isVisible());
     QVERIFY(!panel->find_as<Control>("Rule")->isVisible());
@@ -223,6 +223,26 @@ private slots:
       const QRectF frame = host.layer->parchment()->frame()->global_rect();
       QVERIFY(frame.contains(go->global_rect()));
       QCOMPARE(go->global_rect().right(), panel->global_rect().right());
+    }
+  }
+
+  void at_large_text_the_foot_stands_above_continue() {
+    const QVariantMap state{
+        {"players", QVariantMap{{"red", QVariantMap{{"username", "Rodazo Zav"}}}}},
+        {"round_summary", QVariantMap{{"starting_team", "red"}, {"points", 9}, {"lost_to_cap", 2}}}};
+    for (int pct : {100, 130}) {
+      _store->set_value("text_size", pct);
+      SheetHost host;
+      auto* panel = new RoundEndPanel();
+      panel->bind_state(state, "blue");
+      host.show_round_end(panel, state);
+      auto* foot = panel->find_as<Control>(pct == 100 ? "Actions/Foot" : "Foot");
+      QVERIFY2(foot, "the foot beside Continue at 100 %, above it at 130 %");
+      const QRectF go = panel->continue_button()->global_rect();
+      QVERIFY(host.layer->parchment()->frame()->global_rect().contains(go));
+      QCOMPARE(go.right(), panel->global_rect().right());
+      QCOMPARE(panel->global_rect().width(), double(RoundEndPanel::WIDTH - 2 * Parchment::PAD_SIDE));
+      if (pct == 130) QVERIFY(go.top() >= foot->global_rect().bottom());
     }
   }
 
