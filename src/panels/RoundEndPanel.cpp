@@ -173,7 +173,7 @@ QString RoundEndPanel::continue_text() const {
   return CONTINUE_TEXT.arg(_seconds);
 }
 
-QString RoundEndPanel::chapter_text() const { return _chapter ? _chapter->text() : QString(); }
+QString RoundEndPanel::chapter_text() const { return _chapter ? _chapter_text : QString(); }
 
 QString RoundEndPanel::play_on_text() const { return _play_on ? _play_text : QString(); }
 
@@ -387,6 +387,13 @@ void RoundEndPanel::rebuild_content() {
     }
     _points->set_text(markup);
     _points->set_custom_minimum_size({double(width), 0});
+  }
+  if (_chapter) {
+    // A long chapter title breaks into lines rather than running off the sheet.
+    const double room =
+        custom_minimum_size().width() > 0 ? custom_minimum_size().width() : WIDTH - 2.0 * Parchment::PAD_SIDE;
+    _chapter->set_text(
+        Parchment::word_wrap(_chapter_text, UiTokens::display_font(700), UiTokens::font_px(CHAPTER_FONT), room));
   }
   fit_actions();
   SheetButtons::refit_sheet(this);

@@ -284,11 +284,19 @@ private slots:
     host.show_confirm(panel);
     auto* keep_face = panel->keep_button()->find_as<PanelContainer>("Sheet");
     auto* red_face = panel->resign_button()->find_as<Control>("Sheet");
+    // A point on the red face beside its label.
+    const QPoint probe = (red_face->global_rect().topLeft() + QPointF(8, 10)).toPoint();
+    const QColor before = host.view.grab_image().pixelColor(probe);
     host.move_to(panel->keep_button()->global_rect().center());
     QCOMPARE(keep_face->style(), ResignPanel::keep_style(true));
     host.move_to(panel->resign_button()->global_rect().center());
     QCOMPARE(keep_face->style(), ResignPanel::keep_style(false));
     QCOMPARE(SheetButtons::tint(red_face), ResignPanel::RESIGN_HOVER);
+    const QColor lit = host.view.grab_image().pixelColor(probe);
+    QCOMPARE(before, UiTokens::RED_DEEP);
+    QVERIFY2(qAbs(lit.red() - qMin(255, qRound(before.red() * ResignPanel::RESIGN_HOVER))) <= 2,
+             qPrintable(lit.name()));
+    QVERIFY(qAbs(lit.green() - qRound(before.green() * ResignPanel::RESIGN_HOVER)) <= 2);
     const double top = red_face->global_rect().top();
     host.view.push_pointer(QEvent::MouseButtonPress, panel->resign_button()->global_rect().center(), Qt::LeftButton,
                            Qt::LeftButton);

@@ -274,6 +274,24 @@ private slots:
     QCOMPARE(panel->rematch_font(), GameOverPanel::REMATCH_FONT);
   }
 
+  void a_text_size_change_refits_the_rematch_text() {
+    SheetHost host;
+    auto* panel = new GameOverPanel();
+    host.show_game_over(panel, won("red", "red"), "blue");
+    panel->bind_rematch(true, {{"requested", QVariantList{"p1"}}}, "p1", "Rodazo Zav");
+    const int font = panel->rematch_font();
+    const double back = panel->back_button()->size().width();
+    _store->set_value("text_size", 130);
+    host.settle();
+    QVERIFY(panel->rematch_font() < font);
+    QVERIFY(panel->back_button()->size().width() > back);
+    QCOMPARE(panel->back_button()->size().width(), double(GameOverPanel::back_width()));
+    const QRectF frame = host.layer->parchment()->frame()->global_rect();
+    QVERIFY(frame.contains(panel->back_button()->global_rect()));
+    QVERIFY(frame.contains(panel->rematch_button()->global_rect()));
+    QVERIFY(frame.contains(panel->global_rect()));
+  }
+
   void buttons_stand_centred_in_their_row() {
     for (int pct : {100, 130}) {
       _store->set_value("text_size", pct);

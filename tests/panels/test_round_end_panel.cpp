@@ -7,6 +7,7 @@
 #include "engine/RichText.h"
 #include "foundation/settings/SettingsStore.h"
 #include "panels/RoundEndPanel.h"
+#include "panels/SheetButtons.h"
 
 namespace {
 
@@ -262,6 +263,16 @@ private slots:
     QCOMPARE(ribbon->text(), QStringLiteral("Next"));
     QCOMPARE(ribbon->font_size(), RoundEndPanel::CHOICE_FONT);
     QVERIFY(panel->find("Foot") && panel->find("Chapter"));
+    // A long chapter line breaks into lines inside the sheet.
+    SheetHost other;
+    auto* longer = new RoundEndPanel();
+    longer->set_chapter("Chapter 3 complete: Towers, rivers and the long road to the enemy castle", "Next",
+                        "Let Me Play");
+    other.show_round_end(longer, {});
+    auto* line = longer->find_as<Label>("Chapter");
+    QVERIFY(line->text().contains('\n'));
+    QVERIFY(other.layer->parchment()->frame()->global_rect().contains(line->global_rect()));
+    QVERIFY(line->global_rect().width() <= longer->global_rect().width());
     // A chapter set after the build changes nothing.
     panel->set_chapter("Other", "Go", "Stop");
     QCOMPARE(panel->chapter_text(), QStringLiteral("Chapter 1 complete: First steps"));
@@ -281,8 +292,20 @@ private slots:
     auto* panel = new RoundEndPanel();
     host.show_round_end(panel, {});
     QSignalSpy go(panel, &RoundEndPanel::continue_pressed);
-    host.click("Continue");
+    Button* button = panel->continue_button();
+    auto* ribbon = button->find_as<Ribbon>("Sheet");
+    const QPointF at = button->global_rect().center();
+    host.move_to(at);
+    QCOMPARE(SheetButtons::tint(ribbon), RoundEndPanel::CONTINUE_HOVER);
+    const double top = ribbon->global_rect().top();
+    host.view.push_pointer(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(ribbon->global_rect().top(), top + RoundEndPanel::CONTINUE_PRESS_DY);
+    QCOMPARE(go.count(), 0);
+    host.view.push_pointer(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(ribbon->global_rect().top(), top);
     QCOMPARE(go.count(), 1);
+    host.move_to({5, 5});
+    QCOMPARE(SheetButtons::tint(ribbon), 1.0);
     QVERIFY(!panel->continue_button()->has_focus());
     QCOMPARE(panel->continue_button()->focus_mode(), Control::FOCUS_NONE);
   }
@@ -335,6 +358,26 @@ private slots:
       const QRectF frame = host.layer->parchment()->frame()->global_rect();
       QVERIFY(frame.contains(panel->global_rect()));
     }
+  }
+
+  void a_text_size_change_refits_the_shown_sheet() {
+    const QString title = "Blue's knight broke through the southern lane and brought down the tower";
+    const QVariantMap state{
+        {"round_summary", QVariantMap{{"highlights", QVariantList{QVariantMap{{"kind", "units"}, {"title", title}}}}}}};
+    SheetHost host;
+    auto* panel = new RoundEndPanel();
+    panel->bind_state(state);
+    host.show_round_end(panel, state);
+    const int lines = int(panel->find_as<Label>("Highlights/Line0/Words/Title")->text().count('\n'));
+    const double width = panel->continue_button()->size().width();
+    const double height = host.layer->parchment()->frame_height();
+    _store->set_value("text_size", 130);
+    host.settle();
+    QVERIFY(panel->find_as<Label>("Highlights/Line0/Words/Title")->text().count('\n') > lines);
+    QVERIFY(panel->continue_button()->size().width() > width);
+    QCOMPARE(panel->continue_button()->find_as<Ribbon>("Sheet")->min_width(), double(panel->continue_min_width()));
+    QVERIFY(host.layer->parchment()->frame_height() > height);
+    QVERIFY(host.layer->parchment()->frame()->global_rect().contains(panel->global_rect()));
   }
 
   void caption_label_sits_above_the_header() {

@@ -152,8 +152,9 @@ class TestSheetsGallery : public QObject {
     SheetHost host;
     backdrop(host.view.root());
     host.view.root()->move_child(host.layer, int(host.view.root()->child_controls().size()) - 1);
-    if (what == "round_end") {
+    if (what == "round_end" || what == "chapter_end") {
       auto* panel = new RoundEndPanel();
+      if (what == "chapter_end") panel->set_chapter("Chapter 1 complete: First steps", "Next", "Let Me Play");
       const QVariantMap state = round_end_state();
       panel->bind_state(state, "blue");
       host.show_round_end(panel, state);
@@ -190,7 +191,7 @@ private slots:
   void cleanupTestCase() { delete _store; }
 
   void gallery() {
-    const QStringList sheets{"round_end", "victory", "defeat", "draw", "resign", "menu"};
+    const QStringList sheets{"round_end", "chapter_end", "victory", "defeat", "draw", "resign", "menu"};
     const QList<int> sizes{100, 130};
     const int cell_w = 960, cell_h = 540, margin = 20, title_h = 28;
     QImage out(margin + sizes.size() * (cell_w + margin), margin + sheets.size() * (cell_h + title_h + margin),
