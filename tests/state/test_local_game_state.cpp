@@ -53,7 +53,6 @@ class TestLocalGameState : public QObject {
   };
   std::unique_ptr<Loaded> load(const QString& path) {
     auto l = std::make_unique<Loaded>();
-    l->store.set_stats_source(stats_of);
     l->store.load_fixture(path);
     l->spy = std::make_unique<QSignalSpy>(&l->store, &LocalGameState::changed);
     return l;
