@@ -21,11 +21,6 @@ QString fixture_path() {
   return path;
 }
 
-QVariantMap stats_of(const QString& type) {
-  if (type == "bluff") return {{"attack", 0}, {"defense", 0}};
-  return {{"attack", 2}, {"defense", type.size()}};
-}
-
 void probe(const QVariantMap& state, qint64 lane, const QString& column, const QString& id) {
   GameStateFixture::cards_at(state, lane, column);
   GameStateFixture::structure_at(state, lane, column);
@@ -68,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file.write(bytes);
   file.close();
   LocalGameState store;
-  store.set_stats_source(stats_of);
   store.load_fixture(fixture_path());
   const QStringList teams{"blue", "red", ""};
   int step = 0;

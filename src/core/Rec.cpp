@@ -2,9 +2,10 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <cmath>
 #include <limits>
+
+#include "core/JsonReader.h"
 
 namespace {
 
@@ -69,12 +70,29 @@ QVariantMap Rec::map(const QVariant& v) { return is_map(v) ? v.toMap() : QVarian
 
 QVariantList Rec::list(const QVariant& v) { return is_list(v) ? v.toList() : QVariantList{}; }
 
+qint64 Rec::whole_part(const QVariant& v, qint64 fallback) {
+  if (is_whole(v)) return whole(v, fallback);
+  if (!is_number(v)) return fallback;
+  const double d = v.toDouble();
+  // Beyond about 2^62 a real has no meaningful whole part for a tile or a count.
+  if (!std::isfinite(d) || std::fabs(d) > 4.6e18) return fallback;
+  return static_cast<qint64>(std::trunc(d));
+}
+
+QString Rec::text_form(const QVariant& v) {
+  if (is_null(v)) return {};
+  if (is_text(v)) return v.toString();
+  if (is_whole(v)) return QString::number(whole(v));
+  if (is_number(v)) return QString::number(v.toDouble());
+  if (is_truth(v)) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+  return {};
+}
+
 QVariantMap Rec::parse_object(const QByteArray& json, bool* ok) {
-  QJsonParseError error{};
-  const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-  const bool good = error.error == QJsonParseError::NoError && doc.isObject();
+  const QVariant value = JsonReader::parse_utf8(json);
+  const bool good = is_map(value);
   if (ok) *ok = good;
-  return good ? doc.object().toVariantMap() : QVariantMap{};
+  return good ? value.toMap() : QVariantMap{};
 }
 
 QByteArray Rec::to_json(const QVariantMap& m) {

@@ -30,6 +30,13 @@ public:
   static bool truth(const QVariant& v, bool fallback = false);
   static QVariantMap map(const QVariant& v);
   static QVariantList list(const QVariant& v);
+  // The whole-number part of any finite number (7.9 gives 7, -2.5 gives -2),
+  // for tiles, counts, health and rounds; the fallback for anything else.
+  static qint64 whole_part(const QVariant& v, qint64 fallback = 0);
+  // A value as the text it stands for, for ids and lane letters that may
+  // arrive as numbers: "" for null, a record or a list; the number or truth
+  // value written out; text as it is.
+  static QString text_form(const QVariant& v);
 
   // Keyed reads from a record.
   static QString text(const QVariantMap& m, const QString& key, const QString& fallback = {}) {
@@ -47,7 +54,8 @@ public:
   static QVariantMap map(const QVariantMap& m, const QString& key) { return map(m.value(key)); }
   static QVariantList list(const QVariantMap& m, const QString& key) { return list(m.value(key)); }
 
-  // JSON text to a record; an empty map when the text is not a JSON object.
+  // JSON text (UTF-8) to a record, through the one strict JSON reader
+  // (JsonReader); an empty map when the text is not a JSON object.
   static QVariantMap parse_object(const QByteArray& json, bool* ok = nullptr);
   // A record to compact JSON text.
   static QByteArray to_json(const QVariantMap& m);

@@ -12,7 +12,8 @@
 //
 // Cells are a tile number (0..10) and a lane letter ("A", "B", "C"); the
 // castle cells of tiles 0 and 10 have the empty letter, and a null column
-// means the same.
+// means the same. The look-ups read the record through MatchStateView and its
+// views, which new code should use directly.
 class GameStateFixture {
 public:
   GameStateFixture() = delete;
@@ -38,5 +39,6 @@ public:
 
   // The whole-number part of a number (tiles, counts, health and rounds may
   // arrive as reals); the fallback for anything that is not a finite number.
+  // The same rule as Rec::whole_part.
   static qint64 whole_part(const QVariant& v, qint64 fallback = 0);
 };

@@ -4,13 +4,12 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <functional>
-
 // The match state shown without a live seat: a packaged fixture loaded into
 // memory, with the handful of sandbox edits the match screen and the
 // developer bar make to it. It judges no rules; it only refuses edits that
 // have no cell or no card to work on. Every carried-out load or edit emits
-// `changed`; a refused edit emits nothing.
+// `changed`; a refused edit emits nothing. A card it makes carries a copy of
+// the card catalogue's stats for its type.
 class LocalGameState : public QObject {
   Q_OBJECT
 public:
@@ -23,18 +22,11 @@ public:
   // The mid-game backdrop behind the title and online screens.
   static inline const QString TITLE_FIXTURE = QStringLiteral(":/data/fixtures/title.json");
 
-  // Card type → its catalogue row (`attack`, `defense`, `movement`, `range`,
-  // `points`); an empty record for an unknown type. The catalogue lives with
-  // the panels, above this layer, so the match screen hands it in.
-  using StatsSource = std::function<QVariantMap(const QString& card_type)>;
-
   explicit LocalGameState(QObject* parent = nullptr);
 
   const QVariantMap& state() const { return _state; }
   int load_serial() const { return _load_serial; }
   QString fixture_path() const { return _path; }
-
-  void set_stats_source(StatsSource source) { _stats_source = std::move(source); }
 
   void load_fixture(const QString& path);
   void reset();
@@ -56,5 +48,4 @@ private:
   int _load_serial = 0;
   QString _path;
   qint64 _next_card = 1;
-  StatsSource _stats_source;
 };

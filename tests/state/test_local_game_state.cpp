@@ -53,7 +53,6 @@ class TestLocalGameState : public QObject {
   };
   std::unique_ptr<Loaded> load(const QString& path) {
     auto l = std::make_unique<Loaded>();
-    l->store.set_stats_source(stats_of);
     l->store.load_fixture(path);
     l->spy = std::make_unique<QSignalSpy>(&l->store, &LocalGameState::changed);
     return l;
@@ -129,6 +128,42 @@ private slots:
     const QVariantMap card = Rec::list(l->store.state(), "cards").last().toMap();
     QCOMPARE(Rec::whole(card, "current_health"), current);
     QCOMPARE(Rec::whole(card, "max_health"), maximum);
+  }
+
+  // Without anything handed in, a placed card carries the catalogue's numbers for its type.
+  void placed_card_carries_the_catalogue_stats_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QVariantMap>("stats");
+    QTest::addColumn<qint64>("current");
+    QTest::addColumn<qint64>("maximum");
+    QTest::newRow("dragon") << "dragon"
+                            << QVariantMap{{"attack", 7}, {"defense", 6}, {"movement", 3}, {"range", 2}, {"points", 6}}
+                            << qint64(6) << qint64(6);
+    QTest::newRow("mage") << "mage"
+                          << QVariantMap{{"attack", 6}, {"defense", 2}, {"movement", 1}, {"range", 2}, {"points", 4}}
+                          << qint64(2) << qint64(2);
+    QTest::newRow("bluff") << "bluff"
+                           << QVariantMap{{"attack", 0}, {"defense", 0}, {"movement", 0}, {"range", 0}, {"points", 0}}
+                           << qint64(0) << qint64(1);
+    QTest::newRow("a type the catalogue does not know") << "shade" << QVariantMap{} << qint64(0) << qint64(1);
+  }
+  void placed_card_carries_the_catalogue_stats() {
+    QFETCH(QString, type);
+    QFETCH(QVariantMap, stats);
+    QFETCH(qint64, current);
+    QFETCH(qint64, maximum);
+    LocalGameState store;
+    store.load_fixture(_sandbox);
+    store.place_from_hand("red", type, 6, "B");  // red's hand is face down: any type may be placed
+    store.fill_cell(2, "A", 1, "blue", type);
+    for (const QVariantList& here :
+         {GameStateFixture::cards_at(store.state(), 6, "B"), GameStateFixture::cards_at(store.state(), 2, "A")}) {
+      QCOMPARE(here.size(), 1);
+      const QVariantMap card = here.first().toMap();
+      QCOMPARE(Rec::map(card, "stats"), stats);
+      QCOMPARE(Rec::whole(card, "current_health", -1), current);
+      QCOMPARE(Rec::whole(card, "max_health", -1), maximum);
+    }
   }
 
   void place_from_hand_data() {

@@ -5,6 +5,7 @@
 #include "core/Rec.h"
 #include "state/GameStateFixture.h"
 #include "state/LocalGameState.h"
+#include "state/MatchStateView.h"
 
 // The packaged fixtures are moments of one match seen from blue's seat; every
 // view of the later screens reads them, so they must hold together.
@@ -214,6 +215,88 @@ private slots:
     for (const QVariant& e : Rec::list(s, "battle_logs"))
       marker |= Rec::text(e.toMap(), "kind") == "round_end" && Rec::text(e.toMap(), "text").contains("The round ends");
     QVERIFY(marker);
+  }
+
+  // The battle moment holds what the board draws for a defended tower, a
+  // tower in reach and a side that has passed.
+  void battle_shows_a_shield_a_tower_in_reach_and_a_passed_side() {
+    const MatchStateView s(load(LocalGameState::BATTLE_FIXTURE));
+    QCOMPARE(s.passed_teams(), QStringList{"red"});
+    QCOMPARE(s.current_turn(), QString("blue"));  // red has passed, so the turn stays with blue
+
+    int shielded = 0;
+    const QMap<QString, StructureView> structures = s.structures();
+    for (const StructureView& st : structures) {
+      if (!st.is_shielded()) continue;
+      ++shielded;
+      QVERIFY(!st.is_ruined());
+      for (const QString& id : st.shielded_by()) {
+        const CardView guard = s.card(id);
+        QCOMPARE(guard.team(), st.team());
+        QVERIFY2(guard.defensive_stance(), qPrintable(id));
+        QCOMPARE(guard.column(), st.column());
+        QVERIFY(std::abs(guard.lane() - st.lane()) <= 1);
+      }
+    }
+    QVERIFY(shielded > 0);
+
+    int in_reach = 0;
+    for (const CardView& card : s.cards()) {
+      for (const TargetView& t : card.legal_targets()) {
+        if (!t.is_structure()) continue;
+        ++in_reach;
+        QCOMPARE(card.team(), QString("blue"));
+        QVERIFY(card.offers_attack());
+        QVERIFY2(structures.contains(t.target_id()), qPrintable(t.target_id()));
+        const StructureView st = structures.value(t.target_id());
+        QCOMPARE(st.team(), QString("red"));
+        QVERIFY(!st.is_ruined() && !st.is_shielded());
+        QCOMPARE(t.lane(), st.lane());
+        QCOMPARE(t.column(), st.column());
+        QVERIFY(t.damage() > 0);
+        QCOMPARE(GameStateFixture::attack_target_id(s.record(), t.lane(), t.column(), card.id()), t.target_id());
+      }
+    }
+    QVERIFY(in_reach > 0);
+  }
+
+  // Red's watch is armed in the battle moment and has fired by the round end;
+  // the unit it wounded withdrew, so the round-end lines name its cell.
+  void round_end_shows_a_fired_watch_and_sends_the_wounded_home() {
+    const MatchStateView battle(load(LocalGameState::BATTLE_FIXTURE));
+    const MatchStateView end(load(LocalGameState::ROUND_END_FIXTURE));
+    QCOMPARE(end.passed_teams(), QStringList{"red"});
+
+    QStringList fired;
+    for (const CardView& card : end.cards())
+      if (card.watch_fired()) fired.append(card.id());
+    QVERIFY(!fired.isEmpty());
+    for (const QString& id : fired) QVERIFY2(battle.card(id).watching(), qPrintable(id));
+
+    // The shot: an attack by a fired watcher on a unit of the other side.
+    std::optional<LogEntryView> shot;
+    for (const LogEntryView& e : end.battle_logs())
+      if (e.kind() == LogEntryView::KIND_ATTACK && fired.contains(e.card_ids().value(0))) shot = e;
+    QVERIFY(shot.has_value());
+    const QString wounded = shot->card_ids().value(1);
+    QVERIFY(!battle.card(wounded).is_empty());
+    QVERIFY(end.card(wounded).is_empty());  // gone from the board, and not destroyed
+    for (const CardView& t : end.trash()) QVERIFY(t.id() != wounded);
+    const CellView hit = shot->cells().value(1);
+
+    std::optional<LogEntryView> marker;
+    for (const LogEntryView& e : end.battle_logs())
+      if (e.is_round_end_marker() && e.round() == end.round_number()) marker = e;
+    QVERIFY(marker.has_value());
+    const QList<CellView> home = marker->cells();
+    QVERIFY(!home.isEmpty());
+    bool named = false;
+    for (const CellView& cell : home) {
+      QVERIFY(valid_cell(cell.lane(), cell.column()));
+      named |= cell.lane() == hit.lane() && cell.column() == hit.column();
+    }
+    QVERIFY(named);
+    QCOMPARE(end.summary_round(), std::optional<qint64>(end.round_number()));
   }
 
   void title_shows_a_match_under_way() {

@@ -6,9 +6,14 @@
 //   node tools/server/match/make_fixtures.js [out-dir]
 //
 // The opening is scripted; from the first battle on both sides are the bot,
-// blue a cautious one that often holds back.
+// blue a cautious one that often holds back, with a few scripted beats in
+// round 2 so the fixtures show what the board and panels must draw: blue
+// shields a tower, red sets a watch and then passes the round, blue has a
+// tower or castle in reach at the battle moment, and afterwards walks a unit
+// into the watch, which fires and wounds it, so that unit flies home when the
+// round ends.
 // Seeds are tried in order until the match tells the story the fixtures need
-// (a red win that topples towers and the blue castle).
+// (those beats, then a red win that topples towers and the blue castle).
 
 const fs = require('node:fs');
 const path = require('node:path');
@@ -45,20 +50,57 @@ function playOnce(seed) {
     return true;
   };
 
-  // A story beat: red sets a watch on its first turn of round 2, so the battle shows one.
+  const attacksThisRound = () => m.state.battle_logs.filter((e) => e.kind === 'attack' && e.round === m.state.round_number).length;
+  const roundTwoTurnOf = (team) => {
+    const s = m.state;
+    return s.round_number === 2 && s.phase === 'battle' && s.current_turn === team && !s.active_card_id;
+  };
+  const idle = (c) => c.can_act !== false && !c.has_moved && !c.has_attacked && !c.defensive_stance && !c.watching;
+  const act = (team, type, data) => {
+    must(m.act(team, type, data));
+    pass(4000);
+    return true;
+  };
+
+  // Story beats of red: it sets a watch on its first turn of round 2, so the
+  // battle shows one, and passes the rest of the round once blows have fallen.
   const redStep = () => {
     const s = m.state;
-    if (s.round_number === 2 && s.phase === 'battle' && s.current_turn === 'red' && !s.active_card_id
-        && !s.cards.some((c) => c.team === 'red' && c.has_watched)) {
-      const watcher = s.cards.find((c) => c.team === 'red' && c.card_type !== 'militia' && c.can_act !== false
-        && !c.has_moved && !c.has_attacked);
-      if (watcher) {
-        must(m.act('red', 'watch', { card_id: watcher.id }));
-        pass(4000);
-        return true;
-      }
+    if (roundTwoTurnOf('red') && !s.cards.some((c) => c.team === 'red' && c.has_watched)) {
+      // The weakest shot, so a unit can walk into it and live.
+      const watchers = s.cards.filter((c) => c.team === 'red' && c.card_type !== 'militia' && idle(c));
+      const watcher = watchers.sort((a, b) => a.stats.attack - b.stats.attack)[0];
+      if (watcher) return act('red', 'watch', { card_id: watcher.id });
+    }
+    if (roundTwoTurnOf('red') && !s.passed_teams.includes('red') && attacksThisRound() >= 2
+        && s.cards.some((c) => c.team === 'red' && c.watching)) {
+      return act('red', 'pass_round', {});
     }
     return botStep('red');
+  };
+
+  // Story beats of blue: in round 2 a unit by its own tower defends and shields
+  // it; after the battle moment a unit steps into red's watch and survives the shot.
+  let walkedIntoWatch = false;
+  const blueStep = () => {
+    const s = m.state;
+    if (roundTwoTurnOf('blue') && !Object.values(s.structures).some((st) => st.team === 'blue' && st.shielded_by.length)) {
+      const guard = s.cards.find((c) => c.team === 'blue' && idle(c) && ['A', 'B', 'C'].some((col) => {
+        const tower = s.structures[`blue_tower_${col}`];
+        return col === c.column && !tower.is_destroyed && Math.abs(c.lane - tower.lane) <= 1;
+      }));
+      if (guard) return act('blue', 'defend', { card_id: guard.id });
+    }
+    if (roundTwoTurnOf('blue') && moments.battle && !walkedIntoWatch) {
+      for (const card of m.view('blue').cards) {
+        if (card.team !== 'blue') continue;
+        const step = (card.legal_moves || []).find((mv) => mv.overwatch_damage > 0 && !mv.defeated);
+        if (!step) continue;
+        walkedIntoWatch = true;
+        return act('blue', 'move_card', { card_id: card.id, target_lane: step.lane, target_column: step.column });
+      }
+    }
+    return botStep('blue');
   };
 
   m.start();
@@ -83,9 +125,11 @@ function playOnce(seed) {
   while (m.state.phase !== 'game_over' && guard++ < 2000) {
     const s = m.state;
     const round = s.round_number;
-    if (!moments.battle && s.phase === 'battle' && round === 2 && s.current_turn === 'blue'
-        && s.active_card_id === null && s.battle_logs.filter((e) => e.kind === 'attack' && e.round === 2).length >= 2) {
-      moments.battle = m.view('blue');
+    if (!moments.battle && roundTwoTurnOf('blue') && attacksThisRound() >= 2 && s.passed_teams.includes('red')
+        && Object.values(s.structures).some((st) => st.shielded_by.length)) {
+      const view = m.view('blue');
+      const inReach = view.cards.some((c) => (c.legal_targets || []).some((t) => t.kind === 'structure'));
+      if (inReach) moments.battle = view;
     }
     if (!moments.round_end && s.phase === 'round_end' && round === 2) moments.round_end = m.view('blue');
     const ruined = Object.values(s.structures).some((st) => st.is_destroyed);
@@ -94,7 +138,7 @@ function playOnce(seed) {
         && ['blue', 'red'].every((t) => s.cards.some((c) => c.team === t))) {
       moments.title = m.view('blue');
     }
-    const blueActed = botStep('blue');
+    const blueActed = blueStep();
     const redActed = redStep();
     if (!blueActed && !redActed) {
       pass(30000);
@@ -105,9 +149,19 @@ function playOnce(seed) {
   return moments;
 }
 
+// The round-end marker of the ended round names the cells whose units fly home.
+function markerCells(state) {
+  const marker = state.battle_logs.find((e) => e.kind === 'round_end' && e.round === state.round_number
+    && e.text.includes('The round ends'));
+  return marker ? marker.cells : [];
+}
+
 function tellsTheStory(moments) {
   const ruins = moments.ruins;
   if (!ruins || ruins.winner !== 'red' || !moments.battle || !moments.round_end || !moments.title) return false;
+  const end = moments.round_end;
+  const fired = end.cards.some((c) => c.has_watched && !c.watching);
+  if (!fired || !markerCells(end).length || !end.passed_teams.length) return false;
   const st = Object.values(ruins.structures);
   return st.some((s) => s.structure_type === 'castle' && s.is_destroyed)
     && st.filter((s) => s.structure_type === 'tower' && s.is_destroyed).length >= 2;

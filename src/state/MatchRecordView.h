@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+#include "core/Rec.h"
+#include "core/RecordView.h"
+
+// The base of the views over the match state and the records inside it. It
+// adds the reading rules the match record shares to RecordView's: tiles,
+// counts, health and rounds take the whole-number part of any number; ids and
+// lane letters are read as the text they stand for (a null column is the
+// castle row, ""); a team is "blue" or "red" or none; lists of records skip
+// the entries that are not records.
+class MatchRecordView : public RecordView {
+public:
+  static inline const QString BLUE = QStringLiteral("blue");
+  static inline const QString RED = QStringLiteral("red");
+
+  MatchRecordView() = default;
+  explicit MatchRecordView(const QVariantMap& record) : RecordView(record) {}
+  explicit MatchRecordView(const QVariant& value) : RecordView(value) {}
+
+  // "blue" or "red" as they are; any other value, text or not, gives "".
+  static QString team_of(const QVariant& value) {
+    const QString team = Rec::text(value);
+    return team == BLUE || team == RED ? team : QString();
+  }
+
+protected:
+  qint64 whole_part(const QString& key, qint64 fallback = 0) const { return Rec::whole_part(raw(key), fallback); }
+  // The whole-number part, or no value when the key is missing, null or not a number.
+  std::optional<qint64> maybe_whole_part(const QString& key) const {
+    const QVariant v = raw(key);
+    // Two fallbacks tell a value that has a whole part from one that has none.
+    const qint64 whole = Rec::whole_part(v, 0);
+    if (whole != Rec::whole_part(v, 1)) return std::nullopt;
+    return whole;
+  }
+  QString text_form(const QString& key) const { return Rec::text_form(raw(key)); }
+  QString team_text(const QString& key) const { return team_of(raw(key)); }
+  // The entries of a list that are text, in order.
+  QStringList texts(const QString& key) const {
+    QStringList out;
+    for (const QVariant& entry : list(key))
+      if (Rec::is_text(entry)) out.append(entry.toString());
+    return out;
+  }
+  // The entries of a list that are records, each in its view, in order.
+  template <class View>
+  QList<View> views(const QString& key) const {
+    QList<View> out;
+    for (const QVariant& entry : list(key))
+      if (Rec::is_map(entry)) out.append(View(entry.toMap()));
+    return out;
+  }
+};
