@@ -67,13 +67,25 @@ void Button::set_icon_separation(qreal px) {
 void Button::set_text_font(const QFont& font) {
   const int px = _font.pixelSize();
   _font = font;
-  if (_font.pixelSize() <= 0) _font.setPixelSize(px);
+  if (_font.pixelSize() > 0)
+    _own_font_size = true;
+  else
+    _font.setPixelSize(px);
   update_minimum_size();
   update();
 }
 
 void Button::set_font_size(int px) {
   if (px <= 0) return;
+  _own_font_size = true;
+  _font.setPixelSize(px);
+  update_minimum_size();
+  update();
+}
+
+void Button::follow_theme_font_size() {
+  const int px = Theme::default_font_size();
+  if (_own_font_size || px == _font.pixelSize()) return;
   _font.setPixelSize(px);
   update_minimum_size();
   update();

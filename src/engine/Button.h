@@ -39,8 +39,12 @@ public:
   void set_icon_separation(qreal px);
   QFont text_font() const { return _font; }
   void set_text_font(const QFont& font);
+  // A size given here, or by a font given with a pixel size, is the button's
+  // own; until then it shows the theme's size and follows it.
   void set_font_size(int px);
   int font_size() const { return _font.pixelSize(); }
+  bool has_own_font_size() const override { return _own_font_size; }
+  void follow_theme_font_size() override;
   void set_text_alignment(HAlign a);
   void set_clip_text(bool on);
 
@@ -92,6 +96,7 @@ private:
   bool _icon_nearest = false;
   qreal _icon_sep = 6;
   QFont _font;
+  bool _own_font_size = false;
   HAlign _align = ALIGN_CENTER;
   bool _clip_text = false;
   StyleBox _styles[STATE_COUNT];

@@ -245,6 +245,16 @@ public:
   // How far the drawing may reach beyond rect() (shadows, expand margins).
   virtual QMarginsF draw_margins() const { return {}; }
 
+  // --- Text size -------------------------------------------------------------
+  // A control that draws text starts at the theme's size (Theme) and follows
+  // it until it is given a size of its own. The text-size re-apply walks the
+  // tree and, for each control, calls follow_theme_font_size() before its
+  // children and _on_text_size_changed() after its whole subtree.
+  virtual bool has_own_font_size() const { return false; }
+  virtual void follow_theme_font_size() {}
+  // Widgets that measure their own text re-measure here.
+  virtual void _on_text_size_changed() {}
+
   // QGraphicsItem overrides.
   QRectF boundingRect() const override;
   QPainterPath shape() const override;

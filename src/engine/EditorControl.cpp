@@ -32,13 +32,25 @@ StyleBox EditorControl::field_box(qreal pad_x, qreal pad_y) {
 void EditorControl::set_text_font(const QFont& font) {
   const int px = _font.pixelSize();
   _font = font;
-  if (_font.pixelSize() <= 0) _font.setPixelSize(px);
+  if (_font.pixelSize() > 0)
+    _own_font_size = true;
+  else
+    _font.setPixelSize(px);
   restyle();
   update_minimum_size();
 }
 
 void EditorControl::set_font_size(int px) {
   if (px <= 0) return;
+  _own_font_size = true;
+  _font.setPixelSize(px);
+  restyle();
+  update_minimum_size();
+}
+
+void EditorControl::follow_theme_font_size() {
+  const int px = Theme::default_font_size();
+  if (_own_font_size || px == _font.pixelSize()) return;
   _font.setPixelSize(px);
   restyle();
   update_minimum_size();

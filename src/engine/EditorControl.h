@@ -24,6 +24,8 @@ public:
   void set_text_font(const QFont& font);
   void set_font_size(int px);
   int font_size() const { return _font.pixelSize(); }
+  bool has_own_font_size() const override { return _own_font_size; }
+  void follow_theme_font_size() override;
   void set_font_color(const QColor& color);
   void set_style(const StyleBox& normal);
   void set_focus_box(const StyleBox& focused);
@@ -59,6 +61,7 @@ private:
   QGraphicsProxyWidget* _proxy;
   QWidget* _editor;
   QFont _font;
+  bool _own_font_size = false;
   QColor _color;
   QColor _placeholder_color = QColor(0x7d, 0x86, 0xa6);
   QColor _selection = QColor(0x3a, 0x5a, 0x92);

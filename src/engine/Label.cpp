@@ -32,12 +32,24 @@ void Label::set_text(const QString& text) {
 void Label::set_text_font(const QFont& font) {
   const int px = _font.pixelSize();
   _font = font;
-  if (_font.pixelSize() <= 0) _font.setPixelSize(px > 0 ? px : Theme::default_font_size());
+  if (_font.pixelSize() > 0)
+    _own_font_size = true;
+  else
+    _font.setPixelSize(px > 0 ? px : Theme::default_font_size());
   changed();
 }
 
 void Label::set_font_size(int px) {
-  if (px <= 0 || px == _font.pixelSize()) return;
+  if (px <= 0) return;
+  _own_font_size = true;
+  if (px == _font.pixelSize()) return;
+  _font.setPixelSize(px);
+  changed();
+}
+
+void Label::follow_theme_font_size() {
+  const int px = Theme::default_font_size();
+  if (_own_font_size || px == _font.pixelSize()) return;
   _font.setPixelSize(px);
   changed();
 }

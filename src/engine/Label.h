@@ -38,7 +38,11 @@ public:
   QFont text_font() const { return _font; }
   void set_text_font(const QFont& font);
   int font_size() const { return _font.pixelSize(); }
+  // A size given here, or by a font given with a pixel size, is the label's
+  // own; until then it shows the theme's size and follows it.
   void set_font_size(int px);
+  bool has_own_font_size() const override { return _own_font_size; }
+  void follow_theme_font_size() override;
   QColor font_color() const { return _color; }
   void set_font_color(const QColor& c);
 
@@ -89,6 +93,7 @@ private:
   Autowrap _autowrap = AUTOWRAP_OFF;
   Overrun _overrun = OVERRUN_NONE;
   bool _clip_text = false;
+  bool _own_font_size = false;
   int _max_lines = -1;
   int _outline = 0;
   QColor _outline_color = Qt::black;

@@ -56,12 +56,22 @@ void ProgressBar::set_fill_style(const StyleBox& style) {
 
 void ProgressBar::set_text_font(const QFont& font) {
   _font = font;
+  if (_font.pixelSize() > 0) _own_font_size = true;
   update_minimum_size();
   update();
 }
 
 void ProgressBar::set_font_size(int px) {
   if (px <= 0) return;
+  _own_font_size = true;
+  _font.setPixelSize(px);
+  update_minimum_size();
+  update();
+}
+
+void ProgressBar::follow_theme_font_size() {
+  const int px = Theme::default_font_size();
+  if (_own_font_size || px == _font.pixelSize()) return;
   _font.setPixelSize(px);
   update_minimum_size();
   update();

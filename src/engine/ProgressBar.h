@@ -26,6 +26,8 @@ public:
   void set_text_font(const QFont& font);
   void set_font_size(int px);
   int font_size() const { return _font.pixelSize(); }
+  bool has_own_font_size() const override { return _own_font_size; }
+  void follow_theme_font_size() override;
   void set_font_color(const QColor& color);
   QRectF fill_rect() const;
   QString percentage_text() const;
@@ -43,5 +45,6 @@ private:
   StyleBox _bg;
   StyleBox _fill;
   QFont _font;
+  bool _own_font_size = false;
   QColor _color;
 };

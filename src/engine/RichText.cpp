@@ -140,7 +140,10 @@ QString RichText::plain_text() const { return _doc->toPlainText(); }
 void RichText::set_text_font(const QFont& font) {
   const int px = _font.pixelSize();
   _font = font;
-  if (_font.pixelSize() <= 0) _font.setPixelSize(px);
+  if (_font.pixelSize() > 0)
+    _own_font_size = true;
+  else
+    _font.setPixelSize(px);
   rebuild();
 }
 
@@ -158,6 +161,14 @@ void RichText::set_italic_font(const QFont& font) {
 
 void RichText::set_font_size(int px) {
   if (px <= 0) return;
+  _own_font_size = true;
+  _font.setPixelSize(px);
+  rebuild();
+}
+
+void RichText::follow_theme_font_size() {
+  const int px = Theme::default_font_size();
+  if (_own_font_size || px == _font.pixelSize()) return;
   _font.setPixelSize(px);
   rebuild();
 }

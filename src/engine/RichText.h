@@ -36,6 +36,8 @@ public:
   // All four faces (normal, bold, italic, bold italic) take this size.
   void set_font_size(int px);
   int font_size() const { return _font.pixelSize(); }
+  bool has_own_font_size() const override { return _own_font_size; }
+  void follow_theme_font_size() override;
   void set_default_color(const QColor& color);
   void set_line_spacing(qreal px);  // extra pixels between lines
   void set_fit_content(bool on);
@@ -63,6 +65,7 @@ private:
   QString _markup;
   QTextDocument* _doc;
   QFont _font;
+  bool _own_font_size = false;
   QFont _bold;
   QFont _italic;
   bool _has_bold = false;

@@ -5,6 +5,7 @@
 #include "engine/Effects.h"
 #include "engine/NinePatch.h"
 #include "engine/ResourceCache.h"
+#include "engine/ShaderMaterial.h"
 #include "engine/StyleBox.h"
 
 namespace {
@@ -75,6 +76,18 @@ private slots:
     QCOMPARE(Effects::cache_size(), cached);
     Effects::desaturate(src, 0.4);
     QCOMPARE(Effects::cache_size(), cached + 1);
+  }
+
+  void a_material_runs_its_shader_with_its_parameters() {
+    const QPixmap src = solid(QColor(200, 40, 40));
+    ShaderMaterial half(ShaderMaterial::DESATURATE);
+    half.set_shader_parameter("saturation", 0.5);
+    QCOMPARE(half.apply(src).cacheKey(), Effects::desaturate(src, 0.5).cacheKey());
+    // Without the parameter the colours stay; a shader we have no effect for
+    // draws the picture as it is.
+    QCOMPARE(at(ShaderMaterial(ShaderMaterial::DESATURATE).apply(src), 1, 1), QColor(200, 40, 40));
+    QCOMPARE(ShaderMaterial("shaders/none").apply(src).cacheKey(), src.cacheKey());
+    QVERIFY(!half.shader_parameter("other").isValid());
   }
 
   void stripes_alternate_by_width() {

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "engine/Control.h"
+#include "foundation/uikit/Ribbon.h"
 
 // One entry of a notification layer's queue: a ribbon, a toast or a panel.
 // Only the fields of its kind are used. Controls handed over with an item
@@ -20,7 +21,7 @@ struct NotificationItem {
 
   // Ribbon and toast.
   QString text;
-  QString color = QStringLiteral("teal");
+  QString color = Ribbon::TEAL;
   int height = 96;
   QString subline;
   QPointer<Control> chip;
@@ -31,7 +32,7 @@ struct NotificationItem {
   QPointer<Control> content;
   double width = 0.0;
   QString header_text;
-  QString header_color = QStringLiteral("teal");
+  QString header_color = Ribbon::TEAL;
   int header_height = 128;
   bool tails = false;
   double scrim_alpha = -1.0;

@@ -277,7 +277,7 @@ void Notifications::start_ribbon_entrance() {
   apply_entrance(0.0);
   _entrance = Tween::create(this);
   _entrance->tween_method([this](const QVariant& v) { apply_entrance(v.toDouble()); }, 0.0, entrance_length(),
-                          entrance_length() * UiTokens::anim_scale());
+                          UiTokens::anim_duration(entrance_length()));
   connect(_entrance, &Tween::finished, this, [this] { _entrance_on = false; });
 }
 

@@ -313,7 +313,7 @@ void Parchment::play_entrance() {
   apply_time(0.0);
   _entrance = Tween::create(this);
   _entrance->tween_method([this](const QVariant& v) { apply_time(v.toDouble()); }, 0.0, entrance_length(),
-                          entrance_length() * UiTokens::anim_scale());
+                          UiTokens::anim_duration(entrance_length()));
 }
 
 bool Parchment::entrance_playing() const { return _entrance && _entrance->is_running(); }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/Control.h"
+#include "foundation/uikit/Ribbon.h"
 
 class CenterContainer;
 class ColorRect;
@@ -24,7 +25,7 @@ class VBoxContainer;
 //
 //   auto* sheet = new Parchment(layer_parent);
 //   sheet->show_panel(Parchment::lines("Leave the match?", "Your opponent wins."), 640, false, -1,
-//                     "Resign", "red");
+//                     "Resign", Ribbon::RED);
 //   sheet->play_entrance();
 //
 // Once shown, the content, header and emblem belong to the stack; hiding the
@@ -67,7 +68,7 @@ public:
   double fit_top = 0.0;
 
   void show_panel(Control* content, double width, bool use_tails, double alpha, const QString& header_text = QString(),
-                  const QString& header_color = QStringLiteral("teal"), int header_height = 128, double top = -1,
+                  const QString& header_color = Ribbon::TEAL, int header_height = 128, double top = -1,
                   int header_font = 0, Control* emblem = nullptr, double emblem_overlap = 0, double emblem_rise = 0,
                   double emblem_dx = 0, std::array<int, 4> padding = PAD_DEFAULT);
   void hide_panel();
@@ -102,8 +103,8 @@ public:
   double sheet_y() const { return _sheet_y; }
   int min_sheet_height() const { return _tails ? SLICE_TOP + SLICE_BOTTOM_TAILS : SLICE_TOP + SLICE_BOTTOM; }
 
-public slots:
-  void _on_text_size_changed();
+  // Re-measures the sheet once the text-size walk has refonted its content.
+  void _on_text_size_changed() override;
 
 protected:
   void resized_event() override;

@@ -16,7 +16,7 @@ class Spinner;
 // parchment panel, and the ribbon-shaped buttons on sheets.
 //
 //   auto* r = new Ribbon(parent);
-//   r->configure("Your turn", "teal", Ribbon::HEIGHT_RIBBON);
+//   r->configure("Your turn", Ribbon::TEAL, Ribbon::HEIGHT_RIBBON);
 //   r->set_size(r->combined_minimum_size());
 class Ribbon : public Control {
   Q_OBJECT
@@ -61,7 +61,7 @@ public:
   static int lift_for(int height) { return height <= HEIGHT_BUTTON ? 3 : 4; }
 
   // What is drawn, for inspection.
-  bool is_red() const { return _color_name == QLatin1String("red"); }
+  bool is_red() const { return _color_name == RED; }
   QString texture_path() const { return is_red() ? TEX_RED : TEX_TEAL; }
   int text_px() const;  // the base size in use (before text-size scaling)
   Label* title_label() const { return _title; }
@@ -74,9 +74,8 @@ public:
 
   QSizeF minimum_size() const override { return _min; }
 
-public slots:
-  // Called by the text-size walk once the subtree has its new sizes.
-  void _on_text_size_changed();
+  // The text-size walk calls it once the subtree has its new sizes.
+  void _on_text_size_changed() override;
 
 protected:
   void resized_event() override;
@@ -87,7 +86,7 @@ private:
   int spinner_side() const;
 
   QString _text;
-  QString _color_name = QStringLiteral("teal");
+  QString _color_name = TEAL;
   int _ribbon_height = HEIGHT_RIBBON;
   int _font_size = 0;
   double _min_width = 0.0;

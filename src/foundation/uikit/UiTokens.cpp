@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QMetaObject>
 #include <QPointer>
 
 #include <cmath>
@@ -13,7 +12,6 @@
 #include "core/Rec.h"
 #include "engine/Button.h"
 #include "engine/Control.h"
-#include "engine/Effects.h"
 #include "engine/Label.h"
 #include "engine/ResourceCache.h"
 #include "engine/Theme.h"
@@ -129,7 +127,7 @@ QFont make_font(const QString& token, int weight) {
 
 QColor UiTokens::team_color(const QString& team, const QString& key) {
   const Palette& p = team_tokens();
-  const QHash<QString, QColor>& pal = team == QLatin1String("red") ? p.red : p.blue;
+  const QHash<QString, QColor>& pal = team == TEAM_RED ? p.red : p.blue;
   return pal.value(key, TEXT);
 }
 
@@ -212,6 +210,8 @@ double UiTokens::anim_scale() {
   return s ? s->anim_scale() : 1.0;
 }
 
+double UiTokens::anim_duration(double seconds) { return seconds * anim_scale(); }
+
 int UiTokens::hover_card_ms() {
   SettingsStore* s = SettingsStore::node();
   return s ? s->hover_card_ms() : int(HOVER_CARD_DELAY * 1000);
@@ -235,6 +235,24 @@ int UiTokens::text_width(const QString& text, const QFont& font, int px) {
   return int(std::ceil(QFontMetricsF(f).horizontalAdvance(text) - 1e-9));
 }
 
+namespace {
+
+// Characters, not UTF-16 units: a character outside the basic plane is a
+// surrogate pair of two.
+qsizetype char_count(const QString& text) {
+  qsizetype n = text.size();
+  for (qsizetype i = 1; i < text.size(); ++i)
+    if (text[i].isLowSurrogate() && text[i - 1].isHighSurrogate()) --n;
+  return n;
+}
+
+void chop_char(QString& text) {
+  const qsizetype n = text.size();
+  text.chop(n >= 2 && text[n - 1].isLowSurrogate() && text[n - 2].isHighSurrogate() ? 2 : 1);
+}
+
+}  // namespace
+
 QString UiTokens::cut_to_width(const QString& text, const QFont* font, int px, double max_width) {
   if (!font) return text;
   QFont f(*font);
@@ -243,7 +261,8 @@ QString UiTokens::cut_to_width(const QString& text, const QFont* font, int px, d
   if (fm.horizontalAdvance(text) <= max_width) return text;
   const QString ellipsis = QStringLiteral("…");
   QString rest = text;
-  while (rest.size() > 1 && fm.horizontalAdvance(rest + ellipsis) > max_width) rest.chop(1);
+  for (qsizetype left = char_count(rest); left > 1 && fm.horizontalAdvance(rest + ellipsis) > max_width; --left)
+    chop_char(rest);
   // A lone first character keeps even when it is still too wide: something must show.
   const QString trimmed = rest.trimmed();
   return (trimmed.isEmpty() ? rest : trimmed) + ellipsis;
@@ -342,11 +361,36 @@ void apply_size(Control* control, const QString& name, int px) {
   control->setProperty(name.toUtf8().constData(), px);
 }
 
-QList<Control*> child_controls_of(Control* c) {
-  QList<Control*> out;
-  for (QGraphicsItem* item : c->childItems())
-    if (auto* child = qobject_cast<Control*>(item->toGraphicsObject())) out << child;
+Control* as_control(QGraphicsItem* item) { return item ? qobject_cast<Control*>(item->toGraphicsObject()) : nullptr; }
+
+// A child of the walk, held so that one freed on the way (by a hook) is
+// skipped: objects through a guard, plain items by asking their parent.
+struct ChildRef {
+  QGraphicsItem* parent;
+  QGraphicsItem* item;
+  bool is_object;
+  QPointer<QGraphicsObject> object;
+  QGraphicsItem* alive() const {
+    if (is_object) return object.data();
+    return parent->childItems().contains(item) ? item : nullptr;
+  }
+};
+
+QList<ChildRef> children_of(QGraphicsItem* item) {
+  QList<ChildRef> out;
+  for (QGraphicsItem* child : item->childItems()) {
+    QGraphicsObject* object = child->toGraphicsObject();
+    out.append({item, child, object != nullptr, object});
+  }
   return out;
+}
+
+// A size the control was given by hand: text controls know it; custom-drawn
+// controls carry their sizes as properties set under the theme name.
+bool has_own_size(const Control* control) {
+  if (control->has_own_font_size()) return true;
+  return control->dynamicPropertyNames().contains(QByteArrayLiteral("font_size")) &&
+         control->property("font_size").toInt() > 0;
 }
 
 }  // namespace
@@ -392,38 +436,50 @@ void UiTokens::set_number_font(Control* control, int base, const QString& name) 
   apply_size(control, name, number_px(base));
 }
 
-void UiTokens::adopt_fonts(Control* root) {
-  if (!root) return;
-  if (!root->property(FONT_BASE_META).isValid()) {
-    const int own = font_size_of(root);
-    if (own > 0) set_font(root, own);
+namespace {
+
+void adopt_item(QGraphicsItem* item) {
+  if (Control* control = as_control(item); control && !control->property(UiTokens::FONT_BASE_META).isValid()) {
+    // Only a size given by hand is a base; a theme-sized control already
+    // shows the theme's size for the text size in force.
+    if (has_own_size(control)) UiTokens::set_font(control, UiTokens::font_size_of(control));
   }
-  for (Control* child : child_controls_of(root)) adopt_fonts(child);
+  for (QGraphicsItem* child : item->childItems()) adopt_item(child);
+}
+
+void refont_item(QGraphicsItem* item, int pct) {
+  Control* control = as_control(item);
+  QPointer<Control> self(control);
+  if (control) {
+    control->follow_theme_font_size();
+    const QVariantMap bases = UiTokens::font_bases(control);
+    const bool number = control->property(UiTokens::NUMBER_META).toBool();
+    for (auto it = bases.constBegin(); it != bases.constEnd(); ++it) {
+      const int base = int(Rec::whole(it.value(), 0));
+      apply_size(control, it.key(), number ? UiTokens::number_px(base) : UiTokens::font_px(base));
+    }
+    if (auto* label = qobject_cast<Label*>(control); label && label->property(UiTokens::CLIP_META).toBool()) {
+      label->set_clip_text(pct != 100);
+    }
+  }
+  item->update();
+  // A hook below may free items; visit only the children that still exist.
+  for (const ChildRef& child : children_of(item)) {
+    if (control && !self) return;
+    if (QGraphicsItem* alive = child.alive()) refont_item(alive, pct);
+  }
+  // Widgets that measure their own text re-measure once their subtree is done.
+  if (self) self->_on_text_size_changed();
+}
+
+}  // namespace
+
+void UiTokens::adopt_fonts(Control* root) {
+  if (root) adopt_item(root);
 }
 
 void UiTokens::refont(Control* root) {
-  if (!root) return;
-  const int pct = text_size_pct();
-  const QVariantMap bases = font_bases(root);
-  const bool number = root->property(NUMBER_META).toBool();
-  for (auto it = bases.constBegin(); it != bases.constEnd(); ++it) {
-    const int base = int(Rec::whole(it.value(), 0));
-    apply_size(root, it.key(), number ? number_px(base) : font_px(base));
-  }
-  if (auto* label = qobject_cast<Label*>(root); label && label->property(CLIP_META).toBool()) {
-    label->set_clip_text(pct != 100);
-  }
-  root->update();
-  QPointer<Control> self(root);
-  // A hook below may free controls; visit only the children that still exist.
-  QList<QPointer<Control>> kids;
-  for (Control* c : child_controls_of(root)) kids << c;
-  for (const QPointer<Control>& child : kids)
-    if (child) refont(child);
-  if (!self) return;
-  // Widgets that measure their own text re-measure once their subtree is done.
-  if (root->metaObject()->indexOfMethod("_on_text_size_changed()") >= 0)
-    QMetaObject::invokeMethod(root, "_on_text_size_changed", Qt::DirectConnection);
+  if (root) refont_item(root, text_size_pct());
 }
 
 Label* UiTokens::clip_ellipsis(Label* label, bool always) {
@@ -439,11 +495,18 @@ void UiTokens::apply_theme_text_size() {
   if (Theme::default_font_size() != px) Theme::set_default_font_size(px);
 }
 
-QPixmap UiTokens::spent_material(const QPixmap& art) { return Effects::desaturate(art, SPENT_SATURATION); }
+const ShaderMaterial& UiTokens::spent_material() {
+  static const ShaderMaterial material = [] {
+    ShaderMaterial m(SPENT_SHADER);
+    m.set_shader_parameter(QStringLiteral("saturation"), SPENT_SATURATION);
+    return m;
+  }();
+  return material;
+}
 
 void UiTokens::fit_name(Label* label, const QString& name, double max_width) {
   if (!label) return;
-  const int base = name.size() > NAME_LONG ? NAME_PX_LONG : NAME_PX;
+  const int base = char_count(name) > NAME_LONG ? NAME_PX_LONG : NAME_PX;
   label->set_text_font(display_font(400));
   set_font(label, base);
   label->set_text(name);

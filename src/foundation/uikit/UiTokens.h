@@ -10,6 +10,7 @@
 
 #include <QPixmap>
 
+#include "engine/ShaderMaterial.h"
 #include "engine/StyleBox.h"
 
 class Control;
@@ -288,6 +289,12 @@ public:
   static constexpr int PHONE_MINE_PAD = 6;
   static inline const QString MOBILE_FLAG = QStringLiteral("--mobile");
   static constexpr double SPENT_SATURATION = 0.3;
+  // The desaturating shader of units that have acted (parameter "saturation").
+  static inline const QString SPENT_SHADER = ShaderMaterial::DESATURATE;
+
+  // ---- Teams, by the texts the server and the palettes use ---------------------
+  static inline const QString TEAM_BLUE = QStringLiteral("blue");
+  static inline const QString TEAM_RED = QStringLiteral("red");
 
   // Set by tools and tests to force the phone match layout.
   static inline bool force_mobile = false;
@@ -324,6 +331,9 @@ public:
   static int font_px(int base);
   static int number_px(int base);
   static double anim_scale();
+  // An animation's length in seconds stretched by the animation speed
+  // (`seconds` × anim_scale()); dwell times are not animations.
+  static double anim_duration(double seconds);
   static int hover_card_ms();
   static int hover_chip_ms();
   // The store's answer for `key` when a store exists, else `fallback`.
@@ -336,10 +346,13 @@ public:
   // its "font_base" mark, so later changes of text size rescale it.
   static void set_font(Control* control, int base, const QString& name = QStringLiteral("font_size"));
   static void set_number_font(Control* control, int base, const QString& name = QStringLiteral("font_size"));
-  // Marks every control below `root` that has its own size as scaled from it.
+  // Marks every control below `root` whose size was set by hand (not the
+  // theme's) as scaled from that size; theme-sized controls follow the theme.
   static void adopt_fonts(Control* root);
-  // Re-applies every stored base under `root`, then calls each node's
-  // `_on_text_size_changed` once its whole subtree has its new sizes.
+  // Walks every item under `root`, plain graphics items included: a
+  // theme-sized control takes the theme's size, every stored base is
+  // re-applied, and each control's `_on_text_size_changed` runs once its
+  // whole subtree has its new sizes.
   static void refont(Control* root);
   static Label* clip_ellipsis(Label* label, bool always = false);
   static void apply_theme_text_size();
@@ -350,11 +363,13 @@ public:
 
   // ---- Shared rules ----------------------------------------------------------
   static bool is_spent(const QVariantMap& card);
+  // Cuts whole characters (never half of a surrogate pair) from the end.
   static QString cut_to_width(const QString& text, const QFont* font, int px, double max_width);
   // Width of `text` in `font` at `px` pixels, rounded up to a whole pixel.
   static int text_width(const QString& text, const QFont& font, int px);
-  // The desaturated look of a unit that has acted, shared by every caller.
-  static QPixmap spent_material(const QPixmap& art);
+  // The desaturated look of a unit that has acted: one material, made on
+  // first use and shared by every caller.
+  static const ShaderMaterial& spent_material();
   static void fit_name(Label* label, const QString& name, double max_width = NAME_MAX_PX);
   static bool name_cut(const Label* label);
 

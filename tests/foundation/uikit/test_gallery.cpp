@@ -172,6 +172,46 @@ class TestGallery : public QObject {
     return render(view);
   }
 
+  // A line built at 100 % and shown after a change to `pct`: a label and a
+  // button that never had a size of their own, a hand-sized label adopted
+  // by the tokens, and a unit picture with and without the spent look.
+  QImage text_sizes(int pct) {
+    _store->set_value("text_size", 100);
+    Viewport view;
+    Control* root = page(view, {1500, 64});
+    auto* row = new HBoxContainer(root);
+    row->set_separation(18);
+    row->set_position({16, 8});
+    auto* caption = new Label(QStringLiteral("%1 %").arg(pct));
+    caption->set_font_size(15);
+    caption->set_font_color(UiTokens::TEXT_DIM);
+    caption->set_custom_minimum_size({60, 0});
+    caption->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
+    row->add_child(caption);
+    auto* plain = new Label("Theme-sized label");
+    plain->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
+    row->add_child(plain);
+    auto* button = new Button("Theme-sized button");
+    button->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
+    row->add_child(button);
+    auto* fixed = new Label("Hand-sized 22 px, adopted");
+    fixed->set_font_size(22);
+    fixed->set_font_color(UiTokens::GOLD_ID);
+    fixed->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
+    row->add_child(fixed);
+    UiTokens::adopt_fonts(row);
+    const QPixmap art = ResourceCache::texture(":/assets/ui/modals/swords_crossed.png");
+    for (const QPixmap& pic : {art, UiTokens::spent_material().apply(art)}) {
+      auto* t = new TextureRect(pic);
+      t->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
+      t->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_CENTERED);
+      t->set_custom_minimum_size({48, 48});
+      row->add_child(t);
+    }
+    _store->set_value("text_size", pct);
+    return render(view);
+  }
+
 private slots:
   void initTestCase() {
     _store = new SettingsStore();
@@ -182,13 +222,15 @@ private slots:
   void gallery() {
     const QImage r100 = ribbons(100);
     const QImage r130 = ribbons(130);
+    QList<QImage> sizes;
+    for (int pct : {90, 100, 115, 130}) sizes << text_sizes(pct);
     _store->set_value("text_size", 100);
     const QImage normal = parchment_normal();
     const QImage fit = parchment_fit();
     const QImage kit = toast_and_kit();
 
     const int w = 1540;
-    QImage out(w, 1290, QImage::Format_ARGB32_Premultiplied);
+    QImage out(w, 1600, QImage::Format_ARGB32_Premultiplied);
     out.fill(UiTokens::BG_BAR);
     QPainter p(&out);
     QFont caption = UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD);
@@ -207,6 +249,9 @@ private slots:
     section("Toast, ribbon with subline, spinners, digit runs, buttons and labels", kit, 20, 360);
     section("Parchment panel with header and emblem", normal, 20, 624);
     section("The same sheet kind in fit mode (tails, red header)", fit, 800, 624);
+    for (int i = 0; i < sizes.size(); ++i)
+      section(i == 0 ? "Built at 100 %, then the text size changed; a unit picture plain and spent" : "", sizes[i], 20,
+              1300 + i * 72);
     p.end();
 
     const QString path = test_support::binary_dir() + "/gallery/uikit.png";
@@ -221,6 +266,8 @@ private slots:
       return -1;
     };
     QVERIFY(ink_right(r130) > ink_right(r100));
+    // Theme-sized text grows with the text size too.
+    QVERIFY(ink_right(sizes.last()) > ink_right(sizes.first()));
     // The scrim darkens the page around the sheet.
     QVERIFY(normal.pixelColor(5, 5).lightness() < QColor(UiTokens::BG_PAGE).lightness());
   }

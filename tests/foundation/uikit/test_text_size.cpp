@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QGraphicsRectItem>
+
 #include "core/Clock.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -22,6 +24,16 @@ public slots:
   void _on_text_size_changed() { seen << child->font_size(); }
 };
 
+// A widget that measures its own text: its hook is a plain override of the
+// control's, not a slot.
+class MeasuringWidget : public Control {
+public:
+  explicit MeasuringWidget(QGraphicsItem* parent = nullptr) : Control(parent) { label = new Label("x", this); }
+  Label* label = nullptr;
+  QList<int> seen;
+  void _on_text_size_changed() override { seen << label->font_size(); }
+};
+
 // Text sizes, animation speed and the fitting rules, read from a live
 // settings store and re-applied over a live tree.
 class TestTextSize : public QObject {
@@ -35,6 +47,7 @@ private slots:
   void init() {
     _store = new SettingsStore();  // under the application: the tokens find it
     _store->open(QString(), true);
+    UiTokens::apply_theme_text_size();  // the theme as the fresh store has it
   }
   void cleanup() {
     delete _store;
@@ -104,6 +117,69 @@ private slots:
     QCOMPARE(probe->seen, QList<int>{26});
   }
 
+  void a_hook_override_runs_without_being_a_slot() {
+    Viewport view;
+    auto* w = new MeasuringWidget(view.root());
+    UiTokens::set_font(w->label, 20);
+    set("text_size", 130);
+    QCOMPARE(w->seen, QList<int>{26});
+  }
+
+  // Controls that never had a size of their own show the theme's size and
+  // follow it, wherever they hang in the tree.
+  void theme_sized_controls_follow_the_text_size_data() {
+    QTest::addColumn<int>("pct");
+    QTest::newRow("90") << 90;
+    QTest::newRow("100") << 100;
+    QTest::newRow("115") << 115;
+    QTest::newRow("130") << 130;
+  }
+  void theme_sized_controls_follow_the_text_size() {
+    QFETCH(int, pct);
+    Viewport view;
+    view.set_canvas_size({800, 600});
+    auto* label = new Label("Plain", view.root());
+    auto* button = new Button("Go", view.root());
+    // A plain graphics item in between: the walk still reaches what it holds.
+    auto* group = new QGraphicsRectItem(view.root());
+    auto* nested = new Label("Nested", group);
+    set("text_size", pct);
+    for (const Control* c :
+         {static_cast<Control*>(label), static_cast<Control*>(button), static_cast<Control*>(nested)})
+      QCOMPARE(UiTokens::font_size_of(c), UiTokens::font_px(UiTokens::FONT_SIZE));
+    set("text_size", 100);
+    QCOMPARE(label->font_size(), UiTokens::FONT_SIZE);
+    QCOMPARE(button->font_size(), UiTokens::FONT_SIZE);
+    QCOMPARE(nested->font_size(), UiTokens::FONT_SIZE);
+  }
+
+  // Built at any text size, a theme-sized label keeps the theme's size after
+  // adopt_fonts and a change; only a size set by hand becomes a base.
+  void adopt_fonts_takes_only_sizes_set_by_hand_data() { theme_sized_controls_follow_the_text_size_data(); }
+  void adopt_fonts_takes_only_sizes_set_by_hand() {
+    QFETCH(int, pct);
+    set("text_size", pct);
+    Viewport view;
+    auto* box = new Control(view.root());
+    auto* plain = new Label("Plain", box);
+    auto* fixed = new Label("Fixed", box);
+    fixed->set_font_size(22);
+    auto* fixed_button = new Button("Go", box);
+    fixed_button->set_font_size(22);
+    UiTokens::adopt_fonts(box);
+    QVERIFY(UiTokens::font_bases(plain).isEmpty());
+    QCOMPARE(UiTokens::font_bases(fixed).value("font_size").toInt(), 22);
+    UiTokens::refont(box);
+    QCOMPARE(plain->font_size(), UiTokens::font_px(UiTokens::FONT_SIZE));
+    QCOMPARE(fixed->font_size(), UiTokens::font_px(22));
+    QCOMPARE(fixed_button->font_size(), UiTokens::font_px(22));
+    for (int other : {90, 100, 115, 130}) {
+      set("text_size", other);
+      QCOMPARE(plain->font_size(), UiTokens::font_px(UiTokens::FONT_SIZE));
+      QCOMPARE(fixed->font_size(), UiTokens::font_px(22));
+    }
+  }
+
   void adopt_fonts_twice_rebases_nothing() {
     Viewport view;
     auto* box = new Control(view.root());
@@ -151,6 +227,7 @@ private slots:
     QFETCH(double, scale);
     set("anim_speed", speed);
     QCOMPARE(UiTokens::anim_scale(), scale);
+    QCOMPARE(UiTokens::anim_duration(0.4), 0.4 * scale);
   }
 
   void animations_stretch_but_dwell_does_not_data() {
@@ -209,6 +286,9 @@ private slots:
     QTest::newRow("12 characters") << "Twelve_chars" << 220.0 << 21 << false;
     QTest::newRow("13 characters") << "Thirteen_char" << 220.0 << 17 << false;
     QTest::newRow("cut when too wide") << "Ann" << 10.0 << 21 << true;
+    // Counted in characters, not UTF-16 units: each of these is two units.
+    QTest::newRow("12 wide characters") << QString::fromUcs4(U"\U0001F600").repeated(12) << 1000.0 << 21 << false;
+    QTest::newRow("13 wide characters") << QString::fromUcs4(U"\U0001F600").repeated(13) << 1000.0 << 17 << false;
   }
   void fit_name() {
     QFETCH(QString, name);

@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include "core/LaunchArgs.h"
+#include "engine/Effects.h"
+#include "engine/ShaderMaterial.h"
 #include "foundation/uikit/UiTokens.h"
 
 // Design tokens and the rules that need no settings store and no controls.
@@ -196,6 +198,56 @@ private slots:
       const QString longer = text.left(next + 1) + QStringLiteral("…");
       QVERIFY(UiTokens::text_width(longer, f, 17) > max);
     }
+  }
+
+  // Characters outside the basic plane are two UTF-16 units; a cut never
+  // leaves half of one.
+  void cut_to_width_keeps_whole_characters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<QString>("out");
+    const QString a = QString::fromUcs4(U"\U0001D538");  // double-struck A
+    const QString b = QString::fromUcs4(U"\U0001D539");
+    QTest::newRow("only the first character fits") << a + b << 1.0 << a + QStringLiteral("…");
+    QTest::newRow("after a plain letter") << QStringLiteral("x") + a + b << 1.0 << QStringLiteral("x…");
+  }
+  void cut_to_width_keeps_whole_characters() {
+    QFETCH(QString, text);
+    QFETCH(double, max);
+    QFETCH(QString, out);
+    const QFont& f = UiTokens::body_font();
+    QCOMPARE(UiTokens::cut_to_width(text, &f, 17, max), out);
+  }
+
+  void cut_to_width_never_splits_a_pair() {
+    const QFont& f = UiTokens::body_font();
+    const QString emoji = QString::fromUcs4(U"\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604\U0001F605");
+    for (double max : {20.0, 35.0, 50.0, 65.0}) {
+      const QString out = UiTokens::cut_to_width(emoji, &f, 17, max);
+      for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i].isHighSurrogate()) QVERIFY(i + 1 < out.size() && out[i + 1].isLowSurrogate());
+        if (out[i].isLowSurrogate()) QVERIFY(i > 0 && out[i - 1].isHighSurrogate());
+      }
+    }
+  }
+
+  void spent_material_is_one_shared_desaturation() {
+    const ShaderMaterial& m = UiTokens::spent_material();
+    QCOMPARE(&m, &UiTokens::spent_material());
+    QCOMPARE(m.shader(), UiTokens::SPENT_SHADER);
+    QCOMPARE(UiTokens::SPENT_SHADER, QStringLiteral("shaders/spent"));
+    QCOMPARE(m.shader_parameter("saturation").toDouble(), UiTokens::SPENT_SATURATION);
+    QPixmap art(4, 4);
+    art.fill(QColor(220, 40, 30));
+    const QImage out = m.apply(art).toImage();
+    QCOMPARE(out.pixelColor(1, 1), Effects::desaturate(art, 0.3).toImage().pixelColor(1, 1));
+    QVERIFY(out.pixelColor(1, 1).hsvSaturationF() < QColor(220, 40, 30).hsvSaturationF());
+  }
+
+  void team_names_are_constants() {
+    QCOMPARE(UiTokens::TEAM_BLUE, QStringLiteral("blue"));
+    QCOMPARE(UiTokens::TEAM_RED, QStringLiteral("red"));
+    QCOMPARE(UiTokens::team_color(UiTokens::TEAM_RED, "c"), UiTokens::RED);
   }
 
   void cut_to_width_without_a_font_keeps_the_text() {
