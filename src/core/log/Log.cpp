@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "core/LaunchArgs.h"
@@ -362,12 +363,12 @@ QVariant Log::clean(const QVariant& value) {
       return real_text(p.x()) + QLatin1Char(',') + real_text(p.y());
     }
     case QMetaType::QVector2D: {
-      // The GUI module registers the conversion to a point; the core does not link it.
-      QPointF p;
-      if (!QMetaType::convert(value.metaType(), value.constData(), QMetaType::fromType<QPointF>(), &p)) {
-        return cut(text_form(value));
-      }
-      return real_text(p.x()) + QLatin1Char(',') + real_text(p.y());
+      // The core links no GUI module, so it reads the vector's two floats (x, y)
+      // itself; the size check keeps it from reading anything else that way.
+      if (value.metaType().sizeOf() != int(2 * sizeof(float))) return cut(text_form(value));
+      float xy[2];
+      std::memcpy(xy, value.constData(), sizeof xy);
+      return real_text(xy[0]) + QLatin1Char(',') + real_text(xy[1]);
     }
     case QMetaType::QVariantMap:
     case QMetaType::QVariantHash: {
