@@ -53,8 +53,9 @@ QStringList LaunchArgs::user() {
   return args.mid(1);
 }
 
-QStringList LaunchArgs::engine_args() {
-  const QStringList args = command_line();
+QStringList LaunchArgs::engine_args() { return engine_args_of(command_line()); }
+
+QStringList LaunchArgs::engine_args_of(const QStringList& args) {
   const qsizetype sep = separator_index(args);
   return sep >= 0 ? args.mid(1, sep - 1) : QStringList();
 }

@@ -27,6 +27,8 @@ public:
   static QStringList user();
   // The arguments before the user's ones (empty when there is no "--").
   static QStringList engine_args();
+  // The same split over any command line (the program first).
+  static QStringList engine_args_of(const QStringList& command_line);
   static void reload_page();
 
   // The whole command line in use: the application's, unless a test set one.

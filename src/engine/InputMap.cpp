@@ -108,8 +108,12 @@ bool InputMap::binding_matches(const InputBinding& binding, const QEvent* event)
       c.key = want.key;
       c.keypad = want.keypad;
     }
-    if (event->type() == QEvent::KeyRelease) return c.key == want.key && c.keypad == want.keypad;
-    return c == want;
+    if (c.key != want.key || c.keypad != want.keypad) return false;
+    if (event->type() == QEvent::KeyRelease) return true;
+    // A modifier key may be pressed with others held (Ctrl, then Alt for an
+    // Alt binding); any other key needs exactly the bound modifiers.
+    if (KeyNames::is_modifier(want.key)) return (c.modifiers & want.modifiers) == want.modifiers;
+    return c.modifiers == want.modifiers;
   }
   const Qt::MouseButton b = button_of(event);
   return b != Qt::NoButton && KeyNames::mouse_number(b) == binding.mouse;

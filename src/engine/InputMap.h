@@ -31,9 +31,11 @@ struct InputBinding {
 //   if (im.is_action_press(event, "ui_cancel")) cancel();
 //
 // A key press matches a key binding when key, keypad flag and modifiers are the
-// same (the main and the keypad Enter count as one key); a release matches by
-// key alone (modifiers may already be up). A mouse
-// press or release matches by button. `feed` keeps the held state for
+// same (the main and the keypad Enter count as one key; a modifier key's
+// binding also allows other modifiers held); a release matches by key alone
+// (modifiers may already be up). Keys are matched by their place on the
+// keyboard where the press tells it (see KeyNames). A mouse press or release
+// matches by button. `feed` keeps the held state for
 // actions read while held (`is_action_held`).
 class InputMap : public QObject {
   Q_OBJECT

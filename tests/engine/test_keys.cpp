@@ -55,6 +55,92 @@ private slots:
     QCOMPARE(KeyNames::text(KeyNames::chord_of(&kp)), QString("Kp Enter"));
   }
 
+  // X11 and Wayland report xkb keycodes (the evdev code plus 8): the name is
+  // that of the key at the same place on a US keyboard, whatever the layout.
+  void scan_codes_name_the_key_position_data() {
+    QTest::addColumn<int>("key");  // what the layout makes of the key
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<int>("scan");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("AZERTY A on the Q key") << int(Qt::Key_A) << 0 << 24 << "Q";
+    QTest::newRow("German Z on the Y key") << int(Qt::Key_Z) << 0 << 29 << "Y";
+    QTest::newRow("Shift+1 reported as !") << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << 10 << "Shift+1";
+    QTest::newRow("Shift+Minus reported as _")
+        << int(Qt::Key_Underscore) << int(Qt::ShiftModifier) << 20 << "Shift+Minus";
+    QTest::newRow("German umlaut on the quote key") << int(Qt::Key_Adiaeresis) << 0 << 48 << "Apostrophe";
+    QTest::newRow("the key beside left Shift") << int(Qt::Key_Less) << 0 << 94 << "IntlBackslash";
+    QTest::newRow("keypad 7 without NumLock") << int(Qt::Key_Home) << int(Qt::KeypadModifier) << 79 << "Kp 7";
+    QTest::newRow("keypad plus") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << 86 << "Kp Add";
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 104 << "Kp Enter";
+    QTest::newRow("right Ctrl") << int(Qt::Key_Control) << int(Qt::ControlModifier) << 105 << "Ctrl";
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 23 << "Shift+Tab";
+    QTest::newRow("unknown scan code keeps the key") << int(Qt::Key_F5) << 0 << 250 << "F5";
+  }
+  void scan_codes_name_the_key_position() {
+#ifndef Q_OS_LINUX
+    QSKIP("scan codes are read as xkb keycodes on Linux only");
+#endif
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(int, scan);
+    QFETCH(QString, name);
+    // As the platform reports it: the key the layout names, the held
+    // modifiers and the key's native scan code.
+    const QKeyEvent ev(QEvent::KeyPress, key, Qt::KeyboardModifiers(mods), quint32(scan), 0, 0);
+    const KeyChord chord = KeyNames::chord_of(&ev);
+    QCOMPARE(KeyNames::text(chord), name);
+    QCOMPARE(KeyNames::parse(name), chord);
+  }
+
+  // Without a scan code (synthetic and offscreen presses) the name comes from
+  // the key Qt reports; shifted symbols of the US layout name their key.
+  void keys_without_scan_code_have_names_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Shift+1") << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << "Shift+1";
+    QTest::newRow("Shift+2") << int(Qt::Key_At) << int(Qt::ShiftModifier) << "Shift+2";
+    QTest::newRow("Shift+Slash") << int(Qt::Key_Question) << int(Qt::ShiftModifier) << "Shift+Slash";
+    QTest::newRow("Shift+QuoteLeft") << int(Qt::Key_AsciiTilde) << int(Qt::ShiftModifier) << "Shift+QuoteLeft";
+    QTest::newRow("national letter") << int(Qt::Key_Adiaeresis) << 0 << QString(QChar(0xC4));
+    QTest::newRow("symbol of its own") << int(Qt::Key_Exclam) << 0 << "!";
+    QTest::newRow("plus") << int(Qt::Key_Plus) << 0 << "Plus";
+    QTest::newRow("keypad plus") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << "Kp Add";
+    QTest::newRow("keypad 7") << int(Qt::Key_7) << int(Qt::KeypadModifier) << "Kp 7";
+  }
+  void keys_without_scan_code_have_names() {
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(QString, name);
+    const QKeyEvent ev(QEvent::KeyPress, key, Qt::KeyboardModifiers(mods));
+    const KeyChord chord = KeyNames::chord_of(&ev);
+    QCOMPARE(KeyNames::text(chord), name);
+    QCOMPARE(KeyNames::parse(name), chord);
+  }
+
+  void keypad_keys_are_their_own_keys() {
+    InputMap& im = InputMap::instance();
+    im.set_bindings("kp", {InputBinding::from_key_text("Kp 7")});
+    const QKeyEvent main_row(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier);
+    const QKeyEvent keypad(QEvent::KeyPress, Qt::Key_7, Qt::KeypadModifier);
+    QVERIFY(im.is_action_press(&keypad, "kp"));
+    QVERIFY(!im.is_action_press(&main_row, "kp"));
+    im.erase_action("kp");
+  }
+
+  void a_modifier_key_binding_allows_other_modifiers_held() {
+    InputMap& im = InputMap::instance();
+    im.set_bindings("reach", {InputBinding::from_key_text("Alt")});
+    im.set_bindings("ctrl_alt", {InputBinding::from_key_text("Ctrl+Alt")});
+    const QKeyEvent alt_with_ctrl(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier | Qt::ControlModifier);
+    const QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QVERIFY(im.is_action_press(&alt_with_ctrl, "reach"));
+    QVERIFY(im.is_action_press(&alt_with_ctrl, "ctrl_alt"));
+    QVERIFY2(!im.is_action_press(&alt, "ctrl_alt"), "the bound modifiers must be held");
+    im.erase_action("reach");
+    im.erase_action("ctrl_alt");
+  }
+
   void input_map_matches_events_to_actions() {
     InputMap& im = InputMap::instance();
     im.set_bindings("cancel", {InputBinding::from_key_text("Escape"), InputBinding::from_mouse(2)});

@@ -1,9 +1,9 @@
 #include "foundation/settings/Keybinds.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 
 #include "core/Rec.h"
+#include "engine/InputMap.h"
 #include "engine/KeyNames.h"
 #include "engine/Viewport.h"
 #include "foundation/settings/SettingsStore.h"
@@ -15,8 +15,19 @@ namespace {
 const QString KEY = QStringLiteral("key");
 const QString MOUSE = QStringLiteral("mouse");
 
+// A key code combines the key, the held modifiers and, for a key of the
+// keypad, Qt's keypad flag ("Kp 7" is another key than "7").
 int key_part(int code) { return code & ~int(Qt::KeyboardModifierMask); }
 int modifier_part(int code) { return code & Keybinds::MODIFIER_MASKS; }
+bool keypad_part(int code) { return (code & Qt::KeypadModifier) != 0; }
+
+int code_of(const KeyChord& chord) {
+  if (!chord.is_valid()) return 0;
+  const int mods = int(chord.modifiers) & Keybinds::MODIFIER_MASKS;
+  // Both Enter keys are the one Enter key for bindings.
+  if (chord.key == Qt::Key_Return || chord.key == Qt::Key_Enter) return mods | Qt::Key_Enter;
+  return mods | chord.key | (chord.keypad ? int(Qt::KeypadModifier) : 0);
+}
 
 int modifier_of_key(int key) {
   switch (key) {
@@ -32,8 +43,9 @@ bool is_key_slot(const QVariantMap& slot) { return slot.size() == 1 && slot.cont
 bool is_mouse_slot(const QVariantMap& slot) { return slot.size() == 1 && slot.contains(MOUSE); }
 
 QString with_short_name(const QString& text) {
-  if (text.endsWith(QLatin1String("Escape"))) return text.left(text.size() - 6) + QStringLiteral("Esc");
-  if (text.endsWith(QLatin1String("Kp Enter"))) return text.left(text.size() - 8) + QStringLiteral("Enter");
+  for (const auto& [full, short_name] : Keybinds::SHORT_NAMES) {
+    if (text.endsWith(full)) return text.left(text.size() - full.size()) + short_name;
+  }
   return text;
 }
 
@@ -84,18 +96,11 @@ bool slot_holds_w(const QVariant& binding) {
   return false;
 }
 
-// A pressed key as the bindings name it: Qt reports Shift+Tab as Backtab on
-// some platforms (X11 among them), and both Enter keys are the one Enter.
-void normalize_pressed_key(int* key, int* mods) {
-  if (*key == Qt::Key_Backtab) {
-    *key = Qt::Key_Tab;
-    *mods |= Qt::ShiftModifier;
-  } else if (*key == Qt::Key_Return) {
-    *key = Qt::Key_Enter;
-  }
-}
-
 }  // namespace
+
+QMap<QString, QVariantMap> Keybinds::build_layouts() {
+  return {{QStringLiteral("natural"), build_preset(false)}, {QStringLiteral("grid"), build_preset(true)}};
+}
 
 SettingsStore* Keybinds::store() { return SettingsStore::node(); }
 
@@ -103,29 +108,26 @@ QString Keybinds::label(const QString& action) { return LABELS.value(action, act
 
 bool Keybinds::is_modifier(int key) { return modifier_of_key(key_part(key)) != 0; }
 
-int Keybinds::key_code(const QString& text) {
-  const KeyChord chord = KeyNames::parse(text);
-  if (!chord.is_valid()) return 0;
-  // Both Enter keys are the one Enter key for bindings.
-  const int key = chord.key == Qt::Key_Return ? int(Qt::Key_Enter) : chord.key;
-  return int(chord.modifiers & MODIFIER_MASKS) | key;
-}
+int Keybinds::key_code(const QString& text) { return code_of(KeyNames::parse(text)); }
 
 QString Keybinds::key_text(int code) {
   const int key = key_part(code);
-  return KeyNames::text(key == Qt::Key_Enter ? int(Qt::Key_Return) : key, Qt::KeyboardModifiers(modifier_part(code)));
+  if (key == Qt::Key_Enter) return KeyNames::text(Qt::Key_Return, Qt::KeyboardModifiers(modifier_part(code)));
+  return KeyNames::text(key, Qt::KeyboardModifiers(modifier_part(code)), keypad_part(code));
 }
 
-int Keybinds::event_keycode(const QKeyEvent* event) { return event ? event->key() : 0; }
+int Keybinds::event_keycode(const QKeyEvent* event) {
+  const KeyChord chord = KeyNames::chord_of(event);
+  return chord.is_valid() ? chord.key | (chord.keypad ? int(Qt::KeypadModifier) : 0) : 0;
+}
 
 QVariantMap Keybinds::slot_from_key(const QKeyEvent* event) {
-  int key = event_keycode(event);
-  if (key == 0 || key == Qt::Key_unknown) return {};
-  int mods = int(event->modifiers()) & MODIFIER_MASKS;
-  normalize_pressed_key(&key, &mods);
-  mods &= ~modifier_of_key(key);
-  const QString text = key_text(mods | key);
-  if (text.isEmpty() || key_code(text) != (mods | key)) return {};
+  // The key at the press's place on the keyboard, with the modifiers held
+  // (a modifier key alone does not count its own); keypad Enter is Enter.
+  const int code = code_of(KeyNames::chord_of(event));
+  if (code == 0) return {};
+  const QString text = key_text(code);
+  if (text.isEmpty() || key_code(text) != code) return {};
   return key_slot(text);
 }
 
@@ -221,46 +223,17 @@ QString Keybinds::hint_text(const QString& action, const QString& what) {
 }
 
 bool Keybinds::pressed(const QInputEvent* event, const QString& action) {
-  SettingsStore* s = store();
-  if (!event || !s || !ACTIONS.contains(action)) return false;
-  const QVariantList binding = Rec::list(s->get_value(action));
-  if (event->type() == QEvent::KeyPress) {
-    const auto* key_event = static_cast<const QKeyEvent*>(event);
-    if (key_event->isAutoRepeat()) return false;
-    int key = key_event->key();
-    int held = int(key_event->modifiers()) & MODIFIER_MASKS;
-    normalize_pressed_key(&key, &held);
-    for (const QVariant& v : binding) {
-      const QVariantMap slot = Rec::map(v);
-      if (!is_key_slot(slot)) continue;
-      const int code = key_code(Rec::text(slot.value(KEY)));
-      if (key_part(code) != key) continue;
-      const int bound = modifier_part(code);
-      // A modifier key may be held with others; other keys need exactly the bound modifiers.
-      if (is_modifier(key) ? (held & bound) == bound : held == bound) return true;
-    }
-    return false;
-  }
-  // Qt delivers the second press of a quick double click as its own event type;
-  // it is a fresh press all the same.
-  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-    const int n = KeyNames::mouse_number(static_cast<const QMouseEvent*>(event)->button());
-    for (const QVariant& v : binding) {
-      if (n != 0 && same_slot(Rec::map(v), mouse_slot(n))) return true;
-    }
-  }
-  return false;
+  // The input map holds the store's bindings (the store applies each change
+  // to it), so this and every reader of the input map agree.
+  const InputMap& map = InputMap::instance();
+  if (!event || !map.has_action(action)) return false;
+  if (event->type() == QEvent::KeyPress && static_cast<const QKeyEvent*>(event)->isAutoRepeat()) return false;
+  return map.is_action_press(event, action);
 }
 
 bool Keybinds::push_back_key(Viewport* viewport) { return viewport ? viewport->push_key(Qt::Key_Escape) : false; }
 
-QVariantMap Keybinds::preset(const QString& name) {
-  static const QVariantMap NATURAL = build_preset(false);
-  static const QVariantMap GRID = build_preset(true);
-  if (name == QLatin1String("natural")) return NATURAL;
-  if (name == QLatin1String("grid")) return GRID;
-  return {};
-}
+QVariantMap Keybinds::preset(const QString& name) { return LAYOUTS.value(name); }
 
 QString Keybinds::layout_of(const QVariantMap& bindings) {
   if (same_set(bindings, preset(QStringLiteral("natural")))) return QStringLiteral("natural");

@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <utility>
+
 class QInputEvent;
 class QKeyEvent;
 class SettingsStore;
@@ -18,6 +20,9 @@ class Viewport;
 // is a list of two slots; a binding set maps action names to bindings.
 // Static only. The settings store keeps the bindings among its values.
 class Keybinds {
+  // The preset layouts, built once for LAYOUTS.
+  static QMap<QString, QVariantMap> build_layouts();
+
 public:
   Keybinds() = delete;
 
@@ -37,11 +42,16 @@ public:
       {QStringLiteral("ui_enemy_reach"), QStringLiteral("Show enemy reach")}};
   static inline const QStringList LAYOUT_NAMES = {QStringLiteral("natural"), QStringLiteral("grid"),
                                                   QStringLiteral("custom")};
+  // The preset layouts by name ("natural" and "grid"): full binding sets.
+  static inline const QMap<QString, QVariantMap> LAYOUTS = build_layouts();
   static inline const QList<int> BINDABLE_BUTTONS = {2, 3, 8, 9};
   static inline const QMap<int, QString> MOUSE_NAMES = {{2, QStringLiteral("Right click")},
                                                         {3, QStringLiteral("Middle click")},
                                                         {8, QStringLiteral("Mouse 4")},
                                                         {9, QStringLiteral("Mouse 5")}};
+  // The end of a slot's text and what it shows as instead, in this order.
+  static inline const QList<std::pair<QString, QString>> SHORT_NAMES = {
+      {QStringLiteral("Escape"), QStringLiteral("Esc")}, {QStringLiteral("Kp Enter"), QStringLiteral("Enter")}};
   // Shift, Ctrl, Alt and Meta as Qt keyboard modifier bits.
   static const int MODIFIER_MASKS;
 
@@ -55,13 +65,16 @@ public:
 
   static QString label(const QString& action);
   static bool is_modifier(int key);
-  // The key code (key and modifiers combined, as QKeyCombination::toCombined)
-  // a key text names, or 0 when it names no key. "Enter" and "Return" name the
-  // same key, and so does the keypad's Enter.
+  // The key code (key and modifiers combined, as QKeyCombination::toCombined,
+  // with Qt's keypad flag for a key of the keypad) a key text names, or 0 when
+  // it names no key. "Enter" and "Return" name the same key, and so does the
+  // keypad's Enter.
   static int key_code(const QString& text);
   // The text for a key code; reads back to the same code.
   static QString key_text(int code);
 
+  // The key at the press's place on the keyboard (with the keypad flag), or
+  // the key it reports when it gives no place (see KeyNames); 0 for none.
   static int event_keycode(const QKeyEvent* event);
   static QVariantMap slot_from_key(const QKeyEvent* event);
   static QVariantMap slot_from_mouse(int button);
@@ -78,9 +91,10 @@ public:
   static QString cap_text(const QString& action);
   static QString hint_text(const QString& action, const QString& what);
 
-  // Whether a fresh key or mouse press triggers the action under the store's
-  // current bindings (key repeats never do; a non-modifier key needs exactly
-  // the bound modifiers).
+  // Whether a fresh key or mouse press triggers the action in the input map,
+  // which holds the store's bindings (key repeats never do; a non-modifier
+  // key needs exactly the bound modifiers). False when the input map has no
+  // such action.
   static bool pressed(const QInputEvent* event, const QString& action);
 
   // Sends a synthetic Escape press and release into the viewport (the phone's

@@ -328,10 +328,11 @@ void SettingsApply::sync_fullscreen() {
 // ---- Engine window flags ---------------------------------------------------------------------
 
 bool SettingsApply::has_engine_window_flags(const QByteArray& cmdline) {
-  const QList<QByteArray> args = cmdline.split('\0');
-  for (qsizetype i = 1; i < args.size(); ++i) {
-    const QString arg = QString::fromUtf8(args[i]);
-    if (arg == QLatin1String("--") || arg == QLatin1String("++")) break;
+  QStringList args;
+  for (const QByteArray& arg : cmdline.split('\0')) args << QString::fromUtf8(arg);
+  // Split as the launch arguments are: without "--" (or "++") every argument
+  // is the user's, so `duneholme --fullscreen` leaves the window to the store.
+  for (const QString& arg : LaunchArgs::engine_args_of(args)) {
     if (ENGINE_WINDOW_FLAGS.contains(arg)) return true;
   }
   return false;

@@ -83,7 +83,8 @@ public:
   // (read from the process's own command line).
   static bool engine_window_flags();
   // The same test over a command line as the system records it (arguments
-  // separated by zero bytes, the program first).
+  // separated by zero bytes, the program first). Only the arguments before
+  // the user's "--" or "++" are the engine's; without one there are none.
   static bool has_engine_window_flags(const QByteArray& cmdline);
 
 private:

@@ -6,6 +6,7 @@
 #include "core/ConfigFile.h"
 #include "core/LaunchArgs.h"
 #include "core/log/Log.h"
+#include "engine/InputMap.h"
 #include "engine/Viewport.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsStore.h"
@@ -55,6 +56,9 @@ private slots:
     QTest::newRow("both empty") << Slot{} << Slot{} << false;
     QTest::newRow("empty and key") << Slot{} << key("A") << false;
     QTest::newRow("no such key") << key("Nokey") << key("Nokey") << false;
+    QTest::newRow("keypad and main row") << key("Kp 7") << key("7") << false;
+    QTest::newRow("keypad spelt twice") << key("Shift+Kp Add") << key("shift+kp add") << true;
+    QTest::newRow("both Enter keys are one") << key("Kp Enter") << key("Enter") << true;
   }
   void same_slot() {
     QFETCH(Slot, a);
@@ -177,6 +181,11 @@ private slots:
     QTest::newRow("Escape is stored by its full name") << int(Qt::Key_Escape) << 0 << "Escape";
     QTest::newRow("Space") << int(Qt::Key_Space) << 0 << "Space";
     QTest::newRow("unknown") << int(Qt::Key_unknown) << 0 << "";
+    QTest::newRow("keypad 7") << int(Qt::Key_7) << int(Qt::KeypadModifier) << "Kp 7";
+    QTest::newRow("keypad plus") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << "Kp Add";
+    QTest::newRow("Shift+1 reported as !") << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << "Shift+1";
+    QTest::newRow("Shift+Period reported as >") << int(Qt::Key_Greater) << int(Qt::ShiftModifier) << "Shift+Period";
+    QTest::newRow("national key") << int(Qt::Key_Odiaeresis) << 0 << QString(QChar(0xD6));
   }
   void key_presses_become_slots() {
     QFETCH(int, key);
@@ -197,6 +206,8 @@ private slots:
     QCOMPARE(Keybinds::slot_text(mouse(9)), QStringLiteral("Mouse 5"));
     QCOMPARE(Keybinds::slot_text(mouse(5)), QStringLiteral("Mouse 5"));
     QCOMPARE(Keybinds::slot_text(Slot{}), QString());
+    QCOMPARE(Keybinds::slot_text(key("kp 7")), QStringLiteral("Kp 7"));
+    QCOMPARE(Keybinds::slot_text(key("Shift+1")), QStringLiteral("Shift+1"));
     QCOMPARE(Keybinds::cap_text("ui_board_cancel"), QStringLiteral("Esc"));
     QCOMPARE(Keybinds::hint_text("ui_board_cancel", "to cancel"), QStringLiteral("Esc to cancel"));
     QVERIFY(_store->set_slot("ui_board_cancel", 0, Slot{}));
@@ -258,6 +269,84 @@ private slots:
     QCOMPARE(Keybinds::pressed(&ev, action), triggers);
   }
 
+  // On a keyboard whose layout is not US a press carries the key's scan code
+  // (X11 and Wayland: xkb keycodes); a binding stands for the key's position,
+  // so a preset lands on the same keys on every layout.
+  void presets_land_on_the_same_keys_on_any_layout_data() {
+    QTest::addColumn<int>("key");   // what the layout makes of the key
+    QTest::addColumn<int>("scan");  // where the key is
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("action");  // under the grid preset
+    QTest::newRow("AZERTY: A where US has Q") << int(Qt::Key_A) << 24 << "Q"
+                                              << "ui_move";
+    QTest::newRow("AZERTY: Z where US has W") << int(Qt::Key_Z) << 25 << "W"
+                                              << "ui_attack";
+    QTest::newRow("AZERTY: Q where US has A") << int(Qt::Key_Q) << 38 << "A"
+                                              << "ui_prev_unit";
+    QTest::newRow("Dvorak: period where US has E") << int(Qt::Key_Period) << 26 << "E"
+                                                   << "ui_defend";
+  }
+  void presets_land_on_the_same_keys_on_any_layout() {
+#ifndef Q_OS_LINUX
+    QSKIP("scan codes are read as xkb keycodes on Linux only");
+#endif
+    QFETCH(int, key);
+    QFETCH(int, scan);
+    QFETCH(QString, slot);
+    QFETCH(QString, action);
+    QVERIFY(_store->apply_layout("grid"));
+    const QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier, quint32(scan), 0, 0);
+    QCOMPARE(Keybinds::slot_from_key(&ev).value("key").toString(), slot);
+    QVERIFY(Keybinds::pressed(&ev, action));
+    QVERIFY(InputMap::instance().is_action_press(&ev, action));
+  }
+
+  void a_keypad_binding_fires_from_the_keypad_only() {
+    QVERIFY(_store->set_slot("ui_move", 0, key("Kp 7")));
+    QCOMPARE(_store->get_value("ui_move").toList().value(0).toMap().value("key").toString(), QStringLiteral("Kp 7"));
+    const QKeyEvent keypad(QEvent::KeyPress, Qt::Key_7, Qt::KeypadModifier);
+    const QKeyEvent main_row(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier);
+    QVERIFY(Keybinds::pressed(&keypad, "ui_move"));
+    QVERIFY(InputMap::instance().is_action_press(&keypad, "ui_move"));
+    QVERIFY(!Keybinds::pressed(&main_row, "ui_move"));
+    QVERIFY(!InputMap::instance().is_action_press(&main_row, "ui_move"));
+    QCOMPARE(Keybinds::cap_text("ui_move"), QStringLiteral("Kp 7"));
+  }
+
+  // The action test and the input map read one set of bindings and one rule.
+  void pressed_and_the_input_map_agree_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("M") << "ui_move" << int(Qt::Key_M) << 0;
+    QTest::newRow("Shift+M") << "ui_move" << int(Qt::Key_M) << int(Qt::ShiftModifier);
+    QTest::newRow("Backtab") << "ui_prev_unit" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier);
+    QTest::newRow("Tab for previous") << "ui_prev_unit" << int(Qt::Key_Tab) << 0;
+    QTest::newRow("keypad Enter") << "ui_primary" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Ctrl+Enter") << "ui_primary" << int(Qt::Key_Return) << int(Qt::ControlModifier);
+    QTest::newRow("Alt with Ctrl held") << "ui_enemy_reach" << int(Qt::Key_Alt)
+                                        << int(Qt::AltModifier | Qt::ControlModifier);
+    QTest::newRow("Shift alone") << "ui_enemy_reach" << int(Qt::Key_Shift) << int(Qt::ShiftModifier);
+    QTest::newRow("keypad 7 for a main-row binding") << "ui_move" << int(Qt::Key_7) << int(Qt::KeypadModifier);
+  }
+  void pressed_and_the_input_map_agree() {
+    QFETCH(QString, action);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QVERIFY(_store->set_slot("ui_move", 1, QVariantMap{{"key", "7"}}));
+    const QKeyEvent ev(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(Keybinds::pressed(&ev, action), InputMap::instance().is_action_press(&ev, action));
+  }
+
+  void layouts_and_short_names_by_name() {
+    QCOMPARE(Keybinds::LAYOUTS.keys(), (QStringList{"grid", "natural"}));
+    QVERIFY(Keybinds::same_set(Keybinds::LAYOUTS.value("natural"), Keybinds::preset("natural")));
+    QVERIFY(Keybinds::same_set(Keybinds::LAYOUTS.value("grid"), Keybinds::preset("grid")));
+    QCOMPARE(Keybinds::SHORT_NAMES.size(), 2);
+    for (const auto& [full, short_name] : Keybinds::SHORT_NAMES)
+      QCOMPARE(Keybinds::slot_text(key(("Ctrl+" + full).toLatin1().constData())), "Ctrl+" + short_name);
+  }
+
   void slots_stand_for_input_events_data() {
     QTest::addColumn<Slot>("slot");
     QTest::addColumn<QVariantList>("events");
@@ -270,6 +359,8 @@ private slots:
                         QVariantMap{{"key", (Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Enter).toCombined()}}};
     QTest::newRow("middle button") << mouse(3) << QVariantList{QVariantMap{{"mouse", int(Qt::MiddleButton)}}};
     QTest::newRow("no such key") << key("Nokey") << QVariantList{};
+    QTest::newRow("keypad key keeps its flag")
+        << key("Kp 7") << QVariantList{QVariantMap{{"key", (Qt::KeypadModifier | Qt::Key_7).toCombined()}}};
   }
   void slots_stand_for_input_events() {
     QFETCH(Slot, slot);

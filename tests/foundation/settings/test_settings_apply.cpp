@@ -60,7 +60,10 @@ private slots:
     QTest::newRow("before the user's --") << QByteArray("duneholme\0--fullscreen\0--\0--debug\0", 35) << true;
     QTest::newRow("after --") << QByteArray("duneholme\0--\0--fullscreen\0", 27) << false;
     QTest::newRow("after ++") << QByteArray("duneholme\0++\0-f\0", 16) << false;
-    QTest::newRow("short flag") << QByteArray("duneholme\0-w\0", 13) << true;
+    QTest::newRow("short flag") << QByteArray("duneholme\0-w\0--\0", 16) << true;
+    // Without "--" every argument is the user's, as the launch arguments read it.
+    QTest::newRow("no separator") << QByteArray("duneholme\0--fullscreen\0", 23) << false;
+    QTest::newRow("no separator, short flag") << QByteArray("duneholme\0-w\0", 13) << false;
     QTest::newRow("near miss") << QByteArray("duneholme\0--fullscreen=1\0", 25) << false;
     QTest::newRow("program name only") << QByteArray("--fullscreen\0", 13) << false;
   }
