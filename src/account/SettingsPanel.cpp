@@ -16,6 +16,7 @@
 #include "account/settings/Select.h"
 #include "account/settings/Speaker.h"
 #include "account/settings/Toggle.h"
+#include "core/FrameClock.h"
 #include "core/LaunchArgs.h"
 #include "core/Rec.h"
 #include "engine/BoxContainer.h"
@@ -216,6 +217,10 @@ SettingsPanel::SettingsPanel(QGraphicsItem* parent) : Control(parent) {
 }
 
 SettingsPanel::~SettingsPanel() {
+  // The children go after this body, and freeing a focused one moves the
+  // scene's focus: nothing of the panel may answer that any more.
+  disconnect(_focus_watch);
+  if (_store) disconnect(_store, nullptr, this, nullptr);
   if (_watched_scene) _watched_scene->removeEventFilter(this);
 }
 
@@ -759,6 +764,11 @@ void SettingsPanel::open_privacy_page() {
 
 bool SettingsPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched != _watched_scene || !isVisible()) return false;
+  if (_refresh_after_click && event->type() == QEvent::GraphicsSceneMouseRelease) {
+    _refresh_after_click = false;
+    FrameClock::instance().defer(this, [this] { _refresh(); });
+    return false;
+  }
   if (!_listen_action.isEmpty()) return _listen_event(event);
   if (event->type() != QEvent::KeyPress) return false;
   auto* key = static_cast<QKeyEvent*>(event);

@@ -305,5 +305,6 @@ private:
   QString _listen_action;
   int _listen_index = -1;
   QVariantMap _pending_modifier;
+  bool _refresh_after_click = false;
   QVariantMap _conflict;
 };

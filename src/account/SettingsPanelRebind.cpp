@@ -10,6 +10,7 @@
 #include "account/SettingsPanel.h"
 #include "account/settings/BindRow.h"
 #include "account/settings/KeyCap.h"
+#include "core/FrameClock.h"
 #include "core/Rec.h"
 #include "engine/BoxContainer.h"
 #include "engine/Button.h"
@@ -181,8 +182,14 @@ bool SettingsPanel::_listen_event(QEvent* event) {
         KeyCap* listening_cap = cap(_listen_action, _listen_index);
         if (listening_cap && listening_cap->rect().contains(listening_cap->mapFromScene(mouse->scenePos())))
           return true;
-        // A click elsewhere ends listening and goes on to what it hit.
-        stop_listening();
+        // A click elsewhere ends listening and goes on to what it hit. The
+        // caps are redrawn once the click is over: the listening cap's caption
+        // goes away with its state, and the rows under it would move up
+        // between the press and the release, away from the pointer.
+        _listen_action.clear();
+        _listen_index = -1;
+        _pending_modifier.clear();
+        _refresh_after_click = true;
         return false;
       }
       const QVariantMap slot = Keybinds::slot_from_mouse(KeyNames::mouse_number(mouse->button()));
