@@ -764,6 +764,14 @@ void SettingsPanel::open_privacy_page() {
 
 bool SettingsPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched != _watched_scene || !isVisible()) return false;
+  // What the panel takes is marked as handled, so the window does not hand
+  // it on to the screen below as a key nobody took.
+  const bool taken = _filter_input(event);
+  if (taken) event->accept();
+  return taken;
+}
+
+bool SettingsPanel::_filter_input(QEvent* event) {
   if (_refresh_after_click && event->type() == QEvent::GraphicsSceneMouseRelease) {
     _refresh_after_click = false;
     FrameClock::instance().defer(this, [this] { _refresh(); });
@@ -779,6 +787,7 @@ bool SettingsPanel::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (confirm_open()) return false;
+  // The owner may free the panel on this signal; nothing of it is touched after.
   emit close_requested();
   return true;
 }

@@ -219,6 +219,7 @@ private:
   void _enter_tree();
   void _exit_tree();
   void _on_focus_changed();
+  bool _filter_input(QEvent* event);
 
   // Chrome
   void _build();

@@ -296,6 +296,7 @@ private slots:
   void keys_of_the_keyboard_do_not_reach_the_controls_while_listening() {
     Setup s("controls");
     QSignalSpy closing(s.panel, &SettingsPanel::close_requested);
+    QSignalSpy unhandled(s.view.get(), &Viewport::unhandled_key);
     s.panel->focus_row("key_layout");
     s.panel->start_listening("ui_move", 1);
     s.store->set_slot("ui_next_unit", 0, {});
@@ -303,6 +304,11 @@ private slots:
     QCOMPARE(slot(s.store, "ui_move", 1), key("Tab"));
     QCOMPARE(s.store->key_layout(), QString("custom"));
     QCOMPARE(closing.count(), 0);
+    // Nor the screen below: the window sees them as handled.
+    s.panel->start_listening("ui_move", 0);
+    tap(*s.view, Qt::Key_F1);
+    tap(*s.view, Qt::Key_Escape);
+    QCOMPARE(unhandled.count(), 0);
   }
 
   void another_section_drops_listening_and_conflict() {

@@ -97,7 +97,6 @@ private slots:
       const int y = (i / cols) * (cell_h + label_h);
       p.drawText(QPointF(x + 30, y + 24), shots[i].title);
       p.drawImage(QPointF(x, y + label_h), shots[i].image);
-      if (qEnvironmentVariableIsSet("DH_GALLERY_SHOTS")) shots[i].image.save(QStringLiteral("/tmp/shot%1.png").arg(i));
       // Every shot put the panel's frame on the page.
       QVERIFY(shots[i].image.pixelColor(540, 40) != UiTokens::BG_PAGE);
     }

@@ -563,9 +563,11 @@ private slots:
   void escape_closes_once() {
     Setup s("audio");
     QSignalSpy closing(s.panel, &SettingsPanel::close_requested);
+    QSignalSpy unhandled(s.view.get(), &Viewport::unhandled_key);
     s.panel->focus_row("volume");
     tap(*s.view, Qt::Key_Escape);
     QCOMPARE(closing.count(), 1);
+    QCOMPARE(unhandled.count(), 0);                                              // the screen below never sees it
     key_event(*s.view, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, true);  // held down
     QCOMPARE(closing.count(), 1);
     click(*s.view, s.panel->done_button());
