@@ -109,6 +109,23 @@ private slots:
     }
   }
 
+  void without_a_store_the_rows_show_and_picks_do_nothing() {
+    Viewport view;
+    view.resize(1040, 660);
+    view.show();
+    auto* panel = new SettingsPanel();
+    view.root()->add_child(panel);
+    QCOMPARE(panel->row_keys(), (QStringList{"window_mode", "window_size", "monitor", "vsync", "fps_cap"}));
+    click(view, segments(panel, "fps_cap")->buttons[0]);
+    panel->reset_section();
+    QCOMPARE(segments(panel, "fps_cap")->value, QVariant());
+    panel->show_section("controls");
+    QVERIFY(panel->row("key_layout")->hint_label()->text().startsWith("Grid keeps your hand on the left"));
+    panel->start_listening("ui_move", 0);
+    panel->offer_slot(Keybinds::key_slot("K"));
+    QCOMPARE(panel->conflict(), QVariantMap());
+  }
+
   void showing_the_shown_section_again_rebuilds_nothing() {
     Setup s("audio");
     Row* before = s.panel->row("volume");
