@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include "engine/Control.h"
+
+class ColorRect;
+class Notifications;
+class QGraphicsScene;
+class SettingsPanel;
+
+// The layer that puts the settings panel in front of whatever screen shows:
+// a dim scrim that swallows the pointer, a 1040 × 660 box in the middle that
+// holds the panel, and a notification layer of its own for the panel's
+// toasts and dialogs. It keeps the keyboard focus inside itself while open,
+// and in the phone layout scales the box down to fit.
+//
+//   auto* modal = new SettingsModal();
+//   modal->section = "controls";
+//   modal->fit_margin = phone ? 16 * frame_height / 430 : 0;
+//   root->add_child(modal);                     // builds itself here
+//   connect(modal->panel, &SettingsPanel::close_requested, owner, &Owner::close_settings);
+//
+// It has no closing logic: the owner frees it when the panel asks to close.
+class SettingsModal : public Control {
+  Q_OBJECT
+public:
+  static constexpr QSizeF BOX_SIZE{1040.0, 660.0};
+
+  explicit SettingsModal(QGraphicsItem* parent = nullptr);
+  ~SettingsModal() override;
+
+  // Set before the modal enters the tree.
+  double fit_margin = 0.0;  // above 0: the box is scaled to fit the layer less this margin
+  QString section = QStringLiteral("display");
+  bool open_links = true;
+
+  // Filled by the modal.
+  SettingsPanel* panel = nullptr;
+  Notifications* notes = nullptr;
+
+  double fit_scale() const;
+  Control* box() const { return _box; }
+  ColorRect* scrim() const { return _scrim; }
+  Control* last_focused() const { return _last_focus; }
+
+protected:
+  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
+private:
+  void _enter_tree();
+  void _exit_tree();
+  void _watch_focus();
+  void _fit_box();
+  void _on_focus_changed();
+  void _trap_focus();
+
+  bool _built = false;
+  ColorRect* _scrim = nullptr;
+  Control* _box = nullptr;
+  QPointer<Control> _last_focus;
+  QPointer<QGraphicsScene> _watched_scene;
+  QMetaObject::Connection _focus_watch;
+};
