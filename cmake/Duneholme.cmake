@@ -10,11 +10,12 @@ endfunction()
 
 # dh_test(NAME LABEL SOURCES... [LIBS ...] [ENV ...] [FIXTURES ...]):
 # a QtTest program registered with CTest. Every test runs headless and with its
-# own data and config folders under the build tree, so none touches the user's.
+# own data and config folders under the build tree, so none touches the user's;
+# started by hand, dh_scratch_home gives it a temporary set instead.
 function(dh_test name label)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENV;FIXTURES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test dh_test_support ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE Qt6::Test dh_test_support dh_scratch_home ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   add_test(NAME ${name} COMMAND ${name})
   set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
