@@ -17,11 +17,14 @@ class Control;
 //
 //   TestViewport ui({800, 600});
 //   QVERIFY(ui.exposed());
-//   auto* dialog = new JoinDialog(ui.root());
-//   QVERIFY(ui.click("JoinDialog/Code"));   // node path below the root
-//   ui.type("ABCD");
+//   auto* box = new VBoxContainer(ui.root());
+//   box->setObjectName("Form");
+//   auto* name = new LineEdit(box);
+//   name->setObjectName("Name");
+//   QVERIFY(ui.click("Form/Name"));   // node path below the root
+//   ui.type("Ada");
 //   ui.press(Qt::Key_Return);
-//   ui.frame(400);                          // 400 ms pass in one frame
+//   ui.frame(400);                    // 400 ms pass in one frame
 //
 // The viewport goes before the clock, so timers and tweens of the screen are
 // gone before the system clock is back.
