@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/LaunchArgs.h"
 #include "core/Rec.h"
 #include "net/GameClient.h"
 #include "net/SocketIOClient.h"
@@ -64,6 +65,11 @@ void read_back(const GameClient& c) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // The client logs a warning for most inputs: millions of records a run.
+  // Keep them off the disk and the console (the scratch home keeps any other
+  // file out of the developer's data folder).
+  LaunchArgs::set_command_line_for_tests({QStringLiteral("fuzz_game_client_snapshot"), QStringLiteral("--log-file=off"),
+                                          QStringLiteral("--log-level=error")});
   g_app = new QCoreApplication(*argc, *argv);
   g_client = new GameClient();
   g_client->host = QStringLiteral("http://127.0.0.1:1");

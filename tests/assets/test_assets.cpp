@@ -6,6 +6,7 @@
 #include "AssetsProbe.h"
 
 #include <QAudioDecoder>
+#include <QDataStream>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -14,7 +15,6 @@
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtEndian>
 
 class TestAssets : public QObject {
   Q_OBJECT
@@ -391,8 +391,17 @@ void TestAssets::click_is_short() {
   QVERIFY(f.open(QIODevice::ReadOnly));
   const QByteArray wav = f.readAll();
   QVERIFY(wav.startsWith("RIFF") && wav.mid(8, 4) == "WAVE");
-  const quint32 byte_rate = qFromLittleEndian<quint32>(wav.constData() + 28);
-  const quint32 data_bytes = qFromLittleEndian<quint32>(wav.constData() + 40);
+  // Read through a stream, after a size check: a cut file must fail here, not
+  // read past its end (and GCC's bounds check under the sanitizers cannot see
+  // through the raw pointer sums).
+  QVERIFY(wav.size() >= 44);
+  QDataStream header(wav);
+  header.setByteOrder(QDataStream::LittleEndian);
+  quint32 byte_rate = 0, data_bytes = 0;
+  header.skipRawData(28);
+  header >> byte_rate;
+  header.skipRawData(8);
+  header >> data_bytes;
   const double ms = 1000.0 * data_bytes / byte_rate;
   QVERIFY2(ms > 10 && ms < 100, qPrintable(QString::number(ms)));
 }

@@ -15,6 +15,15 @@
 
 namespace {
 
+// The console minimum without --log-level: debug in a debug build, info
+// otherwise. The test is compiled with the library's flags, so it expects the
+// level of the build it runs in.
+#ifdef NDEBUG
+const QString BUILD_DEFAULT_LEVEL = QStringLiteral("info");
+#else
+const QString BUILD_DEFAULT_LEVEL = QStringLiteral("debug");
+#endif
+
 QStringList log_files(const QString& folder) {
   return QDir(folder).entryList({"client-*.jsonl"}, QDir::Files, QDir::Name);
 }
@@ -138,20 +147,17 @@ private slots:
     QTest::addColumn<QString>("console");
     QTest::addColumn<QString>("profile");
     QTest::addColumn<bool>("file");
-    QTest::newRow("defaults") << QStringList{} << "info"
-                              << "default" << true;
+    QTest::newRow("defaults") << QStringList{} << BUILD_DEFAULT_LEVEL << "default" << true;
     QTest::newRow("level in capitals") << QStringList{"--log-level=WARN"} << "warn"
                                        << "default" << true;
-    QTest::newRow("unknown level") << QStringList{"--log-level=loud"} << "info"
-                                   << "default" << true;
-    QTest::newRow("later profile wins") << QStringList{"--profile=a", "--profile= bob "} << "info"
-                                        << "bob" << true;
-    QTest::newRow("empty profile") << QStringList{"--profile="} << "info"
-                                   << "default" << true;
+    QTest::newRow("unknown level") << QStringList{"--log-level=loud"} << BUILD_DEFAULT_LEVEL << "default" << true;
+    QTest::newRow("later profile wins") << QStringList{"--profile=a", "--profile= bob "} << BUILD_DEFAULT_LEVEL << "bob"
+                                        << true;
+    QTest::newRow("empty profile") << QStringList{"--profile="} << BUILD_DEFAULT_LEVEL << "default" << true;
     QTest::newRow("file off") << QStringList{"--log-file=off", "--log-level=debug"} << "debug"
                               << "default" << false;
-    QTest::newRow("file off must be exact") << QStringList{"--log-file=OFF"} << "info"
-                                            << "default" << true;
+    QTest::newRow("file off must be exact")
+        << QStringList{"--log-file=OFF"} << BUILD_DEFAULT_LEVEL << "default" << true;
   }
   void setup_follows_the_command_line() {
     QFETCH(QStringList, args);
