@@ -136,12 +136,12 @@ void mushrooms(Sketch& s, int variant) {
 
 void column(Sketch& s, int variant) {
   const int w = s.width(), bottom = s.height();
-  const int top = variant == 0 ? 0 : variant == 1 ? 0 : 0;
+  const int top = 0;
   // Base and shaft; a broken shaft ends in a jagged top, a stump stops low.
   s.part(s.R(0, bottom - 3, w, 3), rock());
   if (variant == 0) {
-    s.part(s.R(2, 3, w - 4, bottom - 6), rock(), 2);
-    s.part(s.R(0, top, w, 3), rock());
+    s.part(s.R(2, top + 5, w - 4, bottom - top - 8), rock(), 2);
+    s.part(s.R(1, top + 2, w - 2, 3), rock());
   } else {
     const int break_y = variant == 1 ? 2 : 3;
     s.part(s.P({{2, bottom - 3},
@@ -378,8 +378,8 @@ QImage DecorArt::fence(const QString& letter) {
   Sketch s(27, 20);
   const Tone post = Sketch::wood();
   const int variant = letter.isEmpty() ? 0 : letter.at(0).unicode() - 'a';
-  s.part(s.R(1, 1, 3, 19), post, 1);
-  s.c.dot(1, 1, Palette::WOOD_LIGHT), s.c.dot(2, 1, Palette::WOOD_LIGHT);
+  s.part(s.R(1, 2, 3, 18), post, 1);
+  s.c.dot(1, 2, Palette::WOOD_LIGHT), s.c.dot(2, 2, Palette::WOOD_LIGHT);
   const int rails[][2] = {{5, 12}, {6, 13}, {4, 11}, {5, 13}};
   for (const int y : rails[variant % 4]) s.part(s.R(4, y, 23, 2), post);
   if (variant == 2) s.part(s.R(13, 3, 3, 17), post);                       // a middle stake

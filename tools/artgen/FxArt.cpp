@@ -121,12 +121,12 @@ void explosion_frame(PixelCanvas& c, int ox, int frame, int which) {
   const QPointF mid(32, 32);
   const int salt = which * 50 + 3;
   // Growth of the fireball and of the smoke that follows it.
-  const double fire_r[] = {5, 12, 18, 20, 18, 13, 8, 0};
-  const double smoke_r[] = {0, 0, 9, 16, 20, 22, 23, 23};
+  const double fire_r[] = {5, 11, 16, 18, 16, 12, 7, 0};
+  const double smoke_r[] = {0, 0, 7, 11, 14, 16, 17, 17};
   const double smoke_a[] = {0, 0, 0.7, 0.9, 0.95, 0.8, 0.55, 0.3};
   const double extra = which == 1 ? 1.1 : 1.0;
   if (smoke_r[frame] > 0)
-    cloud(c, ox, 0, S, mid + QPointF(0, -frame * 1.2), smoke_r[frame] * extra, 7, salt + 1,
+    cloud(c, ox, 0, S, mid + QPointF(0, -frame * 0.4), smoke_r[frame] * extra, 7, salt + 1,
           which ? SMOKE_LIGHT.lighter(104) : SMOKE_LIGHT, which ? SMOKE.lighter(108) : SMOKE, SMOKE_DARK,
           smoke_a[frame]);
   if (fire_r[frame] > 0) {
@@ -171,17 +171,17 @@ void dust_frame(PixelCanvas& c, int ox, int frame, int frames, int which) {
   const double alpha = t < 0.5 ? 1.0 : 1.0 - (t - 0.5) * 1.7;
   if (which == 0) {
     // A low puff rolling out to both sides along the ground.
-    const double r = 5 + 7 * std::sqrt(t);
+    const double r = 4 + 5 * std::sqrt(t);
     for (int side = -1; side <= 1; side += 2)
-      cloud(c, ox, 0, 32, QPointF(16 + side * (3 + 8 * t), 26 - 3 * t), r * 0.8, 4, 11 + side, light, base, dark, alpha,
-            0.8);
+      cloud(c, ox, 0, 32, QPointF(16 + side * (2 + 4 * t), 26 - 3 * t), r * 0.65, 4, 11 + side, light, base, dark,
+            alpha, 0.8);
     cloud(c, ox, 0, 32, QPointF(16, 24 - 6 * t), r, 5, 17, light, base, dark, alpha);
   } else {
     // A taller, rounder billow that rises as it spreads, with grit falling out.
-    const double r = 4 + 9 * std::sqrt(t);
-    cloud(c, ox, 0, 32, QPointF(16, 24 - 9 * t), r, 6, 23, light, base, dark, alpha);
-    cloud(c, ox, 0, 32, QPointF(10 - 2 * t, 27 - 3 * t), r * 0.6, 3, 29, light, base, dark, alpha);
-    cloud(c, ox, 0, 32, QPointF(22 + 2 * t, 27 - 3 * t), r * 0.6, 3, 31, light, base, dark, alpha);
+    const double r = 4 + 6 * std::sqrt(t);
+    cloud(c, ox, 0, 32, QPointF(16, 24 - 7 * t), r, 6, 23, light, base, dark, alpha);
+    cloud(c, ox, 0, 32, QPointF(11 - t, 27 - 3 * t), r * 0.6, 3, 29, light, base, dark, alpha);
+    cloud(c, ox, 0, 32, QPointF(21 + t, 27 - 3 * t), r * 0.6, 3, 31, light, base, dark, alpha);
     if (frame > 1 && frame < frames - 2)
       for (int k = 0; k < 4; ++k) {
         const int x = 6 + k * 6 + (k % 2 ? 1 : -1) * int(frame * 0.6), y = 20 + (frame * 2 + k * 3) % 11;

@@ -9,8 +9,8 @@
 // the board's own scales (x0.75 for the pack figures, x1.0 for the game's own,
 // x1.5 for the shades) every figure shows about one and a half to two screen
 // pixels per art pixel. Each sheet's foot point (region corner plus the foot
-// inside the region) is where the soles meet the ground: the lowest opaque
-// art row ends exactly there.
+// inside the region) is where the soles meet the ground: the figure's ink rim
+// (two art pixels under the soles' last row) ends there.
 
 namespace {
 
@@ -63,8 +63,8 @@ void warrior(Sketch& s, const Palette::Team& team, int cx, int sole) {
   s.c.dot(cx + 13, sole - 32, Palette::INK);
   legs(s, cx, sole, Tone::of(Palette::STEEL_LIGHT, Palette::STEEL, Palette::STEEL_DARK));
   // Tabard over mail.
-  s.part(s.P({{cx - 6, sole - 19}, {cx + 6, sole - 19}, {cx + 7, sole - 6}, {cx - 7, sole - 6}}), tabard, 2);
-  for (int x = cx - 6; x <= cx + 6; ++x) s.c.dot(x, sole - 10, Palette::WOOD_DARK);
+  s.part(s.P({{cx - 7, sole - 19}, {cx + 7, sole - 19}, {cx + 8, sole - 6}, {cx - 8, sole - 6}}), tabard, 2);
+  for (int x = cx - 7; x <= cx + 7; ++x) s.c.dot(x, sole - 10, Palette::WOOD_DARK);
   s.c.dot(cx + 1, sole - 10, Palette::GOLD);
   // Sword arm and gauntlet, then the crossguard over the fist.
   s.part(
@@ -72,15 +72,15 @@ void warrior(Sketch& s, const Palette::Team& team, int cx, int sole) {
       Sketch::steel());
   s.part(s.R(cx + 6, sole - 17, 5, 2), Sketch::gold());
   // Great helm, round on top, flat at the face, with its visor slit.
-  s.part(s.P({{cx - 6, sole - 19},
-              {cx - 7, sole - 27},
-              {cx - 5, sole - 32},
-              {cx, sole - 34},
-              {cx + 5, sole - 33},
-              {cx + 7, sole - 29},
-              {cx + 7, sole - 19}}),
+  s.part(s.P({{cx - 7, sole - 19},
+              {cx - 8, sole - 27},
+              {cx - 6, sole - 32},
+              {cx, sole - 35},
+              {cx + 6, sole - 34},
+              {cx + 8, sole - 29},
+              {cx + 8, sole - 19}}),
          Sketch::steel(), 2);
-  for (int x = cx + 1; x <= cx + 7; ++x) s.c.dot(x, sole - 26, Palette::INK);
+  for (int x = cx + 1; x <= cx + 8; ++x) s.c.dot(x, sole - 26, Palette::INK);
   for (int y = sole - 33; y <= sole - 27; ++y) s.c.dot(cx + 1, y, Palette::STEEL_LIGHT);
   s.c.dot(cx + 5, sole - 23, Palette::STEEL_DARK), s.c.dot(cx + 5, sole - 21, Palette::STEEL_DARK);
   // Plume sweeping back from the crown.
@@ -187,17 +187,18 @@ void dragon_figure(Sketch& s, const Palette::Team& team, int dx) {
   // Far wing, raised behind the back.
   s.part(s.P({{X(22), 24}, {X(12), 4}, {X(6), 2}, {X(8), 9}, {X(4), 12}, {X(10), 16}, {X(6), 21}, {X(16), 26}}), deep);
   // Tail curling to the left on the ground.
-  s.part(s.P({{X(16), 30}, {X(8), 34}, {X(3), 40}, {X(4), 44}, {X(8), 42}, {X(12), 38}, {X(20), 36}}), scales);
-  s.part(s.P({{X(3), 40}, {X(0), 37}, {X(1), 44}, {X(4), 44}}), deep);
+  s.part(s.P({{X(16), 30}, {X(9), 34}, {X(5), 40}, {X(6), 44}, {X(9), 42}, {X(12), 38}, {X(20), 36}}), scales);
+  s.part(s.P({{X(5), 40}, {X(3), 37}, {X(3), 44}, {X(6), 44}}), deep);
+  // (Soles on art row 46, its rims below: the ground at 49 art rows, 98 px.)
   // Back legs and body.
-  s.part(s.P({{X(16), 34}, {X(22), 34}, {X(22), 46}, {X(24), 49}, {X(16), 49}, {X(17), 44}}), deep);
+  s.part(s.P({{X(16), 34}, {X(22), 34}, {X(22), 44}, {X(24), 47}, {X(16), 47}, {X(17), 42}}), deep);
   s.part(s.E(X(12), 24, 28, 18), scales, 2);
   s.patch(s.P({{X(18), 38}, {X(30), 36}, {X(38), 30}, {X(38), 36}, {X(32), 41}, {X(20), 42}})
               .intersected(s.E(X(12), 24, 28, 18).eroded()),
           belly);
   // Front legs, the near one last.
-  s.part(s.P({{X(28), 36}, {X(34), 36}, {X(33), 46}, {X(36), 49}, {X(28), 49}, {X(29), 44}}), scales);
-  for (int x : {X(29), X(31), X(33)}) s.c.dot(x, 49, Palette::WHITE);
+  s.part(s.P({{X(28), 36}, {X(34), 36}, {X(33), 44}, {X(36), 47}, {X(28), 47}, {X(29), 42}}), scales);
+  for (int x : {X(29), X(31), X(33)}) s.c.dot(x, 46, Palette::WHITE);
   // Neck and head reaching up to the right.
   s.part(s.P({{X(30), 28}, {X(34), 18}, {X(38), 14}, {X(42), 16}, {X(40), 24}, {X(38), 32}}), scales, 2);
   s.patch(s.P({{X(36), 30}, {X(39), 20}, {X(41), 21}, {X(39), 31}}), belly);
@@ -219,7 +220,7 @@ void dragon_figure(Sketch& s, const Palette::Team& team, int dx) {
 void mage_figure(Sketch& s, const Palette::Team& team) {
   const Tone robe = Sketch::team(team);
   const Tone deep = Sketch::team_deep(team);
-  const int cx = 14, sole = 37;
+  const int cx = 14, sole = 35;
   // Staff in the front hand, a glowing orb on top.
   s.stick(24, 10, 24, sole - 1, Sketch::wood());
   s.part(s.E(22, 5, 5, 5), Tone::of(Palette::WHITE, team.pale, team.light));
@@ -251,35 +252,41 @@ void shade_figure(Sketch& s, int index) {
   const Tone inner = Tone::of(QColor(0x2a, 0x28, 0x34), QColor(0x1a, 0x18, 0x22), QColor(0x10, 0x0e, 0x16));
   const int cx = index == 0 ? 14 : 13;
   const int lean = index == 0 ? 0 : 1;
-  // A hooded cloak from a pointed hood to a ragged hem on the ground.
+  // A hooded wraith: broad at the shoulders, its cloak narrowing to a wisp
+  // that touches the ground, so it reads as no unit in particular.
   s.part(s.P({{cx - 4 + lean, 6},
               {cx + lean - 1, 1},
-              {cx + 4 + lean, 4},
-              {cx + 6, 12},
-              {cx + 8, 26},
-              {cx + 10, 40},
-              {cx + 6, 41},
-              {cx + 3, 39},
-              {cx, 41},
-              {cx - 3, 39},
-              {cx - 6, 41},
-              {cx - 10, 40},
-              {cx - 8, 26},
-              {cx - 6, 12}}),
+              {cx + 4 + lean, 3},
+              {cx + 7, 10},
+              {cx + 10, 17},
+              {cx + 9, 22},
+              {cx + 6, 28},
+              {cx + 4, 34},
+              {cx + 3, 37},
+              {cx + (index == 0 ? 1 : 2), 39},
+              {cx - 1, 37},
+              {cx - 4, 35},
+              {cx - 3, 31},
+              {cx - 7, 27},
+              {cx - 10, 21},
+              {cx - 9, 16},
+              {cx - 6, 10}}),
          cloak, 2);
+  // Sleeves hanging from the shoulders, their ends ragged.
+  for (const int side : {-1, 1}) {
+    const int x = cx + side * 8;
+    s.part(s.P({{x - 2, 15}, {x + 2, 15}, {x + 2 * side + 1, 24}, {x + side, 26}, {x - 1, 23}}), cloak);
+  }
   // The dark opening of the hood and two pale eyes looking right.
   s.part(s.P({{cx - 2, 8}, {cx + 3, 6}, {cx + 6, 10}, {cx + 5, 15}, {cx, 15}}), inner);
   s.c.dot(cx + 1, 11, EYE_GLOW), s.c.dot(cx + 4, 11, EYE_GLOW);
   // Folds of the cloak.
-  for (int y = 20; y <= 37; ++y) {
-    s.c.dot(cx - 3 - (y - 20) / 8, y, cloak.dark);
-    if (index == 0) s.c.dot(cx + 3 + (y - 20) / 7, y, cloak.dark);
-  }
+  for (int y = 19; y <= 33; ++y) s.c.dot(cx - 1 + (y - 19) / 7, y, cloak.dark);
   // The card's sign: a pale question mark on the chest.
   const char* mark[] = {".##.", "#..#", "..#.", ".#..", "....", ".#.."};
   for (int r = 0; r < 6; ++r)
     for (int k = 0; k < 4; ++k)
-      if (mark[r][k] == '#') s.c.dot(cx - 2 + k, 20 + r, QColor(0xd8, 0xdc, 0xea));
+      if (mark[r][k] == '#') s.c.dot(cx + 1 + k, 18 + r, QColor(0xd8, 0xdc, 0xea));
 }
 
 }  // namespace
@@ -289,15 +296,15 @@ QImage UnitArt::idle_sheet(const QString& sheet, const QString& team_name) {
   if (sheet == QLatin1String("lancer")) {
     // Region (85, 42, 128, 160), foot (72, 151) inside it: soles at (157, 193).
     Sketch s(160, 160);
-    lancer(s, team, 78, 97);
+    lancer(s, team, 78, 95);
     s.c.outline(Palette::INK);
     return s.image(2, 320, 320);
   }
   Sketch s(96, 96);
   if (sheet == QLatin1String("archer"))
-    archer(s, team, 48, 65);  // region (48, 44, 96, 96), foot (48, 85): soles at (96, 129)
+    archer(s, team, 48, 62);  // region (48, 44, 96, 96), foot (48, 85): soles at (96, 129)
   else
-    warrior(s, team, 49, 64);  // region (48, 45, 96, 96), foot (50, 83): soles at (98, 128)
+    warrior(s, team, 49, 62);  // region (48, 45, 96, 96), foot (50, 83): soles at (98, 128)
   s.c.outline(Palette::INK);
   return s.image(2, 192, 192);
 }
@@ -349,7 +356,7 @@ QImage UnitArt::shadow() {
   for (int y = 0; y < 192; ++y)
     for (int x = 0; x < 192; ++x) {
       const double r = std::hypot(x + 0.5 - 96.0, y + 0.5 - 96.0);
-      const double t = std::clamp((r - 8.0) / 56.0, 0.0, 1.0);
+      const double t = std::clamp((r - 8.0) / 52.0, 0.0, 1.0);
       const double fade = 1.0 - t * t * (3 - 2 * t);
       const int a = int(std::lround(0.62 * 255 * std::pow(fade, 1.5)));
       img.setPixel(x, y, qRgba(0x38, 0x3a, 0x48, a));
