@@ -8,6 +8,7 @@
 #include "net/GameClient.h"
 #include "net/SocketIOClient.h"
 #include "net/SocketIOCodec.h"
+#include "support/GameClientTestAccess.h"
 
 // Drives a GameClient's live side packet by packet, without any server: the
 // socket is told the namespace opened, and acknowledgements and events are
@@ -33,9 +34,12 @@ struct LiveHarness {
             {QStringLiteral("cards"), QVariantList{}}};
   }
 
+  // The game `client` follows, as if it had entered that game's lobby or seat.
+  static void hold_game(GameClient& client, const QString& id) { GameClientTestAccess::set_game_id(client, id); }
+
   // Seats `client` in game `id` as `team`, holding `game_state`.
   static void join(GameClient& client, const QString& id, const QString& team, const QVariant& game_state) {
-    client.game_id = id;
+    hold_game(client, id);
     open_namespace(client);  // the client sends its join here
     answer_last(client, QVariantMap{{QStringLiteral("team"), team},
                                     {QStringLiteral("opponent"),

@@ -1,0 +1,60 @@
+// Coming back from the background, as the application itself reports it: any
+// GameClient, wherever it was made, tries again at once; a mere focus change
+// does not. The application's signal is raised by name, as the platform would.
+#include <QGuiApplication>
+#include <QtTest>
+
+#include "core/Clock.h"
+#include "support/LiveHarness.h"
+#include "support/TestSupport.h"
+
+using H = LiveHarness;
+
+namespace {
+const QString NOBODY = QStringLiteral("http://127.0.0.1:1");
+
+void application_state(Qt::ApplicationState state) {
+  QVERIFY(QMetaObject::invokeMethod(qGuiApp, "applicationStateChanged", Qt::DirectConnection,
+                                    Q_ARG(Qt::ApplicationState, state)));
+}
+}  // namespace
+
+class TestLiveResume : public QObject {
+  Q_OBJECT
+
+  // Lets the attempt under way fail (a refused loopback connection takes a moment).
+  static bool settle(GameClient& client) {
+    return QTest::qWaitFor([&] { return !client.socket()->is_connecting(); }, 5000);
+  }
+
+private slots:
+  void init() { test_support::reset_home(); }
+
+  void back_from_the_background_data() {
+    QTest::addColumn<int>("away");
+    QTest::addColumn<bool>("tries_now");
+    QTest::newRow("suspended") << int(Qt::ApplicationSuspended) << true;
+    QTest::newRow("hidden") << int(Qt::ApplicationHidden) << true;
+    QTest::newRow("only lost the focus") << int(Qt::ApplicationInactive) << false;
+  }
+  void back_from_the_background() {
+    QFETCH(int, away);
+    QFETCH(bool, tries_now);
+    ManualClockScope clock;
+    GameClient client;
+    client.host = NOBODY;
+    H::join(client, "g1", "blue", H::state(1));
+    H::server_close(client);
+    clock.advance(1000);
+    QVERIFY(settle(client));
+    QCOMPARE(client.reconnect_attempts(), 1);  // the next one is due 2 s from here
+    application_state(Qt::ApplicationState(away));
+    QCOMPARE(client.reconnect_attempts(), 1);
+    application_state(Qt::ApplicationActive);
+    QCOMPARE(client.reconnect_attempts(), tries_now ? 2 : 1);
+    QVERIFY(settle(client));
+  }
+};
+
+QTEST_MAIN(TestLiveResume)
+#include "test_live_resume.moc"
