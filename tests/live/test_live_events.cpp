@@ -539,12 +539,14 @@ private slots:
     H::server_event(client, "lobby_state", lobby(none));                              // the guest leaves
     H::server_event(client, "lobby_state", lobby(QVariantMap{{"player_id", "p3"}}));  // another sits down
     QTRY_COMPARE(ready_requests(), 2);
-    QTest::qWait(100);  // room for a request too many to fail as well
+    // Every ready request went out before this one call, and fails before it does.
+    const auto sentinel = [&] { QCoro::waitFor(client.check_health()); };
+    sentinel();
     QCOMPARE(ready_requests(), 2);
     // A failed request lets the next record try again.
     H::server_event(client, "lobby_state", lobby(QVariantMap{{"player_id", "p3"}}));
     QTRY_COMPARE(ready_requests(), 3);
-    QTest::qWait(100);
+    sentinel();
     QCOMPARE(ready_requests(), 3);
   }
 

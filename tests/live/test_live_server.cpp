@@ -144,6 +144,43 @@ private slots:
     QVERIFY(!Rec::is_map(Rec::map(guest.snapshot(), "hands").value("blue")));
   }
 
+  // A match that began in a lobby, then another round: both seats follow the
+  // rematch into the new game, whoever readied first, and neither is shown the
+  // other as gone while the second one is still on its way in.
+  void a_lobby_match_and_its_rematch() {
+    GameClient host, guest;
+    make(host);
+    make(guest);
+    const QVariantMap hosted = QCoro::waitFor(host.create_lobby("casual"));
+    QCoro::waitFor(guest.join_lobby(hosted.value("code").toString()));
+    QTRY_VERIFY(host.in_lobby_room() && guest.in_lobby_room());
+    QCoro::waitFor(host.set_ready(true));  // the host readies first
+    QCoro::waitFor(guest.set_ready(true));
+    QTRY_VERIFY(host.is_joined() && guest.is_joined());
+    QTRY_COMPARE(Rec::text(host.lobby(), "status"), QStringLiteral("active"));
+    const QString first = host.game_id();
+
+    host.send_action("resign");
+    QTRY_VERIFY(Rec::text(host.snapshot(), "phase") == "game_over" &&
+                Rec::text(guest.snapshot(), "phase") == "game_over");
+    QSignalSpy host_started(&host, &GameClient::match_started);
+    QSignalSpy guest_started(&guest, &GameClient::match_started);
+    bool red_seen_gone = false;
+    connect(&host, &GameClient::presence_changed, this, [&] { red_seen_gone |= host.grace_left("red") >= 0.0; });
+    QVERIFY(!QCoro::waitFor(host.request_rematch()).isEmpty());
+    QVERIFY(!QCoro::waitFor(guest.request_rematch()).isEmpty());
+    QTRY_VERIFY(host.is_joined() && guest.is_joined() && host.game_id() != first && guest.game_id() == host.game_id());
+    QCOMPARE(host_started.size(), 1);
+    QCOMPARE(guest_started.size(), 1);
+    QCOMPARE(host.team(), QStringLiteral("blue"));
+    QCOMPARE(guest.team(), QStringLiteral("red"));
+    QCOMPARE(host.join_serial(), 2);
+    QCOMPARE(guest.join_serial(), 2);
+    QTRY_COMPARE(Rec::text(host.snapshot(), "phase"), QStringLiteral("preparation"));
+    QVERIFY(!red_seen_gone);
+    QVERIFY(!host.opponent_away() && !guest.opponent_away());
+  }
+
   void developer_hosting_readies_by_itself() {
     GameClient host;
     make(host);
@@ -299,7 +336,8 @@ private slots:
     QVERIFY(!client.busy());
     QVERIFY(client.game_id().isEmpty());
     QVERIFY(!client.socket()->is_connecting() && !client.socket()->is_open());
-    QTest::qWait(200);  // room for a join that should never have gone out to be refused
+    // A join that should never have gone out would be refused before a later call is answered.
+    QVERIFY(QCoro::waitFor(client.check_health()).value("online").toBool());
     QVERIFY(failed.isEmpty());
     QVERIFY(!client.is_joined());
   }
