@@ -389,7 +389,7 @@ QCoro::Task<QVariantMap> GameClient::load_session() {
 
 QCoro::Task<QVariantMap> GameClient::sign_in(QString email, QString password) {
   QPointer<GameClient> self(this);
-  const QVariantMap body{{K::EMAIL, email}, {QStringLiteral("password"), password}};
+  const QVariantMap body{{K::EMAIL, email}, {K::PASSWORD, password}};
   const RequestResult r = co_await _request_json(ApiRequester::POST, QStringLiteral("/api/sessions"), body, {});
   if (!self) co_return {};
   const QVariantMap record = _body_or_fail(r);
@@ -402,7 +402,7 @@ QCoro::Task<QVariantMap> GameClient::sign_in(QString email, QString password) {
 QCoro::Task<QVariantMap> GameClient::create_account(QString email, QString password, QString username, QString avatar,
                                                     QString frame, QString banner) {
   QPointer<GameClient> self(this);
-  QVariantMap body{{K::EMAIL, email}, {QStringLiteral("password"), password}};
+  QVariantMap body{{K::EMAIL, email}, {K::PASSWORD, password}};
   if (!username.isEmpty()) body.insert(K::USERNAME, username);
   if (!avatar.isEmpty()) body.insert(K::AVATAR, avatar);
   if (!frame.isEmpty()) body.insert(K::FRAME, frame);
@@ -490,12 +490,12 @@ QCoro::Task<QVariantMap> GameClient::send_suggestion(QVariantMap body) {
                   {{K::EVENT, QStringLiteral("suggestion_sent")}, {K::KIND, Rec::text(body, K::KIND)}});
     const QVariant id = answer.value(K::ID);
     co_return QVariantMap{
-        {K::OK, true}, {QStringLiteral("code"), r.code}, {K::ID, id.isValid() ? id : QVariant::fromValue(nullptr)}};
+        {K::OK, true}, {K::RESULT_CODE, r.code}, {K::ID, id.isValid() ? id : QVariant::fromValue(nullptr)}};
   }
   QString detail = scrubbed(Rec::text(answer, K::DETAIL));
   if (detail.isEmpty()) detail = r.code == 0 ? SUGGESTION_UNREACHED : r.error;
   co_return QVariantMap{
-      {K::OK, false}, {QStringLiteral("code"), r.code}, {K::FIELD, Rec::text(answer, K::FIELD)}, {K::DETAIL, detail}};
+      {K::OK, false}, {K::RESULT_CODE, r.code}, {K::FIELD, Rec::text(answer, K::FIELD)}, {K::DETAIL, detail}};
 }
 
 QVariantMap GameClient::lobby_step(const RequestResult& result, int special_status) {
@@ -529,7 +529,7 @@ QCoro::Task<QVariantMap> GameClient::create_lobby(QString mode, QString password
   if (!(co_await ensure_session()) || !self) co_return {};
   _set_status(QStringLiteral("Creating game…"));
   QVariantMap body{{K::MODE, mode}};
-  if (!password.isEmpty()) body.insert(QStringLiteral("password"), password);
+  if (!password.isEmpty()) body.insert(K::PASSWORD, password);
   if (!turn_timer.isEmpty()) body.insert(K::TURN_TIMER, turn_timer);
   co_return co_await lobby_request(QStringLiteral("/api/games"), body, password_step ? HTTP_BAD_REQUEST : 0);
 }
@@ -546,7 +546,7 @@ QCoro::Task<QVariantMap> GameClient::join_lobby(QString code_or_id, QString pass
   if (!(co_await ensure_session()) || !self) co_return {};
   _set_status(QStringLiteral("Joining %1…").arg(id));
   QVariantMap body;
-  if (!password.isEmpty()) body.insert(QStringLiteral("password"), password);
+  if (!password.isEmpty()) body.insert(K::PASSWORD, password);
   co_return co_await lobby_request(QStringLiteral("/api/games/%1/join").arg(encode(id)), body,
                                    password_step ? HTTP_FORBIDDEN : 0);
 }
@@ -656,7 +656,7 @@ QCoro::Task<QString> GameClient::start_bot_game(QString level) {
   if (!(co_await ensure_session()) || !self) co_return {};
   _set_status(QStringLiteral("Starting a game against the computer…"));
   QVariantMap body;
-  if (!level.isEmpty()) body.insert(QStringLiteral("level"), level);
+  if (!level.isEmpty()) body.insert(K::LEVEL, level);
   const QVariantMap answer = co_await _post_json(QStringLiteral("/api/games/bot"), body);
   if (!self) co_return {};
   const QString id = Rec::text(answer, K::GAME_ID);

@@ -14,6 +14,7 @@
 
 #include "net/ApiRequester.h"
 #include "net/ClientLog.h"
+#include "net/NetKeys.h"
 #include "net/ReconnectPolicy.h"
 #include "net/SessionFile.h"
 
@@ -49,8 +50,7 @@ public:
   static constexpr int HTTP_UPGRADE_REQUIRED = ApiRequester::HTTP_UPGRADE_REQUIRED;
   static constexpr qint64 REQUEST_TIMEOUT_MSEC = ApiRequester::TIMEOUT_MSEC;
   static inline const QStringList METHOD_NAMES = ApiRequester::METHOD_NAMES;
-  static inline const QStringList GAME_CONTEXT_KEYS = {QStringLiteral("game_id"), QStringLiteral("team"),
-                                                       QStringLiteral("state_version")};
+  static inline const QStringList GAME_CONTEXT_KEYS = {NetKeys::GAME_ID, NetKeys::TEAM, NetKeys::STATE_VERSION};
   // Session file.
   static inline const QString CONFIG_SECTION = QStringLiteral("session");
   static inline const QString CONFIG_KEY = QStringLiteral("token");
@@ -88,7 +88,7 @@ public:
   static QString client_version();
   static QList<qint64> version_parts(const QString& text);
   static bool version_below(const QString& have, const QString& minimum);
-  static QVariantMap tutorial_body(int chapter) { return {{QStringLiteral("chapter"), chapter}}; }
+  static QVariantMap tutorial_body(int chapter) { return {{NetKeys::CHAPTER, chapter}}; }
   // "/api/games" with its search and mode query.
   static QString games_list_path(const QString& search, const QString& mode);
 

@@ -51,6 +51,13 @@ struct NetKeys {
   static inline const QString OWNED_FRAMES = QStringLiteral("frames");
   static inline const QString OWNED_BANNERS = QStringLiteral("banners");
 
+  // Request bodies.
+  static inline const QString PASSWORD = QStringLiteral("password");
+  static inline const QString LEVEL = QStringLiteral("level");
+  static inline const QString CHAPTER = QStringLiteral("chapter");
+  // A suggestion's result: the HTTP status.
+  static inline const QString RESULT_CODE = QStringLiteral("code");
+
   // Session record and the socket's auth record.
   static inline const QString TOKEN = QStringLiteral("token");
   static inline const QString PLAYER = QStringLiteral("player");
