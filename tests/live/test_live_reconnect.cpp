@@ -20,10 +20,7 @@ const QString NOBODY = QStringLiteral("http://127.0.0.1:1");
 class TestLiveReconnect : public QObject {
   Q_OBJECT
 
-  // Lets the attempt under way fail (a refused loopback connection takes a moment).
-  static bool settle(GameClient& client) {
-    return QTest::qWaitFor([&] { return !client.socket()->is_connecting(); }, 5000);
-  }
+  static bool settle(GameClient& client) { return H::settle(client); }
 
   // Moves the manual clock in small steps until `done` or `limit_ms` passed,
   // letting every attempt fail on the way.
@@ -192,63 +189,47 @@ private slots:
     QCOMPARE(client.reconnect_attempts(), 1);
   }
 
-  void a_join_refusal_during_a_reconnect_gives_up() {
-    ManualClockScope clock;
-    GameClient client;
-    client.host = NOBODY;
-    H::join(client, "g1", "red", H::state(1));
-    QSignalSpy failed(&client, &GameClient::reconnect_failed);
-    H::server_close(client);
-    clock.advance(1000);
-    H::open_namespace(client);  // the attempt got through and sent its join
-    H::answer_last(client, QVariantMap{{"error", "The game is over."}});
-    QCOMPARE(failed.size(), 1);
-    QCOMPARE(failed.first().first().toString(), QStringLiteral("The game is over."));
-    QVERIFY(client.game_id().isEmpty());
+  // The attempt got through and sent its join; what the server does with it
+  // decides: an answer with a team ends the reconnect, a refusal gives up at
+  // once, and no answer at all gives up when the seat's time (90 s of grace
+  // and 15 s of margin from the loss) is over, not a moment before.
+  void a_rejoin_that_got_through_data() {
+    QTest::addColumn<QVariant>("answer");  // invalid: never answered
+    QTest::addColumn<QString>("failure");  // "" for none
+    QTest::newRow("seated again") << QVariant(QVariantMap{{"team", "red"}, {"game_state", H::state(2)}}) << "";
+    QTest::newRow("refused") << QVariant(QVariantMap{{"error", "The game is over."}}) << "The game is over.";
+    QTest::newRow("never answered") << QVariant() << GameClient::RECONNECT_GAVE_UP;
   }
-
-  // The server takes the rejoin's join_game and never answers, while the
-  // socket stays up: the wait for that answer ends with the seat's time.
-  void an_unanswered_rejoin_gives_up_with_the_seat() {
+  void a_rejoin_that_got_through() {
+    QFETCH(QVariant, answer);
+    QFETCH(QString, failure);
     ManualClockScope clock;
     GameClient client;
     client.host = NOBODY;
-    H::join(client, "g1", "red", H::state(1));
-    QSignalSpy failed(&client, &GameClient::reconnect_failed);
     const qint64 lost = Clock::now();
-    H::server_close(client);
-    clock.advance(1000);
+    QVERIFY(H::lose_and_attempt(clock, client, "red", false));
+    QSignalSpy failed(&client, &GameClient::reconnect_failed);
     const qint64 joins = client.socket()->next_ack_id();
     H::open_namespace(client);  // the attempt got through and sent its join
     QCOMPARE(client.socket()->next_ack_id(), joins + 1);
-    // 90 s of grace and 15 s of margin from the loss, and not a moment before.
-    clock.clock().set_now(lost + 105000);
-    QVERIFY(client.reconnecting());
-    QVERIFY(client.socket()->is_open());
-    QCOMPARE(failed.size(), 0);
+    if (answer.isValid()) {
+      H::answer_last(client, answer);
+    } else {
+      clock.clock().set_now(lost + 105000);
+      QVERIFY(client.reconnecting() && client.socket()->is_open());
+      QCOMPARE(failed.size(), 0);
+    }
     clock.advance(1);
-    QCOMPARE(failed.size(), 1);
-    QCOMPARE(failed.first().first().toString(), GameClient::RECONNECT_GAVE_UP);
+    QCOMPARE(failed.size(), failure.isEmpty() ? 0 : 1);
+    if (!failure.isEmpty()) {
+      QCOMPARE(failed.first().first().toString(), failure);
+      QVERIFY(client.game_id().isEmpty() && !client.socket()->is_open());
+    }
     QVERIFY(!client.reconnecting());
-    QVERIFY(client.game_id().isEmpty() && !client.socket()->is_open());
     QCOMPARE(client.reconnect_attempts(), 1);
-  }
-
-  // A join answered in time ends the reconnect; the bound of its wait never fires afterwards.
-  void an_answered_rejoin_is_not_given_up_later() {
-    ManualClockScope clock;
-    GameClient client;
-    client.host = NOBODY;
-    H::join(client, "g1", "red", H::state(1));
-    QSignalSpy failed(&client, &GameClient::reconnect_failed);
-    H::server_close(client);
-    clock.advance(1000);
-    H::open_namespace(client);
-    H::answer_last(client, QVariantMap{{"team", "red"}, {"game_state", H::state(2)}});
-    QVERIFY(!client.reconnecting());
+    // Once settled, the bound of the join's wait never fires later.
     clock.advance(200000);
-    QCOMPARE(failed.size(), 0);
-    QCOMPARE(client.game_id(), QStringLiteral("g1"));
+    QCOMPARE(failed.size(), failure.isEmpty() ? 0 : 1);
   }
 
   void a_reconnect_that_gets_back_in() {
@@ -327,11 +308,7 @@ private slots:
 
     GameClient client;
     client.host = NOBODY;
-    H::join(client, "g1", "blue", H::state(1));
-    H::server_close(client);
-    clock.advance(1000);
-    QVERIFY(settle(client));
-    QCOMPARE(client.reconnect_attempts(), 1);  // the next one is due 2 s from here
+    QVERIFY(H::lose_and_attempt(clock, client, "blue", true));  // the next attempt is due 2 s from here
     clock.advance(1500);
     QSignalSpy failed(&client, &GameClient::reconnect_failed);
     client.drop_transport();

@@ -22,11 +22,6 @@ void application_state(Qt::ApplicationState state) {
 class TestLiveResume : public QObject {
   Q_OBJECT
 
-  // Lets the attempt under way fail (a refused loopback connection takes a moment).
-  static bool settle(GameClient& client) {
-    return QTest::qWaitFor([&] { return !client.socket()->is_connecting(); }, 5000);
-  }
-
 private slots:
   void init() { test_support::reset_home(); }
 
@@ -43,16 +38,12 @@ private slots:
     ManualClockScope clock;
     GameClient client;
     client.host = NOBODY;
-    H::join(client, "g1", "blue", H::state(1));
-    H::server_close(client);
-    clock.advance(1000);
-    QVERIFY(settle(client));
-    QCOMPARE(client.reconnect_attempts(), 1);  // the next one is due 2 s from here
+    QVERIFY(H::lose_and_attempt(clock, client, "blue", true));  // the next attempt is due 2 s from here
     application_state(Qt::ApplicationState(away));
     QCOMPARE(client.reconnect_attempts(), 1);
     application_state(Qt::ApplicationActive);
     QCOMPARE(client.reconnect_attempts(), tries_now ? 2 : 1);
-    QVERIFY(settle(client));
+    QVERIFY(H::settle(client));
   }
 };
 

@@ -20,6 +20,15 @@ function connect(base, token) {
   });
 }
 
+// Two new guests in one casual lobby: the host who made it and a guest seated in it.
+async function seatedLobby(base) {
+  const host = (await call(base, 'POST', '/api/players', {})).body;
+  const guest = (await call(base, 'POST', '/api/players', {})).body;
+  const lobby = (await call(base, 'POST', '/api/games', { mode: 'casual' }, host.token)).body;
+  await call(base, 'POST', `/api/games/${lobby.game_id}/join`, {}, guest.token);
+  return { host, guest, lobby };
+}
+
 const ask = (socket, event, data) => new Promise((resolve) => socket.emit(event, data, resolve));
 const next = (socket, event) => new Promise((resolve) => socket.once(event, resolve));
 
@@ -75,10 +84,7 @@ test('a dropped seat is announced with its grace', async () => {
   const { child, base } = await startServer();
   const sockets = [];
   try {
-    const host = (await call(base, 'POST', '/api/players', {})).body;
-    const guest = (await call(base, 'POST', '/api/players', {})).body;
-    const lobby = (await call(base, 'POST', '/api/games', { mode: 'casual' }, host.token)).body;
-    await call(base, 'POST', `/api/games/${lobby.game_id}/join`, {}, guest.token);
+    const { host, guest, lobby } = await seatedLobby(base);
     await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, guest.token);
     await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, host.token);
     await call(base, 'POST', '/__control/grace', { seconds: 30 });
@@ -164,10 +170,7 @@ test('a lobby match is announced as active to both seats, and its rematch holds 
   const { child, base } = await startServer();
   const sockets = [];
   try {
-    const host = (await call(base, 'POST', '/api/players', {})).body;
-    const guest = (await call(base, 'POST', '/api/players', {})).body;
-    const lobby = (await call(base, 'POST', '/api/games', { mode: 'casual' }, host.token)).body;
-    await call(base, 'POST', `/api/games/${lobby.game_id}/join`, {}, guest.token);
+    const { host, guest, lobby } = await seatedLobby(base);
     const a = await connect(base, host.token);
     const b = await connect(base, guest.token);
     sockets.push(a, b);
