@@ -204,10 +204,6 @@ public:
   // Inspection hook: when set, suggestion bodies go to it instead of the server.
   std::function<RequestResult(const QVariantMap&)> suggestion_hook;
 
-  // `text` with every token this client knows replaced by "[redacted]"; every
-  // server text goes through it before it is logged, shown or kept.
-  QString scrubbed(const QString& text) const;
-
 signals:
   void status_changed(const QString& text);
   void action_failed(const QString& message);
@@ -240,6 +236,9 @@ private:
   void _fail(const QString& message);
   void _set_status(const QString& text);
   void take_upgrade(const QString& message, const QString& download_url);
+  // `text` with every token this client knows replaced by "[redacted]"; every
+  // server text goes through it before it is logged, shown or kept.
+  QString scrubbed(const QString& text) const;
   // Remembers a token that is in play but not (yet) held, so it is scrubbed too.
   void note_token(const QString& value);
 
