@@ -10,7 +10,7 @@
 #include "core/log/JsonFileOutput.h"
 #include "core/log/JsonWriter.h"
 #include "core/log/Log.h"
-#include "support/RecordingOutput.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -227,7 +227,7 @@ private slots:
 
   void engine_reports_become_engine_records() {
     setup_with({"--log-file=off", "--log-level=error"});
-    RecordingOutput rec;
+    LogCapture rec{LogCapture::DETACHED};
     Log::add_output(&rec);
     Log::install_engine_capture();
     qWarning("disk %d is slow", 2);
@@ -269,7 +269,7 @@ private slots:
     QFETCH(QString, error_type);
     QFETCH(QString, level);
     setup_with({"--log-file=off", "--log-level=error"});
-    RecordingOutput rec;
+    LogCapture rec{LogCapture::DETACHED};
     Log::add_output(&rec);
     EngineLogCapture capture;
     const QVariantList trace{QVariantMap{{"function", "_on_ready"}, {"file", "res://main.gd"}, {"line", 12}},
@@ -292,8 +292,8 @@ private slots:
 
   void warning_raised_inside_an_output_does_not_loop() {
     setup_with({"--log-file=off", "--log-level=error"});
-    RecordingOutput noisy;
-    RecordingOutput quiet;
+    LogCapture noisy{LogCapture::DETACHED};
+    LogCapture quiet{LogCapture::DETACHED};
     noisy.on_write = [](const LogRecord&) { qWarning("output failed"); };
     Log::add_output(&noisy);
     Log::add_output(&quiet);

@@ -371,7 +371,9 @@ class Api {
   _rematch(game) {
     const s = this.store;
     const next = s.createGame(s.players.get(game.host.player_id), { kind: game.kind, mode: game.mode });
-    const fresh = (seat) => ({ ...seat, ready: false, connected: false, grace_until: null });
+    // A seat that has not joined the new game yet is not gone: it counts as
+    // connected until it has joined once, and only a later loss starts its grace.
+    const fresh = (seat) => ({ ...seat, ready: false, connected: true, grace_until: null });
     next.guest = game.guest ? fresh(game.guest) : null;
     next.host = fresh(game.host);
     next.turn_timer = game.turn_timer;
@@ -382,9 +384,12 @@ class Api {
     this.live.matchStarted(next, game);
   }
 
+  // The lobby's seats hear that it is active before the match start, so a seat
+  // whose last record still said "waiting" follows the match and its rematches.
   _start(game) {
     game.status = 'active';
     game.state_version += 1;
+    this.live.lobbyChanged(game);
     this.live.matchStarted(game);
   }
 }
