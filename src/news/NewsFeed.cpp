@@ -19,8 +19,11 @@
 #include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorosignal.h>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/LaunchArgs.h"
 #include "core/Rec.h"
@@ -149,6 +152,51 @@ std::optional<QVariantMap> json_object(const QString& text) {
 
 QString over_reason(qint64 limit) { return QStringLiteral("over %1 bytes").arg(limit); }
 
+constexpr qint64 RAW_ALLOWANCE = 4096;
+
+// Inflates a gzip or zlib stream piece by piece, never holding more output
+// than the caller's limit plus one buffer.
+class Inflater {
+public:
+  enum Result { OK, OVER, BAD };
+
+  Inflater() { _ready = inflateInit2(&_z, 32 + MAX_WBITS) == Z_OK; }  // 32: gzip or zlib header
+  ~Inflater() {
+    if (_ready) inflateEnd(&_z);
+  }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+
+  bool finished() const { return _done; }
+
+  Result feed(const QByteArray& in, QByteArray& out, qint64 limit) {
+    if (!_ready) return BAD;
+    if (_done || in.isEmpty()) return OK;  // bytes after the end of the stream are ignored
+    _z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+    _z.avail_in = uInt(in.size());
+    char buffer[16384];
+    do {
+      _z.next_out = reinterpret_cast<Bytef*>(buffer);
+      _z.avail_out = sizeof buffer;
+      const int rc = inflate(&_z, Z_NO_FLUSH);
+      out.append(buffer, qsizetype(sizeof buffer - _z.avail_out));
+      if (out.size() > limit) return OVER;
+      if (rc == Z_STREAM_END) {
+        _done = true;
+        return OK;
+      }
+      if (rc == Z_BUF_ERROR) return OK;  // needs more input
+      if (rc != Z_OK) return BAD;
+    } while (_z.avail_in > 0 || _z.avail_out == 0);
+    return OK;
+  }
+
+private:
+  z_stream _z{};
+  bool _ready = false;
+  bool _done = false;
+};
+
 }  // namespace
 
 // ---- Set-up -------------------------------------------------------------------------
@@ -246,8 +294,11 @@ QCoro::Task<NewsFeed::Fetched> NewsFeed::_fetch(QString where, qint64 limit, boo
   }
   QNetworkRequest request(address);
   if (feed) request.setRawHeader("Accept", "application/json");
-  // In a page the browser owns compression; elsewhere Qt inflates gzip itself.
-  if (LaunchArgs::is_web()) request.setRawHeader("Accept-Encoding", "identity");
+  // Naming the encoding ourselves keeps Qt from inflating the answer: it would
+  // inflate all it has received at once and report an oversized result only as
+  // an undescribed decompression failure. We inflate as the bytes arrive and
+  // stop at the limit. A page asks for no compression at all.
+  request.setRawHeader("Accept-Encoding", LaunchArgs::is_web() ? "identity" : "gzip");
   QNetworkReply* reply = _http->get(request);
   if (!reply) {
     f.reason = QStringLiteral("request failed (%1)").arg(QStringLiteral("no request"));
@@ -261,18 +312,43 @@ QCoro::Task<NewsFeed::Fetched> NewsFeed::_fetch(QString where, qint64 limit, boo
   // blow up in memory.
   struct Progress {
     QByteArray body;
+    qint64 raw = 0;
+    bool started = false;
+    std::unique_ptr<Inflater> inflater;  // when the answer is compressed
     bool over = false;
+    bool broken = false;
     bool timed_out = false;
+
+    // Takes what has arrived; false once the answer is to be given up.
+    bool take(QNetworkReply* r, qint64 cap) {
+      if (over || broken) return false;
+      if (!started) {
+        started = true;
+        const QByteArray encoding = r->rawHeader("Content-Encoding").trimmed().toLower();
+        if (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate")
+          inflater = std::make_unique<Inflater>();
+      }
+      // Compressed data is never much larger than what it inflates to, so the
+      // raw stream gets the limit plus a small allowance for framing.
+      const QByteArray chunk = r->read(cap + RAW_ALLOWANCE + 1 - raw);
+      raw += chunk.size();
+      if (raw > cap + (inflater ? RAW_ALLOWANCE : 0)) {
+        over = true;
+      } else if (inflater) {
+        const Inflater::Result result = inflater->feed(chunk, body, cap);
+        over = result == Inflater::OVER;
+        broken = result == Inflater::BAD;
+      } else {
+        body += chunk;
+        over = body.size() > cap;
+      }
+      if (over || broken) body.clear();
+      return !over && !broken;
+    }
   };
   auto progress = std::make_shared<Progress>();
   QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, progress, limit] {
-    if (progress->over) return;
-    progress->body += reply->read(limit + 1 - progress->body.size());
-    if (progress->body.size() > limit) {
-      progress->over = true;
-      progress->body.clear();
-      reply->abort();
-    }
+    if (!progress->take(reply, limit)) reply->abort();
   });
   Timer deadline;
   QObject::connect(&deadline, &Timer::timeout, reply, [guard, progress] {
@@ -285,10 +361,10 @@ QCoro::Task<NewsFeed::Fetched> NewsFeed::_fetch(QString where, qint64 limit, boo
   deadline.stop();
   if (!self || !guard) co_return f;
 
-  if (!progress->over && reply->bytesAvailable() > 0) {
-    progress->body += reply->read(limit + 1 - progress->body.size());
-    if (progress->body.size() > limit) progress->over = true;
-  }
+  if (reply->bytesAvailable() > 0) progress->take(reply, limit);
+  if (progress->inflater && !progress->over && !progress->broken && reply->error() == QNetworkReply::NoError &&
+      !progress->inflater->finished())
+    progress->broken = true;  // the compressed stream stopped short
   const QVariant status_attr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const int status = status_attr.isValid() ? status_attr.toInt() : 0;
   const QNetworkReply::NetworkError error = reply->error();
@@ -297,6 +373,9 @@ QCoro::Task<NewsFeed::Fetched> NewsFeed::_fetch(QString where, qint64 limit, boo
 
   if (progress->over) {
     f.reason = over_reason(limit);
+  } else if (progress->broken && status == 200) {
+    // What Qt reports for an answer it cannot inflate.
+    f.reason = QStringLiteral("HTTP result %1").arg(int(QNetworkReply::UnknownContentError));
   } else if (progress->timed_out || error == QNetworkReply::TimeoutError) {
     // Image loads report every transport failure by its number.
     f.reason =

@@ -17,6 +17,13 @@ class HttpPeer : public QObject {
   Q_OBJECT
 public:
   struct Answer {
+    Answer(int status_ = 200, QByteArray body_ = {}, QByteArray type = "application/json", QByteArray encoding_ = {},
+           bool hold_ = false)
+        : status(status_),
+          body(std::move(body_)),
+          content_type(std::move(type)),
+          encoding(std::move(encoding_)),
+          hold(hold_) {}
     int status = 200;
     QByteArray body;
     QByteArray content_type = "application/json";
