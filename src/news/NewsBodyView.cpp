@@ -64,6 +64,8 @@ void NewsBodyView::show_blocks(const QVariantList& blocks) {
   _rebuild();
 }
 
+QSizeF NewsBodyView::minimum_size() const { return {0, VBoxContainer::minimum_size().height()}; }
+
 int NewsBodyView::em_px(double em) const { return UiTokens::font_px(qMax(1, round_px(em * _base_font))); }
 
 int NewsBodyView::_scaled_base() const { return UiTokens::font_px(_base_font); }

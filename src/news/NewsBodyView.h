@@ -66,6 +66,10 @@ public:
   int em_px(double em) const;
   static QColor heading_ink(const QString& text);
 
+  // Pictures are fitted to the view's width; were that width the view's own
+  // minimum too, the view could never narrow again. It asks for none.
+  QSizeF minimum_size() const override;
+
   // The shared faces: italic and bold italic are slanted by the renderer, the
   // heading face is the bold cut with extra room between its letters.
   static const QFont& italic_font();

@@ -46,9 +46,26 @@ public:
   void set(const QString& path, const Answer& answer) { _answers.insert(path, answer); }
   void set_json(const QString& path, const QByteArray& body) { set(path, Answer{200, body}); }
   int hits(const QString& path) const { return _hits.value(path); }
+  int total() const {
+    int n = 0;
+    for (int h : _hits) n += h;
+    return n;
+  }
   // The request headers (lower-case names) of the last request to `path`.
   QHash<QByteArray, QByteArray> headers(const QString& path) const { return _headers.value(path); }
   void stop() { _server.close(); }
+
+  static quint32 crc32(const QByteArray& data) {
+    quint32 table[256];
+    for (quint32 n = 0; n < 256; ++n) {
+      quint32 c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+      table[n] = c;
+    }
+    quint32 crc = 0xffffffffu;
+    for (char ch : data) crc = table[(crc ^ quint8(ch)) & 0xff] ^ (crc >> 8);
+    return crc ^ 0xffffffffu;
+  }
 
   // Gzip framing around a deflate stream, as servers send it.
   static QByteArray gzip(const QByteArray& data) {
@@ -63,18 +80,6 @@ public:
   }
 
 private:
-  static quint32 crc32(const QByteArray& data) {
-    quint32 table[256];
-    for (quint32 n = 0; n < 256; ++n) {
-      quint32 c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-      table[n] = c;
-    }
-    quint32 crc = 0xffffffffu;
-    for (char ch : data) crc = table[(crc ^ quint8(ch)) & 0xff] ^ (crc >> 8);
-    return crc ^ 0xffffffffu;
-  }
-
   void on_data(QTcpSocket* s) {
     QByteArray& buf = _buffers[s];
     buf += s->readAll();
