@@ -17,7 +17,6 @@
 #include <QUrl>
 
 #include <qcoro/qcoronetworkreply.h>
-#include <qcoro/qcorosignal.h>
 
 #include <zlib.h>
 
@@ -197,7 +196,76 @@ private:
   bool _done = false;
 };
 
+// What has arrived of one answer: the body so far (inflated when it came
+// compressed) and why it was given up, if it was.
+struct Progress {
+  QByteArray body;
+  qint64 raw = 0;
+  bool started = false;
+  std::unique_ptr<Inflater> inflater;  // when the answer is compressed
+  bool over = false;
+  bool broken = false;
+  bool timed_out = false;
+
+  // Takes what has arrived; false once the answer is to be given up.
+  bool take(QNetworkReply* r, qint64 cap) {
+    if (over || broken) return false;
+    if (!started) {
+      started = true;
+      const QByteArray encoding = r->rawHeader("Content-Encoding").trimmed().toLower();
+      if (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate") inflater = std::make_unique<Inflater>();
+    }
+    // Compressed data is never much larger than what it inflates to, so the
+    // raw stream gets the limit plus a small allowance for framing.
+    const QByteArray chunk = r->read(cap + RAW_ALLOWANCE + 1 - raw);
+    raw += chunk.size();
+    if (raw > cap + (inflater ? RAW_ALLOWANCE : 0)) {
+      over = true;
+    } else if (inflater) {
+      const Inflater::Result result = inflater->feed(chunk, body, cap);
+      over = result == Inflater::OVER;
+      broken = result == Inflater::BAD;
+    } else {
+      body += chunk;
+      over = body.size() > cap;
+    }
+    if (over || broken) body.clear();
+    return !over && !broken;
+  }
+};
 }  // namespace
+
+// Resumes a waiting caller with the next image_ready for its path. (Waiting on
+// the signal through a generic signal awaiter inside a coroutine trips a
+// clang 14 code generation fault in instrumented builds; this one does not.)
+struct NewsFeed::ImageAnswer {
+  struct State {
+    bool done = false;
+    QImage image;
+    QMetaObject::Connection connection;
+  };
+  NewsFeed* feed;
+  QString path;
+  std::shared_ptr<State> state = std::make_shared<State>();
+
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> waiting) {
+    // Queued, so the caller resumes after the loader has finished its own
+    // work. A call already queued when the first answer resumed the caller
+    // finds the state done and does nothing.
+    state->connection = QObject::connect(
+        feed, &NewsFeed::image_ready, feed,
+        [s = state, p = path, waiting](const QString& at, const QImage& img) {
+          if (s->done || at != p) return;
+          s->done = true;
+          QObject::disconnect(s->connection);
+          s->image = img;
+          waiting.resume();
+        },
+        Qt::QueuedConnection);
+  }
+  QImage await_resume() { return state->image; }
+};
 
 // ---- Set-up -------------------------------------------------------------------------
 
@@ -310,42 +378,6 @@ QCoro::Task<NewsFeed::Fetched> NewsFeed::_fetch(QString where, qint64 limit, boo
   // The body is collected as it arrives, inflated, and the request is given up
   // at the first byte past the limit, so a small compressed answer cannot
   // blow up in memory.
-  struct Progress {
-    QByteArray body;
-    qint64 raw = 0;
-    bool started = false;
-    std::unique_ptr<Inflater> inflater;  // when the answer is compressed
-    bool over = false;
-    bool broken = false;
-    bool timed_out = false;
-
-    // Takes what has arrived; false once the answer is to be given up.
-    bool take(QNetworkReply* r, qint64 cap) {
-      if (over || broken) return false;
-      if (!started) {
-        started = true;
-        const QByteArray encoding = r->rawHeader("Content-Encoding").trimmed().toLower();
-        if (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate")
-          inflater = std::make_unique<Inflater>();
-      }
-      // Compressed data is never much larger than what it inflates to, so the
-      // raw stream gets the limit plus a small allowance for framing.
-      const QByteArray chunk = r->read(cap + RAW_ALLOWANCE + 1 - raw);
-      raw += chunk.size();
-      if (raw > cap + (inflater ? RAW_ALLOWANCE : 0)) {
-        over = true;
-      } else if (inflater) {
-        const Inflater::Result result = inflater->feed(chunk, body, cap);
-        over = result == Inflater::OVER;
-        broken = result == Inflater::BAD;
-      } else {
-        body += chunk;
-        over = body.size() > cap;
-      }
-      if (over || broken) body.clear();
-      return !over && !broken;
-    }
-  };
   auto progress = std::make_shared<Progress>();
   QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, progress, limit] {
     if (!progress->take(reply, limit)) reply->abort();
@@ -648,46 +680,40 @@ QCoro::Task<QImage> NewsFeed::image(QString path) {
     emit image_ready(path, QImage());
     co_return QImage();
   }
-  if (const auto it = _images.constFind(path); it != _images.constEnd()) {
+  const auto it = _images.constFind(path);
+  if (it != _images.constEnd()) {
     const QImage found = it.value();
     emit image_ready(path, found);
     co_return found;
   }
-  QPointer<NewsFeed> self(this);
-  if (_image_reads.contains(path)) {
-    // Another caller is loading it: wait for its answer instead of asking again.
-    for (;;) {
-      const auto answer = co_await qCoro(this, &NewsFeed::image_ready);
-      if (!self) co_return QImage();
-      if (std::get<0>(answer) == path) co_return std::get<1>(answer);
-    }
-  }
+  // Another caller is loading it: wait for its answer instead of asking again.
+  if (_image_reads.contains(path)) co_return co_await _wait_image(path);
+  co_return co_await _load_image(path);
+}
 
+QCoro::Task<QImage> NewsFeed::_wait_image(QString path) {
+  // A named awaiter: it lives in the coroutine's frame across the suspension.
+  ImageAnswer answer{this, path};
+  const QImage image = co_await answer;
+  co_return image;
+}
+
+QCoro::Task<QImage> NewsFeed::_load_image(QString path) {
+  QPointer<NewsFeed> self(this);
   _image_reads.insert(path);
-  QImage picture;
   const QString cached = cached_image_path(path);
-  if (!cached.isEmpty() && QFileInfo(cached).isFile()) {
-    const Fetched f = _read_file(cached, IMAGE_MAX_BYTES);
-    if (f.ok) picture = decode_image(f.bytes);
-    if (picture.isNull()) QFile::remove(cached);
-  }
+  QImage picture = _read_cached(cached);
   QString reason;
   if (picture.isNull()) {
     const Fetched f = co_await _fetch(image_base() + path, IMAGE_MAX_BYTES, false);
     if (!self) co_return QImage();
-    if (!f.ok) {
+    if (f.ok) picture = decode_image(f.bytes);
+    if (!f.ok)
       reason = f.reason;
-    } else {
-      picture = decode_image(f.bytes);
-      if (picture.isNull()) {
-        reason = NOT_AN_IMAGE;
-      } else if (!cached.isEmpty()) {
-        QDir().mkpath(QFileInfo(cached).absolutePath());
-        QSaveFile out(cached);
-        if (!out.open(QIODevice::WriteOnly) || out.write(f.bytes) != f.bytes.size() || !out.commit())
-          _log.warn(QStringLiteral("Couldn't cache the news image %1 (%2)").arg(cached, out.errorString()));
-      }
-    }
+    else if (picture.isNull())
+      reason = NOT_AN_IMAGE;
+    else
+      _write_cached(cached, f.bytes);
   }
   _image_reads.remove(path);
   if (!picture.isNull())
@@ -696,6 +722,23 @@ QCoro::Task<QImage> NewsFeed::image(QString path) {
     _log.warn(QStringLiteral("News image %1 couldn't be loaded: %2").arg(path, reason));
   emit image_ready(path, picture);
   co_return picture;
+}
+
+QImage NewsFeed::_read_cached(const QString& file) {
+  if (file.isEmpty() || !QFileInfo(file).isFile()) return {};
+  const Fetched f = _read_file(file, IMAGE_MAX_BYTES);
+  const QImage picture = f.ok ? decode_image(f.bytes) : QImage();
+  // A cached file that does not decode is dropped and fetched again.
+  if (picture.isNull()) QFile::remove(file);
+  return picture;
+}
+
+void NewsFeed::_write_cached(const QString& file, const QByteArray& bytes) {
+  if (file.isEmpty()) return;
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    _log.warn(QStringLiteral("Couldn't cache the news image %1 (%2)").arg(file, out.errorString()));
 }
 
 QImage NewsFeed::decode_image(const QByteArray& bytes) {

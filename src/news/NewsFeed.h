@@ -124,6 +124,7 @@ signals:
   void image_ready(const QString& path, const QImage& image);
 
 private:
+  struct ImageAnswer;
   struct Fetched {
     bool ok = false;
     QByteArray bytes;
@@ -131,6 +132,10 @@ private:
   };
 
   QCoro::Task<Fetched> _fetch(QString where, qint64 limit, bool feed);
+  QCoro::Task<QImage> _wait_image(QString path);
+  QCoro::Task<QImage> _load_image(QString path);
+  static QImage _read_cached(const QString& file);
+  void _write_cached(const QString& file, const QByteArray& bytes);
   static Fetched _read_file(const QString& where, qint64 limit);
   void _fail(const QString& reason, const QString& where);
   qint64 _now() const;
