@@ -83,15 +83,6 @@ const QFont& NewsBodyView::italic_font() {
   return font;
 }
 
-const QFont& NewsBodyView::bold_italic_font() {
-  static const QFont font = [] {
-    QFont f = UiTokens::body_font(UiTokens::FONT_BODY_BOLD);
-    f.setStyle(QFont::StyleOblique);
-    return f;
-  }();
-  return font;
-}
-
 const QFont& NewsBodyView::heading_font(int spacing) {
   static QHash<int, QFont> fonts;
   auto it = fonts.find(spacing);

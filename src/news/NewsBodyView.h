@@ -70,10 +70,10 @@ public:
   // minimum too, the view could never narrow again. It asks for none.
   QSizeF minimum_size() const override;
 
-  // The shared faces: italic and bold italic are slanted by the renderer, the
-  // heading face is the bold cut with extra room between its letters.
+  // The shared faces: the italic one is slanted by the renderer (RichText
+  // slants its bold face the same way inside italics), the heading face is
+  // the bold cut with extra room between its letters.
   static const QFont& italic_font();
-  static const QFont& bold_italic_font();
   static const QFont& heading_font(int spacing);
   // The markup with the bold and link colours written in.
   static QString _styled(const QString& bbcode);
