@@ -3,12 +3,14 @@
 //
 //   artgen --out DIR [--wav DIR] [--glyphs FILE] [--gallery FILE] [--board-gallery FILE]
 //   artgen --zoom IN OUT FACTOR
+//   artgen --news DIR          (the stand-in server's news pictures, see NewsArt.h)
 
 #include "BoardArt.h"
 #include "BoardGallery.h"
 #include "Gallery.h"
 #include "Manifest.h"
 #include "MusicSynth.h"
+#include "NewsArt.h"
 #include "NumberGlyphs.h"
 #include "WavWriter.h"
 
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
                ? 1
                : 0;
   }
+  if (args.size() == 3 && args[1] == "--news") return NewsArt::write(args[2], err) ? 0 : 1;
   for (int i = 1; i + 1 < args.size(); i += 2) {
     if (args[i] == "--out")
       out = args[i + 1];

@@ -4,6 +4,7 @@
 
 const crypto = require('node:crypto');
 const { AVATARS, FRAMES, BANNERS, MODES, BOT_LEVELS, hashPassword } = require('./store');
+const news = require('./news');
 
 const NAME_RE = /^[A-Za-z0-9_ ]{3,20}$/;
 const SUGGESTION_KINDS = ['idea', 'bug', 'balance', 'other'];
@@ -87,16 +88,8 @@ class Api {
       release: cfg.release,
     }], { auth: false });
 
-    // The news feed: tools/server/news.json when present, else one welcome post.
-    this.route('GET', '/news.json', () => {
-      const file = require('node:path').join(__dirname, '..', 'news.json');
-      try {
-        return [200, JSON.parse(require('node:fs').readFileSync(file, 'utf8'))];
-      } catch {
-        return [200, { items: [{ id: 'stand-in-welcome', kind: 'news', date: '2026-01-01', title: 'Welcome to the stand-in server',
-          body: '<p>This feed comes from the stand-in server used for development and tests.</p>' }] }];
-      }
-    }, { auth: false });
+    // The news feed (lib/news.js); its pictures are served beside the API.
+    this.route('GET', '/news.json', () => [200, news.feed()], { auth: false });
 
     // Players, sessions, accounts ----------------------------------------------
     this.route('POST', '/api/players', () => {
