@@ -156,7 +156,8 @@ void UnitToken::show_figure(const AtlasTexture& art, const QString& type) {
   set_size(_sprite_size);
 }
 
-QPixmap UnitToken::spent_look(const QPixmap& art) { return Effects::desaturate(art, UiTokens::SPENT_SATURATION); }
+// The shared spent material, so a spent unit looks the same on the board, in the panels and in the inspector.
+QPixmap UnitToken::spent_look(const QPixmap& art) { return UiTokens::spent_material().apply(art); }
 
 void UnitToken::apply_spent_look() { _sprite->set_texture(_spent ? spent_look(_art) : _art); }
 
