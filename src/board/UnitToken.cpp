@@ -11,7 +11,6 @@
 #include "board/TinySwordsPack.h"
 #include "core/Rec.h"
 #include "engine/DragDrop.h"
-#include "engine/Effects.h"
 #include "engine/Label.h"
 #include "engine/Panel.h"
 #include "engine/TextureRect.h"
