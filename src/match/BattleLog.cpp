@@ -104,7 +104,9 @@ BattleLog::BattleLog(QGraphicsItem* parent) : Panel(parent) {
 
   // Any press anywhere drops the pin before a row can take the same press.
   PointerPrefilter::instance().watch(PointerPrefilter::BATTLE_LOG, this, [this](const PointerPrefilter::Event& e) {
-    if (e.is_press() && e.scene && e.scene == scene()) on_any_press(e.scene_pos, e.button);
+    if (!e.scene || e.scene != scene()) return;
+    _pointer = e.scene_pos;
+    if (e.is_press()) on_any_press(e.scene_pos, e.button);
   });
   if (scene()) enter_tree();
 }
@@ -256,13 +258,26 @@ void BattleLog::bind_state(const QVariantMap& state, const QString& viewer) {
 void BattleLog::_on_text_size_changed() { rebuild(); }
 
 void BattleLog::rebuild() {
+  const bool hovering = _hovered_index >= 0;
   fill_latest();
   if (is_full_open()) {
     _held_scroll = _scroll->scroll().y();
     _follow_end = _held_scroll >= scroll_end() - SCROLL_SLOP;
     fill_full();
   }
+  // The rows are new, but the pointer has not left: the line under it stays
+  // hovered, so a refresh of the same state does not blink the board's lights.
+  if (hovering) _hovered_index = row_index_at(_pointer);
   update_lights();
+}
+
+int BattleLog::row_index_at(const QPointF& scene_pos) const {
+  for (const VBoxContainer* list : {_latest_list, _full_list}) {
+    if (!list->isVisible()) continue;
+    for (Control* row : list->child_controls())
+      if (row->global_rect().contains(scene_pos)) return row->property(ENTRY_INDEX).toInt();
+  }
+  return -1;
 }
 
 void BattleLog::fill_latest() {

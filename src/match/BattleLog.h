@@ -105,6 +105,7 @@ private:
   void on_range_changed();
   void on_scrolled();
   double scroll_end() const;
+  int row_index_at(const QPointF& scene_pos) const;
   static void style_link(Button* link);
 
   QVariantList _entries;
@@ -119,6 +120,7 @@ private:
   QVariantMap _pinned_entry;
   int _just_unpinned = -1;
   QVariantList _lit_cells;
+  QPointF _pointer{-1e9, -1e9};
   bool _entered = false;
 
   VBoxContainer* _vbox = nullptr;
