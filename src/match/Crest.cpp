@@ -87,6 +87,23 @@ void Crest::resized_event() {
 void Crest::place_layers() {
   const QRectF art(QPointF(0, 0), size());
   _art_rest = art.topLeft();
+  // The opaque runs of each row of the mask, scaled to the art at rest.
+  prepareGeometryChange();
+  _shape = QPainterPath();
+  if (!_mask.isNull()) {
+    const double kx = art.width() / _mask.width(), ky = art.height() / _mask.height();
+    for (int y = 0; y < _mask.height(); ++y) {
+      int from = -1;
+      for (int x = 0; x <= _mask.width(); ++x) {
+        const bool opaque = x < _mask.width() && qAlpha(_mask.pixel(x, y)) >= HIT_ALPHA * 255.0;
+        if (opaque && from < 0) from = x;
+        if (!opaque && from >= 0) {
+          _shape.addRect(QRectF(art.left() + from * kx, art.top() + y * ky, (x - from) * kx, ky));
+          from = -1;
+        }
+      }
+    }
+  }
   _art->set_rect(art.translated(0, _hovered ? -LIFT_PX : 0));
   const double texture_w = std::max(1, ResourceCache::image(IMAGE).width());
   const double k = art.width() / texture_w;  // shown pixels per picture pixel
@@ -118,6 +135,17 @@ bool Crest::is_logo_point(const QPointF& point) const {
 }
 
 bool Crest::contains(const QPointF& point) const { return is_logo_point(point); }
+
+QPainterPath Crest::shape() const { return _shape; }
+
+void Crest::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+  // The scene's look-up tests a pixel-sized square; the exact test is ours.
+  if (!is_logo_point(event->pos())) {
+    event->ignore();
+    return;
+  }
+  Control::mousePressEvent(event);
+}
 
 void Crest::gui_input(QEvent* event) {
   if (event->type() != QEvent::GraphicsSceneMousePress) return;

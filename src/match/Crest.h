@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainterPath>
 #include <QPointF>
 #include <QString>
 
@@ -44,6 +45,9 @@ public:
   bool is_logo_point(const QPointF& point) const;
   // The platform asks it before delivering pointer events here.
   bool contains(const QPointF& point) const override;
+  // The opaque part of the picture at rest, so that the scene's own look-up
+  // of what lies under the pointer follows the alpha too.
+  QPainterPath shape() const override;
 
   TextureRect* art() const { return _art; }
   QPointF art_rest() const { return _art_rest; }
@@ -54,6 +58,7 @@ signals:
 
 protected:
   void gui_input(QEvent* event) override;
+  void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
   QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
   void resized_event() override;
 
@@ -63,6 +68,7 @@ private:
   TextureRect* paint_silhouette(TextureRect* rect, const QColor& tint, double blur_uv);
 
   QImage _mask;
+  QPainterPath _shape;
   bool _hovered = false;
   bool _entered = false;
   QPointF _art_rest;
