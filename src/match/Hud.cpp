@@ -19,6 +19,7 @@
 #include "foundation/settings/Keybinds.h"
 #include "foundation/uikit/AvatarFrame.h"
 #include "foundation/uikit/UiTokens.h"
+#include "match/AvatarArt.h"
 #include "match/MetaCall.h"
 #include "match/TurnTimer.h"
 #include "panels/GameOverPanel.h"
@@ -57,6 +58,8 @@ QString capitalised(const QString& text) {
 
 Hud::Hud(QGraphicsItem* parent) : PanelContainer(parent) {
   setObjectName(QStringLiteral("Hud"));
+  // The opponent's plate needs its portraits.
+  AvatarArt::install();
   set_custom_minimum_size(QSizeF(0, 64));
 
   auto* margin = named(new MarginContainer(), QStringLiteral("Margin"), this);

@@ -1,17 +1,20 @@
 #include <QtTest>
 
+#include "board/TinySwordsPack.h"
 #include "core/Clock.h"
 #include "core/FrameClock.h"
 #include "core/Timer.h"
 #include "engine/Label.h"
 #include "engine/Panel.h"
 #include "engine/PanelContainer.h"
+#include "engine/ResourceCache.h"
 #include "engine/Viewport.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/uikit/AvatarFrame.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/Hud.h"
 #include "match/TurnTimer.h"
+#include "state/CardCatalog.h"
 
 namespace {
 
@@ -261,6 +264,18 @@ private slots:
     QCOMPARE(avatar->frame_id(), QString("steel"));
     s.hud->bind_state({{"phase", "battle"}}, "blue");
     QVERIFY(!status->isVisible());
+  }
+
+  void avatars_take_the_boards_portraits() {
+    Screen s;  // the bar installs the portraits
+    QCOMPARE(FramedAvatar::avatar_texture("red", "dragon").toImage(),
+             TinySwordsPack::card_texture("red", "dragon").pixmap().toImage());
+    QCOMPARE(FramedAvatar::avatar_texture("", "archer").toImage(),
+             TinySwordsPack::card_texture("blue", "archer").pixmap().toImage());
+    // No portrait and no picture of its own: the knight's catalogue picture.
+    QCOMPARE(FramedAvatar::avatar_texture("blue", "ghost").toImage(),
+             ResourceCache::texture(CardCatalog::CARD_ART().value("knight")).toImage());
+    QVERIFY(!FramedAvatar::avatar_texture("blue", "ghost").isNull());
   }
 
   void relays_reach_the_banner() {
