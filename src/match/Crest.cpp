@@ -7,7 +7,6 @@
 
 #include "engine/Effects.h"
 #include "engine/ResourceCache.h"
-#include "engine/ShaderMaterial.h"
 #include "engine/TextureRect.h"
 #include "foundation/uikit/UiTokens.h"
 
@@ -45,10 +44,8 @@ QVariant Crest::itemChange(GraphicsItemChange change, const QVariant& value) {
 
 TextureRect* Crest::paint_silhouette(TextureRect* rect, const QColor& tint, double blur_uv) {
   const QPixmap picture = ResourceCache::texture(IMAGE);
-  // The packaged silhouette shader: the picture's shape in one colour, softened.
-  ShaderMaterial material(SILHOUETTE_SHADER);
-  material.set_shader_parameter(QStringLiteral("tint"), tint);
-  material.set_shader_parameter(QStringLiteral("blur_uv"), blur_uv);
+  // The silhouette effect: the picture's shape in one colour, softened by a
+  // blur given in texture units.
   const int blur = int(std::lround(blur_uv * picture.width()));
   rect->set_texture(Effects::silhouette(picture, tint, blur));
   rect->setProperty("blur_px", blur);

@@ -23,7 +23,6 @@ class Crest : public Control {
   Q_OBJECT
 public:
   static inline const QString IMAGE = QStringLiteral(":/assets/ui/duneholme-crest.png");
-  static inline const QString SILHOUETTE_SHADER = QStringLiteral("shaders/crest_silhouette");
   static constexpr QColor SOFT{0, 10, 20, 140};  // alpha 0.55
   static constexpr double BLUR_UV = 8.0 / 124.0;
   static constexpr double LIFT_PX = 2.0;

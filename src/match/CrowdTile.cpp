@@ -251,9 +251,13 @@ void CrowdTile::gui_input(QEvent* event) {
     _dragged = false;
   } else {
     // The lift that ends a long press is not a tap.
-    if (_pressing && !_dragged && !LongPress::claimed()) select();
+    const bool tap = _pressing && !_dragged && !LongPress::claimed();
     _pressing = false;
     _dragged = false;
+    event->accept();
+    // Last: the pick may make the inspector rebuild its tiles.
+    if (tap) select();
+    return;
   }
   event->accept();
 }

@@ -47,7 +47,9 @@ public:
   explicit CrowdTile(const Item& item, QGraphicsItem* parent = nullptr);
 
   const Item& item() const { return _item; }
-  QVariantMap hover_subject() const { return _item.payload; }
+  // What the hover card describes over this tile (invokable: the hover card
+  // sits below the chrome and finds it by name).
+  Q_INVOKABLE QVariantMap hover_subject() const { return _item.payload; }
   QString card_id() const;
   QString occupant_id() const;
   QString team() const { return _item.team; }

@@ -304,7 +304,12 @@ QString StackInspector::cell_text(int lane, const QString& column) {
 // ---- Opening and closing -------------------------------------------------------------
 
 void StackInspector::clear_tiles() {
-  for (CrowdTile* t : _tiles) delete t;
+  // Out of the tree at once; freed once the present event is done, since
+  // the pick of one of them may be what asked for the rebuild.
+  for (CrowdTile* t : _tiles) {
+    if (auto* grid = t->parent_control()) grid->remove_child(t);
+    t->deleteLater();
+  }
   _tiles.clear();
 }
 

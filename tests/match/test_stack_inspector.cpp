@@ -298,6 +298,18 @@ private slots:
     QCOMPARE(s.tile("blue_tower_B")->cursor_shape(), Qt::PointingHandCursor);
   }
 
+  void a_pick_may_rebuild_the_popover_it_came_from() {
+    Screen s;
+    s.open(tower("blue"), crowd());
+    // The match screen answering a pick by opening the cell afresh (a refresh).
+    connect(s.inspector, &StackInspector::card_selected, s.inspector, [&s] { s.open({}, crowd()); });
+    s.press(s.tile("red-1")->global_rect().center());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(s.inspector->tiles().size(), 3);
+    QCOMPARE(s.inspector->title_text(), QString("5B · 3 units"));
+    QVERIFY(!s.inspector->find_as<CrowdTile>("Panel/Margin/VBox/Columns/Blue/Row/Tile_blue_tower_B"));
+  }
+
   void tiles_show_their_pieces() {
     Screen s;
     s.open(tower("blue", 0, {{"is_destroyed", true}}),
