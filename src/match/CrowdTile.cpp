@@ -17,16 +17,17 @@
 #include "engine/TextureRect.h"
 #include "foundation/uikit/LongPress.h"
 #include "foundation/uikit/UiTokens.h"
+#include "match/StackInspector.h"
 
 namespace {
 
-// Sizes of the tile, shared with the inspector.
-constexpr double PORTRAIT = 58.0;
-constexpr double BADGE = 18.0;
-constexpr double BASE_SHOWN = 12.0;
-constexpr int NAME_SIZE = 14;
-constexpr int STAT_CAPTION_SIZE = 12;
-constexpr int STAT_VALUE_SIZE = 15;
+// The inspector's sizes.
+constexpr double PORTRAIT = StackInspector::PORTRAIT;
+constexpr double BADGE = StackInspector::BADGE;
+constexpr double BASE_SHOWN = StackInspector::BASE_SHOWN;
+constexpr int NAME_SIZE = StackInspector::NAME_SIZE;
+constexpr int STAT_CAPTION_SIZE = StackInspector::STAT_CAPTION_SIZE;
+constexpr int STAT_VALUE_SIZE = StackInspector::STAT_VALUE_SIZE;
 
 Label* caption(const QString& name, const QString& text, const QString& face, int base, const QColor& color) {
   auto* l = new Label(text);
