@@ -6,7 +6,7 @@
 #include "engine/Viewport.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/TurnTimer.h"
-#include "support/RecordingOutput.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -120,8 +120,7 @@ private slots:
   }
 
   void without_server_time_the_span_is_zero_and_said_once() {
-    RecordingOutput out;
-    Log::add_output(&out);
+    LogCapture out;
     Screen s;
     QVariantMap state = snapshot("2026-03-14T18:22:45.000Z", 30);
     state.remove("server_time");
@@ -132,7 +131,7 @@ private slots:
     timer["deadline"] = "2026-03-14T18:30:00.000Z";
     other["timers"] = timer;
     s.timer->bind_state(other, "blue");
-    Log::remove_output(&out);
+    out.stop();
     int said = 0;
     for (const LogRecord& r : out.records)
       if (r.value("event") == "timer_without_server_time") {
