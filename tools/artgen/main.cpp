@@ -1,9 +1,11 @@
 // artgen: draws the stand-in pictures, synthesises the music and the click, and
 // writes the pixel number face's glyph table, all into the build tree.
 //
-//   artgen --out DIR [--wav DIR] [--glyphs FILE] [--gallery FILE]
+//   artgen --out DIR [--wav DIR] [--glyphs FILE] [--gallery FILE] [--board-gallery FILE]
 //   artgen --zoom IN OUT FACTOR
 
+#include "BoardArt.h"
+#include "BoardGallery.h"
 #include "Gallery.h"
 #include "Manifest.h"
 #include "MusicSynth.h"
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QTextStream err(stderr);
 
-  QString out, wav_dir, glyphs, gallery;
+  QString out, wav_dir, glyphs, gallery, board_gallery;
   const QStringList args = app.arguments();
   // artgen --zoom IN OUT FACTOR: one picture enlarged with nearest sampling, to look at.
   if (args.size() == 5 && args[1] == "--zoom") {
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
       glyphs = args[i + 1];
     else if (args[i] == "--gallery")
       gallery = args[i + 1];
+    else if (args[i] == "--board-gallery")
+      board_gallery = args[i + 1];
   }
   if (out.isEmpty()) {
     err << "usage: artgen --out DIR [--wav DIR] [--glyphs FILE] [--gallery FILE]\n";
@@ -70,6 +74,12 @@ int main(int argc, char** argv) {
     QImage img;
     ok = save_picture(out, entry, img, err) && ok;
     drawn.emplace_back(entry, img);
+  }
+  std::vector<std::pair<BoardPicture, QImage>> board;
+  for (const BoardPicture& pic : BoardArt::pictures()) {
+    QImage img;
+    ok = save_picture(out, pic.art, img, err) && ok;
+    board.emplace_back(pic, img);
   }
 
   QDir().mkpath(out + "/assets/sfx");
@@ -84,6 +94,7 @@ int main(int argc, char** argv) {
     ok = f.open(QIODevice::WriteOnly) && f.write(NumberGlyphs::json()) > 0 && ok;
   }
   if (!gallery.isEmpty()) ok = Gallery::write(gallery, drawn) && ok;
+  if (!board_gallery.isEmpty()) ok = BoardGallery::write(board_gallery, board) && ok;
   if (!ok) err << "artgen: failed\n";
   return ok ? 0 : 1;
 }
