@@ -9,11 +9,11 @@
 #include "engine/Control.h"
 #include "engine/Label.h"
 #include "engine/PanelContainer.h"
+#include "board/TinySwordsPack.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/ActionTile.h"
-#include "panels/PanelArt.h"
 #include "panels/PortraitWell.h"
 #include "panels/StatGlyph.h"
 #include "state/CardCatalog.h"
@@ -412,7 +412,7 @@ void UnitPanel::bind(const QVariantMap& card, const QVariantMap& state, const QS
   _name->set_text(name);
   _name->set_font_color(team == UiTokens::TEAM_RED ? UiTokens::RED_TEXT : UiTokens::BLUE_TEXT);
   _name_box->set_tooltip_text(name);
-  const QPixmap pack = PanelArt::card_texture(team, type);
+  const QPixmap pack = TinySwordsPack::card_texture(team, type).pixmap();
   if (!pack.isNull())
     _portrait->set_art(pack, team == UiTokens::TEAM_RED);
   else
