@@ -40,6 +40,8 @@ ActionTile::ActionTile(const QString& which_, const QString& title_, const QStri
   _key_label->set_horizontal_alignment(Label::ALIGN_CENTER);
 }
 
+QSizeF ActionTile::minimum_size() const { return style().minimum_size(); }
+
 QVariantMap ActionTile::detail() const {
   return {{QStringLiteral("title"), title}, {QStringLiteral("key"), key}, {QStringLiteral("line"), line},
           {QStringLiteral("rule"), rule},   {QStringLiteral("why"), why}, {QStringLiteral("enabled"), enabled},

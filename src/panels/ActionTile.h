@@ -32,6 +32,10 @@ public:
 
   // {title, key, line, rule, why, enabled, tag}.
   QVariantMap detail() const;
+
+  // Only the frame's margins: the panel sets the tile's height, and what the
+  // title and tag need beyond it is clipped, never pushed onto the row.
+  QSizeF minimum_size() const override;
   // The title (with " (key)" when bound), the line, the refusal when there is
   // one and the rules text, one per line.
   QString plain() const;

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/TinySwordsPack.h"
 #include "engine/BoxContainer.h"
 #include "engine/ColorRect.h"
 #include "engine/Control.h"
 #include "engine/Label.h"
 #include "engine/PanelContainer.h"
-#include "board/TinySwordsPack.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
@@ -390,7 +390,10 @@ void UnitPanel::build_tiles() {
     connect(tile, &ActionTile::left_pressed, this, [this, which] { on_tile_pressed(which); });
     connect(tile, &Control::mouse_entered, this, [this, which] { on_tile_hover(which, true); });
     connect(tile, &Control::mouse_exited, this, [this, which] { on_tile_hover(which, false); });
-    connect(tile, &Control::resized, this, [this, tile] { fit_title(tile); });
+    // Refitted once the resize is over: a title's new size changes minimum
+    // sizes, which must not feed back into the layout pass that resized the tile.
+    connect(
+        tile, &Control::resized, this, [this, tile] { fit_title(tile); }, Qt::QueuedConnection);
     _tiles << tile;
   }
 }
@@ -416,7 +419,7 @@ void UnitPanel::bind(const QVariantMap& card, const QVariantMap& state, const QS
   if (!pack.isNull())
     _portrait->set_art(pack, team == UiTokens::TEAM_RED);
   else
-    _portrait->set_art(UiTokens::texture(CardCatalog::CARD_ART().value(type)));
+    _portrait->set_art(TinySwordsPack::catalog_art(type));
 
   rebuild_chips(card, state);
 
@@ -729,13 +732,21 @@ int UnitPanel::spacing_need(const Spacing& spacing) {
   return int(std::ceil(2 * spacing.margin + std::max(left, right)));
 }
 
+qreal UnitPanel::strip_height() const {
+  // Measured with its title, shown or not: the title comes and goes with the
+  // hovered action, and the tiles must not be pushed out of the room when it shows.
+  const QMarginsF pad = _strip->style().content_margins();
+  const qreal line =
+      std::max(_strip_name->combined_minimum_size().height(), _strip_text->combined_minimum_size().height());
+  return pad.top() + pad.bottom() + line;
+}
+
 void UnitPanel::fit() {
   if (!_built) return;
   _tight = spacing_need(NORMAL) > ROOM;
   if (_tight) apply_spacing(TIGHT);
   const qreal body_room = ROOM - 2 * _spacing.margin;
-  const qreal above_below =
-      _chips->combined_minimum_size().height() + _strip->combined_minimum_size().height() + 2 * _spacing.gap;
+  const qreal above_below = _chips->combined_minimum_size().height() + strip_height() + 2 * _spacing.gap;
   _tile_height = std::clamp(int(std::floor(body_room - above_below)), TILE_MIN, TILE_MAX);
   _actions->set_custom_minimum_size({0, qreal(_tile_height)});
   for (ActionTile* tile : _tiles) tile->set_custom_minimum_size({0, qreal(_tile_height)});

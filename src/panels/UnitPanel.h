@@ -251,7 +251,7 @@ private:
   void on_tile_hover(const QString& which, bool inside);
   void fit();
   void apply_spacing(const Spacing& spacing);
-  int chips_height() const;
+  qreal strip_height() const;
   int spacing_need(const Spacing& spacing);
   void fit_title(ActionTile* tile);
   int index_of(const QString& which) const;

@@ -61,7 +61,9 @@ public:
   }
 
   static QVariantMap battle() { return GameStateFixture::load_file(QStringLiteral(":/data/fixtures/battle.json")); }
-  static QVariantMap card(const QVariantMap& state, const QString& id) { return GameStateFixture::card_by_id(state, id); }
+  static QVariantMap card(const QVariantMap& state, const QString& id) {
+    return GameStateFixture::card_by_id(state, id);
+  }
 
   ManualClockScope clock;
   Viewport view;

@@ -74,6 +74,13 @@ private slots:
       QVERIFY2(NodePath::find_descendant(_panel, name), qPrintable(name));
     QVERIFY(_panel->find("Columns/Side/Chips/StatHealth"));
     QCOMPARE(_panel->buttons().size(), 4);
+    // The panel keeps the width it was given, and the four tiles share the row equally.
+    QCOMPARE(_panel->size().width(), 1200.0);
+    auto* side = _panel->find_as<Control>("Columns/Side");
+    QCOMPARE(side->global_rect().right(), _panel->global_rect().right() - UnitPanel::SIDE_MARGIN);
+    const qreal w = tile("move")->size().width();
+    for (ActionTile* t : _panel->buttons()) QVERIFY(qAbs(t->size().width() - w) <= 1);
+    QVERIFY(w > 200);
     QCOMPARE(_panel->buttons()[1]->objectName(), QString("AttackCard"));
   }
 
@@ -247,7 +254,8 @@ private slots:
     QTest::addColumn<int>("pct");
     QTest::addColumn<int>("width");
     for (int pct : {90, 100, 115, 130})
-      for (int width : {900, 1200}) QTest::newRow(qPrintable(QString("%1 % at %2").arg(pct).arg(width))) << pct << width;
+      for (int width : {900, 1200})
+        QTest::newRow(qPrintable(QString("%1 % at %2").arg(pct).arg(width))) << pct << width;
   }
   void fits_its_room() {
     QFETCH(int, pct);
@@ -267,11 +275,17 @@ private slots:
       QVERIFY(_panel->combined_minimum_size().width() <= width);
       const QRectF panel = _panel->global_rect();
       for (const QString path : {"Columns/Side/Chips", "Columns/Side/Actions", "Columns/Side/Strip",
-                                  "Columns/Left/NameBox", "Columns/Left/Portrait"}) {
+                                 "Columns/Left/NameBox", "Columns/Left/Portrait"}) {
         auto* part = _panel->find_as<Control>(path);
         QVERIFY2(part, qPrintable(path));
         QVERIFY2(panel.contains(part->global_rect()), qPrintable(QString("%1 of %2 leaves the panel").arg(path, id)));
       }
+      // Showing the strip's title for a pinned action keeps everything inside as well.
+      _panel->pin_detail("defend");
+      _host->settle();
+      QVERIFY(_panel->combined_minimum_size().height() <= UnitPanel::ROOM);
+      QVERIFY(panel.contains(_panel->find_as<Control>("Columns/Side/Strip")->global_rect()));
+      _panel->pin_detail("");
       auto* chips = _panel->find_as<Control>("Columns/Side/Chips");
       QVERIFY(chips->combined_minimum_size().width() <= chips->size().width());
       QCOMPARE(_panel->wraps(), false);
@@ -329,7 +343,8 @@ private slots:
     QVERIFY(!_panel->action_enabled("move"));
     QVERIFY(!_panel->action_enabled("attack"));
     QCOMPARE(_panel->detail("attack").value("line").toString(), QString("NO TARGET IN RANGE"));
-    QCOMPARE(_panel->detail("move").value("line").toString(), QString("Up to %1 along its lane").arg(chips[2] == "1" ? "1 tile" : "0 tiles"));
+    QCOMPARE(_panel->detail("move").value("line").toString(),
+             QString("Up to %1 along its lane").arg(chips[2] == "1" ? "1 tile" : "0 tiles"));
     // Armed flags hold only on open tiles.
     QCOMPARE(tile("move")->armed, false);
     QCOMPARE(_panel->strip_action(), QString("move"));
