@@ -131,6 +131,8 @@ QString UnitPanel::why_off(const QVariantMap& state, const QVariantMap& card, co
     const QVariantMap holder = engaged_holder(state, card);
     return holder.isEmpty() ? NO_TARGET : ENGAGED_ATTACK.arg(unit_name(holder));
   }
+  // A match without Watch has no Watch reasons of its own.
+  if (which == WATCH && !watch_offered(state)) return {};
   if (which == DEFEND || which == WATCH) {
     if (which == WATCH && unit.has_watched()) return ALREADY_WATCHED;
     if (unit.has_moved() || unit.has_attacked())

@@ -211,6 +211,12 @@ private slots:
                                             << "";
     QTest::newRow("watch not offered has no text") << state({{"variants", QVariantList{}}}) << unit() << "watch"
                                                    << "";
+    QTest::newRow("watch not offered, after a move")
+        << state({{"variants", QVariantList{}}}) << unit({{"has_moved", true}, {"has_watched", true}}) << "watch"
+        << "";
+    QTest::newRow("watch not offered, other unit acting")
+        << state({{"variants", QVariantList{}}, {"active_card_id", "u9"}}) << unit() << "watch"
+        << "Another unit is acting this turn.";
     QTest::newRow("unknown action") << state() << unit() << "jump"
                                     << "";
     QTest::newRow("unknown action, spent") << state() << unit({{"can_act", false}}) << "jump"
