@@ -12,6 +12,7 @@
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
+#include "panels/PanelText.h"
 #include "panels/PortraitWell.h"
 #include "panels/UnitPanel.h"
 #include "state/CardCatalog.h"
@@ -23,18 +24,6 @@
 namespace {
 
 const QString BLUFF = QStringLiteral("bluff");
-
-Label* text_label(const QString& name, const QFont& font, int base, const QColor& ink, QGraphicsItem* parent) {
-  auto* label = new Label(QString(), parent);
-  label->setObjectName(name);
-  label->set_text_font(font);
-  UiTokens::set_font(label, base);
-  label->set_font_color(ink);
-  return label;
-}
-
-const QFont& body() { return UiTokens::body_font(UiTokens::FONT_BODY); }
-const QFont& bold() { return UiTokens::body_font(UiTokens::FONT_BODY_BOLD); }
 
 // A node name for a row from a target id (the characters a node name may not hold become "_").
 QString row_name(const QString& target_id) {
@@ -119,14 +108,14 @@ void TargetPanel::build() {
   header->setObjectName(QStringLiteral("Header"));
   header->set_separation(10);
   header->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _title = text_label(QStringLiteral("Title"), UiTokens::display_font(400), TITLE_PX, UiTokens::RED_TEXT, header);
+  _title = PanelText::label(QStringLiteral("Title"), UiTokens::display_font(400), TITLE_PX, UiTokens::RED_TEXT, header);
   _title->set_v_size_flags(SIZE_SHRINK_CENTER);
   _chips = new HBoxContainer(header);
   _chips->setObjectName(QStringLiteral("Chips"));
   _chips->set_separation(10);
   _chips->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _chips->set_v_size_flags(SIZE_SHRINK_CENTER);
-  _hint = text_label(QStringLiteral("Hint"), body(), UiTokens::FONT_SIZE, UiTokens::TEXT_DIM, header);
+  _hint = PanelText::label(QStringLiteral("Hint"), PanelText::body(), UiTokens::FONT_SIZE, UiTokens::TEXT_DIM, header);
   _hint->set_h_size_flags(SIZE_EXPAND_FILL);
   _hint->set_v_size_flags(SIZE_SHRINK_CENTER);
   _hint->set_horizontal_alignment(Label::ALIGN_RIGHT);
@@ -198,7 +187,7 @@ PanelContainer* TargetPanel::chip(const QString& text, const QColor& fill, const
   dot->set_custom_minimum_size({10, 10});
   dot->set_v_size_flags(SIZE_SHRINK_CENTER);
   dot->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  Label* label = text_label(QStringLiteral("Text"), body(), CHIP_PX, UiTokens::TEXT, row);
+  Label* label = PanelText::label(QStringLiteral("Text"), PanelText::body(), CHIP_PX, UiTokens::TEXT, row);
   label->set_v_size_flags(SIZE_SHRINK_CENTER);
   label->set_text(text);
   return pill;
@@ -237,11 +226,13 @@ VBoxContainer* TargetPanel::group_column(const QVariantMap& group, const QVarian
   header->setObjectName(QStringLiteral("Header"));
   header->set_separation(8);
   header->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  Label* label = text_label(QStringLiteral("Label"), bold(), GROUP_LABEL_PX, UiTokens::RED_TEXT, header);
+  Label* label =
+      PanelText::label(QStringLiteral("Label"), PanelText::bold(), GROUP_LABEL_PX, UiTokens::RED_TEXT, header);
   label->set_text(Rec::text(group, UnitPanel::GROUP_LABEL));
   label->set_h_size_flags(SIZE_EXPAND_FILL);
   label->set_text_overrun(Label::OVERRUN_ELLIPSIS);
-  Label* note = text_label(QStringLiteral("Note"), body(), GROUP_LABEL_PX, UiTokens::TEXT_MUTE, header);
+  Label* note =
+      PanelText::label(QStringLiteral("Note"), PanelText::body(), GROUP_LABEL_PX, UiTokens::TEXT_MUTE, header);
   note->set_text(Rec::text(group, UnitPanel::GROUP_NOTE));
   for (const QVariant& row : Rec::list(group, UnitPanel::GROUP_ROWS))
     if (Rec::is_map(row)) column->add_child(target_row(row.toMap(), state));
@@ -285,20 +276,20 @@ PanelContainer* TargetPanel::target_row(const QVariantMap& target, const QVarian
   portrait->set_v_size_flags(SIZE_SHRINK_CENTER);
   portrait->set_art(target_art(subject, target), art_flipped(subject, target));
 
-  Label* name = text_label(QStringLiteral("Name"), bold(), ROW_NAME_PX, UiTokens::TEXT, line);
+  Label* name = PanelText::label(QStringLiteral("Name"), PanelText::bold(), ROW_NAME_PX, UiTokens::TEXT, line);
   name->set_text(target_name(subject, target));
   name->set_v_size_flags(SIZE_SHRINK_CENTER);
   // The free width goes to the preview, drawn against the health: in a narrow
   // group the long previews give way, never the one-word name, and the row's
   // tooltip keeps the whole preview.
-  Label* preview = text_label(QStringLiteral("Preview"), bold(), PREVIEW_PX, UiTokens::RED_TEXT, line);
+  Label* preview = PanelText::label(QStringLiteral("Preview"), PanelText::bold(), PREVIEW_PX, UiTokens::RED_TEXT, line);
   preview->set_text(UnitPanel::preview_text(target));
   preview->set_h_size_flags(SIZE_EXPAND_FILL);
   preview->set_v_size_flags(SIZE_SHRINK_CENTER);
   preview->set_horizontal_alignment(Label::ALIGN_RIGHT);
   preview->set_text_overrun(Label::OVERRUN_ELLIPSIS);
   row->set_tooltip_text(QStringLiteral("%1 %2").arg(name->text(), preview->text()));
-  Label* hp = text_label(QStringLiteral("Health"), bold(), HP_PX, UiTokens::TEXT, line);
+  Label* hp = PanelText::label(QStringLiteral("Health"), PanelText::bold(), HP_PX, UiTokens::TEXT, line);
   hp->set_text(target_hp(subject));
   hp->set_custom_minimum_size({HP_MIN_WIDTH, 0});
   hp->set_horizontal_alignment(Label::ALIGN_RIGHT);

@@ -14,6 +14,7 @@
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/ActionTile.h"
+#include "panels/PanelText.h"
 #include "panels/PortraitWell.h"
 #include "panels/StatGlyph.h"
 #include "state/CardCatalog.h"
@@ -27,18 +28,6 @@ const QChar MINUS(0x2212);
 QString cell_key(qint64 lane, const QString& column) { return QStringLiteral("%1_%2").arg(lane).arg(column); }
 
 QString minus(qint64 amount) { return MINUS + QString::number(amount); }
-
-Label* text_label(const QString& name, const QFont& font, int base, const QColor& ink, QGraphicsItem* parent) {
-  auto* label = new Label(QString(), parent);
-  label->setObjectName(name);
-  label->set_text_font(font);
-  UiTokens::set_font(label, base);
-  label->set_font_color(ink);
-  return label;
-}
-
-const QFont& body() { return UiTokens::body_font(UiTokens::FONT_BODY); }
-const QFont& bold() { return UiTokens::body_font(UiTokens::FONT_BODY_BOLD); }
 
 StyleBox well(const QColor& fill, const QColor& edge, int border, int radius) {
   StyleBox box;
@@ -287,8 +276,8 @@ PanelContainer* UnitPanel::stat_cell(const QString& caption, const QString& valu
   column->setObjectName(QStringLiteral("VBox"));
   column->set_separation(0);
   column->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  text_label(QStringLiteral("Caption"), bold(), 13, UiTokens::TEXT_MUTE, column)->set_text(caption);
-  text_label(QStringLiteral("Value"), bold(), 20, UiTokens::TEXT, column)->set_text(value);
+  PanelText::label(QStringLiteral("Caption"), PanelText::bold(), 13, UiTokens::TEXT_MUTE, column)->set_text(caption);
+  PanelText::label(QStringLiteral("Value"), PanelText::bold(), 20, UiTokens::TEXT, column)->set_text(value);
   return cell;
 }
 
@@ -322,7 +311,8 @@ void UnitPanel::build() {
   _name_box = new PanelContainer(_left);
   _name_box->setObjectName(QStringLiteral("NameBox"));
   _name_box->set_mouse_filter(MOUSE_FILTER_PASS);
-  _name = text_label(QStringLiteral("Name"), UiTokens::display_font(400), NAME_PX, UiTokens::BLUE_TEXT, _name_box);
+  _name =
+      PanelText::label(QStringLiteral("Name"), UiTokens::display_font(400), NAME_PX, UiTokens::BLUE_TEXT, _name_box);
   _name->set_horizontal_alignment(Label::ALIGN_CENTER);
   _name->set_text_overrun(Label::OVERRUN_ELLIPSIS);
 
@@ -355,9 +345,10 @@ void UnitPanel::build() {
   strip_row->set_separation(10);
   strip_row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _strip_name =
-      text_label(QStringLiteral("Name"), UiTokens::display_font(400), STRIP_NAME_PX, UiTokens::TEXT, strip_row);
+      PanelText::label(QStringLiteral("Name"), UiTokens::display_font(400), STRIP_NAME_PX, UiTokens::TEXT, strip_row);
   _strip_name->set_v_size_flags(SIZE_SHRINK_CENTER);
-  _strip_text = text_label(QStringLiteral("Text"), body(), STRIP_TEXT_PX, UiTokens::TEXT_MUTE, strip_row);
+  _strip_text =
+      PanelText::label(QStringLiteral("Text"), PanelText::body(), STRIP_TEXT_PX, UiTokens::TEXT_MUTE, strip_row);
   _strip_text->set_h_size_flags(SIZE_EXPAND_FILL);
   _strip_text->set_v_size_flags(SIZE_SHRINK_CENTER);
   _strip_text->set_text_overrun(Label::OVERRUN_ELLIPSIS);
@@ -384,9 +375,9 @@ void UnitPanel::build_tiles() {
     tile->line = action.which == DEFEND ? DEFEND_LINE : action.which == WATCH ? WATCH_LINE : QString();
     tile->name_label()->set_text_font(UiTokens::display_font(400));
     UiTokens::set_font(tile->name_label(), TILE_NAME_PX);
-    tile->tag_label()->set_text_font(bold());
+    tile->tag_label()->set_text_font(PanelText::bold());
     UiTokens::set_font(tile->tag_label(), TILE_TAG_PX);
-    tile->key_label()->set_text_font(bold());
+    tile->key_label()->set_text_font(PanelText::bold());
     UiTokens::set_font(tile->key_label(), KEY_PX);
     const QString which = action.which;
     connect(tile, &ActionTile::left_pressed, this, [this, which] { on_tile_pressed(which); });
@@ -480,7 +471,7 @@ PanelContainer* UnitPanel::stat_chip(const QString& name, const QString& glyph, 
   auto* mark = new StatGlyph(glyph, tint, row);
   mark->set_custom_minimum_size({GLYPH, GLYPH});
   mark->set_v_size_flags(SIZE_SHRINK_CENTER);
-  Label* label = text_label(QStringLiteral("Value"), bold(), CHIP_PX, UiTokens::TEXT, row);
+  Label* label = PanelText::label(QStringLiteral("Value"), PanelText::bold(), CHIP_PX, UiTokens::TEXT, row);
   label->set_v_size_flags(SIZE_SHRINK_CENTER);
   label->set_text(value);
   return chip;
@@ -536,7 +527,7 @@ void UnitPanel::rebuild_chips(const QVariantMap& card, const QVariantMap& state)
     StyleBox style = well(look.fill, look.border, 1, 14);
     style.set_content_margins(10, _spacing.chip_pad, 10, _spacing.chip_pad);
     pill->set_style(style);
-    Label* label = text_label(QStringLiteral("Label"), bold(), CHIP_PX, look.ink, pill);
+    Label* label = PanelText::label(QStringLiteral("Label"), PanelText::bold(), CHIP_PX, look.ink, pill);
     label->set_v_size_flags(SIZE_SHRINK_CENTER);
     label->set_text(chip[0]);
     _chips->add_child(pill);
@@ -544,8 +535,8 @@ void UnitPanel::rebuild_chips(const QVariantMap& card, const QVariantMap& state)
     _state_chip = pill;
   } else {
     const bool spent = unit.is_spent();
-    auto* note =
-        text_label(QStringLiteral("Note"), body(), NOTE_PX, spent ? UiTokens::TEXT_MUTE : UiTokens::TEXT_DIM, nullptr);
+    auto* note = PanelText::label(QStringLiteral("Note"), PanelText::body(), NOTE_PX,
+                                  spent ? UiTokens::TEXT_MUTE : UiTokens::TEXT_DIM, nullptr);
     note->set_text(spent ? DONE_NOTE : HINT);
     note->set_tooltip_text(note->text());
     note->set_mouse_filter(MOUSE_FILTER_PASS);

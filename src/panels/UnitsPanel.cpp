@@ -13,6 +13,7 @@
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
+#include "panels/PanelText.h"
 #include "panels/PlayerBanner.h"
 #include "panels/PortraitWell.h"
 #include "state/CardCatalog.h"
@@ -20,18 +21,6 @@
 #include "state/MatchStateView.h"
 
 namespace {
-
-Label* text_label(const QString& name, const QFont& font, int base, const QColor& ink, QGraphicsItem* parent) {
-  auto* label = new Label(QString(), parent);
-  label->setObjectName(name);
-  label->set_text_font(font);
-  UiTokens::set_font(label, base);
-  label->set_font_color(ink);
-  return label;
-}
-
-const QFont& body() { return UiTokens::body_font(UiTokens::FONT_BODY); }
-const QFont& bold() { return UiTokens::body_font(UiTokens::FONT_BODY_BOLD); }
 
 QColor team_ink(const QString& team) { return team == UiTokens::TEAM_RED ? UiTokens::RED_TEXT : UiTokens::BLUE_TEXT; }
 
@@ -119,13 +108,14 @@ void UnitsPanel::build() {
   header->setObjectName(QStringLiteral("Header"));
   header->set_separation(12);
   header->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _title = text_label(QStringLiteral("Title"), UiTokens::display_font(400), TITLE_PX, UiTokens::BLUE_TEXT, header);
+  _title =
+      PanelText::label(QStringLiteral("Title"), UiTokens::display_font(400), TITLE_PX, UiTokens::BLUE_TEXT, header);
   _title->set_v_size_flags(SIZE_SHRINK_CENTER);
-  _reach = text_label(QStringLiteral("ReachHint"), body(), REACH_PX, UiTokens::TEXT_MUTE, header);
+  _reach = PanelText::label(QStringLiteral("ReachHint"), PanelText::body(), REACH_PX, UiTokens::TEXT_MUTE, header);
   _reach->set_v_size_flags(SIZE_SHRINK_CENTER);
   _reach->set_text(reach_hint_text());
   _reach->set_visible(false);
-  _hint = text_label(QStringLiteral("Hint"), body(), UiTokens::FONT_SIZE, UiTokens::TEXT_DIM, header);
+  _hint = PanelText::label(QStringLiteral("Hint"), PanelText::body(), UiTokens::FONT_SIZE, UiTokens::TEXT_DIM, header);
   _hint->set_h_size_flags(SIZE_EXPAND_FILL);
   _hint->set_v_size_flags(SIZE_SHRINK_CENTER);
   _hint->set_horizontal_alignment(Label::ALIGN_RIGHT);
@@ -145,7 +135,8 @@ void UnitsPanel::build() {
   _grid->set_h_size_flags(SIZE_EXPAND_FILL);
   _grid->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
-  _empty = text_label(QStringLiteral("Empty"), body(), UiTokens::FONT_SIZE, UiTokens::TEXT_MUTE, column);
+  _empty =
+      PanelText::label(QStringLiteral("Empty"), PanelText::body(), UiTokens::FONT_SIZE, UiTokens::TEXT_MUTE, column);
   _empty->set_text(NO_UNITS);
   _empty->set_visible(false);
 
@@ -229,20 +220,20 @@ Control* UnitsPanel::unit_row(const QVariantMap& card) {
   names->set_h_size_flags(SIZE_EXPAND_FILL);
   names->set_v_size_flags(SIZE_SHRINK_CENTER);
   names->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  Label* name = text_label(QStringLiteral("Name"), bold(), NAME_PX, UiTokens::TEXT, names);
+  Label* name = PanelText::label(QStringLiteral("Name"), PanelText::bold(), NAME_PX, UiTokens::TEXT, names);
   name->set_text(type.isEmpty() ? HIDDEN : CardCatalog::display_name(type));
-  Label* cell = text_label(QStringLiteral("Cell"), body(), CELL_PX, UiTokens::TEXT_MUTE, names);
+  Label* cell = PanelText::label(QStringLiteral("Cell"), PanelText::body(), CELL_PX, UiTokens::TEXT_MUTE, names);
   cell->set_text(QStringLiteral("%1%2").arg(Rec::whole_part(card.value(MatchKeys::LANE), 0)).arg(unit.column()));
 
   const auto now = unit.current_health();
   const auto full = unit.max_health();
-  Label* health = text_label(QStringLiteral("Health"), bold(), HEALTH_PX, UiTokens::TEXT, line);
+  Label* health = PanelText::label(QStringLiteral("Health"), PanelText::bold(), HEALTH_PX, UiTokens::TEXT, line);
   health->set_v_size_flags(SIZE_SHRINK_CENTER);
   health->set_text(now ? QStringLiteral("%1/%2").arg(*now).arg(full.value_or(0)) : QString());
   if (now && full && *now < *full) health->set_font_color(UiTokens::RED_TEXT);
 
   if (spent) {
-    Label* done = text_label(QStringLiteral("Done"), bold(), DONE_PX, UiTokens::TEXT_MUTE, line);
+    Label* done = PanelText::label(QStringLiteral("Done"), PanelText::bold(), DONE_PX, UiTokens::TEXT_MUTE, line);
     done->set_text(done_text(card));
     done->set_tooltip_text(DONE_TIP);
     done->set_mouse_filter(MOUSE_FILTER_PASS);
