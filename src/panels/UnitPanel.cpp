@@ -66,16 +66,32 @@ const QList<UnitPanel::Action>& UnitPanel::ACTIONS() {
   return actions;
 }
 
+const QHash<QString, UnitPanel::Paint>& UnitPanel::PAINT() {
+  static const QHash<QString, Paint> table{
+      {MOVE,
+       {QColor(0x1f, 0x2a, 0x4d), QColor(0x5a, 0xa6, 0xec), QColor(0x8c, 0xc4, 0xf5), QColor(0x3a, 0x5a, 0x92),
+        QColor::fromRgbF(0.353f, 0.651f, 0.925f, 0.35f)}},
+      {ATTACK,
+       {QColor(0x3a, 0x1d, 0x26), QColor(0xe0, 0x62, 0x5a), QColor(0xff, 0x9c, 0x94), QColor(0x8a, 0x2f, 0x28),
+        QColor::fromRgbF(0.878f, 0.384f, 0.353f, 0.35f)}},
+      {PALETTE_STANCE,
+       {QColor(0x0b, 0x10, 0x20), QColor(0x3a, 0x4a, 0x7a), QColor(0xa9, 0xb2, 0xcf), QColor(0x3a, 0x4a, 0x7a),
+        QColor::fromRgbF(0.91f, 0.925f, 0.969f, 0.22f)}},
+  };
+  return table;
+}
+
 const UnitPanel::Paint& UnitPanel::paint_of(const QString& palette) {
-  static const Paint move{QColor(0x1f, 0x2a, 0x4d), QColor(0x5a, 0xa6, 0xec), QColor(0x8c, 0xc4, 0xf5),
-                          QColor(0x3a, 0x5a, 0x92), QColor::fromRgbF(0.353f, 0.651f, 0.925f, 0.35f)};
-  static const Paint attack{QColor(0x3a, 0x1d, 0x26), QColor(0xe0, 0x62, 0x5a), QColor(0xff, 0x9c, 0x94),
-                            QColor(0x8a, 0x2f, 0x28), QColor::fromRgbF(0.878f, 0.384f, 0.353f, 0.35f)};
-  static const Paint stance{QColor(0x0b, 0x10, 0x20), QColor(0x3a, 0x4a, 0x7a), QColor(0xa9, 0xb2, 0xcf),
-                            QColor(0x3a, 0x4a, 0x7a), QColor::fromRgbF(0.91f, 0.925f, 0.969f, 0.22f)};
-  if (palette == MOVE) return move;
-  if (palette == ATTACK) return attack;
-  return stance;
+  const auto it = PAINT().constFind(palette);
+  return it != PAINT().constEnd() ? it.value() : PAINT().find(PALETTE_STANCE).value();
+}
+
+const QHash<QString, QColor>& UnitPanel::CHIP_TINT() {
+  static const QHash<QString, QColor> table{{QStringLiteral("StatAttack"), QColor(0xff, 0x9c, 0x94)},
+                                            {QStringLiteral("StatHealth"), QColor(0x7e, 0xe0, 0xa8)},
+                                            {QStringLiteral("StatMove"), QColor(0x8c, 0xc4, 0xf5)},
+                                            {QStringLiteral("StatRange"), QColor(0xc4, 0xb8, 0xff)}};
+  return table;
 }
 
 // ---- The shared rules ------------------------------------------------------------------------
@@ -371,8 +387,6 @@ void UnitPanel::build_tiles() {
       _divider->set_mouse_filter(MOUSE_FILTER_IGNORE);
     }
     auto* tile = new ActionTile(action.which, action.title, action.kind, _actions);
-    tile->tag = action.kind == KIND_STANCE ? TAG_ENDS_TURN : TAG_OPTIONAL;
-    tile->line = action.which == DEFEND ? DEFEND_LINE : action.which == WATCH ? WATCH_LINE : QString();
     tile->name_label()->set_text_font(UiTokens::display_font(400));
     UiTokens::set_font(tile->name_label(), TILE_NAME_PX);
     tile->tag_label()->set_text_font(PanelText::bold());
@@ -455,8 +469,8 @@ void UnitPanel::bind(const QVariantMap& card, const QVariantMap& state, const QS
   fit();
 }
 
-PanelContainer* UnitPanel::stat_chip(const QString& name, const QString& glyph, const QColor& tint,
-                                     const QString& value, const QString& tip) {
+PanelContainer* UnitPanel::stat_chip(const QString& name, const QString& glyph, const QString& value,
+                                     const QString& tip) {
   auto* chip = new PanelContainer();
   chip->setObjectName(name);
   chip->set_mouse_filter(MOUSE_FILTER_PASS);
@@ -468,7 +482,7 @@ PanelContainer* UnitPanel::stat_chip(const QString& name, const QString& glyph, 
   row->setObjectName(QStringLiteral("Row"));
   row->set_separation(5);
   row->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  auto* mark = new StatGlyph(glyph, tint, row);
+  auto* mark = new StatGlyph(glyph, CHIP_TINT().value(name), row);
   mark->set_custom_minimum_size({GLYPH, GLYPH});
   mark->set_v_size_flags(SIZE_SHRINK_CENTER);
   Label* label = PanelText::label(QStringLiteral("Value"), PanelText::bold(), CHIP_PX, UiTokens::TEXT, row);
@@ -497,12 +511,12 @@ void UnitPanel::rebuild_chips(const QVariantMap& card, const QVariantMap& state)
       now ? QStringLiteral("Health %1 of %2").arg(*now).arg(unit.max_health().value_or(0)) : QStringLiteral("Health");
 
   const QList<PanelContainer*> stats_row{
-      stat_chip(QStringLiteral("StatAttack"), StatGlyph::ATTACK, TINT_ATTACK, QString::number(attack),
+      stat_chip(QStringLiteral("StatAttack"), StatGlyph::ATTACK, QString::number(attack),
                 QStringLiteral("Attack %1").arg(attack)),
-      stat_chip(QStringLiteral("StatHealth"), StatGlyph::HEALTH, TINT_HEALTH, health, health_tip),
-      stat_chip(QStringLiteral("StatMove"), StatGlyph::MOVE, TINT_MOVE, QString::number(movement),
+      stat_chip(QStringLiteral("StatHealth"), StatGlyph::HEALTH, health, health_tip),
+      stat_chip(QStringLiteral("StatMove"), StatGlyph::MOVE, QString::number(movement),
                 QStringLiteral("Move %1 %2").arg(movement).arg(tiles_word(movement))),
-      stat_chip(QStringLiteral("StatRange"), StatGlyph::RANGE, TINT_RANGE, QString::number(range),
+      stat_chip(QStringLiteral("StatRange"), StatGlyph::RANGE, QString::number(range),
                 QStringLiteral("Range %1").arg(range)),
   };
   for (PanelContainer* chip : stats_row) {
@@ -573,7 +587,7 @@ void UnitPanel::paint_tiles() {
   const QString shown = strip_action();
   for (ActionTile* tile : _tiles) {
     const bool stance = tile->kind == KIND_STANCE;
-    const Paint& paint = paint_of(stance ? QString() : tile->which);
+    const Paint& paint = paint_of(stance ? PALETTE_STANCE : tile->which);
     const bool lit = tile->enabled && (tile->armed || tile->which == shown);
     StyleBox look;
     look.set_border(2, UiTokens::LINE_PANEL);

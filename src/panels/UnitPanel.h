@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -159,14 +160,15 @@ public:
     QColor cap_border;
     QColor glow;
   };
+  static inline const QString PALETTE_STANCE = QStringLiteral("stance");
+  // Palette name ("move", "attack", "stance") → its colours.
+  static const QHash<QString, Paint>& PAINT();
+  // The palette of a name; the stance palette for any other.
   static const Paint& paint_of(const QString& palette);
   static constexpr QColor STANCE_ON_BG{0x1c, 0x26, 0x47};
   static constexpr QColor ON_BORDER{0xe8, 0xec, 0xf7};
-  // Glyph tints of the stat chips: attack, health, move, range.
-  static constexpr QColor TINT_ATTACK{0xff, 0x9c, 0x94};
-  static constexpr QColor TINT_HEALTH{0x7e, 0xe0, 0xa8};
-  static constexpr QColor TINT_MOVE{0x8c, 0xc4, 0xf5};
-  static constexpr QColor TINT_RANGE{0xc4, 0xb8, 0xff};
+  // Stat chip name → the tint of its glyph.
+  static const QHash<QString, QColor>& CHIP_TINT();
 
   // ---- The shared rules (static, no state) ----------------------------------
   // Move is open: the unit is not spent and has a move left.
@@ -241,8 +243,7 @@ private:
   void build();
   void build_tiles();
   void rebuild_chips(const QVariantMap& card, const QVariantMap& state);
-  PanelContainer* stat_chip(const QString& name, const QString& glyph, const QColor& tint, const QString& value,
-                            const QString& tip);
+  PanelContainer* stat_chip(const QString& name, const QString& glyph, const QString& value, const QString& tip);
   void paint_tiles();
   void paint_strip();
   void sync_key_caps();

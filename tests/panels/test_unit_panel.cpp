@@ -9,6 +9,7 @@
 #include "foundation/uikit/UiTokens.h"
 #include "panels/ActionTile.h"
 #include "panels/PortraitWell.h"
+#include "panels/StatGlyph.h"
 #include "panels/UnitPanel.h"
 
 // The unit panel as a player meets it: the battle fixture's units bound in
@@ -90,6 +91,10 @@ private slots:
     QCOMPARE(_panel->find_as<Control>("Columns/Side/Chips/StatMove")->tooltip_text(), QString("Move 3 tiles"));
     QCOMPARE(_panel->find_as<Control>("Columns/Side/Chips/StatRange")->tooltip_text(), QString("Range 2"));
     QCOMPARE(_panel->find_as<Control>("Columns/Side/Chips/StatAttack")->tooltip_text(), QString("Attack 7"));
+    auto* heart = _panel->find_as<StatGlyph>("Columns/Side/Chips/StatHealth/Row/Glyph");
+    QVERIFY(heart);
+    QCOMPARE(heart->kind(), StatGlyph::HEALTH);
+    QCOMPARE(heart->tint(), QColor(0x7e, 0xe0, 0xa8));
     bind("blue-13", _battle);
     QCOMPARE(_panel->find_as<Control>("Columns/Side/Chips/StatMove")->tooltip_text(), QString("Move 1 tile"));
   }
