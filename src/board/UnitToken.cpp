@@ -97,6 +97,8 @@ void UnitToken::ensure_children() {
   _watch_badge = StateBadge::make(QStringLiteral("watching"), BADGE_EDGE, this);
   _watch_badge->setObjectName(QStringLiteral("Watch"));
   _watch_badge->set_visible(false);
+  // Whatever carries a font size of its own rescales with the text-size setting.
+  UiTokens::adopt_fonts(this);
 }
 
 void UnitToken::bind_card(const QVariantMap& card) {

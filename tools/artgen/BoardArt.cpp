@@ -107,12 +107,12 @@ std::vector<BoardPicture> BoardArt::pictures() {
 
   // ---- Scenery: drawn at the board's scale for each kind, bottom centre on
   // the base point.
-  for (const DecorArt::Spec& spec : DecorArt::decor_specs())
-    bottom_centre(add("assets/duneholme/decor/" + spec.name + ".png", spec.width, spec.height,
-                      [name = spec.name] { return DecorArt::decor(name); }));
-  for (const DecorArt::Spec& spec : DecorArt::water_specs())
-    bottom_centre(add("assets/duneholme/water/" + spec.name + ".png", spec.width, spec.height,
-                      [name = spec.name] { return DecorArt::water(name); }));
+  for (const DecorArt::Piece& piece : DecorArt::decor_pieces())
+    bottom_centre(add("assets/duneholme/decor/" + piece.name + ".png", piece.width, piece.height,
+                      [name = piece.name] { return DecorArt::decor(name); }));
+  for (const DecorArt::Piece& piece : DecorArt::water_pieces())
+    bottom_centre(add("assets/duneholme/water/" + piece.name + ".png", piece.width, piece.height,
+                      [name = piece.name] { return DecorArt::water(name); }));
   // Fence panels, taken as 54 px wide; the post is the left 8 x 40 px of a or b.
   for (const char* letter : {"a", "b", "c", "d"}) {
     BoardPicture& p = add(QString("assets/duneholme/wall/fence_%1.png").arg(letter), 54, 40,
@@ -153,9 +153,9 @@ std::vector<BoardPicture> BoardArt::pictures() {
 
   // ---- The village: centred on the base point, the bottom edge `foot` px
   // below it (20 for the large houses, 10 for the monasteries, else 0).
-  for (const VillageArt::Spec& spec : VillageArt::specs())
-    bottom_centre(add("assets/duneholme/village/" + spec.name + ".png", spec.width, spec.height,
-                      [name = spec.name] { return VillageArt::picture(name); }),
-                  spec.foot);
+  for (const VillageArt::Piece& piece : VillageArt::pieces())
+    bottom_centre(add("assets/duneholme/village/" + piece.name + ".png", piece.width, piece.height,
+                      [name = piece.name] { return VillageArt::picture(name); }),
+                  piece.foot);
   return all;
 }

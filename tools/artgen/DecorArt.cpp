@@ -257,8 +257,8 @@ void pond(Sketch& s) {
 
 }  // namespace
 
-const QList<DecorArt::Spec>& DecorArt::decor_specs() {
-  static const QList<Spec> specs = {
+const QList<DecorArt::Piece>& DecorArt::decor_pieces() {
+  static const QList<Piece> pieces = {
       {"tree", 64, 96},        {"tree_pair_a", 126, 126}, {"tree_pair_b", 126, 126}, {"tree_tall", 96, 156},
       {"bush_a", 48, 40},      {"bush_b", 48, 40},        {"bush_c", 48, 40},        {"bush_round", 48, 40},
       {"cactus_a", 40, 56},    {"cactus_b", 40, 56},      {"rock", 40, 32},          {"rocks_small", 40, 24},
@@ -266,16 +266,16 @@ const QList<DecorArt::Spec>& DecorArt::decor_specs() {
       {"mushrooms_d", 48, 40}, {"column", 48, 112},       {"column_broken", 48, 80}, {"column_stump", 48, 48},
       {"arch_a", 128, 112},    {"arch_b", 128, 112},      {"bones", 64, 32},         {"skull", 48, 40},
   };
-  return specs;
+  return pieces;
 }
 
-const QList<DecorArt::Spec>& DecorArt::water_specs() {
-  static const QList<Spec> specs = {
+const QList<DecorArt::Piece>& DecorArt::water_pieces() {
+  static const QList<Piece> pieces = {
       {"boat_wreck_a", 96, 64}, {"boat_wreck_b", 128, 80}, {"rowing_boat", 96, 48}, {"boat_duck", 64, 48},
       {"crystals", 96, 96},     {"duck_a", 32, 32},        {"duck_b", 32, 32},      {"duck_hat_a", 32, 32},
       {"duck_hat_b", 32, 32},   {"pond", 160, 96},
   };
-  return specs;
+  return pieces;
 }
 
 static int factor_of(const QString& name) {
@@ -288,8 +288,8 @@ static int factor_of(const QString& name) {
 
 QImage DecorArt::decor(const QString& name) {
   int w = 0, h = 0;
-  for (const Spec& spec : decor_specs())
-    if (spec.name == name) w = spec.width, h = spec.height;
+  for (const Piece& piece : decor_pieces())
+    if (piece.name == name) w = piece.width, h = piece.height;
   if (!w) return {};
   const int f = factor_of(name);
   Sketch s((w + f - 1) / f, (h + f - 1) / f);
@@ -332,8 +332,8 @@ QImage DecorArt::decor(const QString& name) {
 
 QImage DecorArt::water(const QString& name) {
   int w = 0, h = 0;
-  for (const Spec& spec : water_specs())
-    if (spec.name == name) w = spec.width, h = spec.height;
+  for (const Piece& piece : water_pieces())
+    if (piece.name == name) w = piece.width, h = piece.height;
   if (!w) return {};
   const int f = factor_of(name);
   Sketch s(w / f, h / f);

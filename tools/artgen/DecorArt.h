@@ -9,13 +9,13 @@
 // and the four fence panels. Each stands on its bottom centre.
 class DecorArt {
 public:
-  struct Spec {
+  struct Piece {
     QString name;
     int width;
     int height;
   };
-  static const QList<Spec>& decor_specs();
-  static const QList<Spec>& water_specs();
+  static const QList<Piece>& decor_pieces();
+  static const QList<Piece>& water_pieces();
   static QImage decor(const QString& name);
   static QImage water(const QString& name);
   // letter: "a" to "d"; 54 x 40, the left 8 x 40 px a whole post.

@@ -481,8 +481,10 @@ void stair(PixelCanvas& c, const Material& m, int ox, int oy, bool west) {
   const QColor tread_light(0xe2, 0xd8, 0xc4), tread(0xc4, 0xb8, 0xa2), riser(0x86, 0x7a, 0x68),
       riser_dark(0x5e, 0x54, 0x48);
   // Landing: the plateau's own surface.
+  PixelCanvas surface(T, T);
+  fill_tile(surface, m, 0, 0, 90);
   for (int y = 0; y < 22; ++y)
-    for (int x = 0; x < T; ++x) s.dot(x, y, m.kind == Material::COBBLE ? m.base : speckle(m, x, y));
+    for (int x = 0; x < T; ++x) s.dot(x, y, surface.at(x, y));
   for (int x = 0; x < T; ++x) s.dot(x, 21, m.light);
   // Steps: a tread of three rows and a riser of three, down to the ground.
   for (int y = 22; y < 2 * T; ++y) {

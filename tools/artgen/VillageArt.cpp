@@ -308,9 +308,9 @@ int factor_of(const QString& name) { return name.startsWith("house3") || name.st
 
 }  // namespace
 
-const QList<VillageArt::Spec>& VillageArt::specs() {
-  static const QList<Spec> specs = [] {
-    QList<Spec> out;
+const QList<VillageArt::Piece>& VillageArt::pieces() {
+  static const QList<Piece> pieces = [] {
+    QList<Piece> out;
     for (const char* house : {"house_blue_1", "house_blue_2", "house_brown_1", "house_brown_2", "house_green_1",
                               "house_red_1", "house_red_2", "house_red_3"}) {
       out.append({house, 64, 80});
@@ -333,13 +333,13 @@ const QList<VillageArt::Spec>& VillageArt::specs() {
     out.append({"monastery_red", 360, 400, 10});
     return out;
   }();
-  return specs;
+  return pieces;
 }
 
 QImage VillageArt::picture(const QString& name) {
   int w = 0, h = 0;
-  for (const Spec& spec : specs())
-    if (spec.name == name) w = spec.width, h = spec.height;
+  for (const Piece& piece : pieces())
+    if (piece.name == name) w = piece.width, h = piece.height;
   if (!w) return {};
   const int f = factor_of(name);
   Sketch s(w / f, h / f);

@@ -10,12 +10,12 @@
 // ground point.
 class VillageArt {
 public:
-  struct Spec {
+  struct Piece {
     QString name;
     int width;
     int height;
     int foot = 0;
   };
-  static const QList<Spec>& specs();
+  static const QList<Piece>& pieces();
   static QImage picture(const QString& name);
 };
