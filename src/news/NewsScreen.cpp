@@ -40,13 +40,10 @@ Label* make_label(const QString& text, const QFont& font, int base, const QColor
   return label;
 }
 
-Control* spacer(bool vertical) {
+Control* spacer() {
   auto* c = new Control();
   c->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  if (vertical)
-    c->set_v_size_flags(Control::SIZE_EXPAND_FILL);
-  else
-    c->set_h_size_flags(Control::SIZE_EXPAND_FILL);
+  c->set_v_size_flags(Control::SIZE_EXPAND_FILL);
   return c;
 }
 
@@ -275,7 +272,7 @@ Control* NewsScreen::_build_rail() {
   items->add_child(rule_box);
 
   for (const QString& which : FILTERS) items->add_child(_make_filter(which));
-  items->add_child(spacer(true));
+  items->add_child(spacer());
 
   _mark_all = new Button(MARK_ALL_TEXT);
   _mark_all->setObjectName(QStringLiteral("MarkAllRead"));
@@ -462,8 +459,11 @@ Control* NewsScreen::_build_post() {
   _date = make_label(QString(), UiTokens::body_font(UiTokens::FONT_BODY), POST_DATE_FONT, UiTokens::CAPTION_LIST);
   _date->setObjectName(QStringLiteral("Date"));
   _date->set_v_size_flags(SIZE_SHRINK_CENTER);
+  // The date takes the spare width itself and gives way with an ellipsis, so
+  // the read toggle stays whole in a narrow phone column.
+  _date->set_h_size_flags(SIZE_EXPAND_FILL);
+  UiTokens::clip_ellipsis(_date, true);
   head->add_child(_date);
-  head->add_child(spacer(false));
   _toggle = new Button();
   _toggle->setObjectName(QStringLiteral("MarkRead"));
   _toggle->set_custom_minimum_size(QSizeF(0, TOGGLE_HEIGHT));
@@ -1058,7 +1058,5 @@ QString NewsScreen::filter_count(const QString& which) const {
   Label* l = _filter_counts.value(which);
   return l ? l->text() : QString();
 }
-QString NewsScreen::message_text() const {
-  return _message && shown(_message) ? _message_text->text() : QString();
-}
+QString NewsScreen::message_text() const { return _message && shown(_message) ? _message_text->text() : QString(); }
 bool NewsScreen::header_visible() const { return _header_image && shown(_header_image); }
