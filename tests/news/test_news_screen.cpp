@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "HttpPeer.h"
 #include "NewsTestSupport.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -9,6 +10,7 @@
 #include "engine/NodePath.h"
 #include "engine/RichText.h"
 #include "engine/ScrollContainer.h"
+#include "engine/TextureRect.h"
 #include "foundation/platform/LinkOpener.h"
 #include "news/NewsFeed.h"
 #include "news/NewsScreen.h"
@@ -241,6 +243,69 @@ private slots:
     LinkOpener::set_handler({});
     QCOMPARE(emitted, QStringList{"https://a.example/one"});
     QCOMPARE(opened, QStringList{"https://a.example/one"});
+  }
+
+  void tab_reaches_the_links_after_the_toggle() {
+    TestViewport ui({1600, 900});
+    const QString body = QStringLiteral(
+        "<ul><li><a href=\"https://c.example/list\">list</a></li></ul><p><a href=\"https://a.example/p\">p</a></p>");
+    NewsScreen* page = open(ui, make_feed({post("p1", "2025-03-05", "news", {{"body", body}})}));
+    const QList<Control*> links = page->link_controls();
+    QCOMPARE(links.size(), 2);
+    page->mark_read_button()->setFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Tab);
+    QVERIFY(links[0]->has_focus());
+    ui.press(Qt::Key_Tab);
+    QVERIFY(links[1]->has_focus());
+    // The chain wraps to Back.
+    ui.press(Qt::Key_Tab);
+    QVERIFY(page->back_button()->has_focus());
+    ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(links[1]->has_focus());
+  }
+
+  void the_same_ids_keep_the_list_and_the_detail() {
+    TestViewport ui({1600, 900});
+    NewsFeed* feed = make_feed(mixed());
+    NewsScreen* page = open(ui, feed);
+    Button* item = page->item_button("u1");
+    auto* title = qobject_cast<Label*>(NodePath::find_descendant(page, "PostTitle"));
+    QCOMPARE(title->text(), QStringLiteral("Title u1"));
+    QVariantList changed = mixed();
+    QVariantMap first = changed[0].toMap();
+    first["title"] = "Renamed";
+    changed[0] = first;
+    feed->posts = changed;
+    emit feed->changed();
+    QCOMPARE(page->item_button("u1"), item);
+    QCOMPARE(title->text(), QStringLiteral("Title u1"));
+    // A new order is a new list.
+    std::reverse(changed.begin(), changed.end());
+    feed->posts = changed;
+    emit feed->changed();
+    QCOMPARE(page->item_ids(), (QStringList{"n2", "u2", "n1", "u1"}));
+    QCOMPARE(page->selected_id, QStringLiteral("u1"));
+  }
+
+  void a_late_header_image_is_dropped() {
+    HttpPeer peer;
+    peer.set("/news/a.png", {200, news_test::picture("PNG", {8, 6}), "image/png"});
+    peer.set("/news/b.png", {200, news_test::picture("PNG", {10, 4}), "image/png"});
+    TestViewport ui({1600, 900});
+    NewsFeed* feed = make_feed({post("a", "2025-03-05", "news", {{"image", "news/a.png"}}), post("plain", "2025-03-04"),
+                                post("b", "2025-03-03", "news", {{"image", "news/b.png"}})});
+    feed->host = peer.base();
+    NewsScreen* page = open(ui, feed);
+    QCOMPARE(page->selected_id, QStringLiteral("a"));
+    // Away before a's picture came: the post without a picture shows none.
+    page->open_post("plain");
+    QTRY_COMPARE(peer.hits("/news/a.png"), 1);
+    for (int i = 0; i < 20; ++i) QTest::qWait(5);
+    QVERIFY(!page->header_visible());
+    page->open_post("b");
+    QTRY_VERIFY(page->header_visible());
+    auto* art = qobject_cast<TextureRect*>(NodePath::find_descendant(page, "Art"));
+    QCOMPARE(art->texture().size(), QSize(10, 4));
   }
 
   void arrows_on_the_post_scroll_it() {
