@@ -125,6 +125,10 @@ private slots:
   void credits() {
     QList<Shot> shots;
     shots.append({"Desktop 1600×900", credits_shot({1600, 900}, 900, {})});
+    shots.append({"Desktop, jumped to the grid of Qt modules", credits_shot({1600, 900}, 900, [](CreditsScreen* page) {
+                    page->jump_to(QStringLiteral("qt_modules"));
+                    page->nav_button(QStringLiteral("qt_modules"))->setFocus(Qt::TabFocusReason);
+                  })});
     shots.append(
         {"Desktop, Licences with the components fold open", credits_shot({1600, 900}, 900, [](CreditsScreen* page) {
            page->set_licence_open("components", true);
