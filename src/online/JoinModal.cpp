@@ -733,6 +733,7 @@ void JoinModal::_place_soon() {
 }
 
 void JoinModal::_place() {
+  if (!_panel) return;  // resized while being built
   const QSizeF s = size();
   const double width = std::min(double(PANEL_WIDTH), s.width() - 2 * SIDE_MARGIN);
   _panel->set_size(QSizeF(width, 0));
