@@ -53,6 +53,10 @@ bool banner_colors(const QString& id, QColor* top, QColor* bottom) {
 
 void OnlineAvatar::set_portrait_source(PortraitSource source) { portrait_source() = std::move(source); }
 
+QPixmap OnlineAvatar::portrait(const QString& team, const QString& avatar) {
+  return portrait_source() ? portrait_source()(team, avatar) : QPixmap();
+}
+
 QString OnlineAvatar::resolve_frame(const QVariant& frame_id) {
   const QString id = frame_id.typeId() == QMetaType::QString ? frame_id.toString() : QString();
   if (id == QLatin1String("gold") || id == QLatin1String("amethyst") || id == QLatin1String("emerald")) return id;

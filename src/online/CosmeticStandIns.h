@@ -23,6 +23,8 @@ public:
   static inline const QString FALLBACK_AVATAR = QStringLiteral("knight");
   using PortraitSource = std::function<QPixmap(const QString& team, const QString& avatar)>;
   static void set_portrait_source(PortraitSource source);
+  // The source's portrait, or none without a source.
+  static QPixmap portrait(const QString& team, const QString& avatar);
 
   // "steel" for anything that is not one of the four frames.
   static QString resolve_frame(const QVariant& frame_id);
