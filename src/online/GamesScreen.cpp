@@ -452,6 +452,7 @@ void GamesScreen::_build_content(Control* content) {
     else
       emit host_requested(_mode, QString());
   });
+  connect(_host_card, &Control::focus_entered, this, [this] { _scroll->ensure_control_visible(_host_card); });
   _cards->add_child(_host_card);
 
   auto* empty = new CenterContainer();
@@ -591,6 +592,8 @@ GameCard* GamesScreen::_new_card(const QVariantMap& game) {
   card->set_custom_minimum_size(card_size());
   card->bind(game);
   connect(card, &GameCard::join_requested, this, &GamesScreen::_on_card_join);
+  // The grid scrolls to whichever card takes the focus.
+  connect(card->join_button(), &Control::focus_entered, this, [this, card] { _scroll->ensure_control_visible(card); });
   _cards->add_child(card);
   return card;
 }

@@ -338,10 +338,13 @@ private slots:
     // With the strip shown, up from the first row goes to its first button.
     b.screen->apply_mine({own("m1")});
     QCOMPARE(b.neighbour(stops[2], Control::SIDE_TOP), static_cast<Control*>(b.screen->mine_button("m1")));
-    // The keyboard follows the links.
+    // The keyboard follows the links, and the grid scrolls the card into view.
     FocusLinks::give(stops[3], false);
     b.ui.press(Qt::Key_Down);
     QVERIFY(stops[6]->has_focus());
+    b.ui.frame();
+    const QRectF seen = b.screen->find_as<Control>("Frame/Row/Content/Column/Scroll")->global_rect();
+    QVERIFY(seen.contains(b.screen->card_for("f")->global_rect()));
   }
 
   void rail_arrows_skip_what_cannot_focus() {
