@@ -533,7 +533,6 @@ void LobbyScreen::_refresh_footer() {
     _start->set_text(STARTING_TEXT);
     UiTokens::set_font(_start, WAITING_FONT);
   } else if (enabled && ready) {
-    _start->set_text(WAITING_TEXT.arg(LobbySeatView(_other_seat()).username()));
     _fit_waiting_font();
   } else {
     _start->set_text(START_TEXT);
@@ -546,12 +545,14 @@ void LobbyScreen::_refresh_footer() {
 }
 
 void LobbyScreen::_fit_waiting_font() {
-  const QString text = _start->text();
+  const QString text = WAITING_TEXT.arg(LobbySeatView(_other_seat()).username());
   int size = WAITING_FONT;
   const QFont face = UiTokens::display_font(400);
-  while (size > UiTokens::MENU_MIN_FONT && UiTokens::text_width(text, face, UiTokens::font_px(size)) > START_WIDTH - 24)
-    --size;
+  const double room = START_WIDTH - 24;
+  while (size > UiTokens::MENU_MIN_FONT && UiTokens::text_width(text, face, UiTokens::font_px(size)) > room) --size;
   UiTokens::set_font(_start, size);
+  // Still too wide at the least size: the text ends in an ellipsis.
+  _start->set_text(UiTokens::cut_to_width(text, &face, UiTokens::font_px(size), room));
 }
 
 void LobbyScreen::_on_text_size_changed() {

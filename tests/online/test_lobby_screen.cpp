@@ -136,6 +136,9 @@ private slots:
     them["username"] = "Bartholomew the Unready of Far Dunes";
     screen.bind(lobby(host_seat(true), them), HOST_ID);
     QVERIFY(screen.start_button()->text().startsWith("Waiting for Bartholomew"));
+    QVERIFY(screen.start_button()->text().endsWith("…"));
+    QVERIFY(UiTokens::text_width(screen.start_button()->text(), UiTokens::display_font(400), UiTokens::font_px(15)) <=
+            276);
     QCOMPARE(UiTokens::font_bases(screen.start_button()).value("font_size").toInt(), UiTokens::MENU_MIN_FONT);
     QVariantMap short_name = guest_seat();
     short_name["username"] = "Al";
