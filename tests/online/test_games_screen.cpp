@@ -355,6 +355,24 @@ private slots:
     QCOMPARE(b.screen->focus_controls().first(), static_cast<Control*>(b.screen->back_button()));
   }
 
+  void fitted_buttons_grow_with_their_text() {
+    Browser b;
+    Button* id = b.screen->join_id_button();
+    const QSizeF before = id->custom_minimum_size();
+    QCOMPARE(before.height(), 54.0);
+    auto* name = id->find_as<Label>("Content/Name");
+    name->set_font_size(60);  // as a much larger text size would
+    b.ui.frame();
+    const double content_h = id->find_as<Control>("Content")->combined_minimum_size().height();
+    QCOMPARE(id->custom_minimum_size().height(), content_h + 8);
+    QVERIFY(id->custom_minimum_size().width() > before.width());
+    // A mode button keeps its width and takes the taller height.
+    Button* casual = b.screen->mode_button("casual");
+    casual->find_as<Label>("Content/Names/Name")->set_font_size(80);
+    b.ui.frame();
+    QVERIFY(casual->custom_minimum_size().height() > 63.0);
+  }
+
   void phone_form_and_back() {
     Browser b({1400, 900});
     b.screen->apply_games(games({"a", "b", "c"}));
