@@ -8,7 +8,8 @@
 #include "engine/Label.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/GameSummaryView.h"
-#include "online/CosmeticStandIns.h"
+#include "foundation/uikit/FramedAvatar.h"
+#include "foundation/uikit/ProfileBanner.h"
 #include "online/LobbyScreen.h"
 
 GameCard::GameCard(QGraphicsItem* parent) : Control(parent) {
@@ -32,14 +33,14 @@ GameCard::GameCard(QGraphicsItem* parent) : Control(parent) {
     p->restore();
   });
 
-  _banner = new OnlineBanner(_body);
+  _banner = new ProfileBanner(_body);
   _banner->setObjectName(QStringLiteral("Banner"));
   _banner->set_anchors_preset(PRESET_TOP_WIDE);
   _banner->set_anchors(0, 0, 1, 0);
   _banner->set_offsets(EDGE, EDGE, -EDGE, EDGE + BANNER_HEIGHT);
   _banner->set_radius(UiTokens::RADIUS_GAME_CARD - EDGE, false);
 
-  _avatar = new OnlineAvatar(_body);
+  _avatar = new FramedAvatar(_body);
   _avatar->setObjectName(QStringLiteral("Avatar"));
   _avatar->set_side(AVATAR_SIDE);
   _avatar->set_position(QPointF((CARD_SIZE.width() - AVATAR_SIDE) / 2, EDGE + BANNER_HEIGHT - AVATAR_RISE));
@@ -113,7 +114,7 @@ void GameCard::bind(const QVariantMap& game) {
   _name->set_tooltip_text(host.username());
   _meta->set_text(meta_text(game));
   _join->set_text(is_private(game) ? JOIN_PRIVATE_TEXT : JOIN_TEXT);
-  _edge_color = OnlineAvatar::card_edge(host_record.value(NetKeys::FRAME));
+  _edge_color = FramedAvatar::card_edge(host_record.value(NetKeys::FRAME));
   _edge->queue_redraw();
 }
 

@@ -7,8 +7,8 @@
 
 class Button;
 class Label;
-class OnlineAvatar;
-class OnlineBanner;
+class FramedAvatar;
+class ProfileBanner;
 class VBoxContainer;
 
 // One open game in the browser: the host's banner, framed avatar, name and
@@ -52,8 +52,8 @@ public:
   // The colour the outline is drawn in now (the hover colour while hovered).
   QColor outline_color() const;
   bool is_hovered_card() const { return _hovered; }
-  OnlineAvatar* avatar() const { return _avatar; }
-  OnlineBanner* banner() const { return _banner; }
+  FramedAvatar* avatar() const { return _avatar; }
+  ProfileBanner* banner() const { return _banner; }
 
 signals:
   void join_requested(const QVariantMap& game);
@@ -65,8 +65,8 @@ private:
   QColor _edge_color;
   bool _hovered = false;
   Control* _body = nullptr;
-  OnlineBanner* _banner = nullptr;
-  OnlineAvatar* _avatar = nullptr;
+  ProfileBanner* _banner = nullptr;
+  FramedAvatar* _avatar = nullptr;
   VBoxContainer* _column = nullptr;
   Label* _name = nullptr;
   Label* _meta = nullptr;

@@ -23,7 +23,8 @@
 #include "foundation/uikit/UiTokens.h"
 #include "net/GameSummaryView.h"
 #include "net/OwnMatchView.h"
-#include "online/CosmeticStandIns.h"
+#include "foundation/uikit/FramedAvatar.h"
+#include "foundation/uikit/ProfileBanner.h"
 #include "online/FocusLinks.h"
 #include "online/GameCard.h"
 #include "online/JoinModal.h"
@@ -330,7 +331,7 @@ void GamesScreen::_build_rail(PanelContainer* rail) {
   auto* bot_content = new HBoxContainer();
   bot_content->set_separation(BOT_GAP);
   bot_content->add_child(portrait(BOT_PORTRAIT, 2, UiTokens::SEAT_LINE, 7,
-                                  OnlineAvatar::portrait(QStringLiteral("red"), QStringLiteral("mage"))));
+                                  FramedAvatar::avatar_texture(QStringLiteral("red"), QStringLiteral("mage"))));
   Label* bot_name = label(QStringLiteral("Name"), QStringLiteral("Play vs Bot"), display(), 25, UiTokens::TEXT);
   bot_name->set_text_overrun(Label::OVERRUN_ELLIPSIS);
   bot_name->set_h_size_flags(SIZE_EXPAND_FILL);
@@ -747,7 +748,7 @@ void GamesScreen::_rebuild_strip() {
     PanelContainer* face = portrait(
         MINE_AVATAR, 2, UiTokens::SEAT_LINE, 6,
         view.has_opponent()
-            ? OnlineAvatar::portrait(QStringLiteral("blue"), view.opponent_avatar().isEmpty() ? QStringLiteral("knight")
+            ? FramedAvatar::avatar_texture(QStringLiteral("blue"), view.opponent_avatar().isEmpty() ? QStringLiteral("knight")
                                                                                               : view.opponent_avatar())
             : QPixmap());
     if (!view.has_opponent()) {

@@ -18,7 +18,8 @@
 #include "engine/PanelContainer.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/GameSummaryView.h"
-#include "online/CosmeticStandIns.h"
+#include "foundation/uikit/FramedAvatar.h"
+#include "foundation/uikit/ProfileBanner.h"
 #include "online/FocusLinks.h"
 #include "online/LobbyScreen.h"
 #include "online/SeatCard.h"
@@ -375,7 +376,7 @@ Control* JoinModal::_build_password_step() {
   _back = _icon_button(QStringLiteral("Back"), true);
   connect(_back, &Button::pressed, this, [this] { open_id(true); });
   items->add_child(_back);
-  _host_avatar = new OnlineAvatar();
+  _host_avatar = new FramedAvatar();
   _host_avatar->setObjectName(QStringLiteral("HostAvatar"));
   _host_avatar->set_side(AVATAR_SIDE);
   _host_avatar->set_v_size_flags(SIZE_SHRINK_CENTER);

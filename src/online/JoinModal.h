@@ -9,7 +9,7 @@ class Button;
 class ColorRect;
 class Label;
 class LineEdit;
-class OnlineAvatar;
+class FramedAvatar;
 class PanelContainer;
 
 // The dialog through which a player enters a private game, in one of three
@@ -134,7 +134,7 @@ public:
   Button* close_button() const;
   Button* back_button() const { return _back; }
   PanelContainer* panel() const { return _panel; }
-  OnlineAvatar* avatar() const { return _host_avatar; }
+  FramedAvatar* avatar() const { return _host_avatar; }
   Button* timer_button(const QString& choice) const;
   QString boxes_text() const;
   QString header_title() const;
@@ -195,7 +195,7 @@ private:
   Button* _id_join = nullptr;
   Button* _id_close = nullptr;
   Button* _back = nullptr;
-  OnlineAvatar* _host_avatar = nullptr;
+  FramedAvatar* _host_avatar = nullptr;
   Label* _password_title = nullptr;
   Label* _password_sub = nullptr;
   Label* _password_code = nullptr;

@@ -9,7 +9,8 @@
 #include "engine/MarginContainer.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/LobbySeatView.h"
-#include "online/CosmeticStandIns.h"
+#include "foundation/uikit/FramedAvatar.h"
+#include "foundation/uikit/ProfileBanner.h"
 #include "online/LobbyScreen.h"
 
 namespace {
@@ -103,7 +104,7 @@ SeatCard::SeatCard(QGraphicsItem* parent) : PanelContainer(parent) {
   _top->set_mouse_filter(MOUSE_FILTER_IGNORE);
   connect(_top, &Control::resized, this, &SeatCard::_layout_top);
 
-  _banner = new OnlineBanner(_top);
+  _banner = new ProfileBanner(_top);
   _banner->setObjectName(QStringLiteral("Banner"));
   _banner->set_radius(UiTokens::RADIUS_GAME_CARD - EDGE, false);
   _banner_hatch = new Control(_top);
@@ -111,7 +112,7 @@ SeatCard::SeatCard(QGraphicsItem* parent) : PanelContainer(parent) {
   _banner_hatch->set_mouse_filter(MOUSE_FILTER_IGNORE);
   (new HatchStripes(_banner_hatch))->set_shape(UiTokens::RADIUS_GAME_CARD - EDGE, false);
 
-  _avatar = new OnlineAvatar(_top);
+  _avatar = new FramedAvatar(_top);
   _avatar->setObjectName(QStringLiteral("Avatar"));
 
   _empty_avatar = new Control(_top);
@@ -232,7 +233,7 @@ void SeatCard::show_seat(const QVariantMap& seat, const QString& role, bool flip
     set_alpha(_tag, show_tag ? 1.0 : 0.0);
   }
   _set_dimmed(_away);
-  _edge_color = OnlineAvatar::card_edge(seat.value(NetKeys::FRAME));
+  _edge_color = FramedAvatar::card_edge(seat.value(NetKeys::FRAME));
   _repaint();
 }
 

@@ -8,8 +8,8 @@
 
 class Label;
 class MarginContainer;
-class OnlineAvatar;
-class OnlineBanner;
+class FramedAvatar;
+class ProfileBanner;
 
 // One seat of the lobby: the player's banner, framed portrait rising out of
 // it, a role chip, the name, the win and loss record and a ready or
@@ -70,8 +70,8 @@ public:
   bool tag_shown() const;
   QColor tag_color() const;
   QColor edge_color() const { return _edge_color; }
-  OnlineAvatar* avatar() const { return _avatar; }
-  OnlineBanner* banner() const { return _banner; }
+  FramedAvatar* avatar() const { return _avatar; }
+  ProfileBanner* banner() const { return _banner; }
   // Opacity of the dimmed parts (top area, name, record): 1, or 0.45 while away.
   double top_alpha() const;
   int banner_height() const { return _banner_h; }
@@ -94,11 +94,11 @@ private:
   QColor _edge_color;
 
   Control* _top = nullptr;
-  OnlineBanner* _banner = nullptr;
+  ProfileBanner* _banner = nullptr;
   Control* _banner_hatch = nullptr;
   PanelContainer* _role_chip = nullptr;
   Label* _role = nullptr;
-  OnlineAvatar* _avatar = nullptr;
+  FramedAvatar* _avatar = nullptr;
   Control* _empty_avatar = nullptr;
   Control* _empty_hatch = nullptr;
   Label* _question = nullptr;

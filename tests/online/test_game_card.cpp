@@ -6,7 +6,8 @@
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "foundation/uikit/UiTokens.h"
-#include "online/CosmeticStandIns.h"
+#include "foundation/uikit/FramedAvatar.h"
+#include "foundation/uikit/ProfileBanner.h"
 #include "online/GameCard.h"
 #include "support/TestViewport.h"
 

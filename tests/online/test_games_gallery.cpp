@@ -6,10 +6,11 @@
 #include <QtTest>
 
 #include "GamesFixtures.h"
-#include "board/TinySwordsPack.h"
+#include "board/AvatarArt.h"
 #include "engine/Button.h"
 #include "foundation/uikit/UiTokens.h"
-#include "online/CosmeticStandIns.h"
+#include "foundation/uikit/FramedAvatar.h"
+#include "foundation/uikit/ProfileBanner.h"
 #include "online/FocusLinks.h"
 #include "online/GameCard.h"
 #include "online/GamesScreen.h"
@@ -69,8 +70,7 @@ class TestGamesGallery : public QObject {
 
 private slots:
   void initTestCase() {
-    OnlineAvatar::set_portrait_source(
-        [](const QString& team, const QString& avatar) { return TinySwordsPack::card_texture(team, avatar).pixmap(); });
+    AvatarArt::install();
   }
 
   void gallery() {

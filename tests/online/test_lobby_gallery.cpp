@@ -6,9 +6,10 @@
 #include <QtTest>
 
 #include "LobbyFixtures.h"
-#include "board/TinySwordsPack.h"
+#include "board/AvatarArt.h"
 #include "foundation/uikit/UiTokens.h"
-#include "online/CosmeticStandIns.h"
+#include "foundation/uikit/FramedAvatar.h"
+#include "foundation/uikit/ProfileBanner.h"
 #include "online/LobbyScreen.h"
 #include "online/SeatCard.h"
 #include "support/TestSupport.h"
@@ -32,8 +33,7 @@ class TestLobbyGallery : public QObject {
 
 private slots:
   void initTestCase() {
-    OnlineAvatar::set_portrait_source(
-        [](const QString& team, const QString& avatar) { return TinySwordsPack::card_texture(team, avatar).pixmap(); });
+    AvatarArt::install();
   }
 
   void gallery() {

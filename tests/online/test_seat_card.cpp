@@ -4,7 +4,8 @@
 
 #include "engine/Label.h"
 #include "foundation/uikit/UiTokens.h"
-#include "online/CosmeticStandIns.h"
+#include "foundation/uikit/FramedAvatar.h"
+#include "foundation/uikit/ProfileBanner.h"
 #include "online/SeatCard.h"
 #include "support/TestViewport.h"
 
