@@ -28,8 +28,6 @@ namespace {
 
 // The lobby record's turn keys: the timer's name ("off", "normal", "relaxed")
 // and the turn length in seconds.
-const QString TURN_TIMER_KEY = QStringLiteral("turn_timer");
-const QString TURN_SECONDS_KEY = QStringLiteral("turn_seconds");
 
 QColor mixed(const QColor& a, const QColor& b, double t) {
   return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
@@ -408,10 +406,10 @@ QString LobbyScreen::title_text() const {
 }
 
 QString LobbyScreen::turns_text(const QVariantMap& payload) {
-  const QVariant seconds = payload.value(TURN_SECONDS_KEY);
-  if (Rec::text(payload, TURN_TIMER_KEY) == QLatin1String("off") || !Rec::is_number(seconds))
-    return QStringLiteral("Off");
-  return QStringLiteral("%1s").arg(qRound64(Rec::real(seconds)));
+  const LobbyView view(payload);
+  const std::optional<double> seconds = view.turn_seconds();
+  if (view.turn_timer() == QLatin1String("off") || !seconds) return QStringLiteral("Off");
+  return QStringLiteral("%1s").arg(qRound64(*seconds));
 }
 
 QList<QPair<QString, QString>> LobbyScreen::rail_rows() const {
@@ -421,7 +419,7 @@ QList<QPair<QString, QString>> LobbyScreen::rail_rows() const {
   rows.append(
       {QStringLiteral("Mode"), view.mode() == MODE_PRIVATE ? QStringLiteral("Private") : QStringLiteral("Casual")});
   if (view.has_password()) rows.append({QStringLiteral("Password"), QStringLiteral("On")});
-  if (_lobby.contains(TURN_TIMER_KEY)) rows.append({QStringLiteral("Turns"), turns_text(_lobby)});
+  if (_lobby.contains(NetKeys::TURN_TIMER)) rows.append({QStringLiteral("Turns"), turns_text(_lobby)});
   return rows;
 }
 
@@ -485,7 +483,7 @@ void LobbyScreen::_refresh_rail() {
   set_row_value(_mode_row, view.mode() == MODE_PRIVATE ? QStringLiteral("Private") : QStringLiteral("Casual"));
   _password_row->set_visible(seated && view.has_password());
   set_row_value(_password_row, QStringLiteral("On"));
-  _turns_row->set_visible(seated && _lobby.contains(TURN_TIMER_KEY));
+  _turns_row->set_visible(seated && _lobby.contains(NetKeys::TURN_TIMER));
   set_row_value(_turns_row, turns_text(_lobby));
   _game_id->set_visible(seated);
   _code->set_text(view.code());
