@@ -3,6 +3,8 @@
 # Unless --host= is given, the stand-in game server runs in the background on a
 # free loopback port for as long as the game does.
 set -euo pipefail
+# The game is played from build/ (a preset's folder holds a test build).
+DH_PRESET=""
 source "$(dirname "$0")/tools/bootstrap.sh"
 
 install_packages

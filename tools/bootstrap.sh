@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what the build needs and is missing, then configures and builds.
-# Sourced by test.sh and run.sh; BUILD_DIR may be set by the caller.
+# Installs what the build needs and is missing, then configures, builds and
+# tests. Sourced by test.sh, run.sh and .ci/run. The caller may set BUILD_DIR
+# (default build/), or DH_PRESET to a preset of CMakePresets.json, which then
+# names the build folder and the options (DH_PRESET=asan: build-asan/ with the
+# sanitizers); DH_JOBS sets the parallel jobs (default: every core).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -37,6 +40,19 @@ install_node_modules() {
 }
 
 build() {
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "$@"
-  cmake --build "$BUILD_DIR" --parallel "${DH_JOBS:-$(nproc)}"
+  if [ -n "${DH_PRESET:-}" ]; then
+    (cd "$ROOT" && cmake --preset "$DH_PRESET" "$@" && cmake --build --preset "$DH_PRESET" --parallel "${DH_JOBS:-$(nproc)}")
+  else
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "$@"
+    cmake --build "$BUILD_DIR" --parallel "${DH_JOBS:-$(nproc)}"
+  fi
+}
+
+# Runs the tests of the build (arguments go to ctest).
+run_tests() {
+  if [ -n "${DH_PRESET:-}" ]; then
+    (cd "$ROOT" && ctest --preset "$DH_PRESET" --parallel "${DH_JOBS:-$(nproc)}" "$@")
+  else
+    (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "${DH_JOBS:-$(nproc)}" "$@")
+  fi
 }

@@ -33,9 +33,9 @@ int main(int argc, char** argv) {
   const QString frame =
       SocketIOCodec::event_packet(QStringLiteral("game_state"), QVariantMap{{QStringLiteral("game_state"), state}});
 
+  // The frame goes in where the WebSocket hands it over: decoded by the
+  // Socket.IO client and dispatched to GameClient's live side.
   GameClient client;
-  client.game_id = Rec::text(state, QStringLiteral("game_id"), QStringLiteral("bench"));
-  client.team = QStringLiteral("blue");
   int changes = 0;
   QObject::connect(&client, &GameClient::snapshot_changed, [&] { ++changes; });
 
@@ -44,12 +44,11 @@ int main(int argc, char** argv) {
   QElapsedTimer t;
   for (int i = 0; i < WARMUP + COUNT; ++i) {
     t.start();
-    const SocketIOCodec::Packet p = SocketIOCodec::decode(frame);
-    client._on_server_event(p.name, p.data);
+    client.socket()->handle_frame(frame);
     const double us = double(t.nsecsElapsed()) / 1000.0;
     if (i >= WARMUP) micros.push_back(us);
   }
-  if (changes != WARMUP + COUNT || client.snapshot != state) {
+  if (changes != WARMUP + COUNT || client.snapshot() != state) {
     std::fprintf(stderr, "snapshots were not applied (%d)\n", changes);
     return 1;
   }

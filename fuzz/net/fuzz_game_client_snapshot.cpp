@@ -14,11 +14,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/LaunchArgs.h"
 #include "core/Rec.h"
 #include "net/GameClient.h"
 #include "net/SocketIOClient.h"
 #include "net/SocketIOCodec.h"
 #include "state/GameStateFixture.h"
+#include "support/GameClientTestAccess.h"
 
 namespace {
 QCoreApplication* g_app = nullptr;
@@ -46,12 +48,12 @@ void check_against_qt(const QString& text, const QVariant& ours) {
 }
 
 void read_back(const GameClient& c) {
-  for (const QString& team : {QStringLiteral("blue"), QStringLiteral("red"), c.team}) (void)c.grace_left(team);
+  for (const QString& team : {QStringLiteral("blue"), QStringLiteral("red"), c.team()}) (void)c.grace_left(team);
   (void)c.opponent_away();
   (void)c.own_grace_left();
   (void)c.my_seat();
   (void)c.is_joined();
-  const QVariantMap& s = c.snapshot;
+  const QVariantMap& s = c.snapshot();
   for (const QVariant& card : Rec::list(s, QStringLiteral("cards"))) {
     const QVariantMap m = Rec::map(card);
     const qint64 lane = GameStateFixture::whole_part(m.value(QStringLiteral("lane")));
@@ -64,6 +66,11 @@ void read_back(const GameClient& c) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // The client logs a warning for most inputs: millions of records a run.
+  // Keep them off the disk and the console (the scratch home keeps any other
+  // file out of the developer's data folder).
+  LaunchArgs::set_command_line_for_tests({QStringLiteral("fuzz_game_client_snapshot"), QStringLiteral("--log-file=off"),
+                                          QStringLiteral("--log-level=error")});
   g_app = new QCoreApplication(*argc, *argv);
   g_client = new GameClient();
   g_client->host = QStringLiteral("http://127.0.0.1:1");
@@ -78,19 +85,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GameClient& c = *g_client;
 
   // Joined in game g1 as blue, the namespace open with nothing behind it.
-  c.game_id = QStringLiteral("g1");
+  using Access = GameClientTestAccess;
+  Access::set_game_id(c, QStringLiteral("g1"));
   c.socket()->handle_frame(QStringLiteral("40{\"sid\":\"f\"}"));
-  c._on_join_ack(QVariantMap{{QStringLiteral("team"), QStringLiteral("blue")}});
-  c._apply_game_state(value);
+  Access::join_ack(c, QVariantMap{{QStringLiteral("team"), QStringLiteral("blue")}});
+  Access::apply_game_state(c, value);
   read_back(c);
-  c._on_join_ack(value);
+  Access::join_ack(c, value);
   read_back(c);
   const QString name = EVENTS.at(int(size % EVENTS.size()));
-  c._on_server_event(name, value);
-  c._on_server_event(name, QVariantMap{{QStringLiteral("action_data"), value}});
-  c._on_server_event(QStringLiteral("game_state"), QVariantMap{{QStringLiteral("game_state"), value}});
+  Access::server_event(c, name, value);
+  Access::server_event(c, name, QVariantMap{{QStringLiteral("action_data"), value}});
+  Access::server_event(c, QStringLiteral("game_state"), QVariantMap{{QStringLiteral("game_state"), value}});
   read_back(c);
-  c._on_action_ack(QStringLiteral("attack"), value);
+  Access::action_ack(c, QStringLiteral("attack"), value);
   c.disconnect_live();
   return 0;
 }

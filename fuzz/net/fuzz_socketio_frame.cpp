@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/LaunchArgs.h"
 #include "net/SocketIOClient.h"
 #include "net/SocketIOCodec.h"
 
@@ -15,6 +16,11 @@ SocketIOClient* g_client = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // The Socket.IO client logs a warning for most bad frames: millions of records a run.
+  // Keep them off the disk and the console (the scratch home keeps any other
+  // file out of the developer's data folder).
+  LaunchArgs::set_command_line_for_tests(
+      {QStringLiteral("fuzz_socketio_frame"), QStringLiteral("--log-file=off"), QStringLiteral("--log-level=error")});
   g_app = new QCoreApplication(*argc, *argv);
   g_client = new SocketIOClient();
   return 0;

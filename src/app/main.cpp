@@ -71,14 +71,6 @@ int main(int argc, char** argv) {
   }
   client->profile = profile_flag;
   client->use_token(token_flag);
-  // Back from the background (not a mere focus change): a live game tries to
-  // reconnect at once instead of waiting for its next scheduled attempt.
-  QObject::connect(&app, &QGuiApplication::applicationStateChanged, client,
-                   [client, was = Qt::ApplicationActive](Qt::ApplicationState now) mutable {
-                     const bool away = was == Qt::ApplicationSuspended || was == Qt::ApplicationHidden;
-                     was = now;
-                     if (away && now == Qt::ApplicationActive) client->on_app_resumed();
-                   });
   std::optional<QCoro::Task<void>> session;
   if (!host_flag.isEmpty()) {
     client->host = host_flag;

@@ -12,10 +12,10 @@ LogFields ClientLog::stamp(const LogFields& fields) const {
   auto add = [&](const QString& key, const QVariant& value) {
     if (!out.contains(key)) out.append(key, value);
   };
-  if (!c.game_id.isEmpty()) add(QStringLiteral("game_id"), c.game_id);
-  if (!c.team.isEmpty()) add(QStringLiteral("team"), c.team);
-  if (c.state_version >= 0) add(QStringLiteral("state_version"), c.state_version);
-  if (!c.player_id.isEmpty()) add(QStringLiteral("player_id"), c.player_id);
+  if (!c.game_id().isEmpty()) add(QStringLiteral("game_id"), c.game_id());
+  if (!c.team().isEmpty()) add(QStringLiteral("team"), c.team());
+  if (c.state_version() >= 0) add(QStringLiteral("state_version"), c.state_version());
+  if (!c.player_id().isEmpty()) add(QStringLiteral("player_id"), c.player_id());
   if (!c.profile.isEmpty() && c.profile != Log::profile()) add(QStringLiteral("client_profile"), c.profile);
   return out;
 }

@@ -1,81 +1,40 @@
 #include "net/GameClient.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QMetaMethod>
 #include <QUrl>
 
-#include <qcoro/qcoronetworkreply.h>
-
 #include "core/Clock.h"
-#include "core/ConfigFile.h"
 #include "core/LaunchArgs.h"
 #include "core/ProjectSettings.h"
 #include "core/Rec.h"
-#include "core/Timer.h"
-#include "core/UserDirs.h"
+#include "net/LobbyView.h"
+#include "net/NetKeys.h"
+#include "net/PlayerProfileView.h"
+#include "net/RematchView.h"
 #include "net/SocketIOClient.h"
 #include "net/SocketIOCodec.h"
 
 namespace {
 
-const QString K_DETAIL = QStringLiteral("detail");
-const QString K_ERROR = QStringLiteral("error");
-const QString K_FIELD = QStringLiteral("field");
-const QString K_TOKEN = QStringLiteral("token");
-const QString K_PLAYER = QStringLiteral("player");
-const QString K_GAME_ID = QStringLiteral("game_id");
-const QString K_EVENT = QStringLiteral("event");
-const QString K_TEAM = QStringLiteral("team");
-const QString K_STATE_VERSION = QStringLiteral("state_version");
-const QString K_GAME_STATE = QStringLiteral("game_state");
-const QString K_STATUS = QStringLiteral("status");
-const QString K_CONNECTED = QStringLiteral("connected");
-const QString K_GRACE_UNTIL = QStringLiteral("grace_until");
-const QString K_DEADLINE = QStringLiteral("deadline_msec");
-const QString K_SERVER_TIME = QStringLiteral("server_time");
-const QString K_ACTION_TYPE = QStringLiteral("action_type");
-const QString K_ACTION_DATA = QStringLiteral("action_data");
-const QString K_REASON = QStringLiteral("reason");
-const QString BLUE = QStringLiteral("blue");
-const QString RED = QStringLiteral("red");
+using K = NetKeys;
 
-QString strip_slashes(QString text) {
-  while (text.endsWith(QLatin1Char('/'))) text.chop(1);
-  return text;
-}
-
-QString without_query(const QString& path) {
-  const qsizetype q = path.indexOf(QLatin1Char('?'));
-  return q < 0 ? path : path.left(q);
-}
+// How many tokens that are not held are remembered for scrubbing.
+constexpr int MAX_OTHER_TOKENS = 8;
 
 QString encode(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
-QString config_error_text(ConfigFile::Error error) {
-  switch (error) {
-    case ConfigFile::OK: return QStringLiteral("ok");
-    case ConfigFile::FILE_NOT_FOUND: return QStringLiteral("file not found");
-    case ConfigFile::FILE_CANT_OPEN: return QStringLiteral("cannot open the file");
-    case ConfigFile::FILE_NOT_TEXT: return QStringLiteral("not a text file");
-    case ConfigFile::PARSE_ERROR: return QStringLiteral("parse error");
-    case ConfigFile::FILE_CANT_WRITE: return QStringLiteral("cannot write the file");
-  }
-  return QStringLiteral("error %1").arg(int(error));
+// Whole seconds since the epoch of an ISO 8601 date-time text; false when unreadable.
+bool server_seconds(const QString& text, qint64* out) {
+  QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
+  if (!when.isValid()) when = QDateTime::fromString(text, Qt::ISODate);
+  if (!when.isValid()) return false;
+  *out = when.toSecsSinceEpoch();
+  return true;
 }
 
-// A profile name made safe as part of a file name.
-QString safe_file_part(const QString& name) {
-  static const QString UNSAFE = QStringLiteral("/\\:*?\"<>|");
-  QString out = name;
-  for (QChar& c : out) {
-    if (UNSAFE.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f) c = QLatin1Char('_');
-  }
-  return out;
-}
+QString failure_text(const QString& error) { return error.isEmpty() ? QStringLiteral("request failed") : error; }
 
 }  // namespace
 
@@ -89,13 +48,17 @@ GameClient::GameClient(QObject* parent)
   setObjectName(QStringLiteral("GameClient"));
   _socket = new SocketIOClient(this);
   _socket->setObjectName(QStringLiteral("SocketIOClient"));
-  _http = new QNetworkAccessManager(this);
-  _reconnect_timer = new Timer(this);
-  connect(_reconnect_timer, &Timer::timeout, this, [this] { run_attempt(_timer_gen); });
+  _requests = new ApiRequester(_net, this);
+  _requests->scrub = [this](const QString& text) { return scrubbed(text); };
+  _requests->on_upgrade = [this](const QString& message, const QString& url) { take_upgrade(message, url); };
+  _reconnect = new ReconnectPolicy(this);
+  connect(_reconnect, &ReconnectPolicy::attempt_due, this, &GameClient::run_attempt);
+  connect(_reconnect, &ReconnectPolicy::expired, this, [this] { give_up(RECONNECT_GAVE_UP); });
   connect(_socket, &SocketIOClient::connected, this, &GameClient::on_socket_connected);
   connect(_socket, &SocketIOClient::disconnected, this, &GameClient::on_socket_disconnected);
   connect(_socket, &SocketIOClient::connect_failed, this, &GameClient::on_connect_failed);
   connect(_socket, &SocketIOClient::event_received, this, &GameClient::_on_server_event);
+  listen_for_resume();
 }
 
 GameClient::~GameClient() = default;
@@ -167,169 +130,96 @@ QString GameClient::games_list_path(const QString& search, const QString& mode) 
   return path;
 }
 
+// Secrets ---------------------------------------------------------------------------
+
+QString GameClient::scrubbed(const QString& text) const {
+  QString out = text;
+  const auto hide = [&out](const QString& secret) {
+    if (secret.size() >= SCRUB_MIN_TOKEN_LENGTH) out.replace(secret, Log::REDACTED);
+  };
+  hide(_token);
+  for (const QString& other : _other_tokens) hide(other);
+  return out;
+}
+
+void GameClient::note_token(const QString& value) {
+  if (value.size() < SCRUB_MIN_TOKEN_LENGTH || value == _token || _other_tokens.contains(value)) return;
+  _other_tokens.append(value);
+  while (_other_tokens.size() > MAX_OTHER_TOKENS) _other_tokens.removeFirst();
+}
+
 // Request routine ---------------------------------------------------------------
 
 QCoro::Task<GameClient::RequestResult> GameClient::_request_json(Method method, QString path, QVariantMap body,
                                                                  QString bearer) {
-  const QUrl url(strip_slashes(host) + path);
-  const QString scheme = url.scheme();
-  RequestResult result;
-  result.path = path;
-  result.body = QVariant::fromValue(nullptr);
-  if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-    result.error = QStringLiteral("HTTP request failed (%1)")
-                       .arg(url.isValid() ? QStringLiteral("unsupported address") : url.errorString());
-    log_failure(method, path, result, false);
-    co_return result;
-  }
-
-  QNetworkRequest request(url);
-  request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-  request.setRawHeader(VERSION_HEADER.toLatin1(), app_version.toUtf8());
-  request.setRawHeader(PLATFORM_HEADER.toLatin1(), LaunchArgs::platform_name().toUtf8());
-  if (!bearer.isEmpty()) request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
-  // Redirects could carry the bearer elsewhere; the API never redirects.
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-
-  const QByteArray payload = (method == POST || method == PATCH) ? Rec::to_json(body) : QByteArray();
-  QNetworkReply* reply = nullptr;
-  switch (method) {
-    case GET: reply = _http->get(request); break;
-    case POST: reply = _http->post(request, payload); break;
-    case PATCH: reply = _http->sendCustomRequest(request, "PATCH", payload); break;
-    case DELETE: reply = _http->deleteResource(request); break;
-  }
-  if (!reply) {
-    result.error = QStringLiteral("HTTP request failed (%1)").arg(QStringLiteral("no request"));
-    log_failure(method, path, result, false);
-    co_return result;
-  }
-
-  QPointer<GameClient> self(this);
-  QPointer<QNetworkReply> guard(reply);
-  Timer deadline;
-  connect(&deadline, &Timer::timeout, reply, [guard] {
-    if (guard) guard->abort();
-  });
-  deadline.start(request_timeout_msec / 1000.0);
-  if (!reply->isFinished()) co_await qCoro(reply).waitForFinished();
-  deadline.stop();
-  if (!self || !guard) co_return result;
-
-  const QVariant status_attr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  const int transport_error = int(reply->error());
-  const int status = status_attr.isValid() ? status_attr.toInt() : 0;
-  const QByteArray bytes = status > 0 ? reply->readAll() : QByteArray();
-  reply->deleteLater();
-  co_return decode_reply(method, path, transport_error, status, bytes);
-}
-
-GameClient::RequestResult GameClient::decode_reply(Method method, const QString& path, int transport_error, int status,
-                                                   const QByteArray& bytes) {
-  RequestResult result;
-  result.path = path;
-  result.body = QVariant::fromValue(nullptr);
-  if (status <= 0) {
-    result.error = QStringLiteral("HTTP result %1").arg(transport_error);
-    log_failure(method, path, result, false);
-    return result;
-  }
-  result.code = status;
-  const QString text = QString::fromUtf8(bytes);
-  if (!text.trimmed().isEmpty()) {
-    const QVariant parsed = SocketIOCodec::parse_json(text);
-    if (parsed.isValid()) result.body = parsed;
-  }
-  if (status >= 200 && status <= 299) {
-    result.ok = true;
-    return result;
-  }
-  const bool is_record = Rec::is_map(result.body);
-  const QVariantMap record = Rec::map(result.body);
-  QString detail;
-  if (is_record) {
-    detail = Rec::text(record, K_DETAIL);
-    if (detail.isEmpty()) detail = Rec::text(record, K_ERROR);
-    if (detail.isEmpty()) detail = text;
-  }
-  if (status == HTTP_UPGRADE_REQUIRED) {
-    result.error = is_record ? detail : SERVER_PROBLEM.arg(status);
-    log_failure(method, path, result, is_record);
-    take_upgrade(result.error, Rec::text(record, QStringLiteral("download_url")));
-    return result;
-  }
-  // An answer that is not a JSON record (an HTML error page) is not shown raw.
-  result.error = is_record ? QStringLiteral("%1 (%2)").arg(detail).arg(status) : SERVER_PROBLEM.arg(status);
-  log_failure(method, path, result, is_record);
-  return result;
-}
-
-void GameClient::log_failure(Method method, const QString& path, const RequestResult& result, bool record_body) {
-  const QString clean_path = without_query(path);
-  const QString method_name = METHOD_NAMES.value(int(method));
-  const QString error = (result.code > 0 && !record_body) ? QStringLiteral("HTTP %1").arg(result.code) : result.error;
-  _net.warn(QStringLiteral("%1 %2 failed: %3").arg(method_name, clean_path, error),
-            {{K_EVENT, QStringLiteral("rest_failed")},
-             {QStringLiteral("method"), method_name},
-             {QStringLiteral("path"), clean_path},
-             {QStringLiteral("code"), result.code},
-             {K_ERROR, error}});
+  note_token(bearer);
+  // A named call, not a braced temporary inside the co_await: GCC 12 can
+  // destroy such a temporary twice.
+  ApiRequester::Call call;
+  call.method = method;
+  call.host = host;
+  call.path = path;
+  call.body = body;
+  call.bearer = bearer;
+  call.app_version = app_version;
+  RequestResult result = co_await _requests->send(std::move(call));
+  co_return result;
 }
 
 void GameClient::take_upgrade(const QString& message, const QString& download_url) {
-  upgrade = {{QStringLiteral("message"), message}, {QStringLiteral("download_url"), download_url}};
+  _upgrade = {{K::MESSAGE, message}, {K::DOWNLOAD_URL, download_url}};
   _net.warn(QStringLiteral("Client v%1 refused: update required").arg(app_version),
-            {{K_EVENT, QStringLiteral("upgrade_required")},
-             {QStringLiteral("client_version"), app_version},
-             {QStringLiteral("download_url"), download_url}});
+            {{K::EVENT, QStringLiteral("upgrade_required")},
+             {K::CLIENT_VERSION, app_version},
+             {K::DOWNLOAD_URL, download_url}});
   emit upgrade_required(message, download_url);
 }
 
 QVariantMap GameClient::_body_or_fail(const RequestResult& result) {
   if (result.ok) {
-    last_error_code = 0;
+    _last_error_code = 0;
     if (Rec::is_map(result.body)) return result.body.toMap();
     _fail(QStringLiteral("Expected a JSON object from %1").arg(result.path));
     return {};
   }
-  last_error_code = result.code;
+  _last_error_code = result.code;
   const QVariantMap record = Rec::map(result.body);
-  const QString field = Rec::text(record, K_FIELD);
+  const QString field = scrubbed(Rec::text(record, K::FIELD));
   if (!field.isEmpty()) {
-    const QString detail = Rec::text(record, K_DETAIL);
-    last_error = detail;
+    const QString detail = scrubbed(Rec::text(record, K::DETAIL));
+    _last_error = detail;
     emit field_rejected(field, detail);
     _set_status(detail);
     return {};
   }
-  _fail(result.error.isEmpty() ? QStringLiteral("request failed") : result.error);
+  _fail(failure_text(result.error));
   return {};
 }
 
 QCoro::Task<QVariantMap> GameClient::_post_json(QString path, QVariantMap body, QString bearer) {
-  const RequestResult r = co_await _request_json(POST, path, body, bearer.isEmpty() ? token : bearer);
+  const RequestResult r = co_await _request_json(ApiRequester::POST, path, body, bearer.isEmpty() ? _token : bearer);
   co_return _body_or_fail(r);
 }
 
 QCoro::Task<QVariantMap> GameClient::_get_json(QString path) {
-  const RequestResult r = co_await _request_json(GET, path, {}, token);
+  const RequestResult r = co_await _request_json(ApiRequester::GET, path, {}, _token);
   co_return _body_or_fail(r);
 }
 
 QCoro::Task<QVariantMap> GameClient::_patch_json(QString path, QVariantMap body) {
-  const RequestResult r = co_await _request_json(PATCH, path, body, token);
+  const RequestResult r = co_await _request_json(ApiRequester::PATCH, path, body, _token);
   co_return _body_or_fail(r);
 }
 
 QCoro::Task<bool> GameClient::_delete(QString path) {
-  const RequestResult r = co_await _request_json(DELETE, path, {}, token);
+  const RequestResult r = co_await _request_json(ApiRequester::DELETE, path, {}, _token);
   if (r.ok) co_return true;
-  _fail(r.error.isEmpty() ? QStringLiteral("request failed") : r.error);
+  _fail(failure_text(r.error));
   co_return false;
 }
 
 void GameClient::_fail(const QString& message) {
-  last_error = message;
+  _last_error = message;
   emit action_failed(message);
   emit status_changed(message);
 }
@@ -338,208 +228,192 @@ void GameClient::_set_status(const QString& text) { emit status_changed(text); }
 
 // Session file ----------------------------------------------------------------
 
-QString GameClient::config_path() const {
-  const QString name = profile.isEmpty() ? QStringLiteral("duneholme.cfg")
-                                         : QStringLiteral("duneholme-%1.cfg").arg(safe_file_part(profile));
-  return UserDirs::data_dir() + QLatin1Char('/') + name;
-}
-
-QString GameClient::read_session_key(const QString& key) const {
-  ConfigFile file;
-  if (file.load(config_path()) != ConfigFile::OK) return {};
-  return Rec::text(file.value(CONFIG_SECTION, key));
-}
+QString GameClient::config_path() const { return SessionFile::path_for(profile); }
 
 bool GameClient::write_session_key(const QString& key, const QString& value) {
   const QString path = config_path();
-  ConfigFile file;
-  file.load(path);  // a missing or unreadable file starts empty
-  if (value.isEmpty())
-    file.erase_key(CONFIG_SECTION, key);
-  else
-    file.set_value(CONFIG_SECTION, key, value);
-
-  // The file holds a bearer token: keep it and its folder to the owner.
-  const QString dir = QFileInfo(path).absolutePath();
-  QDir().mkpath(dir);
-  QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  ConfigFile::Error error = file.save(path);
-  if (error == ConfigFile::OK && !QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-    error = ConfigFile::FILE_CANT_WRITE;
-  if (error != ConfigFile::OK) {
-    const QString why = config_error_text(error);
-    _app_log.warn(QStringLiteral("Could not save %1 (%2)").arg(path, why),
-                  {{QStringLiteral("path"), path}, {K_ERROR, why}});
-    return false;
-  }
-  return true;
+  QString why;
+  if (_session_file.write(path, key, value, &why)) return true;
+  _app_log.warn(QStringLiteral("Could not save %1 (%2)").arg(path, why),
+                {{QStringLiteral("path"), path}, {K::ERROR, why}});
+  return false;
 }
 
-QString GameClient::load_token() const { return read_session_key(CONFIG_KEY); }
-QString GameClient::load_email() const { return read_session_key(CONFIG_EMAIL_KEY); }
+QString GameClient::load_token() const { return _session_file.read(config_path(), CONFIG_KEY); }
+QString GameClient::load_email() const { return _session_file.read(config_path(), CONFIG_EMAIL_KEY); }
 
 void GameClient::save_token(const QString& value) {
-  if (token_from_flag) return;
+  if (_token_from_flag) return;
   write_session_key(CONFIG_KEY, value);
 }
 
 void GameClient::save_email(const QString& value) {
-  if (token_from_flag) return;
+  if (_token_from_flag) return;
   write_session_key(CONFIG_EMAIL_KEY, value.trimmed());
 }
 
 void GameClient::use_token(const QString& value) {
   const QString trimmed = value.trimmed();
   if (trimmed.isEmpty()) return;
-  token = trimmed;
-  token_from_flag = true;
+  note_token(_token);
+  _token = trimmed;
+  _token_from_flag = true;
 }
 
 // Session operations -------------------------------------------------------------
 
 void GameClient::_set_player(const QVariant& record) {
   if (!Rec::is_map(record)) return;
-  player = record.toMap();
-  const QVariant id = player.value(QStringLiteral("id"));
-  player_id = Rec::is_text(id) ? id.toString() : (Rec::is_whole(id) ? QString::number(Rec::whole(id)) : QString());
-  if (player_id.isEmpty())
-    Log::unbind({QStringLiteral("player_id")});
+  _player = record.toMap();
+  _player_id = PlayerProfileView(_player).id();
+  if (_player_id.isEmpty())
+    Log::unbind({K::PLAYER_ID});
   else
-    Log::bind({{QStringLiteral("player_id"), player_id}});
+    Log::bind({{K::PLAYER_ID, _player_id}});
 }
 
 void GameClient::_adopt_session(const QVariantMap& record) {
-  const QString new_token = Rec::text(record, K_TOKEN);
-  if (!new_token.isEmpty() && new_token != token) {
+  const QString new_token = Rec::text(record, K::TOKEN);
+  if (!new_token.isEmpty() && new_token != _token) {
     if (_socket->is_open() || _socket->is_connecting()) disconnect_live();
-    token = new_token;
-    save_token(token);
+    note_token(_token);
+    _token = new_token;
+    _other_tokens.removeAll(new_token);
+    save_token(_token);
   }
-  if (Rec::is_map(record.value(K_PLAYER))) _set_player(record.value(K_PLAYER));
+  if (Rec::is_map(record.value(K::PLAYER))) _set_player(record.value(K::PLAYER));
 }
 
 void GameClient::forget_session(bool erase_email) {
   disconnect_live();
-  token.clear();
-  player.clear();
-  player_id.clear();
-  Log::unbind({QStringLiteral("player_id")});
+  note_token(_token);
+  _token.clear();
+  _player.clear();
+  _player_id.clear();
+  Log::unbind({K::PLAYER_ID});
   save_token({});
   if (erase_email) save_email({});
 }
 
 void GameClient::log_session_loaded() {
-  _net.info(QStringLiteral("Session loaded for player %1").arg(player_id),
-            {{K_EVENT, QStringLiteral("session_loaded")},
-             {QStringLiteral("is_guest"), Rec::truth(player, QStringLiteral("is_guest"))}});
+  _net.info(QStringLiteral("Session loaded for player %1").arg(_player_id),
+            {{K::EVENT, QStringLiteral("session_loaded")}, {K::IS_GUEST, PlayerProfileView(_player).is_guest()}});
 }
 
 QCoro::Task<QVariantMap> GameClient::register_guest() {
-  const RequestResult r = co_await _request_json(POST, QStringLiteral("/api/players"), {}, {});
+  QPointer<GameClient> self(this);
+  const RequestResult r = co_await _request_json(ApiRequester::POST, QStringLiteral("/api/players"), {}, {});
+  if (!self) co_return {};
   if (!r.ok) {
-    _fail(r.error.isEmpty() ? QStringLiteral("request failed") : r.error);
+    _fail(failure_text(r.error));
     co_return {};
   }
   const QVariantMap record = Rec::map(r.body);
-  if (Rec::text(record, K_TOKEN).isEmpty()) {
+  const QString new_token = Rec::text(record, K::TOKEN);
+  if (new_token.isEmpty()) {
     _fail(QStringLiteral("Register did not return a token"));
     co_return {};
   }
-  const QString guest_id = Rec::text(Rec::map(record, K_PLAYER), QStringLiteral("id"));
+  note_token(new_token);
+  const QString guest_id = PlayerProfileView(record.value(K::PLAYER)).id();
   _net.info(QStringLiteral("Registered guest %1").arg(guest_id),
-            {{K_EVENT, QStringLiteral("guest_registered")}, {QStringLiteral("guest_id"), guest_id}});
+            {{K::EVENT, QStringLiteral("guest_registered")}, {QStringLiteral("guest_id"), guest_id}});
   co_return record;
 }
 
 QCoro::Task<QVariantMap> GameClient::start_guest() {
+  QPointer<GameClient> self(this);
   const QVariantMap record = co_await register_guest();
-  if (record.isEmpty()) co_return {};
+  if (!self || record.isEmpty()) co_return {};
   _adopt_session(record);
-  co_return player;
+  co_return _player;
 }
 
 QCoro::Task<bool> GameClient::ensure_session() {
   QPointer<GameClient> self(this);
-  if (token.isEmpty() && !token_from_flag) token = load_token();
-  if (!token.isEmpty()) {
-    const RequestResult r = co_await _request_json(GET, QStringLiteral("/api/players/me"), {}, token);
+  if (_token.isEmpty() && !_token_from_flag) _token = load_token();
+  if (!_token.isEmpty()) {
+    const RequestResult r = co_await _request_json(ApiRequester::GET, QStringLiteral("/api/players/me"), {}, _token);
     if (!self) co_return false;
     if (r.ok && Rec::is_map(r.body)) {
       _set_player(r.body);
       log_session_loaded();
       co_return true;
     }
-    if (token_from_flag || r.code != HTTP_UNAUTHORIZED) {
+    if (_token_from_flag || r.code != HTTP_UNAUTHORIZED) {
       if (r.ok)
         _fail(QStringLiteral("Expected a JSON object from %1").arg(r.path));
       else
-        _fail(r.error.isEmpty() ? QStringLiteral("request failed") : r.error);
+        _fail(failure_text(r.error));
       co_return false;
     }
     _net.info(QStringLiteral("Saved session got 401; registering a new guest"),
-              {{K_EVENT, QStringLiteral("session_replaced")}, {QStringLiteral("code"), HTTP_UNAUTHORIZED}});
-    token.clear();
+              {{K::EVENT, QStringLiteral("session_replaced")}, {QStringLiteral("code"), HTTP_UNAUTHORIZED}});
+    note_token(_token);
+    _token.clear();
     save_token({});
   }
   _set_status(QStringLiteral("Registering a guest…"));
   const QVariantMap record = co_await register_guest();
   if (!self || record.isEmpty()) co_return false;
-  token = Rec::text(record, K_TOKEN);
-  save_token(token);
-  _set_player(record.value(K_PLAYER));
+  _token = Rec::text(record, K::TOKEN);
+  _other_tokens.removeAll(_token);
+  save_token(_token);
+  _set_player(record.value(K::PLAYER));
   log_session_loaded();
   co_return true;
 }
 
 QCoro::Task<QVariantMap> GameClient::load_session() {
   QPointer<GameClient> self(this);
-  if (token.isEmpty() && !token_from_flag) token = load_token();
-  if (token.isEmpty()) co_return {};
-  const RequestResult r = co_await _request_json(GET, QStringLiteral("/api/players/me"), {}, token);
+  if (_token.isEmpty() && !_token_from_flag) _token = load_token();
+  if (_token.isEmpty()) co_return {};
+  const RequestResult r = co_await _request_json(ApiRequester::GET, QStringLiteral("/api/players/me"), {}, _token);
   if (!self) co_return {};
   if (r.ok && Rec::is_map(r.body)) {
     _set_player(r.body);
     log_session_loaded();
-    co_return player;
+    co_return _player;
   }
   if (r.code == HTTP_UNAUTHORIZED) {
     _net.info(QStringLiteral("Saved session got 401; signed out"), {{QStringLiteral("code"), HTTP_UNAUTHORIZED}});
     save_token({});
-    token.clear();
-    player.clear();
-    player_id.clear();
-    Log::unbind({QStringLiteral("player_id")});
+    note_token(_token);
+    _token.clear();
+    _player.clear();
+    _player_id.clear();
+    Log::unbind({K::PLAYER_ID});
   }
   co_return {};
 }
 
 QCoro::Task<QVariantMap> GameClient::sign_in(QString email, QString password) {
   QPointer<GameClient> self(this);
-  const QVariantMap body{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}};
-  const RequestResult r = co_await _request_json(POST, QStringLiteral("/api/sessions"), body, {});
+  const QVariantMap body{{K::EMAIL, email}, {K::PASSWORD, password}};
+  const RequestResult r = co_await _request_json(ApiRequester::POST, QStringLiteral("/api/sessions"), body, {});
   if (!self) co_return {};
   const QVariantMap record = _body_or_fail(r);
   if (record.isEmpty()) co_return {};
   _adopt_session(record);
   save_email(email);
-  co_return player;
+  co_return _player;
 }
 
 QCoro::Task<QVariantMap> GameClient::create_account(QString email, QString password, QString username, QString avatar,
                                                     QString frame, QString banner) {
   QPointer<GameClient> self(this);
-  QVariantMap body{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}};
-  if (!username.isEmpty()) body.insert(QStringLiteral("username"), username);
-  if (!avatar.isEmpty()) body.insert(QStringLiteral("avatar"), avatar);
-  if (!frame.isEmpty()) body.insert(QStringLiteral("frame"), frame);
-  if (!banner.isEmpty()) body.insert(QStringLiteral("banner"), banner);
-  const RequestResult r = co_await _request_json(POST, QStringLiteral("/api/accounts"), body, token);
+  QVariantMap body{{K::EMAIL, email}, {K::PASSWORD, password}};
+  if (!username.isEmpty()) body.insert(K::USERNAME, username);
+  if (!avatar.isEmpty()) body.insert(K::AVATAR, avatar);
+  if (!frame.isEmpty()) body.insert(K::FRAME, frame);
+  if (!banner.isEmpty()) body.insert(K::BANNER, banner);
+  const RequestResult r = co_await _request_json(ApiRequester::POST, QStringLiteral("/api/accounts"), body, _token);
   if (!self) co_return {};
   const QVariantMap record = _body_or_fail(r);
   if (record.isEmpty()) co_return {};
   _adopt_session(record);
   save_email(email);
-  co_return player;
+  co_return _player;
 }
 
 QCoro::Task<QVariantMap> GameClient::update_me(QVariantMap changes) {
@@ -570,7 +444,7 @@ QCoro::Task<bool> GameClient::delete_account() {
   QPointer<GameClient> self(this);
   const bool ok = co_await _delete(QStringLiteral("/api/players/me"));
   if (!self || !ok) co_return false;
-  _app_log.info(QStringLiteral("Account deleted"), {{K_EVENT, QStringLiteral("account_deleted")}});
+  _app_log.info(QStringLiteral("Account deleted"), {{K::EVENT, QStringLiteral("account_deleted")}});
   forget_session(true);
   co_return true;
 }
@@ -579,67 +453,62 @@ QCoro::Task<bool> GameClient::delete_account() {
 
 QCoro::Task<QVariantMap> GameClient::check_health() {
   QPointer<GameClient> self(this);
-  const RequestResult r = co_await _request_json(GET, QStringLiteral("/health"), {}, {});
-  QVariantMap health{{QStringLiteral("online"), false},
-                     {QStringLiteral("version"), QString()},
-                     {QStringLiteral("server_version"), QString()},
-                     {QStringLiteral("release"), false},
-                     {QStringLiteral("min_client_version"), QString()},
-                     {QStringLiteral("download_url"), QString()}};
-  if (!self || r.code != 200) co_return health;
+  const RequestResult r = co_await _request_json(ApiRequester::GET, QStringLiteral("/health"), {}, {});
+  QVariantMap health{{K::ONLINE, false},
+                     {K::VERSION, QString()},
+                     {K::SERVER_VERSION, QString()},
+                     {K::RELEASE, false},
+                     {K::MIN_CLIENT_VERSION, QString()},
+                     {K::DOWNLOAD_URL, QString()}};
+  if (!self || !r.ok || r.code != 200) co_return health;
   const QVariantMap answer = Rec::map(r.body);
-  health[QStringLiteral("online")] = true;
-  static const QStringList TEXT_KEYS = {QStringLiteral("version"), QStringLiteral("server_version"),
-                                        QStringLiteral("min_client_version"), QStringLiteral("download_url")};
-  for (const QString& key : TEXT_KEYS) health[key] = Rec::text(answer, key);
-  health[QStringLiteral("release")] = Rec::truth(answer, QStringLiteral("release"));
+  health[K::ONLINE] = true;
+  for (const QString& key : {K::VERSION, K::SERVER_VERSION, K::MIN_CLIENT_VERSION, K::DOWNLOAD_URL})
+    health[key] = Rec::text(answer, key);
+  health[K::RELEASE] = Rec::truth(answer, K::RELEASE);
   co_return health;
 }
 
 QCoro::Task<QVariantMap> GameClient::check_name(QString name_text) {
-  const RequestResult r =
-      co_await _request_json(GET, QStringLiteral("/api/players/name-available?name=") + encode(name_text), {}, {});
+  const RequestResult r = co_await _request_json(
+      ApiRequester::GET, QStringLiteral("/api/players/name-available?name=") + encode(name_text), {}, {});
   co_return r.ok ? Rec::map(r.body) : QVariantMap{};
 }
 
 QCoro::Task<QVariantMap> GameClient::send_suggestion(QVariantMap body) {
   QPointer<GameClient> self(this);
-  last_suggestion = body;  // QVariantMap copies are deep for JSON-shaped records
+  _last_suggestion = body;  // QVariantMap copies are deep for JSON-shaped records
   RequestResult r;
   if (suggestion_hook)
     r = suggestion_hook(body);
   else
-    r = co_await _request_json(POST, QStringLiteral("/api/suggestions"), body, token);
+    r = co_await _request_json(ApiRequester::POST, QStringLiteral("/api/suggestions"), body, _token);
   if (!self) co_return {};
   const QVariantMap answer = Rec::map(r.body);
   if (r.ok) {
     _app_log.info(QStringLiteral("Suggestion sent"),
-                  {{K_EVENT, QStringLiteral("suggestion_sent")},
-                   {QStringLiteral("kind"), Rec::text(body, QStringLiteral("kind"))}});
-    const QVariant id = answer.value(QStringLiteral("id"));
-    co_return QVariantMap{{QStringLiteral("ok"), true},
-                          {QStringLiteral("code"), r.code},
-                          {QStringLiteral("id"), id.isValid() ? id : QVariant::fromValue(nullptr)}};
+                  {{K::EVENT, QStringLiteral("suggestion_sent")}, {K::KIND, Rec::text(body, K::KIND)}});
+    const QVariant id = answer.value(K::ID);
+    co_return QVariantMap{
+        {K::OK, true}, {K::RESULT_CODE, r.code}, {K::ID, id.isValid() ? id : QVariant::fromValue(nullptr)}};
   }
-  QString detail = Rec::text(answer, K_DETAIL);
+  QString detail = scrubbed(Rec::text(answer, K::DETAIL));
   if (detail.isEmpty()) detail = r.code == 0 ? SUGGESTION_UNREACHED : r.error;
-  co_return QVariantMap{{QStringLiteral("ok"), false},
-                        {QStringLiteral("code"), r.code},
-                        {K_FIELD, Rec::text(answer, K_FIELD)},
-                        {K_DETAIL, detail}};
+  co_return QVariantMap{
+      {K::OK, false}, {K::RESULT_CODE, r.code}, {K::FIELD, Rec::text(answer, K::FIELD)}, {K::DETAIL, detail}};
 }
 
 QVariantMap GameClient::lobby_step(const RequestResult& result, int special_status) {
   if (special_status > 0 && !result.ok && result.code == special_status) {
-    last_error_code = result.code;
-    last_error = Rec::is_map(result.body) ? Rec::text(Rec::map(result.body), K_DETAIL) : result.error;
-    _set_status(last_error);
+    _last_error_code = result.code;
+    _last_error = Rec::is_map(result.body) ? scrubbed(Rec::text(Rec::map(result.body), K::DETAIL)) : result.error;
+    _set_status(_last_error);
     return {};
   }
   const QVariantMap record = _body_or_fail(result);
   if (record.isEmpty()) return {};
-  if (Rec::text(record, K_GAME_ID).isEmpty()) {
-    _fail(QStringLiteral("The server did not return a game id"));
+  if (LobbyView(record).game_id().isEmpty()) {
+    _fail(NO_GAME_ID);
     return {};
   }
   _enter_lobby(record);
@@ -648,7 +517,7 @@ QVariantMap GameClient::lobby_step(const RequestResult& result, int special_stat
 
 QCoro::Task<QVariantMap> GameClient::lobby_request(QString path, QVariantMap body, int special_status) {
   QPointer<GameClient> self(this);
-  const RequestResult r = co_await _request_json(POST, path, body, token);
+  const RequestResult r = co_await _request_json(ApiRequester::POST, path, body, _token);
   if (!self) co_return {};
   co_return lobby_step(r, special_status);
 }
@@ -656,19 +525,19 @@ QCoro::Task<QVariantMap> GameClient::lobby_request(QString path, QVariantMap bod
 QCoro::Task<QVariantMap> GameClient::create_lobby(QString mode, QString password, bool password_step,
                                                   QString turn_timer) {
   QPointer<GameClient> self(this);
-  last_error_code = 0;
+  _last_error_code = 0;
   if (!(co_await ensure_session()) || !self) co_return {};
   _set_status(QStringLiteral("Creating game…"));
-  QVariantMap body{{QStringLiteral("mode"), mode}};
-  if (!password.isEmpty()) body.insert(QStringLiteral("password"), password);
-  if (!turn_timer.isEmpty()) body.insert(QStringLiteral("turn_timer"), turn_timer);
+  QVariantMap body{{K::MODE, mode}};
+  if (!password.isEmpty()) body.insert(K::PASSWORD, password);
+  if (!turn_timer.isEmpty()) body.insert(K::TURN_TIMER, turn_timer);
   co_return co_await lobby_request(QStringLiteral("/api/games"), body, password_step ? HTTP_BAD_REQUEST : 0);
 }
 
 QCoro::Task<QVariantMap> GameClient::join_lobby(QString code_or_id, QString password, bool password_step) {
   QPointer<GameClient> self(this);
   // Cleared at the start, so a failed session step never leaves an older status behind.
-  last_error_code = 0;
+  _last_error_code = 0;
   const QString id = code_or_id.trimmed();
   if (id.isEmpty()) {
     _fail(QStringLiteral("Need a game id to join"));
@@ -677,30 +546,30 @@ QCoro::Task<QVariantMap> GameClient::join_lobby(QString code_or_id, QString pass
   if (!(co_await ensure_session()) || !self) co_return {};
   _set_status(QStringLiteral("Joining %1…").arg(id));
   QVariantMap body;
-  if (!password.isEmpty()) body.insert(QStringLiteral("password"), password);
+  if (!password.isEmpty()) body.insert(K::PASSWORD, password);
   co_return co_await lobby_request(QStringLiteral("/api/games/%1/join").arg(encode(id)), body,
                                    password_step ? HTTP_FORBIDDEN : 0);
 }
 
 QCoro::Task<QVariantMap> GameClient::quick_play(QString mode, bool host_if_none) {
   QPointer<GameClient> self(this);
-  last_error_code = 0;
+  _last_error_code = 0;
   if (!(co_await ensure_session()) || !self) co_return {};
   _set_status(QStringLiteral("Finding an open game…"));
-  QVariantMap body{{QStringLiteral("mode"), mode}};
-  if (host_if_none) body.insert(QStringLiteral("host"), true);
+  QVariantMap body{{K::MODE, mode}};
+  if (host_if_none) body.insert(K::HOST, true);
   co_return co_await lobby_request(QStringLiteral("/api/games/quick"), body, HTTP_NOT_FOUND);
 }
 
 QCoro::Task<QVariantMap> GameClient::set_ready(bool value) {
   QPointer<GameClient> self(this);
-  if (game_id.isEmpty()) {
+  if (_game_id.isEmpty()) {
     _fail(QStringLiteral("Not in a lobby"));
     co_return {};
   }
   QVariantMap body;
-  body.insert(QStringLiteral("ready"), value);
-  const QVariantMap record = co_await _post_json(QStringLiteral("/api/games/%1/ready").arg(game_id), body);
+  body.insert(K::READY, value);
+  const QVariantMap record = co_await _post_json(QStringLiteral("/api/games/%1/ready").arg(_game_id), body);
   if (!self || record.isEmpty()) co_return {};
   _apply_lobby(record);
   co_return record;
@@ -708,14 +577,14 @@ QCoro::Task<QVariantMap> GameClient::set_ready(bool value) {
 
 QCoro::Task<bool> GameClient::leave() {
   QPointer<GameClient> self(this);
-  if (game_id.isEmpty()) co_return false;
+  if (_game_id.isEmpty()) co_return false;
   _leaving = true;
-  const RequestResult r = co_await _request_json(POST, QStringLiteral("/api/games/%1/leave").arg(game_id), {}, token);
+  const RequestResult r =
+      co_await _request_json(ApiRequester::POST, QStringLiteral("/api/games/%1/leave").arg(_game_id), {}, _token);
   if (!self) co_return false;
   _leaving = false;
-  const QVariantMap record = _body_or_fail(r);
+  _body_or_fail(r);
   if (!(r.ok && Rec::is_map(r.body))) co_return false;
-  Q_UNUSED(record);
   disconnect_live();
   co_return true;
 }
@@ -724,22 +593,22 @@ QCoro::Task<bool> GameClient::abandon(QString id) {
   QPointer<GameClient> self(this);
   const QString trimmed = id.trimmed();
   if (trimmed.isEmpty()) co_return false;
-  const RequestResult r =
-      co_await _request_json(POST, QStringLiteral("/api/games/%1/leave").arg(encode(trimmed)), {}, token);
+  const RequestResult r = co_await _request_json(
+      ApiRequester::POST, QStringLiteral("/api/games/%1/leave").arg(encode(trimmed)), {}, _token);
   if (!self) co_return false;
   _body_or_fail(r);
   if (!(r.ok && Rec::is_map(r.body))) co_return false;
-  if (trimmed == game_id) disconnect_live();
+  if (trimmed == _game_id) disconnect_live();
   co_return true;
 }
 
 QCoro::Task<QVariantMap> GameClient::request_rematch() {
   QPointer<GameClient> self(this);
-  if (game_id.isEmpty()) {
+  if (_game_id.isEmpty()) {
     _fail(QStringLiteral("Not in a game"));
     co_return {};
   }
-  const QVariantMap record = co_await _post_json(QStringLiteral("/api/games/%1/rematch").arg(game_id), {});
+  const QVariantMap record = co_await _post_json(QStringLiteral("/api/games/%1/rematch").arg(_game_id), {});
   if (!self || record.isEmpty()) co_return {};
   _apply_rematch(record);
   co_return record;
@@ -747,7 +616,7 @@ QCoro::Task<QVariantMap> GameClient::request_rematch() {
 
 QCoro::Task<QVariant> GameClient::list_games(QString search, bool report, QString mode) {
   QPointer<GameClient> self(this);
-  const RequestResult r = co_await _request_json(GET, games_list_path(search, mode), {}, token);
+  const RequestResult r = co_await _request_json(ApiRequester::GET, games_list_path(search, mode), {}, _token);
   const QVariant none = QVariant::fromValue(nullptr);
   if (!self) co_return none;
   // Reported or not, only a failure keeps the old counts; an empty record is
@@ -755,22 +624,22 @@ QCoro::Task<QVariant> GameClient::list_games(QString search, bool report, QStrin
   if (report) _body_or_fail(r);
   if (!r.ok || !Rec::is_map(r.body)) co_return none;
   const QVariantMap answer = r.body.toMap();
-  list_counts = Rec::map(answer, QStringLiteral("counts"));
-  const QVariant games = answer.value(QStringLiteral("games"));
+  _list_counts = Rec::map(answer, K::COUNTS);
+  const QVariant games = answer.value(K::GAMES);
   co_return Rec::is_list(games) ? games : none;
 }
 
 QCoro::Task<QVariant> GameClient::game_counts() {
-  const RequestResult r = co_await _request_json(GET, QStringLiteral("/api/games/counts"), {}, {});
-  const QVariant counts = Rec::map(r.body).value(QStringLiteral("counts"));
+  const RequestResult r = co_await _request_json(ApiRequester::GET, QStringLiteral("/api/games/counts"), {}, {});
+  const QVariant counts = Rec::map(r.body).value(K::COUNTS);
   co_return (r.ok && Rec::is_map(counts)) ? counts : QVariant::fromValue(nullptr);
 }
 
 QCoro::Task<QVariant> GameClient::my_games(bool report) {
   QPointer<GameClient> self(this);
   const QVariant none = QVariant::fromValue(nullptr);
-  if (token.isEmpty()) co_return none;
-  const RequestResult r = co_await _request_json(GET, QStringLiteral("/api/games/mine"), {}, token);
+  if (_token.isEmpty()) co_return none;
+  const RequestResult r = co_await _request_json(ApiRequester::GET, QStringLiteral("/api/games/mine"), {}, _token);
   if (!self) co_return none;
   QVariantMap answer;
   if (report) {
@@ -778,7 +647,7 @@ QCoro::Task<QVariant> GameClient::my_games(bool report) {
   } else if (r.ok) {
     answer = Rec::map(r.body);
   }
-  const QVariant games = answer.value(QStringLiteral("games"));
+  const QVariant games = answer.value(K::GAMES);
   co_return Rec::is_list(games) ? games : none;
 }
 
@@ -787,13 +656,13 @@ QCoro::Task<QString> GameClient::start_bot_game(QString level) {
   if (!(co_await ensure_session()) || !self) co_return {};
   _set_status(QStringLiteral("Starting a game against the computer…"));
   QVariantMap body;
-  if (!level.isEmpty()) body.insert(QStringLiteral("level"), level);
+  if (!level.isEmpty()) body.insert(K::LEVEL, level);
   const QVariantMap answer = co_await _post_json(QStringLiteral("/api/games/bot"), body);
   if (!self) co_return {};
-  const QString id = Rec::text(answer, K_GAME_ID);
+  const QString id = Rec::text(answer, K::GAME_ID);
   if (!id.isEmpty())
     _lobby_log.info(QStringLiteral("Bot game %1").arg(id),
-                    {{K_EVENT, QStringLiteral("bot_game_started")}, {K_GAME_ID, id}});
+                    {{K::EVENT, QStringLiteral("bot_game_started")}, {K::GAME_ID, id}});
   co_return id;
 }
 
@@ -803,10 +672,10 @@ QCoro::Task<QString> GameClient::start_tutorial_game(int chapter) {
   _set_status(QStringLiteral("Starting the tutorial…"));
   const QVariantMap answer = co_await _post_json(QStringLiteral("/api/games/tutorial"), tutorial_body(chapter));
   if (!self) co_return {};
-  const QString id = Rec::text(answer, K_GAME_ID);
+  const QString id = Rec::text(answer, K::GAME_ID);
   if (!id.isEmpty())
     _lobby_log.info(QStringLiteral("Tutorial %1").arg(id),
-                    {{K_EVENT, QStringLiteral("tutorial_started")}, {K_GAME_ID, id}});
+                    {{K::EVENT, QStringLiteral("tutorial_started")}, {K::GAME_ID, id}});
   co_return id;
 }
 
@@ -828,7 +697,7 @@ private:
 bool GameClient::refuse_while_busy(const QString& operation) {
   if (!_busy) return false;
   _net.info(QStringLiteral("%1 ignored: a seat operation is under way").arg(operation),
-            {{K_EVENT, QStringLiteral("busy_refused")}, {QStringLiteral("operation"), operation}});
+            {{K::EVENT, QStringLiteral("busy_refused")}, {QStringLiteral("operation"), operation}});
   return true;
 }
 
@@ -846,75 +715,36 @@ QCoro::Task<void> GameClient::host_game(bool wait_for_opponent) {
   if (!wait_for_opponent) auto_ready = true;
   const QVariantMap created = co_await create_lobby(QStringLiteral("casual"), {});
   if (!self || created.isEmpty() || wait_for_opponent) co_return;
-  const QString id = game_id;
+  const QString id = _game_id;
   const QVariantMap guest = co_await register_guest();
   if (!self || guest.isEmpty()) co_return;
-  const QString guest_token = Rec::text(guest, K_TOKEN);
+  const QString guest_token = Rec::text(guest, K::TOKEN);
   const QVariantMap seated = co_await _post_json(QStringLiteral("/api/games/%1/join").arg(id), {}, guest_token);
   if (!self || seated.isEmpty()) co_return;
   QVariantMap ready;
-  ready.insert(QStringLiteral("ready"), true);
+  ready.insert(K::READY, true);
   co_await _post_json(QStringLiteral("/api/games/%1/ready").arg(id), ready, guest_token);
 }
 
-QVariantMap GameClient::my_seat() const {
-  for (const char* key : {"host", "guest"}) {
-    const QVariantMap seat = Rec::map(lobby, QString::fromLatin1(key));
-    if (!seat.isEmpty() && !player_id.isEmpty() && Rec::text(seat, QStringLiteral("player_id")) == player_id)
-      return seat;
-  }
-  return {};
-}
+QVariantMap GameClient::my_seat() const { return LobbyView(_lobby).seat_of(_player_id).record(); }
 
 // Live connection ----------------------------------------------------------------
 
-namespace {
+bool GameClient::is_joined() const { return _socket->is_open() && !_game_id.isEmpty() && !_team.isEmpty(); }
 
-// The keys of a match state whose type the client relies on. A state where one
-// of them has the wrong type is not a state this client can show.
-QString bad_state_key(const QVariantMap& state) {
-  struct Shape {
-    const char* key;
-    bool (*ok)(const QVariant&);
-  };
-  static const Shape SHAPES[] = {
-      {"state_version", &Rec::is_whole}, {"phase", &Rec::is_text}, {"server_time", &Rec::is_text},
-      {"presence", &Rec::is_map},        {"cards", &Rec::is_list}, {"structures", &Rec::is_map},
-  };
-  for (const Shape& shape : SHAPES) {
-    const QString key = QString::fromLatin1(shape.key);
-    const QVariant value = state.value(key);
-    if (!Rec::is_null(value) && !shape.ok(value)) return key;
-  }
-  return {};
-}
-
-// Whole seconds since the epoch of an ISO 8601 date-time text; false when unreadable.
-bool server_seconds(const QString& text, qint64* out) {
-  QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
-  if (!when.isValid()) when = QDateTime::fromString(text, Qt::ISODate);
-  if (!when.isValid()) return false;
-  *out = when.toSecsSinceEpoch();
-  return true;
-}
-
-}  // namespace
-
-bool GameClient::is_joined() const { return _socket->is_open() && !game_id.isEmpty() && !team.isEmpty(); }
-
-bool GameClient::holds_game() const { return !game_id.isEmpty() && (!team.isEmpty() || !lobby.isEmpty()); }
+bool GameClient::holds_game() const { return !_game_id.isEmpty() && (!_team.isEmpty() || !_lobby.isEmpty()); }
 
 QString GameClient::opponent_team() const {
-  if (team == BLUE) return RED;
-  if (team == RED) return BLUE;
+  if (_team == K::BLUE) return K::RED;
+  if (_team == K::RED) return K::BLUE;
   return {};
 }
 
 double GameClient::grace_left(const QString& seat_team) const {
-  if (!presence.contains(seat_team)) return -1.0;
-  const QVariantMap entry = Rec::map(presence, seat_team);
-  const qint64 deadline = Rec::whole(entry, K_DEADLINE);
-  if (Rec::truth(entry, K_CONNECTED, true) || deadline <= 0) return -1.0;
+  if (!_presence.contains(seat_team)) return -1.0;
+  const QVariantMap entry = Rec::map(_presence, seat_team);
+  const qint64 deadline = Rec::whole(entry, K::DEADLINE_MSEC);
+  if (Rec::truth(entry, K::CONNECTED, true) || deadline <= 0) return -1.0;
   return qMax(0.0, double(deadline - Clock::now()) / 1000.0);
 }
 
@@ -923,10 +753,7 @@ bool GameClient::opponent_away() const {
   return !other.isEmpty() && grace_left(other) >= 0.0;
 }
 
-double GameClient::own_grace_left() const {
-  if (!reconnecting || _reconnect_lobby) return -1.0;
-  return qMax(0.0, double(_own_grace_deadline - Clock::now()) / 1000.0);
-}
+double GameClient::own_grace_left() const { return _reconnect->own_grace_left(); }
 
 void GameClient::drop_transport() { _socket->drop_transport(); }
 
@@ -940,15 +767,15 @@ QCoro::Task<void> GameClient::seat(QString id) {
     _fail(NEED_GAME_ID);
     co_return;
   }
-  game_id = trimmed;
-  Log::bind({{K_GAME_ID, game_id}});
+  _game_id = trimmed;
+  Log::bind({{K::GAME_ID, _game_id}});
   if (!(co_await ensure_session()) || !self) co_return;
   // The game was left or replaced while the session was checked: seating it
   // now would open a connection nobody follows any more.
-  if (game_id != trimmed) co_return;
-  team.clear();
-  Log::unbind({K_TEAM});
-  _set_status(QStringLiteral("Seating %1…").arg(game_id));
+  if (_game_id != trimmed) co_return;
+  _team.clear();
+  Log::unbind({K::TEAM});
+  _set_status(QStringLiteral("Seating %1…").arg(_game_id));
   open_socket();
 }
 
@@ -959,23 +786,20 @@ QCoro::Task<void> GameClient::resume(QString id) {
   co_await seat(id);
 }
 
-void GameClient::open_socket() {
-  const QVariantMap auth{{K_TOKEN, token}, {QStringLiteral("client_version"), app_version}};
-  _socket->connect_to(host, auth);
-}
+void GameClient::open_socket() { _socket->connect_to(host, {{K::TOKEN, _token}, {K::CLIENT_VERSION, app_version}}); }
 
 void GameClient::_enter_lobby(const QVariantMap& record) {
-  const QString id = Rec::text(record, K_GAME_ID);
+  const QString id = LobbyView(record).game_id();
   if (id.isEmpty()) {
     _fail(NO_GAME_ID);
     return;
   }
-  if (id != game_id) clear_lobby();
-  game_id = id;
-  team.clear();
-  snapshot.clear();
-  Log::unbind({K_TEAM});
-  Log::bind({{K_GAME_ID, game_id}});
+  if (id != _game_id) clear_lobby();
+  _game_id = id;
+  _team.clear();
+  _snapshot.clear();
+  Log::unbind({K::TEAM});
+  Log::bind({{K::GAME_ID, _game_id}});
   _apply_lobby(record);
   if (_socket->is_open())
     send_join();
@@ -984,109 +808,130 @@ void GameClient::_enter_lobby(const QVariantMap& record) {
 }
 
 void GameClient::send_join() {
-  state_version = -1;
-  Log::unbind({K_STATE_VERSION});
-  in_lobby_room = false;
-  const QString id = game_id;
+  _state_version = -1;
+  Log::unbind({K::STATE_VERSION});
+  _in_lobby_room = false;
+  const QString id = _game_id;
   QPointer<GameClient> self(this);
-  _socket->emit_event(QStringLiteral("join_game"), QVariantMap{{K_GAME_ID, id}}, [self, id](const QVariant& payload) {
+  _socket->emit_event(QStringLiteral("join_game"), QVariantMap{{K::GAME_ID, id}}, [self, id](const QVariant& payload) {
     // An answer for a game this client has since moved away from is stale.
-    if (self && self->game_id == id) self->_on_join_ack(payload);
+    if (self && self->_game_id == id) self->_on_join_ack(payload);
   });
+  // A rejoin the server accepts but never answers must not hold the player
+  // past the time the seat is kept.
+  if (_socket->is_open()) _reconnect->join_sent();
+}
+
+QString GameClient::ack_error(const QVariant& payload) const {
+  const QVariant error = Rec::map(payload).value(K::ERROR);
+  if (Rec::is_null(error)) return {};
+  if (Rec::is_text(error)) return scrubbed(error.toString());
+  // A server that sends something else than a text still refused: a record
+  // may carry the text under its own key, anything but an empty or false
+  // value counts as a refusal without words.
+  if (Rec::is_truth(error)) return error.toBool() ? REFUSED_WITHOUT_TEXT : QString();
+  if (Rec::is_map(error)) {
+    const QVariantMap record = error.toMap();
+    if (record.isEmpty()) return {};
+    for (const QString& key : {K::MESSAGE, K::DETAIL}) {
+      const QString text = Rec::text(record, key);
+      if (!text.isEmpty()) return scrubbed(text);
+    }
+    return REFUSED_WITHOUT_TEXT;
+  }
+  if (Rec::is_list(error) && error.toList().isEmpty()) return {};
+  return REFUSED_WITHOUT_TEXT;
 }
 
 void GameClient::_on_join_ack(const QVariant& payload) {
   const QVariantMap ack = Rec::map(payload);
   const bool for_match = _match_join;
   _match_join = false;
-  const QString error = Rec::text(ack, K_ERROR);
+  const QString error = ack_error(payload);
   bool lost_in_lobby = false;
-  if (reconnecting) {
+  if (reconnecting()) {
     if (!error.isEmpty()) {
       give_up(error);
       return;
     }
-    lost_in_lobby = _reconnect_lobby;
+    lost_in_lobby = _reconnect->lost_in_lobby();
     end_reconnect();
   }
   if (!error.isEmpty()) {
-    _net.warn(QStringLiteral("join_game for %1 failed: %2").arg(game_id, error), {{K_REASON, error}});
+    _net.warn(QStringLiteral("join_game for %1 failed: %2").arg(_game_id, error), {{K::REASON, error}});
     _fail(error);
     // A lobby that no longer takes this player: nothing left to follow.
-    if (!for_match && team.isEmpty() && Rec::text(lobby, K_STATUS) == QLatin1String("waiting")) disconnect_live();
+    if (!for_match && _team.isEmpty() && LobbyView(_lobby).is_waiting()) disconnect_live();
     return;
   }
-  if (Rec::text(ack, K_STATUS) == QLatin1String("lobby")) {
-    team.clear();
-    in_lobby_room = true;
-    Log::unbind({K_TEAM});
-    _apply_lobby(Rec::map(ack, QStringLiteral("lobby")));
+  if (Rec::text(ack, K::STATUS) == K::LOBBY) {
+    _team.clear();
+    _in_lobby_room = true;
+    Log::unbind({K::TEAM});
+    _apply_lobby(Rec::map(ack, K::LOBBY));
     return;
   }
   // The match began while the connection was down.
-  if (lost_in_lobby && team.isEmpty()) emit match_started(game_id);
-  if (ack.contains(K_TEAM)) team = Rec::text(ack, K_TEAM);
-  Log::bind({{K_GAME_ID, game_id}, {K_TEAM, team}});
-  opponent = Rec::map(ack, QStringLiteral("opponent"));
-  ++join_serial;
+  if (lost_in_lobby && _team.isEmpty()) emit match_started(_game_id);
+  _team = Rec::text(ack, K::TEAM, _team);
+  Log::bind({{K::GAME_ID, _game_id}, {K::TEAM, _team}});
+  _opponent = Rec::map(ack, K::OPPONENT);
+  ++_join_serial;
   const bool applied =
-      _apply_game_state(ack.contains(K_GAME_STATE) ? ack.value(K_GAME_STATE) : QVariant(QVariantMap{}));
+      _apply_game_state(ack.contains(K::GAME_STATE) ? ack.value(K::GAME_STATE) : QVariant(QVariantMap{}));
   // Screens redraw on a join even when the answer brought nothing newer.
-  if (!applied && !snapshot.isEmpty()) emit snapshot_changed();
-  _net.info(QStringLiteral("Joined %1 as %2").arg(game_id, team), {{K_EVENT, QStringLiteral("joined")},
-                                                                   {K_GAME_ID, game_id},
-                                                                   {K_TEAM, team},
-                                                                   {QStringLiteral("join_serial"), join_serial}});
+  if (!applied && !_snapshot.isEmpty()) emit snapshot_changed();
+  _net.info(QStringLiteral("Joined %1 as %2").arg(_game_id, _team), {{K::EVENT, QStringLiteral("joined")},
+                                                                     {K::GAME_ID, _game_id},
+                                                                     {K::TEAM, _team},
+                                                                     {QStringLiteral("join_serial"), _join_serial}});
   emit joined();
-  _set_status(QStringLiteral("Live %1  %2").arg(team, game_id));
+  _set_status(QStringLiteral("Live %1  %2").arg(_team, _game_id));
 }
 
 bool GameClient::_apply_game_state(const QVariant& value) {
-  const QVariantMap state = Rec::map(value);
-  const QString bad_key = Rec::is_map(value) ? bad_state_key(state) : QStringLiteral("(not a record)");
-  if (!bad_key.isEmpty()) {
-    // Logged once until a good state arrives, so a broken feed does not flood the log.
-    if (!_bad_state_logged)
-      _net.warn(QStringLiteral("Ignored a malformed match state (%1)").arg(bad_key),
-                {{K_EVENT, QStringLiteral("snapshot_malformed")}, {QStringLiteral("key"), bad_key}});
-    _bad_state_logged = true;
+  if (!Rec::is_map(value)) {
+    _net.warn(QStringLiteral("Ignored a match state that is not a record"),
+              {{K::EVENT, QStringLiteral("snapshot_malformed")}});
     return false;
   }
-  _bad_state_logged = false;
-  if (state.contains(K_STATE_VERSION) && !Rec::is_null(state.value(K_STATE_VERSION))) {
-    const qint64 version = Rec::whole(state, K_STATE_VERSION);
-    if (version < state_version) {
-      _net.info(QStringLiteral("Dropped stale snapshot v%1 (have v%2)").arg(version).arg(state_version),
-                {{K_EVENT, QStringLiteral("snapshot_stale")},
+  // Every key is read with its default by whoever reads it, so one key of
+  // the wrong type never costs the rest of the state; only the version is
+  // read here, and a version that is not a whole number counts as none.
+  const QVariantMap state = value.toMap();
+  const QVariant version_value = state.value(K::STATE_VERSION);
+  if (Rec::is_whole(version_value)) {
+    const qint64 version = Rec::whole(version_value);
+    if (version < _state_version) {
+      _net.info(QStringLiteral("Dropped stale snapshot v%1 (have v%2)").arg(version).arg(_state_version),
+                {{K::EVENT, QStringLiteral("snapshot_stale")},
                  {QStringLiteral("received_version"), version},
-                 {QStringLiteral("current_version"), state_version}});
+                 {QStringLiteral("current_version"), _state_version}});
       return false;
     }
-    state_version = version;
-    Log::bind({{K_STATE_VERSION, state_version}});
+    _state_version = version;
+    Log::bind({{K::STATE_VERSION, _state_version}});
   }
-  snapshot = state;
-  const QVariantMap seats = Rec::map(state, QStringLiteral("presence"));
-  if (!seats.isEmpty()) {
-    const QString server_time = Rec::text(state, K_SERVER_TIME);
-    for (const QString& seat_team : {BLUE, RED}) {
-      if (!seats.contains(seat_team)) continue;
-      const QVariantMap entry = Rec::map(seats, seat_team);
-      set_seat_presence(seat_team, Rec::truth(entry, K_CONNECTED, true), entry.value(K_GRACE_UNTIL), server_time);
+  _snapshot = state;
+  const QVariant seats = state.value(K::PRESENCE);
+  if (Rec::is_map(seats)) {
+    // Both seats, each connected unless its entry says otherwise.
+    const QString server_time = Rec::text(state, K::SERVER_TIME);
+    for (const QString& seat_team : {K::BLUE, K::RED}) {
+      const QVariantMap entry = Rec::map(seats.toMap(), seat_team);
+      set_seat_presence(seat_team, Rec::truth(entry, K::CONNECTED, true), entry.value(K::GRACE_UNTIL), server_time);
     }
   }
-  const QString phase = Rec::text(state, QStringLiteral("phase"));
-  _net.debug(QStringLiteral("Applied snapshot v%1 (%2)").arg(state_version).arg(phase),
-             {{K_EVENT, QStringLiteral("snapshot_applied")},
-              {K_STATE_VERSION, state_version},
-              {QStringLiteral("phase"), phase}});
+  const QString phase = Rec::text(state, K::PHASE);
+  _net.debug(QStringLiteral("Applied snapshot v%1 (%2)").arg(_state_version).arg(phase),
+             {{K::EVENT, QStringLiteral("snapshot_applied")}, {K::STATE_VERSION, _state_version}, {K::PHASE, phase}});
   emit snapshot_changed();
   return true;
 }
 
 void GameClient::_on_server_event(const QString& event_name, const QVariant& data) {
   const QVariantMap record = Rec::map(data);
-  const QVariant inner = record.contains(K_ACTION_DATA) ? record.value(K_ACTION_DATA) : data;
+  const QVariant inner = record.contains(K::ACTION_DATA) ? record.value(K::ACTION_DATA) : data;
   if (!Rec::is_map(inner)) {
     // The end of a lobby reads nothing of its data, and a server may send it
     // with none; every other event needs a record.
@@ -1094,7 +939,7 @@ void GameClient::_on_server_event(const QString& event_name, const QVariant& dat
     return;
   }
   const QVariantMap payload = inner.toMap();
-  if (payload.contains(K_GAME_STATE)) _apply_game_state(payload.value(K_GAME_STATE));
+  if (payload.contains(K::GAME_STATE)) _apply_game_state(payload.value(K::GAME_STATE));
   if (event_name == QLatin1String("presence"))
     _apply_presence_event(payload);
   else if (event_name == QLatin1String("lobby_state"))
@@ -1116,110 +961,112 @@ qint64 GameClient::server_span_msec(const QString& grace_until, const QString& s
 }
 
 void GameClient::_apply_presence_event(const QVariantMap& payload) {
-  if (game_id.isEmpty() || Rec::text(payload, K_GAME_ID) != game_id) return;
-  const bool connected = Rec::truth(payload, K_CONNECTED, true);
-  const QString server_time = Rec::text(payload, K_SERVER_TIME);
-  const qint64 span = server_span_msec(Rec::text(payload, K_GRACE_UNTIL), server_time);
+  if (_game_id.isEmpty() || Rec::text(payload, K::GAME_ID) != _game_id) return;
+  const bool connected = Rec::truth(payload, K::CONNECTED, true);
+  const QString server_time = Rec::text(payload, K::SERVER_TIME);
+  const qint64 span = server_span_msec(Rec::text(payload, K::GRACE_UNTIL), server_time);
   // The server's hold on a seat is the best guess for this player's own seat too.
-  if (!connected && span > 0) grace_seconds = double(qRound64(double(span) / 1000.0));
-  set_seat_presence(Rec::text(payload, K_TEAM), connected, payload.value(K_GRACE_UNTIL), server_time);
+  if (!connected && span > 0) _grace_seconds = double(qRound64(double(span) / 1000.0));
+  set_seat_presence(Rec::text(payload, K::TEAM), connected, payload.value(K::GRACE_UNTIL), server_time);
 }
 
 void GameClient::set_seat_presence(const QString& seat_team, bool connected, const QVariant& grace_until,
                                    const QString& server_time) {
-  if (seat_team != BLUE && seat_team != RED) return;
+  if (seat_team != K::BLUE && seat_team != K::RED) return;
   const QString grace = Rec::is_null(grace_until) ? QString() : Rec::text(grace_until);
-  if (presence.contains(seat_team)) {
-    const QVariantMap held = Rec::map(presence, seat_team);
-    if (Rec::truth(held, K_CONNECTED) == connected && Rec::text(held, K_GRACE_UNTIL) == grace) return;
+  if (_presence.contains(seat_team)) {
+    const QVariantMap held = Rec::map(_presence, seat_team);
+    if (Rec::truth(held, K::CONNECTED) == connected && Rec::text(held, K::GRACE_UNTIL) == grace) return;
   }
   // Measured between two server times, then laid on the local monotonic clock,
   // so a wrong local date cannot move the deadline.
   const qint64 deadline = connected ? 0 : Clock::now() + qMax<qint64>(0, server_span_msec(grace, server_time));
-  presence.insert(seat_team, QVariantMap{{K_CONNECTED, connected}, {K_GRACE_UNTIL, grace}, {K_DEADLINE, deadline}});
+  _presence.insert(seat_team,
+                   QVariantMap{{K::CONNECTED, connected}, {K::GRACE_UNTIL, grace}, {K::DEADLINE_MSEC, deadline}});
   const QString how = connected ? QStringLiteral("connected") : QStringLiteral("gone until %1").arg(grace);
   _net.info(
       QStringLiteral("Presence %1 %2").arg(seat_team, how),
-      {{K_EVENT, QStringLiteral("presence_changed")}, {QStringLiteral("seat"), seat_team}, {K_CONNECTED, connected}});
+      {{K::EVENT, QStringLiteral("presence_changed")}, {QStringLiteral("seat"), seat_team}, {K::CONNECTED, connected}});
   emit presence_changed();
 }
 
 void GameClient::clear_presence() {
-  if (presence.isEmpty()) return;
-  presence.clear();
+  if (_presence.isEmpty()) return;
+  _presence.clear();
   emit presence_changed();
 }
 
 void GameClient::on_match_started(const QVariantMap& payload) {
-  QString started = Rec::text(payload, K_GAME_ID);
-  if (started.isEmpty()) started = game_id;
+  QString started = Rec::text(payload, K::GAME_ID);
+  if (started.isEmpty()) started = _game_id;
   if (started.isEmpty()) return;
-  const bool new_game = started != game_id;
+  const bool new_game = started != _game_id;
   if (new_game) {
     // Another game starting while this one still waits for players is not ours.
-    if (Rec::text(lobby, K_STATUS) == QLatin1String("waiting") && !game_id.isEmpty()) return;
+    if (LobbyView(_lobby).is_waiting() && !_game_id.isEmpty()) return;
     clear_lobby();
-    team.clear();
-    opponent.clear();
+    _team.clear();
+    _opponent.clear();
     clear_presence();
-    Log::unbind({K_TEAM});
-    game_id = started;
-    Log::bind({{K_GAME_ID, game_id}});
+    Log::unbind({K::TEAM});
+    _game_id = started;
+    Log::bind({{K::GAME_ID, _game_id}});
     clear_rematch();
   }
   _lobby_log.info(
-      QStringLiteral("Match started in %1").arg(game_id),
-      {{K_EVENT, QStringLiteral("match_started")}, {K_GAME_ID, game_id}, {QStringLiteral("rematch"), new_game}});
+      QStringLiteral("Match started in %1").arg(_game_id),
+      {{K::EVENT, QStringLiteral("match_started")}, {K::GAME_ID, _game_id}, {QStringLiteral("rematch"), new_game}});
   _set_status(QStringLiteral("Match started, joining…"));
   _match_join = true;
   send_join();
-  emit match_started(game_id);
+  emit match_started(_game_id);
 }
 
 void GameClient::on_game_cancelled() {
   const bool own = _leaving;
-  _lobby_log.info(QStringLiteral("Game %1 cancelled").arg(game_id),
-                  {{K_EVENT, QStringLiteral("game_cancelled")}, {K_GAME_ID, game_id}, {QStringLiteral("own"), own}});
+  _lobby_log.info(QStringLiteral("Game %1 cancelled").arg(_game_id),
+                  {{K::EVENT, QStringLiteral("game_cancelled")}, {K::GAME_ID, _game_id}, {QStringLiteral("own"), own}});
   if (own) {
     clear_lobby();
     return;
   }
-  const QVariantMap last = lobby;
+  const QVariantMap last = _lobby;
   disconnect_live();
   _set_status(QStringLiteral("Game cancelled"));
   emit lobby_cancelled(last);
 }
 
 void GameClient::_apply_lobby(const QVariantMap& record) {
-  const QString id = Rec::text(record, K_GAME_ID);
-  if (id.isEmpty() || (!game_id.isEmpty() && id != game_id)) return;
-  if (Rec::text(lobby, K_GAME_ID) == id && Rec::is_whole(lobby.value(K_STATE_VERSION)) &&
-      Rec::is_whole(record.value(K_STATE_VERSION)) &&
-      Rec::whole(record, K_STATE_VERSION) < Rec::whole(lobby, K_STATE_VERSION))
-    return;
-  lobby = record;
-  const QString code = Rec::text(record, QStringLiteral("code"));
-  const QString name = code.isEmpty() ? id : code;
-  const QString status = Rec::text(record, K_STATUS);
-  const QVariant version = record.value(K_STATE_VERSION);
-  _lobby_log.info(QStringLiteral("Lobby %1 is %2").arg(name, status),
-                  {{K_EVENT, QStringLiteral("lobby_changed")},
-                   {QStringLiteral("lobby_status"), status},
-                   {QStringLiteral("lobby_version"), Rec::is_whole(version) ? version : QVariant::fromValue(nullptr)},
-                   {QStringLiteral("has_guest"), Rec::is_map(record.value(QStringLiteral("guest")))}});
+  const LobbyView incoming(record);
+  const QString id = incoming.game_id();
+  if (id.isEmpty() || (!_game_id.isEmpty() && id != _game_id)) return;
+  const LobbyView held(_lobby);
+  const std::optional<qint64> held_version = held.state_version();
+  const std::optional<qint64> new_version = incoming.state_version();
+  if (held.game_id() == id && held_version && new_version && *new_version < *held_version) return;
+  _lobby = record;
+  const QString name = incoming.name();
+  const QString status = incoming.status();
+  _lobby_log.info(
+      QStringLiteral("Lobby %1 is %2").arg(name, status),
+      {{K::EVENT, QStringLiteral("lobby_changed")},
+       {QStringLiteral("lobby_status"), status},
+       {QStringLiteral("lobby_version"), new_version ? QVariant(*new_version) : QVariant::fromValue(nullptr)},
+       {QStringLiteral("has_guest"), incoming.has_guest()}});
   emit lobby_changed();
-  if (status == QLatin1String("waiting") && team.isEmpty()) _set_status(QStringLiteral("Lobby %1").arg(name));
+  if (incoming.is_waiting() && _team.isEmpty()) _set_status(QStringLiteral("Lobby %1").arg(name));
   auto_ready_step(record);
 }
 
 void GameClient::auto_ready_step(const QVariantMap& record) {
-  if (!auto_ready || Rec::text(record, K_STATUS) != QLatin1String("waiting")) return;
-  if (!Rec::is_map(record.value(QStringLiteral("guest")))) {
+  const LobbyView view(record);
+  if (!auto_ready || !view.is_waiting()) return;
+  if (!view.has_guest()) {
     _auto_ready_sent = false;
     return;
   }
-  const QVariantMap mine = my_seat();
-  if (mine.isEmpty() || Rec::truth(mine, QStringLiteral("ready")) || _auto_ready_sent) return;
+  const LobbySeatView mine = LobbyView(_lobby).seat_of(_player_id);
+  if (mine.is_empty() || mine.ready() || _auto_ready_sent) return;
   _auto_ready_sent = true;
   send_auto_ready();
 }
@@ -1232,37 +1079,38 @@ QCoro::Task<void> GameClient::send_auto_ready() {
 
 void GameClient::clear_lobby() {
   _auto_ready_sent = false;
-  if (lobby.isEmpty()) return;
-  lobby.clear();
+  if (_lobby.isEmpty()) return;
+  _lobby.clear();
   emit lobby_changed();
 }
 
 void GameClient::_apply_rematch(const QVariantMap& record) {
-  if (game_id.isEmpty() || Rec::text(record, K_GAME_ID) != game_id) return;
-  if (!rematch.isEmpty() && Rec::whole(record, K_STATE_VERSION) < Rec::whole(rematch, K_STATE_VERSION)) return;
-  rematch = record;
+  const RematchView incoming(record);
+  if (_game_id.isEmpty() || incoming.game_id() != _game_id) return;
+  if (!_rematch.isEmpty() && incoming.state_version() < RematchView(_rematch).state_version()) return;
+  _rematch = record;
   emit rematch_changed();
 }
 
 void GameClient::clear_rematch() {
-  if (rematch.isEmpty()) return;
-  rematch.clear();
+  if (_rematch.isEmpty()) return;
+  _rematch.clear();
   emit rematch_changed();
 }
 
 void GameClient::send_action(const QString& action_type, const QVariantMap& action_data) {
-  if (reconnecting) {
-    _net.debug(QStringLiteral("Action %1 not sent: reconnecting").arg(action_type), {{K_ACTION_TYPE, action_type}});
+  if (reconnecting()) {
+    _net.debug(QStringLiteral("Action %1 not sent: reconnecting").arg(action_type), {{K::ACTION_TYPE, action_type}});
     return;
   }
   if (!is_joined()) {
-    _net.warn(QStringLiteral("Action %1 not sent: not joined").arg(action_type), {{K_ACTION_TYPE, action_type}});
+    _net.warn(QStringLiteral("Action %1 not sent: not joined").arg(action_type), {{K::ACTION_TYPE, action_type}});
     _fail(NOT_JOINED);
     return;
   }
   _net.debug(QStringLiteral("Sent %1").arg(action_type),
-             {{K_EVENT, QStringLiteral("action_sent")}, {K_ACTION_TYPE, action_type}});
-  const QVariantMap data{{K_GAME_ID, game_id}, {K_ACTION_TYPE, action_type}, {K_ACTION_DATA, action_data}};
+             {{K::EVENT, QStringLiteral("action_sent")}, {K::ACTION_TYPE, action_type}});
+  const QVariantMap data{{K::GAME_ID, _game_id}, {K::ACTION_TYPE, action_type}, {K::ACTION_DATA, action_data}};
   QPointer<GameClient> self(this);
   _socket->emit_event(QStringLiteral("game_action"), data, [self, action_type](const QVariant& payload) {
     if (self) self->_on_action_ack(action_type, payload);
@@ -1270,22 +1118,22 @@ void GameClient::send_action(const QString& action_type, const QVariantMap& acti
 }
 
 void GameClient::_on_action_ack(const QString& action_type, const QVariant& payload) {
-  const QString error = Rec::text(Rec::map(payload), K_ERROR);
+  const QString error = ack_error(payload);
   if (error.isEmpty()) {
-    last_error.clear();
+    _last_error.clear();
     emit action_acked(action_type, true);
     return;
   }
   for (const QString& race : RACE_REJECTIONS) {
     if (!error.contains(race)) continue;
     _net.debug(QStringLiteral("Ignored %1 rejection: %2").arg(action_type, error),
-               {{K_ACTION_TYPE, action_type}, {K_REASON, error}});
-    last_error.clear();
+               {{K::ACTION_TYPE, action_type}, {K::REASON, error}});
+    _last_error.clear();
     emit action_acked(action_type, false);
     return;
   }
   _net.warn(QStringLiteral("Server rejected %1: %2").arg(action_type, error),
-            {{K_EVENT, QStringLiteral("action_rejected")}, {K_ACTION_TYPE, action_type}, {K_REASON, error}});
+            {{K::EVENT, QStringLiteral("action_rejected")}, {K::ACTION_TYPE, action_type}, {K::REASON, error}});
   _fail(error);
   emit action_acked(action_type, false);
 }
@@ -1294,12 +1142,12 @@ void GameClient::disconnect_live() {
   stop_reconnect();
   _socket->disconnect_from_server();
   _match_join = false;
-  in_lobby_room = false;
-  game_id.clear();
-  team.clear();
-  snapshot.clear();
-  state_version = -1;
-  opponent.clear();
+  _in_lobby_room = false;
+  _game_id.clear();
+  _team.clear();
+  _snapshot.clear();
+  _state_version = -1;
+  _opponent.clear();
   clear_presence();
   clear_lobby();
   clear_rematch();
@@ -1311,121 +1159,117 @@ void GameClient::disconnect_live() {
 
 void GameClient::on_socket_connected() {
   _net.info(QStringLiteral("Socket connected to %1").arg(host),
-            {{K_EVENT, QStringLiteral("socket_connected")}, {QStringLiteral("host"), host}});
+            {{K::EVENT, QStringLiteral("socket_connected")}, {K::HOST, host}});
   _set_status(QStringLiteral("Socket open, joining room…"));
   send_join();
 }
 
 void GameClient::on_socket_disconnected() {
   _net.warn(QStringLiteral("Socket disconnected from %1").arg(host),
-            {{K_EVENT, QStringLiteral("socket_disconnected")}, {QStringLiteral("host"), host}});
-  if (reconnecting)
-    schedule_attempt();
+            {{K::EVENT, QStringLiteral("socket_disconnected")}, {K::HOST, host}});
+  if (reconnecting())
+    _reconnect->attempt_failed();
   else if (holds_game())
     start_reconnect();
   else
     _set_status(QStringLiteral("Disconnected"));
 }
 
-void GameClient::on_connect_failed(const QString& reason) {
+void GameClient::on_connect_failed(const QString& raw_reason) {
+  const QString reason = scrubbed(raw_reason);
   _net.warn(QStringLiteral("Socket connect failed: %1").arg(reason),
-            {{K_EVENT, QStringLiteral("socket_connect_failed")}, {K_REASON, reason}, {QStringLiteral("host"), host}});
+            {{K::EVENT, QStringLiteral("socket_connect_failed")}, {K::REASON, reason}, {K::HOST, host}});
   const QVariantMap refusal = _socket->last_refusal;
-  const QVariantMap data = Rec::map(refusal, QStringLiteral("data"));
-  if (Rec::truth(data, QStringLiteral("upgrade_required"))) {
+  const QVariantMap data = Rec::map(refusal, K::DATA);
+  if (Rec::truth(data, K::UPGRADE_REQUIRED)) {
     stop_reconnect();
-    const QString message = Rec::text(refusal, QStringLiteral("message"));
-    take_upgrade(message.isEmpty() ? reason : message, Rec::text(data, QStringLiteral("download_url")));
+    const QString message = scrubbed(Rec::text(refusal, K::MESSAGE));
+    take_upgrade(message.isEmpty() ? reason : message, Rec::text(data, K::DOWNLOAD_URL));
     _fail(reason);
     return;
   }
-  if (reconnecting) {
+  if (reconnecting()) {
+    // Decided on the server's own words, before anything was hidden in them.
     for (const QString& refusal_text : SESSION_REFUSALS) {
-      if (reason.contains(refusal_text)) {
+      if (raw_reason.contains(refusal_text)) {
         give_up(reason);
         return;
       }
     }
-    schedule_attempt();
+    _reconnect->attempt_failed();
     return;
   }
   _fail(reason);
 }
 
+// Coming back from the background ------------------------------------------------
+
+void GameClient::listen_for_resume() {
+  // The application's state is a signal of the GUI application. Looked up by
+  // name, it keeps this layer free of the GUI library; a plain core
+  // application (tools, most tests) has none, and then nothing is connected.
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  const QMetaObject* meta = app->metaObject();
+  const int signal_index = meta->indexOfSignal("applicationStateChanged(Qt::ApplicationState)");
+  const int slot_index = metaObject()->indexOfSlot("on_application_state(Qt::ApplicationState)");
+  if (signal_index < 0 || slot_index < 0) return;
+  connect(app, meta->method(signal_index), this, metaObject()->method(slot_index));
+}
+
+void GameClient::on_application_state(Qt::ApplicationState state) {
+  // Back from the background, not a mere focus change: a live game tries to
+  // reconnect at once instead of waiting for its next scheduled attempt.
+  const bool away = _app_state == Qt::ApplicationSuspended || _app_state == Qt::ApplicationHidden;
+  _app_state = state;
+  if (away && state == Qt::ApplicationActive) on_app_resumed();
+}
+
 // Reconnect policy -----------------------------------------------------------------
 
 void GameClient::start_reconnect() {
-  ++_reconnect_gen;
-  reconnecting = true;
-  reconnect_attempts = 0;
-  _reconnect_lobby = team.isEmpty();
+  const bool lobby_loss = _team.isEmpty();
   const qint64 now = Clock::now();
-  const qint64 grace_msec = qRound64(grace_seconds * 1000.0);
-  _own_grace_deadline = 0;
-  if (!_reconnect_lobby) {
+  const qint64 grace_msec = qRound64(_grace_seconds * 1000.0);
+  qint64 own_deadline = 0;
+  if (!lobby_loss) {
     // A deadline the server already announced for this seat wins over the guess.
-    const QVariantMap own = Rec::map(presence, team);
-    const qint64 announced = Rec::whole(own, K_DEADLINE);
-    const bool gone = presence.contains(team) && !Rec::truth(own, K_CONNECTED, true);
-    _own_grace_deadline = (gone && announced > now) ? announced : now + grace_msec;
+    const QVariantMap own = Rec::map(_presence, _team);
+    const qint64 announced = Rec::whole(own, K::DEADLINE_MSEC);
+    const bool gone = _presence.contains(_team) && !Rec::truth(own, K::CONNECTED, true);
+    own_deadline = (gone && announced > now) ? announced : now + grace_msec;
   }
-  const qint64 base = _reconnect_lobby ? now + grace_msec : _own_grace_deadline;
-  _reconnect_deadline = base + qRound64(RECONNECT_MARGIN_SECONDS * 1000.0);
-  _net.warn(QStringLiteral("Connection lost; reconnecting to %1").arg(game_id),
-            {{K_EVENT, QStringLiteral("reconnect_started")},
-             {QStringLiteral("lobby"), _reconnect_lobby},
+  _reconnect->start(lobby_loss, own_deadline, grace_msec);
+  _net.warn(QStringLiteral("Connection lost; reconnecting to %1").arg(_game_id),
+            {{K::EVENT, QStringLiteral("reconnect_started")},
+             {QStringLiteral("lobby"), lobby_loss},
              {QStringLiteral("grace_left_s"), own_grace_left()}});
   _set_status(QStringLiteral("Connection lost. Reconnecting…"));
   emit reconnect_changed();
-  schedule_attempt();
 }
 
-void GameClient::schedule_attempt() {
-  if (!reconnecting) return;
-  const double wait =
-      reconnect_attempts < RECONNECT_DELAYS.size() ? RECONNECT_DELAYS.at(reconnect_attempts) : RECONNECT_EVERY_SECONDS;
-  _timer_gen = _reconnect_gen;
-  _reconnect_timer->start(wait);
-}
-
-void GameClient::run_attempt(int generation) {
-  if (generation != _reconnect_gen || !reconnecting) return;
-  if (reconnect_paused) {
-    _timer_gen = generation;
-    _reconnect_timer->start(RECONNECT_PAUSED_CHECK_MSEC / 1000.0);
-    return;
-  }
-  if (Clock::now() > _reconnect_deadline) {
-    give_up(RECONNECT_GAVE_UP);
-    return;
-  }
-  ++reconnect_attempts;
-  _net.info(QStringLiteral("Reconnect attempt %1").arg(reconnect_attempts),
-            {{K_EVENT, QStringLiteral("reconnect_attempt")}, {QStringLiteral("attempt"), reconnect_attempts}});
+void GameClient::run_attempt() {
+  _net.info(QStringLiteral("Reconnect attempt %1").arg(reconnect_attempts()),
+            {{K::EVENT, QStringLiteral("reconnect_attempt")}, {QStringLiteral("attempt"), reconnect_attempts()}});
   open_socket();
 }
 
 void GameClient::end_reconnect() {
-  ++_reconnect_gen;
-  _reconnect_timer->stop();
-  reconnecting = false;
-  _net.info(QStringLiteral("Reconnected to %1 after %2 attempt(s)").arg(game_id).arg(reconnect_attempts),
-            {{K_EVENT, QStringLiteral("reconnected")}, {QStringLiteral("attempts"), reconnect_attempts}});
+  const int attempts = reconnect_attempts();
+  _reconnect->succeed();
+  _net.info(QStringLiteral("Reconnected to %1 after %2 attempt(s)").arg(_game_id).arg(attempts),
+            {{K::EVENT, QStringLiteral("reconnected")}, {QStringLiteral("attempts"), attempts}});
   emit reconnect_changed();
 }
 
 void GameClient::stop_reconnect() {
-  ++_reconnect_gen;
-  _reconnect_timer->stop();
-  if (!reconnecting) return;
-  reconnecting = false;
-  emit reconnect_changed();
+  if (_reconnect->stop()) emit reconnect_changed();
 }
 
 void GameClient::give_up(const QString& message) {
-  _net.warn(QStringLiteral("Reconnect gave up: %1").arg(message), {{K_EVENT, QStringLiteral("reconnect_failed")},
-                                                                   {K_REASON, message},
-                                                                   {QStringLiteral("attempts"), reconnect_attempts}});
+  _net.warn(QStringLiteral("Reconnect gave up: %1").arg(message), {{K::EVENT, QStringLiteral("reconnect_failed")},
+                                                                   {K::REASON, message},
+                                                                   {QStringLiteral("attempts"), reconnect_attempts()}});
   stop_reconnect();
   disconnect_live();
   emit reconnect_failed(message);
@@ -1438,10 +1282,9 @@ bool GameClient::on_app_resumed() {
   _socket->poll_now();
   // An attempt is under way from its connect until its join is answered; an
   // open namespace while reconnecting is one waiting for that answer.
-  if (!reconnecting || _socket->is_connecting() || _socket->is_open()) return false;
+  if (!reconnecting() || _socket->is_connecting() || _socket->is_open()) return false;
   _net.info(QStringLiteral("Back from the background; reconnecting now"),
-            {{K_EVENT, QStringLiteral("resume_reconnect")}, {QStringLiteral("attempt"), reconnect_attempts + 1}});
-  ++_reconnect_gen;
-  run_attempt(_reconnect_gen);
+            {{K::EVENT, QStringLiteral("resume_reconnect")}, {QStringLiteral("attempt"), reconnect_attempts() + 1}});
+  _reconnect->attempt_now();
   return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -12,75 +12,71 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "net/ApiRequester.h"
 #include "net/ClientLog.h"
+#include "net/NetKeys.h"
+#include "net/ReconnectPolicy.h"
+#include "net/SessionFile.h"
 
-class Timer;
 class SocketIOClient;
 
 // The one node through which the program talks to the game server: the server
-// address, the request routine with its headers and failure mapping, the
-// session and its token file, and every HTTP API operation. Operations are
-// coroutines; they report failure by value (an empty record, "", false or a
-// null QVariant) and by signal, never by exception.
+// address, the session and its token file, and every HTTP API operation.
+// Operations are coroutines; they report failure by value (an empty record,
+// "", false or a null QVariant) and by signal, never by exception.
 //
 // Once a game is held it also follows the game live over Socket.IO: it joins
 // the game's room, takes the server's lobby, rematch, presence and versioned
 // match-state records, sends match commands, and when the connection drops it
-// tries to get back into the same game on a back-off schedule within the time
-// the server holds the seat. All time is read from the shared Clock.
+// tries to get back into the same game within the time the server holds the
+// seat. All time is read from the shared Clock.
+//
+// It owns three helpers: the request routine (ApiRequester), the session file
+// (SessionFile) and the reconnect policy (ReconnectPolicy). What it learns from
+// the server is read-only from outside; the screens read it after each signal.
 class GameClient : public QObject {
   Q_OBJECT
 public:
   // Settings and protocol.
   static inline const QString SERVER_URL_SETTING = QStringLiteral("duneholme/network/server_url");
   static inline const QString VERSION_SETTING = QStringLiteral("application/config/version");
-  static inline const QString VERSION_HEADER = QStringLiteral("X-Duneholme-Client");
-  static inline const QString PLATFORM_HEADER = QStringLiteral("X-Duneholme-Platform");
+  static inline const QString VERSION_HEADER = ApiRequester::VERSION_HEADER;
+  static inline const QString PLATFORM_HEADER = ApiRequester::PLATFORM_HEADER;
   static inline const QString FALLBACK_HOST = QStringLiteral("http://127.0.0.1:5000");
   static constexpr int HTTP_BAD_REQUEST = 400;
   static constexpr int HTTP_UNAUTHORIZED = 401;
   static constexpr int HTTP_FORBIDDEN = 403;
   static constexpr int HTTP_NOT_FOUND = 404;
-  static constexpr int HTTP_UPGRADE_REQUIRED = 426;
-  static constexpr qint64 REQUEST_TIMEOUT_MSEC = 20000;
-  static inline const QStringList METHOD_NAMES = {QStringLiteral("GET"), QStringLiteral("POST"),
-                                                  QStringLiteral("PATCH"), QStringLiteral("DELETE")};
-  static inline const QStringList GAME_CONTEXT_KEYS = {QStringLiteral("game_id"), QStringLiteral("team"),
-                                                       QStringLiteral("state_version")};
+  static constexpr int HTTP_UPGRADE_REQUIRED = ApiRequester::HTTP_UPGRADE_REQUIRED;
+  static constexpr qint64 REQUEST_TIMEOUT_MSEC = ApiRequester::TIMEOUT_MSEC;
+  static inline const QStringList METHOD_NAMES = ApiRequester::METHOD_NAMES;
+  static inline const QStringList GAME_CONTEXT_KEYS = {NetKeys::GAME_ID, NetKeys::TEAM, NetKeys::STATE_VERSION};
   // Session file.
   static inline const QString CONFIG_SECTION = QStringLiteral("session");
   static inline const QString CONFIG_KEY = QStringLiteral("token");
   static inline const QString CONFIG_EMAIL_KEY = QStringLiteral("email");
   // Texts.
   static inline const QString SUGGESTION_UNREACHED = QStringLiteral("Couldn't reach the server. Try again.");
-  static inline const QString SERVER_PROBLEM = QStringLiteral("The server had a problem (%1).");
+  static inline const QString SERVER_PROBLEM = ApiRequester::SERVER_PROBLEM;
+  static inline const QString RECONNECT_GAVE_UP = QStringLiteral("Could not reconnect to the server.");
+  static inline const QString NOT_JOINED = QStringLiteral("Not joined");
+  static inline const QString NEED_GAME_ID = QStringLiteral("Need a game id");
+  static inline const QString NO_GAME_ID = QStringLiteral("The server did not return a game id");
+  // A refusal whose error carries no text of its own.
+  static inline const QString REFUSED_WITHOUT_TEXT = QStringLiteral("The server refused the request.");
   static constexpr double DEFAULT_GRACE_SECONDS = 90.0;
-  // Reconnect schedule: the waits before the first attempts, then the steady wait.
-  static inline const QList<double> RECONNECT_DELAYS = {1.0, 2.0, 4.0};
-  static constexpr double RECONNECT_EVERY_SECONDS = 5.0;
-  static constexpr double RECONNECT_MARGIN_SECONDS = 15.0;
-  static constexpr qint64 RECONNECT_PAUSED_CHECK_MSEC = 250;
   // Refusal texts that mean the session itself is gone: retrying cannot help.
   static inline const QStringList SESSION_REFUSALS = {QStringLiteral("Not signed in"),
                                                       QStringLiteral("Session expired")};
   // Rejections that only mean the command lost a race with a phase change.
   static inline const QStringList RACE_REJECTIONS = {QStringLiteral("complete reveal"),
                                                      QStringLiteral("complete round end")};
-  static inline const QString RECONNECT_GAVE_UP = QStringLiteral("Could not reconnect to the server.");
-  static inline const QString NOT_JOINED = QStringLiteral("Not joined");
-  static inline const QString NEED_GAME_ID = QStringLiteral("Need a game id");
-  static inline const QString NO_GAME_ID = QStringLiteral("The server did not return a game id");
+  // Tokens shorter than this are never looked for in server texts: no
+  // server issues them, and hiding such a short text would garble ordinary words.
+  static constexpr int SCRUB_MIN_TOKEN_LENGTH = 8;
 
-  enum Method { GET, POST, PATCH, DELETE };
-
-  // The value of one HTTP exchange.
-  struct RequestResult {
-    bool ok = false;
-    int code = 0;   // the HTTP status, 0 when no answer came
-    QVariant body;  // parsed JSON; null for an empty or invalid answer
-    QString path;   // with its query
-    QString error;  // "" on success
-  };
+  using Method = ApiRequester::Method;
+  using RequestResult = ApiRequester::Result;
 
   explicit GameClient(QObject* parent = nullptr);
   ~GameClient() override;
@@ -92,7 +88,7 @@ public:
   static QString client_version();
   static QList<qint64> version_parts(const QString& text);
   static bool version_below(const QString& have, const QString& minimum);
-  static QVariantMap tutorial_body(int chapter) { return {{QStringLiteral("chapter"), chapter}}; }
+  static QVariantMap tutorial_body(int chapter) { return {{NetKeys::CHAPTER, chapter}}; }
   // "/api/games" with its search and mode query.
   static QString games_list_path(const QString& search, const QString& mode);
 
@@ -161,65 +157,52 @@ public:
   // While reconnecting from a match: seconds until the server frees this
   // player's seat; -1 otherwise.
   double own_grace_left() const;
-  // The program came back from the background: try at once. True when an attempt started.
+  // The program came back from the background: try at once. True when an
+  // attempt started. The client calls it itself when the application reports
+  // its return; it is public for screens that learn of it another way.
   bool on_app_resumed();
   SocketIOClient* socket() const { return _socket; }
   bool busy() const { return _busy; }
-
-  // Live handlers, public so tests, the benchmark and the fuzzer can feed them
-  // packets directly ------------------------------------------------------------
-  void _on_server_event(const QString& event_name, const QVariant& data);
-  void _on_join_ack(const QVariant& payload);
-  void _on_action_ack(const QString& action_type, const QVariant& payload);
-  // Applies a match state by the version rule; true when it replaced `snapshot`.
-  bool _apply_game_state(const QVariant& value);
-  void _apply_presence_event(const QVariantMap& payload);
   // Milliseconds between two server date-time texts (grace minus server time); 0
   // when either is missing or unreadable.
   static qint64 server_span_msec(const QString& grace_until, const QString& server_time);
 
-  // Request routine ---------------------------------------------------------------
-  QCoro::Task<RequestResult> _request_json(Method method, QString path, QVariantMap body, QString bearer);
-  QCoro::Task<QVariantMap> _post_json(QString path, QVariantMap body, QString bearer = {});
-  QCoro::Task<QVariantMap> _get_json(QString path);
-  QCoro::Task<QVariantMap> _patch_json(QString path, QVariantMap body);
-  QCoro::Task<bool> _delete(QString path);
-  QVariantMap _body_or_fail(const RequestResult& result);
-  void _fail(const QString& message);
-  void _set_status(const QString& text);
+  // What the client holds (read-only) ----------------------------------------------
+  const QString& game_id() const { return _game_id; }
+  const QString& team() const { return _team; }
+  const QString& player_id() const { return _player_id; }
+  const QVariantMap& player() const { return _player; }
+  const QString& token() const { return _token; }
+  bool token_from_flag() const { return _token_from_flag; }
+  // The last applied match state, and its version (-1 for none).
+  const QVariantMap& snapshot() const { return _snapshot; }
+  qint64 state_version() const { return _state_version; }
+  int join_serial() const { return _join_serial; }
+  const QVariantMap& lobby() const { return _lobby; }
+  const QVariantMap& rematch() const { return _rematch; }
+  const QVariantMap& opponent() const { return _opponent; }
+  // "blue"/"red" to {connected, grace_until, deadline_msec}.
+  const QVariantMap& presence() const { return _presence; }
+  bool in_lobby_room() const { return _in_lobby_room; }
+  bool reconnecting() const { return _reconnect->reconnecting(); }
+  int reconnect_attempts() const { return _reconnect->attempts(); }
+  bool reconnect_paused() const { return _reconnect->paused; }
+  double grace_seconds() const { return _grace_seconds; }
+  const QString& last_error() const { return _last_error; }
+  int last_error_code() const { return _last_error_code; }
+  const QVariantMap& upgrade() const { return _upgrade; }
+  const QVariantMap& list_counts() const { return _list_counts; }
+  const QVariantMap& last_suggestion() const { return _last_suggestion; }
 
-  // Public fields -------------------------------------------------------------------
+  // Set by the shell and the screens ----------------------------------------------
   QString host;
   QString app_version;
-  QString game_id;
-  QString team;
-  QString player_id;
-  QVariantMap player;
-  QString token;
   QString profile;
-  bool token_from_flag = false;
-  QVariantMap snapshot;
-  qint64 state_version = -1;
-  int join_serial = 0;
-  QVariantMap lobby;
-  QVariantMap rematch;
-  QVariantMap opponent;
-  QVariantMap presence;
-  bool in_lobby_room = false;
   bool auto_ready = false;
-  bool reconnecting = false;
-  int reconnect_attempts = 0;
-  bool reconnect_paused = false;
-  double grace_seconds = DEFAULT_GRACE_SECONDS;
-  QString last_error;
-  int last_error_code = 0;
-  QVariantMap upgrade;
-  QVariantMap list_counts;
-  QVariantMap last_suggestion;
+  // Inspection switch: while set, due reconnect attempts wait.
+  void set_reconnect_paused(bool paused) { _reconnect->paused = paused; }
   // Inspection hook: when set, suggestion bodies go to it instead of the server.
   std::function<RequestResult(const QVariantMap&)> suggestion_hook;
-  // Time limit of one whole HTTP exchange.
-  qint64 request_timeout_msec = REQUEST_TIMEOUT_MSEC;
 
 signals:
   void status_changed(const QString& text);
@@ -237,20 +220,36 @@ signals:
   void reconnect_changed();
   void reconnect_failed(const QString& message);
 
-private:
-  friend class ClientLog;
+private slots:
+  void on_application_state(Qt::ApplicationState state);
 
-  RequestResult decode_reply(Method method, const QString& path, int transport_error, int status,
-                             const QByteArray& bytes);
-  void log_failure(Method method, const QString& path, const RequestResult& result, bool record_body);
+private:
+  friend class GameClientTestAccess;
+
+  // Request routine.
+  QCoro::Task<RequestResult> _request_json(Method method, QString path, QVariantMap body, QString bearer);
+  QCoro::Task<QVariantMap> _post_json(QString path, QVariantMap body, QString bearer = {});
+  QCoro::Task<QVariantMap> _get_json(QString path);
+  QCoro::Task<QVariantMap> _patch_json(QString path, QVariantMap body);
+  QCoro::Task<bool> _delete(QString path);
+  QVariantMap _body_or_fail(const RequestResult& result);
+  void _fail(const QString& message);
+  void _set_status(const QString& text);
   void take_upgrade(const QString& message, const QString& download_url);
+  // `text` with every token this client knows replaced by "[redacted]"; every
+  // server text goes through it before it is logged, shown or kept.
+  QString scrubbed(const QString& text) const;
+  // Remembers a token that is in play but not (yet) held, so it is scrubbed too.
+  void note_token(const QString& value);
+
+  // Session.
   void _adopt_session(const QVariantMap& record);
   void _set_player(const QVariant& record);
   void forget_session(bool erase_email);
   void log_session_loaded();
   bool write_session_key(const QString& key, const QString& value);
-  QString read_session_key(const QString& key) const;
-  // The special statuses of the lobby operations, then the failure mapping; enters the lobby.
+
+  // Lobby and rematch.
   QVariantMap lobby_step(const RequestResult& result, int special_status);
   QCoro::Task<QVariantMap> lobby_request(QString path, QVariantMap body, int special_status);
   void _enter_lobby(const QVariantMap& record);
@@ -262,6 +261,16 @@ private:
   bool refuse_while_busy(const QString& operation);
   void auto_ready_step(const QVariantMap& record);
   QCoro::Task<void> send_auto_ready();
+
+  // Live connection.
+  void _on_server_event(const QString& event_name, const QVariant& data);
+  void _on_join_ack(const QVariant& payload);
+  void _on_action_ack(const QString& action_type, const QVariant& payload);
+  // Applies a match state by the version rule; true when it replaced `snapshot`.
+  bool _apply_game_state(const QVariant& value);
+  void _apply_presence_event(const QVariantMap& payload);
+  // The error of an acknowledgement: "" for none, else the text to report.
+  QString ack_error(const QVariant& payload) const;
   void open_socket();
   void send_join();
   void set_seat_presence(const QString& seat_team, bool connected, const QVariant& grace_until,
@@ -272,28 +281,50 @@ private:
   void on_socket_connected();
   void on_socket_disconnected();
   void on_connect_failed(const QString& reason);
+  void listen_for_resume();
+
   // Reconnect policy.
   void start_reconnect();
-  void schedule_attempt();
-  void run_attempt(int generation);
+  void run_attempt();
   void end_reconnect();
   void stop_reconnect();
   void give_up(const QString& message);
   bool holds_game() const;
 
   SocketIOClient* _socket = nullptr;
-  QNetworkAccessManager* _http = nullptr;
+  ApiRequester* _requests = nullptr;
+  ReconnectPolicy* _reconnect = nullptr;
+  SessionFile _session_file{CONFIG_SECTION};
   bool _busy = false;
   bool _leaving = false;
   bool _match_join = false;
   bool _auto_ready_sent = false;
-  bool _bad_state_logged = false;
-  int _reconnect_gen = 0;
-  int _timer_gen = 0;
-  qint64 _reconnect_deadline = 0;
-  qint64 _own_grace_deadline = 0;
-  bool _reconnect_lobby = false;
-  Timer* _reconnect_timer = nullptr;
+  Qt::ApplicationState _app_state = Qt::ApplicationActive;
+
+  QString _game_id;
+  QString _team;
+  QString _player_id;
+  QVariantMap _player;
+  QString _token;
+  bool _token_from_flag = false;
+  // Tokens seen but not held: a registration's before it is adopted, the
+  // throwaway guest's of developer hosting, an earlier session's.
+  QStringList _other_tokens;
+  QVariantMap _snapshot;
+  qint64 _state_version = -1;
+  int _join_serial = 0;
+  QVariantMap _lobby;
+  QVariantMap _rematch;
+  QVariantMap _opponent;
+  QVariantMap _presence;
+  bool _in_lobby_room = false;
+  double _grace_seconds = DEFAULT_GRACE_SECONDS;
+  QString _last_error;
+  int _last_error_code = 0;
+  QVariantMap _upgrade;
+  QVariantMap _list_counts;
+  QVariantMap _last_suggestion;
+
   ClientLog _net;
   ClientLog _lobby_log;
   ClientLog _app_log;

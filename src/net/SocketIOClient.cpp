@@ -81,10 +81,14 @@ void SocketIOClient::connect_to(const QString& host, const QVariantMap& auth) {
   connect(peer, &QWebSocket::connected, this, &SocketIOClient::on_peer_connected);
   connect(peer, &QWebSocket::textMessageReceived, this, &SocketIOClient::on_peer_text);
   connect(peer, &QWebSocket::disconnected, this, &SocketIOClient::on_peer_closed);
+  // Emitted when the server's close frame arrives (our own closes happen
+  // only after the socket was let go).
+  connect(peer, &QWebSocket::aboutToClose, this, &SocketIOClient::on_peer_closing);
   connect(peer, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, &SocketIOClient::on_peer_closed);
   _peer = peer;
   _peer_opened = false;
-  _connect_deadline = Clock::now() + CONNECT_TIMEOUT_MSEC;
+  _close_frame_seen = false;
+  _connect_deadline = Clock::now() + qint64(CONNECT_TIMEOUT_SEC * 1000.0);
   adopt_clock();
   peer->open(url);
 }
@@ -130,20 +134,23 @@ void SocketIOClient::release_closing() {
 }
 
 void SocketIOClient::drop_transport() {
-  if (!_peer) return;
   const bool was_open = _namespace_open;
-  QWebSocket* peer = _peer;
-  _peer = nullptr;
-  peer->disconnect(this);
-  if (peer->state() == QAbstractSocket::ConnectedState) {
-    if (_closing_peer) _closing_peer->deleteLater();
-    _closing_peer = peer;
-    connect(peer, &QWebSocket::disconnected, this, &SocketIOClient::release_closing);
-    peer->close(QWebSocketProtocol::CloseCode(CLOSE_TRANSPORT_LOST), QStringLiteral("transport lost"));
-  } else {
-    peer->abort();
-    peer->deleteLater();
+  if (_peer) {
+    QWebSocket* peer = _peer;
+    _peer = nullptr;
+    peer->disconnect(this);
+    if (peer->state() == QAbstractSocket::ConnectedState) {
+      if (_closing_peer) _closing_peer->deleteLater();
+      _closing_peer = peer;
+      connect(peer, &QWebSocket::disconnected, this, &SocketIOClient::release_closing);
+      peer->close(QWebSocketProtocol::CloseCode(CLOSE_TRANSPORT_LOST), QStringLiteral("transport lost"));
+    } else {
+      peer->abort();
+      peer->deleteLater();
+    }
   }
+  // Idle as well: the loss is reported whatever there was to lose, so a
+  // developer pressing it always sees what a real network loss would show.
   disconnect_from_server();
   if (was_open)
     emit disconnected();
@@ -180,6 +187,11 @@ void SocketIOClient::on_peer_connected() {
   _peer_opened = true;
 }
 
+void SocketIOClient::on_peer_closing() {
+  if (sender() != _peer) return;
+  _close_frame_seen = true;
+}
+
 void SocketIOClient::on_peer_closed() {
   if (sender() != _peer) return;
   settle_closed_peer();
@@ -191,13 +203,14 @@ void SocketIOClient::settle_closed_peer() {
   // The error signal may come while the socket is still winding down; the
   // disconnected signal follows and settles it.
   if (_peer_opened && peer->state() != QAbstractSocket::UnconnectedState) return;
-  if (!_peer_opened) {
-    fail(QStringLiteral("Could not connect to %1 (WebSocket handshake failed)").arg(_host));
-    return;
-  }
   const int code = int(peer->closeCode());
   if (_namespace_open) {
     fail(QStringLiteral("Server closed the socket (code %1)").arg(code));
+    return;
+  }
+  // Ended without a close code: the handshake failed or the line dropped.
+  if (!_peer_opened || !_close_frame_seen) {
+    fail(QStringLiteral("Could not connect to %1 (WebSocket handshake failed)").arg(_host));
     return;
   }
   const QString reason = peer->closeReason();

@@ -26,7 +26,8 @@ class SocketIOClient : public QObject {
 public:
   using AckCallback = std::function<void(const QVariant& payload)>;
 
-  static constexpr qint64 CONNECT_TIMEOUT_MSEC = 10000;
+  // Time from connect_to until the namespace must be open.
+  static constexpr double CONNECT_TIMEOUT_SEC = 10.0;
   static constexpr qint64 INBOUND_BUFFER_BYTES = qint64(1) << 20;
   static constexpr qint64 PING_GRACE_MSEC = 5000;
   static constexpr int CLOSE_TRANSPORT_LOST = 4000;
@@ -45,7 +46,10 @@ public:
   bool is_connecting() const;
   // Runs the time checks now (also used when the application comes back).
   void poll_now();
-  // Behaves as if the network had vanished (developer operation).
+  // Behaves as if the network had vanished (developer operation): closes any
+  // connection with 4000, then reports the loss: `disconnected` when the
+  // namespace was open, else `connect_failed("Transport lost")`, also when
+  // there was no connection at all.
   void drop_transport();
 
   // The record of the last namespace refusal ({} when it was not a record).
@@ -71,6 +75,7 @@ private:
   void on_peer_connected();
   void on_peer_text(const QString& frame);
   void on_peer_closed();
+  void on_peer_closing();
   void settle_closed_peer();
   void send_frame(const QString& frame);
   void fail(const QString& reason);
@@ -82,6 +87,9 @@ private:
   QPointer<QWebSocket> _peer;
   QPointer<QWebSocket> _closing_peer;
   bool _peer_opened = false;
+  // The server sent a close frame on the current WebSocket; without one, the
+  // line dropped and the close code the WebSocket reports means nothing.
+  bool _close_frame_seen = false;
   bool _namespace_open = false;
   qint64 _ack_id = 1;
   QHash<qint64, AckCallback> _pending;

@@ -6,7 +6,7 @@
 
 #include "core/LaunchArgs.h"
 #include "core/log/Log.h"
-#include "support/RecordingOutput.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 // Record layout, cleaning, redaction, cutting and the write path of the core.
@@ -14,7 +14,7 @@ class TestLogCore : public QObject {
   Q_OBJECT
 
 private:
-  RecordingOutput _out;
+  LogCapture _out{LogCapture::DETACHED};
 
   LogRecord last() const { return _out.records.isEmpty() ? LogRecord{} : _out.records.last(); }
 
@@ -24,7 +24,7 @@ private slots:
     Log::reset_for_tests();
     LaunchArgs::set_command_line_for_tests(
         {QStringLiteral("duneholme"), QStringLiteral("--log-file=off"), QStringLiteral("--log-level=error")});
-    _out = RecordingOutput{};
+    _out.clear();
     Log::add_output(&_out);
   }
   void cleanup() {
@@ -186,7 +186,7 @@ private slots:
   }
 
   void write_from_inside_an_output_is_dropped() {
-    RecordingOutput second;
+    LogCapture second{LogCapture::DETACHED};
     int inner_calls = 0;
     _out.on_write = [&](const LogRecord&) {
       ++inner_calls;

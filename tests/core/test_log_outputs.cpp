@@ -10,10 +10,19 @@
 #include "core/log/JsonFileOutput.h"
 #include "core/log/JsonWriter.h"
 #include "core/log/Log.h"
-#include "support/RecordingOutput.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 namespace {
+
+// The console minimum without --log-level: debug in a debug build, info
+// otherwise. The test is compiled with the library's flags, so it expects the
+// level of the build it runs in.
+#ifdef NDEBUG
+const QString BUILD_DEFAULT_LEVEL = QStringLiteral("info");
+#else
+const QString BUILD_DEFAULT_LEVEL = QStringLiteral("debug");
+#endif
 
 QStringList log_files(const QString& folder) {
   return QDir(folder).entryList({"client-*.jsonl"}, QDir::Files, QDir::Name);
@@ -138,20 +147,17 @@ private slots:
     QTest::addColumn<QString>("console");
     QTest::addColumn<QString>("profile");
     QTest::addColumn<bool>("file");
-    QTest::newRow("defaults") << QStringList{} << "info"
-                              << "default" << true;
+    QTest::newRow("defaults") << QStringList{} << BUILD_DEFAULT_LEVEL << "default" << true;
     QTest::newRow("level in capitals") << QStringList{"--log-level=WARN"} << "warn"
                                        << "default" << true;
-    QTest::newRow("unknown level") << QStringList{"--log-level=loud"} << "info"
-                                   << "default" << true;
-    QTest::newRow("later profile wins") << QStringList{"--profile=a", "--profile= bob "} << "info"
-                                        << "bob" << true;
-    QTest::newRow("empty profile") << QStringList{"--profile="} << "info"
-                                   << "default" << true;
+    QTest::newRow("unknown level") << QStringList{"--log-level=loud"} << BUILD_DEFAULT_LEVEL << "default" << true;
+    QTest::newRow("later profile wins") << QStringList{"--profile=a", "--profile= bob "} << BUILD_DEFAULT_LEVEL << "bob"
+                                        << true;
+    QTest::newRow("empty profile") << QStringList{"--profile="} << BUILD_DEFAULT_LEVEL << "default" << true;
     QTest::newRow("file off") << QStringList{"--log-file=off", "--log-level=debug"} << "debug"
                               << "default" << false;
-    QTest::newRow("file off must be exact") << QStringList{"--log-file=OFF"} << "info"
-                                            << "default" << true;
+    QTest::newRow("file off must be exact")
+        << QStringList{"--log-file=OFF"} << BUILD_DEFAULT_LEVEL << "default" << true;
   }
   void setup_follows_the_command_line() {
     QFETCH(QStringList, args);
@@ -221,7 +227,7 @@ private slots:
 
   void engine_reports_become_engine_records() {
     setup_with({"--log-file=off", "--log-level=error"});
-    RecordingOutput rec;
+    LogCapture rec{LogCapture::DETACHED};
     Log::add_output(&rec);
     Log::install_engine_capture();
     qWarning("disk %d is slow", 2);
@@ -263,7 +269,7 @@ private slots:
     QFETCH(QString, error_type);
     QFETCH(QString, level);
     setup_with({"--log-file=off", "--log-level=error"});
-    RecordingOutput rec;
+    LogCapture rec{LogCapture::DETACHED};
     Log::add_output(&rec);
     EngineLogCapture capture;
     const QVariantList trace{QVariantMap{{"function", "_on_ready"}, {"file", "res://main.gd"}, {"line", 12}},
@@ -286,8 +292,8 @@ private slots:
 
   void warning_raised_inside_an_output_does_not_loop() {
     setup_with({"--log-file=off", "--log-level=error"});
-    RecordingOutput noisy;
-    RecordingOutput quiet;
+    LogCapture noisy{LogCapture::DETACHED};
+    LogCapture quiet{LogCapture::DETACHED};
     noisy.on_write = [](const LogRecord&) { qWarning("output failed"); };
     Log::add_output(&noisy);
     Log::add_output(&quiet);

@@ -10,7 +10,7 @@
 #include "core/log/Log.h"
 #include "core/log/SentryClient.h"
 #include "core/log/SentryOutput.h"
-#include "support/RecordingOutput.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -153,7 +153,7 @@ private slots:
   void choice_is_made_once() {
     QFETCH(bool, first);
     QFETCH(bool, logs_off_line);
-    RecordingOutput rec;
+    LogCapture rec{LogCapture::DETACHED};
     Log::add_output(&rec);
     QVERIFY(!Log::sentry_decided());
     Log::start_sentry(first);

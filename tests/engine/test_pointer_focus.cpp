@@ -6,6 +6,7 @@
 #include "engine/Button.h"
 #include "engine/LineEdit.h"
 #include "engine/Viewport.h"
+#include "support/TestViewport.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ struct PressLog : QObject {
   }
 };
 
-void click(Viewport& view, const QPointF& scene_point) {
-  QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.mapFromScene(scene_point));
-}
-
 Control* full_rect(Control* parent) {
   auto* c = new Control(parent);
   c->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
@@ -39,12 +36,10 @@ class TestPointerFocus : public QObject {
   Q_OBJECT
 private slots:
   void init() {
-    _view = std::make_unique<Viewport>();
-    _view->resize(400, 300);
-    _view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(_view.get()));
+    _ui = std::make_unique<TestViewport>(QSize(400, 300));
+    QVERIFY(_ui->exposed());
   }
-  void cleanup() { _view.reset(); }
+  void cleanup() { _ui.reset(); }
 
   void overlay_filter_decides_who_sees_a_press_data() {
     QTest::addColumn<int>("filter");
@@ -59,28 +54,28 @@ private slots:
     QFETCH(int, filter);
     QFETCH(int, overlay_presses);
     QFETCH(int, below_presses);
-    Control* below = full_rect(_view->root());
-    Control* overlay = full_rect(_view->root());
+    Control* below = full_rect(_ui->root());
+    Control* overlay = full_rect(_ui->root());
     overlay->set_mouse_filter(Control::MouseFilter(filter));
     PressLog below_log(below), overlay_log(overlay);
-    click(*_view, {200, 150});
+    _ui->click_at({200, 150});
     QCOMPARE(overlay_log.presses, overlay_presses);
     QCOMPARE(below_log.presses, below_presses);
   }
 
   void ignoring_overlay_lets_click_reach_button_but_its_own_child_takes_clicks() {
-    auto* under = new Button("Under", _view->root());
+    auto* under = new Button("Under", _ui->root());
     under->set_rect({20, 20, 100, 40});
-    Control* overlay = full_rect(_view->root());
+    Control* overlay = full_rect(_ui->root());
     overlay->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
     auto* own = new Button("Own", overlay);
     own->set_rect({200, 200, 100, 40});
     QSignalSpy under_spy(under, &Button::pressed), own_spy(own, &Button::pressed);
 
-    click(*_view, {60, 40});
+    _ui->click_at({60, 40});
     QCOMPARE(under_spy.count(), 1);
     QCOMPARE(own_spy.count(), 0);
-    click(*_view, {250, 220});
+    _ui->click_at({250, 220});
     QCOMPARE(own_spy.count(), 1);
     QCOMPARE(under_spy.count(), 1);
   }
@@ -102,21 +97,21 @@ private slots:
     QFETCH(QPointF, pivot);
     QFETCH(QPointF, scene_point);
     QFETCH(QPointF, local);
-    Control* frame = full_rect(_view->root());
+    Control* frame = full_rect(_ui->root());
     frame->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
     frame->set_pivot(pivot);
     frame->set_uniform_scale(scale);
     auto* target = new Control(frame);
     target->set_rect({40, 20, 60, 40});
     PressLog log(target);
-    click(*_view, scene_point);
+    _ui->click_at(scene_point);
     QCOMPARE(log.presses, 1);
     QCOMPARE(log.last_local, local);
     QCOMPARE(target->global_rect().topLeft(), (QPointF(40, 20) - pivot) * scale + pivot);
   }
 
   void line_edit_in_scaled_subtree_takes_click_and_text() {
-    Control* frame = full_rect(_view->root());
+    Control* frame = full_rect(_ui->root());
     frame->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
     frame->set_uniform_scale(0.5);
     auto* field = new LineEdit(frame);
@@ -124,22 +119,22 @@ private slots:
     auto* after = new Button("After", frame);
     after->set_rect({40, 100, 100, 40});
     QVERIFY(!field->has_focus());
-    click(*_view, {(40 + 100) * 0.5, (20 + 20) * 0.5});
+    _ui->click_at({(40 + 100) * 0.5, (20 + 20) * 0.5});
     QVERIFY(field->has_focus());
-    QTest::keyClicks(_view.get(), "Ada 7");
+    _ui->type("Ada 7");
     QCOMPARE(field->text(), QString("Ada 7"));
-    QTest::keyClick(_view.get(), Qt::Key_Backspace);
+    _ui->press(Qt::Key_Backspace);
     QCOMPARE(field->text(), QString("Ada "));
-    QSignalSpy late(_view.get(), &Viewport::unhandled_key);
-    QTest::keyClick(_view.get(), Qt::Key_Escape);
+    QSignalSpy late(&_ui->view(), &Viewport::unhandled_key);
+    _ui->press(Qt::Key_Escape);
     QCOMPARE(late.count(), 1);  // the editor has no use for Escape: the screen's
     QVERIFY(field->has_focus());
-    QTest::keyClick(_view.get(), Qt::Key_Tab);
+    _ui->press(Qt::Key_Tab);
     QVERIFY2(after->has_focus(), "Tab leaves the field along the focus order");
   }
 
   void tab_walks_focus_order_and_a_neighbour_overrides_it() {
-    auto* box = new VBoxContainer(_view->root());
+    auto* box = new VBoxContainer(_ui->root());
     box->set_rect({0, 0, 200, 200});
     Button* a = new Button("A");
     Button* b = new Button("B");
@@ -150,31 +145,31 @@ private slots:
     for (Button* x : {a, b, c}) box->add_child(x);
     a->grab_focus();
     QVERIFY(a->has_focus());
-    QTest::keyClick(_view.get(), Qt::Key_Tab);
+    _ui->press(Qt::Key_Tab);
     QVERIFY(b->has_focus());
-    QTest::keyClick(_view.get(), Qt::Key_Tab);
+    _ui->press(Qt::Key_Tab);
     QVERIFY(c->has_focus());
-    QTest::keyClick(_view.get(), Qt::Key_Tab);
+    _ui->press(Qt::Key_Tab);
     QVERIFY2(a->has_focus(), "the order wraps round");
-    QTest::keyClick(_view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    _ui->press(Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY(c->has_focus());
     b->set_disabled(true);
     a->grab_focus();
-    QTest::keyClick(_view.get(), Qt::Key_Tab);
+    _ui->press(Qt::Key_Tab);
     QVERIFY2(c->has_focus(), "a disabled button is no stop");
     b->set_disabled(false);
 
     a->set_focus_next("../C");
     c->set_focus_previous("../A");
     a->grab_focus();
-    QTest::keyClick(_view.get(), Qt::Key_Tab);
+    _ui->press(Qt::Key_Tab);
     QVERIFY2(c->has_focus(), "explicit neighbour wins over tree order");
-    QTest::keyClick(_view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    _ui->press(Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY(a->has_focus());
   }
 
   void hiding_the_focused_control_passes_focus_to_no_one() {
-    auto* box = new VBoxContainer(_view->root());
+    auto* box = new VBoxContainer(_ui->root());
     box->set_rect({0, 0, 200, 200});
     Button* a = new Button("A");
     Button* b = new Button("B");
@@ -185,49 +180,49 @@ private slots:
     // A dialog's button that hides itself when pressed from the keyboard.
     connect(b, &Button::pressed, b, [b] { b->set_visible(false); });
     b->grab_focus();
-    QTest::keyClick(_view.get(), Qt::Key_Space);
+    _ui->press(Qt::Key_Space);
     QVERIFY(!b->isVisible());
     QVERIFY2(!a->has_focus() && !c->has_focus(), "focus must not land on some other control of the screen");
-    QTest::keyClick(_view.get(), Qt::Key_Space);
+    _ui->press(Qt::Key_Space);
     QCOMPARE(a_pressed.count() + c_pressed.count(), 0);
   }
 
   void keys_nobody_takes_reach_the_late_handler() {
-    auto* b = new Button("B", _view->root());
+    auto* b = new Button("B", _ui->root());
     b->set_rect({0, 0, 80, 30});
     QSignalSpy pressed(b, &Button::pressed);
-    QSignalSpy late(_view.get(), &Viewport::unhandled_key);
-    QTest::keyClick(_view.get(), Qt::Key_Tab);  // nothing focused: Tab is the game's
+    QSignalSpy late(&_ui->view(), &Viewport::unhandled_key);
+    _ui->press(Qt::Key_Tab);  // nothing focused: Tab is the game's
     QCOMPARE(late.count(), 1);
     b->grab_focus();
-    QTest::keyClick(_view.get(), Qt::Key_Space);
+    _ui->press(Qt::Key_Space);
     QCOMPARE(pressed.count(), 1);
     QCOMPARE(late.count(), 1);
-    QTest::keyClick(_view.get(), Qt::Key_M);
+    _ui->press(Qt::Key_M);
     QCOMPARE(late.count(), 2);
     // A pushed key is handled when a control or a late handler takes it.
-    QVERIFY(!_view->push_key(Qt::Key_Escape));
-    connect(_view.get(), &Viewport::unhandled_key, this, [](QKeyEvent* e) {
+    QVERIFY(!_ui->view().push_key(Qt::Key_Escape));
+    connect(&_ui->view(), &Viewport::unhandled_key, this, [](QKeyEvent* e) {
       if (e->key() == Qt::Key_Escape) e->accept();
     });
-    QVERIFY(_view->push_key(Qt::Key_Escape));
-    QVERIFY(_view->push_key(Qt::Key_Space));  // the focused button
+    QVERIFY(_ui->view().push_key(Qt::Key_Escape));
+    QVERIFY(_ui->view().push_key(Qt::Key_Space));  // the focused button
   }
 
   void disabled_button_takes_no_click() {
-    auto* b = new Button("B", _view->root());
+    auto* b = new Button("B", _ui->root());
     b->set_rect({0, 0, 80, 30});
     b->set_disabled(true);
     QSignalSpy pressed(b, &Button::pressed);
-    click(*_view, {40, 15});
+    _ui->click_at({40, 15});
     QCOMPARE(pressed.count(), 0);
     b->set_disabled(false);
-    click(*_view, {40, 15});
+    _ui->click_at({40, 15});
     QCOMPARE(pressed.count(), 1);
   }
 
 private:
-  std::unique_ptr<Viewport> _view;
+  std::unique_ptr<TestViewport> _ui;
 };
 
 QTEST_MAIN(TestPointerFocus)

@@ -16,49 +16,44 @@
 #include "engine/Slider.h"
 #include "engine/TextureRect.h"
 #include "engine/Viewport.h"
+#include "support/TestViewport.h"
 
-namespace {
-void click(Viewport& view, const QPointF& p) {
-  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(p));
-}
-}  // namespace
+namespace {}  // namespace
 
 class TestWidgets : public QObject {
   Q_OBJECT
 private slots:
   void init() {
-    _view = std::make_unique<Viewport>();
-    _view->resize(400, 300);
-    _view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(_view.get()));
+    _ui = std::make_unique<TestViewport>(QSize(400, 300));
+    QVERIFY(_ui->exposed());
   }
-  void cleanup() { _view.reset(); }
+  void cleanup() { _ui.reset(); }
 
   void option_button_picks_from_its_list() {
-    auto* opt = new OptionButton(_view->root());
+    auto* opt = new OptionButton(_ui->root());
     opt->set_rect({10, 10, 160, 30});
     for (const char* t : {"Small", "Medium", "Large"}) opt->add_item(t);
     QCOMPARE(opt->text(), QString("Small"));
     QSignalSpy spy(opt, &OptionButton::item_selected);
 
-    click(*_view, {50, 25});
+    _ui->click_at({50, 25});
     QVERIFY(opt->popup_open());
     const QList<Button*> rows = opt->popup_rows();
     QCOMPARE(rows.size(), 3);
-    click(*_view, rows[2]->global_rect().center());
+    QVERIFY(_ui->click(rows[2]));
     QVERIFY(!opt->popup_open());
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.first().first().toInt(), 2);
     QCOMPARE(opt->text(), QString("Large"));
 
-    click(*_view, {50, 25});
+    _ui->click_at({50, 25});
     QVERIFY(opt->popup_open());
-    click(*_view, {390, 290});  // outside the list: closes, picks nothing
+    _ui->click_at({390, 290});  // outside the list: closes, picks nothing
     QVERIFY(!opt->popup_open());
     QCOMPARE(spy.count(), 1);
 
     opt->grab_focus();
-    QTest::keyClick(_view.get(), Qt::Key_Up);
+    _ui->press(Qt::Key_Up);
     QCOMPARE(opt->selected(), 1);
     QCOMPARE(spy.count(), 2);
   }
@@ -76,7 +71,7 @@ private slots:
   void slider_follows_pointer_and_keys() {
     QFETCH(QString, input);
     QFETCH(double, value);
-    auto* s = new Slider(_view->root());
+    auto* s = new Slider(_ui->root());
     s->set_rect({0, 100, 218, 20});
     s->set_grabber(Qt::white, 18);
     s->set_range(0, 100, 5);
@@ -85,29 +80,29 @@ private slots:
     const QStringList parts = input.split(':');
     if (parts[0] == "click") {
       const QRectF t = s->track_rect();
-      click(*_view, s->mapToScene(QPointF(t.left() + t.width() * parts[1].toDouble(), 10)));
+      _ui->click_at(s->mapToScene(QPointF(t.left() + t.width() * parts[1].toDouble(), 10)));
     } else {
       s->grab_focus();
       const Qt::Key key = parts[1] == "right" ? Qt::Key_Right : parts[1] == "home" ? Qt::Key_Home : Qt::Key_End;
-      QTest::keyClick(_view.get(), key);
+      _ui->press(key);
     }
     QCOMPARE(s->value(), value);
     QCOMPARE(spy.count(), 1);
   }
 
   void check_button_flips_on_click() {
-    auto* c = new CheckButton("Sound", _view->root());
+    auto* c = new CheckButton("Sound", _ui->root());
     c->set_rect({0, 0, 200, 30});
     QSignalSpy spy(c, &CheckButton::toggled);
-    click(*_view, {100, 15});
-    click(*_view, {100, 15});
+    _ui->click_at({100, 15});
+    _ui->click_at({100, 15});
     QCOMPARE(spy.count(), 2);
     QCOMPARE(spy.at(0).first().toBool(), true);
     QCOMPARE(spy.at(1).first().toBool(), false);
   }
 
   void scroll_container_scrolls_and_clamps() {
-    auto* scroll = new ScrollContainer(_view->root());
+    auto* scroll = new ScrollContainer(_ui->root());
     scroll->set_rect({0, 0, 200, 100});
     scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
     auto* list = new VBoxContainer();
@@ -123,9 +118,9 @@ private slots:
     QVERIFY(scroll->bar_visible(true));
     QVERIFY(!scroll->bar_visible(false));
 
-    QWheelEvent wheel(QPointF(100, 50), _view->viewport()->mapToGlobal(QPointF(100, 50)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(_view->viewport(), &wheel);
+    QWheelEvent wheel(QPointF(100, 50), _ui->view().viewport()->mapToGlobal(QPointF(100, 50)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(_ui->view().viewport(), &wheel);
     QVERIFY(scroll->scroll().y() > 0);
     scroll->set_scroll({50, 1000});
     QCOMPARE(scroll->scroll(), QPointF(0, 200));
@@ -135,7 +130,7 @@ private slots:
   }
 
   void flick_over_a_row_button_scrolls_without_clicking_it() {
-    auto* scroll = new ScrollContainer(_view->root());
+    auto* scroll = new ScrollContainer(_ui->root());
     scroll->set_rect({0, 0, 200, 100});
     scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
     auto* list = new VBoxContainer();
@@ -149,7 +144,7 @@ private slots:
     }
     scroll->add_child(list);
     QSignalSpy pressed(rows[2], &Button::pressed);
-    QWidget* vp = _view->viewport();
+    QWidget* vp = _ui->view().viewport();
     QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(100, 75));
     QTest::mouseMove(vp, QPoint(100, 60));
     QTest::mouseMove(vp, QPoint(100, 35));
@@ -158,17 +153,17 @@ private slots:
     QCOMPARE(pressed.count(), 0);
     QVERIFY(rows[2]->draw_state() != Button::STATE_PRESSED);
     // A plain click still clicks.
-    click(*_view, rows[2]->global_rect().center());
+    QVERIFY(_ui->click(rows[2]));
     QCOMPARE(pressed.count(), 1);
   }
 
   void button_hidden_while_held_lets_go() {
-    auto* b = new Button("Hold", _view->root());
+    auto* b = new Button("Hold", _ui->root());
     b->set_rect({0, 0, 120, 40});
     QSignalSpy down(b, &Button::button_down);
     QSignalSpy up(b, &Button::button_up);
     QSignalSpy pressed(b, &Button::pressed);
-    QWidget* vp = _view->viewport();
+    QWidget* vp = _ui->view().viewport();
     QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(60, 20));
     QCOMPARE(down.count(), 1);
     // The screen changes under the held pointer: the button goes away.
@@ -181,20 +176,20 @@ private slots:
   }
 
   void slider_hidden_mid_drag_ends_the_drag() {
-    auto* s = new Slider(_view->root());
+    auto* s = new Slider(_ui->root());
     s->set_rect({0, 100, 218, 20});
     s->set_range(0, 100, 1);
     s->set_value(20);
     QSignalSpy started(s, &Slider::drag_started);
     QSignalSpy ended(s, &Slider::drag_ended);
-    QWidget* vp = _view->viewport();
+    QWidget* vp = _ui->view().viewport();
     const QRectF t = s->track_rect();
-    QTest::mousePress(vp, Qt::LeftButton, {}, _view->mapFromScene(s->mapToScene(QPointF(t.center().x(), 10))));
+    QTest::mousePress(vp, Qt::LeftButton, {}, _ui->view().mapFromScene(s->mapToScene(QPointF(t.center().x(), 10))));
     QCOMPARE(started.count(), 1);
     s->set_visible(false);
     QCOMPARE(ended.count(), 1);
     QCOMPARE(ended.first().first().toBool(), true);
-    QTest::mouseRelease(vp, Qt::LeftButton, {}, _view->mapFromScene(s->mapToScene(QPointF(t.center().x(), 10))));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, _ui->view().mapFromScene(s->mapToScene(QPointF(t.center().x(), 10))));
     QCOMPARE(ended.count(), 1);
   }
 
@@ -271,7 +266,7 @@ private slots:
   }
 
   void cursor_shapes_use_registered_pictures() {
-    auto* c = new Control(_view->root());
+    auto* c = new Control(_ui->root());
     c->set_cursor_shape(Qt::PointingHandCursor);
     QCOMPARE(c->cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(qIsInf(CursorShapes::hotspot(Qt::PointingHandCursor).x()));
@@ -282,30 +277,32 @@ private slots:
     c->set_cursor_shape(Qt::PointingHandCursor);
     QCOMPARE(c->cursor().shape(), Qt::BitmapCursor);
     QCOMPARE(c->cursor().hotSpot(), QPoint(23, 17));
-    QCOMPARE(_view->viewport()->cursor().hotSpot(), QPoint(2, 2));
+    QCOMPARE(_ui->view().viewport()->cursor().hotSpot(), QPoint(2, 2));
     CursorShapes::clear();
   }
 
   void touch_reaches_controls_as_pointer_input_marked_as_touch() {
-    auto* target = new Control(_view->root());
+    auto* target = new Control(_ui->root());
     target->set_rect({0, 0, 200, 200});
     QList<bool> from_touch;
     connect(target, &Control::gui_event, this, [&](QEvent* e) {
       if (e->type() == QEvent::GraphicsSceneMousePress)
         from_touch << Control::is_from_touch(static_cast<QGraphicsSceneMouseEvent*>(e));
     });
-    QPointingDevice* screen = QTest::createTouchDevice();
-    QTest::touchEvent(_view->viewport(), screen).press(0, QPoint(50, 50));
-    QTest::touchEvent(_view->viewport(), screen).release(0, QPoint(50, 50));
-    click(*_view, {60, 60});
+    // The test owns the device it makes (Qt only registers it).
+    const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+    QTest::touchEvent(_ui->view().viewport(), screen.get()).press(0, QPoint(50, 50));
+    QTest::touchEvent(_ui->view().viewport(), screen.get()).release(0, QPoint(50, 50));
+    _ui->click_at({60, 60});
     // A replayed long press: a right press marked as touch.
-    _view->push_pointer(QEvent::MouseButtonPress, {70, 70}, Qt::RightButton, Qt::LeftButton | Qt::RightButton, true);
-    _view->push_pointer(QEvent::MouseButtonRelease, {70, 70}, Qt::RightButton, Qt::LeftButton, true);
+    _ui->view().push_pointer(QEvent::MouseButtonPress, {70, 70}, Qt::RightButton, Qt::LeftButton | Qt::RightButton,
+                             true);
+    _ui->view().push_pointer(QEvent::MouseButtonRelease, {70, 70}, Qt::RightButton, Qt::LeftButton, true);
     QCOMPARE(from_touch, QList<bool>({true, false, true}));
   }
 
 private:
-  std::unique_ptr<Viewport> _view;
+  std::unique_ptr<TestViewport> _ui;
 };
 
 QTEST_MAIN(TestWidgets)

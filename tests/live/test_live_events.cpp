@@ -7,9 +7,9 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "LiveHarness.h"
-#include "LogCapture.h"
 #include "core/Clock.h"
+#include "support/LiveHarness.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 using H = LiveHarness;
@@ -36,6 +36,8 @@ private slots:
     QTest::newRow("refused in a waiting lobby drops the game")
         << QVariantMap{{"error", "You are not in this game."}} << "" << false << 0 << "You are not in this game."
         << false;
+    QTest::newRow("refused with an error record") << QVariantMap{{"error", QVariantMap{{"message", "Seat taken."}}}}
+                                                  << "" << false << 0 << "Seat taken." << false;
   }
   void join_answers() {
     QFETCH(QVariantMap, answer);
@@ -45,25 +47,25 @@ private slots:
     QFETCH(QString, failure);
     QFETCH(bool, still_held);
     GameClient client;
-    client.game_id = "g1";
-    client._on_server_event("lobby_state", QVariantMap{{"game_id", "g1"}, {"status", "waiting"}});
+    H::hold_game(client, "g1");
+    H::server_event(client, "lobby_state", QVariantMap{{"game_id", "g1"}, {"status", "waiting"}});
     QSignalSpy joined(&client, &GameClient::joined);
     QSignalSpy failed(&client, &GameClient::action_failed);
     H::open_namespace(client);
-    QCOMPARE(client.state_version, -1);
+    QCOMPARE(client.state_version(), -1);
     H::answer_last(client, answer);
-    QCOMPARE(client.team, team);
-    QCOMPARE(client.in_lobby_room, in_lobby_room);
+    QCOMPARE(client.team(), team);
+    QCOMPARE(client.in_lobby_room(), in_lobby_room);
     QCOMPARE(joined.size(), joined_signals);
-    QCOMPARE(client.join_serial, joined_signals);
+    QCOMPARE(client.join_serial(), joined_signals);
     QCOMPARE(failed.isEmpty() ? QString() : failed.first().first().toString(), failure);
-    QCOMPARE(!client.game_id.isEmpty(), still_held);
+    QCOMPARE(!client.game_id().isEmpty(), still_held);
     if (joined_signals) {
       QVERIFY(client.is_joined());
       QCOMPARE(Log::context().value("team").toString(), QStringLiteral("red"));
       QCOMPARE(Log::context().value("state_version").toInt(), 4);
-      QCOMPARE(client.opponent.value("username").toString(), QStringLiteral("Ash"));
-      QCOMPARE(client.state_version, 4);
+      QCOMPARE(client.opponent().value("username").toString(), QStringLiteral("Ash"));
+      QCOMPARE(client.state_version(), 4);
     }
   }
 
@@ -119,10 +121,12 @@ private slots:
     QTest::newRow("no version keeps the held one")
         << QVariant(QVariantMap{{"phase", "reveal"}}) << true << qint64(5) << "snapshot_applied";
     QTest::newRow("not a record") << QVariant(QVariantList{1, 2}) << false << qint64(5) << "snapshot_malformed";
+    // A version that is not a whole number reads as none: the state is taken and the held version stays.
     QTest::newRow("version of the wrong type") << QVariant(QVariantMap{{"state_version", "9"}, {"phase", "reveal"}})
-                                               << false << qint64(5) << "snapshot_malformed";
+                                               << true << qint64(5) << "snapshot_applied";
     QTest::newRow("cards of the wrong type")
-        << QVariant(QVariantMap{{"state_version", 9}, {"cards", "many"}}) << false << qint64(5) << "snapshot_malformed";
+        << QVariant(QVariantMap{{"state_version", 9}, {"phase", "reveal"}, {"cards", "many"}}) << true << qint64(9)
+        << "snapshot_applied";
   }
   void snapshot_version_rule() {
     QFETCH(QVariant, incoming);
@@ -136,16 +140,50 @@ private slots:
     // Any event name will do: the state rides in the payload (here wrapped in action_data).
     H::server_event(client, "whatever_happened", QVariantMap{{"action_data", QVariantMap{{"game_state", incoming}}}});
     QCOMPARE(changed.size(), applied ? 1 : 0);
-    QCOMPARE(client.state_version, version_after);
-    QCOMPARE(client.snapshot.value("phase").toString(), QString(applied ? "reveal" : "battle"));
+    QCOMPARE(client.state_version(), version_after);
+    QCOMPARE(client.snapshot().value("phase").toString(), QString(applied ? "reveal" : "battle"));
     QCOMPARE(log.events(log_event).size(), 1);
     if (log_event == "snapshot_stale") {
       QCOMPARE(log.events(log_event).first().value("message").toString(),
                QStringLiteral("Dropped stale snapshot v4 (have v5)"));
     }
-    // A second bad state in a row is not logged again.
+    // Every state that cannot be taken is logged, not only the first of a run.
     H::server_event(client, "game_state", QVariantMap{{"game_state", incoming}});
-    if (log_event == "snapshot_malformed") QCOMPARE(log.events(log_event).size(), 1);
+    if (log_event == "snapshot_malformed") QCOMPARE(log.events(log_event).size(), 2);
+  }
+
+  // A key of the wrong type reads as that key's default for whoever reads it;
+  // it never costs the rest of the state. A server that writes an empty map
+  // as [] goes on being followed.
+  void keys_of_the_wrong_type_keep_the_state_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("structures as an empty list") << "structures" << QVariant(QVariantList{});
+    QTest::newRow("server time a number") << "server_time" << QVariant(1700000000);
+    QTest::newRow("presence a list") << "presence" << QVariant(QVariantList{"blue"});
+    QTest::newRow("phase a number") << "phase" << QVariant(3);
+    QTest::newRow("cards a record") << "cards" << QVariant(QVariantMap{{"c1", QVariantMap{}}});
+    QTest::newRow("hands as an empty list") << "hands" << QVariant(QVariantList{});
+    QTest::newRow("timers a text") << "timers" << QVariant("soon");
+    QTest::newRow("version null") << "state_version" << QVariant::fromValue(nullptr);
+  }
+  void keys_of_the_wrong_type_keep_the_state() {
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    GameClient client;
+    H::join(client, "g1", "blue", H::state(5));
+    LogCapture log;
+    QSignalSpy changed(&client, &GameClient::snapshot_changed);
+    for (qint64 version : {6, 7}) {
+      QVariantMap state = H::state(version, "reveal");
+      state.insert(key, value);
+      if (key == "state_version") state.insert("round_number", version);
+      H::server_event(client, "game_state", QVariantMap{{"game_state", state}});
+      QCOMPARE(client.snapshot(), state);
+      QCOMPARE(client.state_version(), key == "state_version" ? qint64(5) : version);
+    }
+    QCOMPARE(changed.size(), 2);
+    QVERIFY(log.events("snapshot_malformed").isEmpty());
   }
 
   void first_state_after_a_rejoin_is_taken_at_any_version() {
@@ -154,11 +192,11 @@ private slots:
     QSignalSpy changed(&client, &GameClient::snapshot_changed);
     // The server restarts the match's join: the held version is forgotten with the new join.
     H::server_event(client, "match_started", QVariantMap{{"game_id", "g1"}});
-    QCOMPARE(client.state_version, -1);
+    QCOMPARE(client.state_version(), -1);
     H::answer_last(client, QVariantMap{{"team", "blue"}, {"game_state", H::state(2, "preparation")}});
-    QCOMPARE(client.state_version, 2);
-    QCOMPARE(client.snapshot.value("phase").toString(), QStringLiteral("preparation"));
-    QCOMPARE(client.join_serial, 2);
+    QCOMPARE(client.state_version(), 2);
+    QCOMPARE(client.snapshot().value("phase").toString(), QStringLiteral("preparation"));
+    QCOMPARE(client.join_serial(), 2);
     QCOMPARE(changed.size(), 1);
   }
 
@@ -169,7 +207,7 @@ private slots:
     H::server_event(client, "match_started", QVariantMap{});
     H::answer_last(client, QVariantMap{{"team", "blue"}, {"game_state", "broken"}});
     QCOMPARE(changed.size(), 1);
-    QCOMPARE(client.snapshot.value("state_version").toInt(), 3);
+    QCOMPARE(client.snapshot().value("state_version").toInt(), 3);
   }
 
   void lobby_records_data() {
@@ -185,12 +223,12 @@ private slots:
     QFETCH(QVariantMap, record);
     QFETCH(bool, applied);
     GameClient client;
-    client.game_id = "g1";
+    H::hold_game(client, "g1");
     H::server_event(client, "lobby_state", QVariantMap{{"game_id", "g1"}, {"status", "waiting"}, {"state_version", 5}});
     QSignalSpy changed(&client, &GameClient::lobby_changed);
     H::server_event(client, "lobby_state", record);
     QCOMPARE(changed.size(), applied ? 1 : 0);
-    QCOMPARE(client.lobby.value("status").toString(), QString(applied ? "ready" : "waiting"));
+    QCOMPARE(client.lobby().value("status").toString(), QString(applied ? "ready" : "waiting"));
   }
 
   void rematch_records_follow_their_version() {
@@ -205,19 +243,19 @@ private slots:
     H::server_event(client, "rematch_state", record("g9", 7));
     H::server_event(client, "rematch_state", record("g1", 2));
     QCOMPARE(changed.size(), 2);
-    QCOMPARE(client.rematch.value("state_version").toInt(), 2);
+    QCOMPARE(client.rematch().value("state_version").toInt(), 2);
   }
 
   void match_started_for_another_game() {
     GameClient waiting;
-    waiting.game_id = "g1";
+    H::hold_game(waiting, "g1");
     H::open_namespace(waiting);
     H::answer_last(waiting,
                    QVariantMap{{"status", "lobby"}, {"lobby", QVariantMap{{"game_id", "g1"}, {"status", "waiting"}}}});
     QSignalSpy ignored(&waiting, &GameClient::match_started);
     H::server_event(waiting, "match_started", QVariantMap{{"game_id", "g2"}});
     QCOMPARE(ignored.size(), 0);
-    QCOMPARE(waiting.game_id, QStringLiteral("g1"));
+    QCOMPARE(waiting.game_id(), QStringLiteral("g1"));
 
     // After a finished match the same event is a rematch in a new game.
     GameClient finished;
@@ -229,12 +267,12 @@ private slots:
     H::server_event(finished, "match_started", QVariantMap{{"game_id", "g2"}});
     QCOMPARE(started.size(), 1);
     QCOMPARE(started.first().first().toString(), QStringLiteral("g2"));
-    QCOMPARE(finished.game_id, QStringLiteral("g2"));
-    QVERIFY(finished.team.isEmpty() && finished.rematch.isEmpty() && finished.presence.isEmpty());
+    QCOMPARE(finished.game_id(), QStringLiteral("g2"));
+    QVERIFY(finished.team().isEmpty() && finished.rematch().isEmpty() && finished.presence().isEmpty());
     QCOMPARE(finished.socket()->next_ack_id(), joins_before + 1);
     H::answer_last(finished, QVariantMap{{"team", "red"}, {"game_state", H::state(1, "preparation")}});
     QVERIFY(finished.is_joined());
-    QCOMPARE(finished.state_version, 1);
+    QCOMPARE(finished.state_version(), 1);
   }
 
   // The event carries nothing the client reads, so whatever data comes with
@@ -248,7 +286,7 @@ private slots:
   void game_cancelled_by_the_host() {
     QFETCH(QVariant, data);
     GameClient client;
-    client.game_id = "g1";
+    H::hold_game(client, "g1");
     H::open_namespace(client);
     const QVariantMap lobby{{"game_id", "g1"}, {"status", "waiting"}, {"host", QVariantMap{{"username", "Ash"}}}};
     H::answer_last(client, QVariantMap{{"status", "lobby"}, {"lobby", lobby}});
@@ -256,7 +294,7 @@ private slots:
     H::server_event(client, "game_cancelled", data);
     QCOMPARE(cancelled.size(), 1);
     QCOMPARE(cancelled.first().first().toMap(), lobby);
-    QVERIFY(client.game_id.isEmpty() && client.lobby.isEmpty());
+    QVERIFY(client.game_id().isEmpty() && client.lobby().isEmpty());
     QVERIFY(!client.socket()->is_open());
   }
 
@@ -309,7 +347,7 @@ private slots:
     QSignalSpy changed(&client, &GameClient::presence_changed);
     H::server_event(client, "presence", event);
     QCOMPARE(client.grace_left("red"), grace_left);
-    QCOMPARE(client.grace_seconds, grace_seconds);
+    QCOMPARE(client.grace_seconds(), grace_seconds);
     QCOMPARE(client.opponent_away(), away);
     const int signals_after_first = changed.size();
     H::server_event(client, "presence", event);
@@ -323,19 +361,48 @@ private slots:
     }
   }
 
+  // Each seat is taken from the state's presence record, a seat without an
+  // entry as connected; a presence that is not a record changes nothing.
+  void presence_from_the_state_record_data() {
+    QTest::addColumn<QVariant>("presence");
+    QTest::addColumn<double>("blue_left");
+    QTest::addColumn<double>("red_left");
+    QTest::addColumn<bool>("changes");  // presence_changed follows
+    const QVariantMap red_gone{{"connected", false}, {"grace_until", "2026-03-01T10:00:30Z"}};
+    QTest::newRow("both seats") << QVariant(QVariantMap{{"blue", QVariantMap{{"connected", true}}}, {"red", red_gone}})
+                                << -1.0 << 30.0 << true;
+    QTest::newRow("a seat without an entry is connected")
+        << QVariant(QVariantMap{{"red", red_gone}}) << -1.0 << 30.0 << true;
+    QTest::newRow("an empty record: both connected") << QVariant(QVariantMap{}) << -1.0 << -1.0 << true;
+    QTest::newRow("an entry of the wrong type is connected")
+        << QVariant(QVariantMap{{"blue", "gone"}, {"red", red_gone}}) << -1.0 << 30.0 << true;
+    QTest::newRow("not a record changes nothing") << QVariant(QVariantList{}) << 12.0 << 12.0 << false;
+  }
   void presence_from_the_state_record() {
+    QFETCH(QVariant, presence);
+    QFETCH(double, blue_left);
+    QFETCH(double, red_left);
+    QFETCH(bool, changes);
     ManualClockScope clock;
     GameClient client;
-    QVariantMap state = H::state(1);
+    // Both seats gone for 12 s before the state arrives.
+    QVariantMap before = H::state(1);
+    before["server_time"] = "2026-03-01T10:00:00Z";
+    const QVariantMap gone{{"connected", false}, {"grace_until", "2026-03-01T10:00:12Z"}};
+    before["presence"] = QVariantMap{{"blue", gone}, {"red", gone}};
+    H::join(client, "g1", "blue", before);
+    QCOMPARE(client.grace_left("red"), 12.0);
+    QSignalSpy changed(&client, &GameClient::presence_changed);
+    QVariantMap state = H::state(2);
     state["server_time"] = "2026-03-01T10:00:00Z";
-    state["presence"] =
-        QVariantMap{{"blue", QVariantMap{{"connected", true}}},
-                    {"red", QVariantMap{{"connected", false}, {"grace_until", "2026-03-01T10:00:30Z"}}}};
-    H::join(client, "g1", "blue", state);
-    QCOMPARE(client.grace_left("red"), 30.0);
-    QCOMPARE(client.grace_left("blue"), -1.0);
+    state["presence"] = presence;
+    H::server_event(client, "game_state", QVariantMap{{"game_state", state}});
+    QCOMPARE(client.grace_left("blue"), blue_left);
+    QCOMPARE(client.grace_left("red"), red_left);
+    QCOMPARE(!changed.isEmpty(), changes);
+    QCOMPARE(client.presence().size(), 2);
     // Only presence events teach the grace; the state's does not.
-    QCOMPARE(client.grace_seconds, GameClient::DEFAULT_GRACE_SECONDS);
+    QCOMPARE(client.grace_seconds(), GameClient::DEFAULT_GRACE_SECONDS);
   }
 
   void action_acknowledgements_data() {
@@ -349,6 +416,20 @@ private slots:
     QTest::newRow("lost a race with the round end")
         << QVariant(QVariantMap{{"error", "Waiting to complete round end"}}) << false << "";
     QTest::newRow("rejected") << QVariant(QVariantMap{{"error", "Not enough coins"}}) << false << "Not enough coins";
+    // Any error that is there and not empty is a refusal, whatever its type.
+    QTest::newRow("error a record with a message")
+        << QVariant(QVariantMap{{"error", QVariantMap{{"message", "Out of range"}}}}) << false << "Out of range";
+    QTest::newRow("error a record without words")
+        << QVariant(QVariantMap{{"error", QVariantMap{{"code", 7}}}}) << false << GameClient::REFUSED_WITHOUT_TEXT;
+    QTest::newRow("error a number") << QVariant(QVariantMap{{"error", 409}}) << false
+                                    << GameClient::REFUSED_WITHOUT_TEXT;
+    QTest::newRow("error true") << QVariant(QVariantMap{{"error", true}}) << false << GameClient::REFUSED_WITHOUT_TEXT;
+    QTest::newRow("error a list") << QVariant(QVariantMap{{"error", QVariantList{"no"}}}) << false
+                                  << GameClient::REFUSED_WITHOUT_TEXT;
+    QTest::newRow("error empty text") << QVariant(QVariantMap{{"error", ""}}) << true << "";
+    QTest::newRow("error null") << QVariant(QVariantMap{{"error", QVariant::fromValue(nullptr)}}) << true << "";
+    QTest::newRow("error an empty record") << QVariant(QVariantMap{{"error", QVariantMap{}}}) << true << "";
+    QTest::newRow("error false") << QVariant(QVariantMap{{"error", false}}) << true << "";
   }
   void action_acknowledgements() {
     QFETCH(QVariant, ack);
@@ -356,7 +437,7 @@ private slots:
     QFETCH(QString, failure);
     GameClient client;
     H::join(client, "g1", "blue", H::state(1));
-    client.last_error = "older";
+    GameClientTestAccess::set_last_error(client, "older");
     QSignalSpy acked(&client, &GameClient::action_acked);
     QSignalSpy failed(&client, &GameClient::action_failed);
     client.send_action("place_card", {{"card_type", "knight"}, {"lane", 4}, {"column", "B"}});
@@ -365,7 +446,47 @@ private slots:
     QCOMPARE(acked.first().at(0).toString(), QStringLiteral("place_card"));
     QCOMPARE(acked.first().at(1).toBool(), ok);
     QCOMPARE(failed.size(), failure.isEmpty() ? 0 : 1);
-    QCOMPARE(client.last_error, failure);
+    QCOMPARE(client.last_error(), failure);
+  }
+
+  // A server that quotes the session token back never gets it into the log,
+  // the last error, the status line or a toast.
+  void server_texts_hide_the_token_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("join refusal") << "join";
+    QTest::newRow("action rejection") << "action";
+    QTest::newRow("connection refusal") << "refusal";
+  }
+  void server_texts_hide_the_token() {
+    QFETCH(QString, where);
+    const QString secret = QStringLiteral("tok_4f9a1c2e7b");
+    GameClient client;
+    GameClientTestAccess::set_token(client, secret);
+    LogCapture log;
+    QSignalSpy failed(&client, &GameClient::action_failed);
+    QSignalSpy status(&client, &GameClient::status_changed);
+    const QString quoted = QStringLiteral("Session %1 is not valid here").arg(secret);
+    if (where == "join") {
+      H::hold_game(client, "g1");
+      H::open_namespace(client);
+      H::answer_last(client, QVariantMap{{"error", quoted}});
+    } else if (where == "action") {
+      H::join(client, "g1", "blue", H::state(1));
+      client.send_action("end_turn");
+      H::answer_last(client, QVariantMap{{"error", QVariantMap{{"message", quoted}}}});
+    } else {
+      H::hold_game(client, "g1");
+      client.socket()->handle_frame("44" + SocketIOCodec::to_json(QVariantMap{{"message", quoted}}));
+    }
+    QCOMPARE(failed.size(), 1);
+    const QString shown = failed.first().first().toString();
+    QVERIFY2(shown.contains(Log::REDACTED) && !shown.contains(secret), qPrintable(shown));
+    QVERIFY(!client.last_error().contains(secret));
+    for (const QList<QVariant>& line : status) QVERIFY(!line.first().toString().contains(secret));
+    QVERIFY(!log.records.isEmpty());
+    QVERIFY2(!log.all_text().contains(secret), "the token reached the log");
+    // The token itself is untouched: only its copies in server texts are hidden.
+    QCOMPARE(client.token(), secret);
   }
 
   void actions_while_not_joined_or_reconnecting() {
@@ -380,7 +501,7 @@ private slots:
     away.host = "http://127.0.0.1:1";
     H::join(away, "g1", "blue", H::state(1));
     H::server_close(away);
-    QVERIFY(away.reconnecting);
+    QVERIFY(away.reconnecting());
     QSignalSpy away_failed(&away, &GameClient::action_failed);
     QSignalSpy away_acked(&away, &GameClient::action_acked);
     const qint64 next_id = away.socket()->next_ack_id();
@@ -389,17 +510,17 @@ private slots:
     QCOMPARE(away_acked.size(), 0);
     QCOMPARE(away.socket()->next_ack_id(), next_id);
     // The last state stays on view meanwhile.
-    QCOMPARE(away.team, QStringLiteral("blue"));
-    QCOMPARE(away.state_version, 1);
+    QCOMPARE(away.team(), QStringLiteral("blue"));
+    QCOMPARE(away.state_version(), 1);
   }
 
   void automatic_ready_once_per_guest() {
     GameClient client;
     client.host = "http://127.0.0.1:1";  // every ready request fails, a moment later
-    client.token = "t";
-    client.player_id = "p1";
+    GameClientTestAccess::set_token(client, "t");
+    GameClientTestAccess::set_player_id(client, "p1");
     client.auto_ready = true;
-    client.game_id = "g1";
+    H::hold_game(client, "g1");
     LogCapture log;
     const auto ready_requests = [&] {
       int n = 0;
@@ -418,12 +539,14 @@ private slots:
     H::server_event(client, "lobby_state", lobby(none));                              // the guest leaves
     H::server_event(client, "lobby_state", lobby(QVariantMap{{"player_id", "p3"}}));  // another sits down
     QTRY_COMPARE(ready_requests(), 2);
-    QTest::qWait(100);  // room for a request too many to fail as well
+    // Every ready request went out before this one call, and fails before it does.
+    const auto sentinel = [&] { QCoro::waitFor(client.check_health()); };
+    sentinel();
     QCOMPARE(ready_requests(), 2);
     // A failed request lets the next record try again.
     H::server_event(client, "lobby_state", lobby(QVariantMap{{"player_id", "p3"}}));
     QTRY_COMPARE(ready_requests(), 3);
-    QTest::qWait(100);
+    sentinel();
     QCOMPARE(ready_requests(), 3);
   }
 
@@ -441,8 +564,8 @@ private slots:
     H::join(client, "g1", "blue", H::state(3));
     QSignalSpy snapshots(&client, &GameClient::snapshot_changed);
     client.disconnect_live();
-    QVERIFY(client.game_id.isEmpty() && client.team.isEmpty() && client.snapshot.isEmpty());
-    QCOMPARE(client.state_version, -1);
+    QVERIFY(client.game_id().isEmpty() && client.team().isEmpty() && client.snapshot().isEmpty());
+    QCOMPARE(client.state_version(), -1);
     QCOMPARE(snapshots.size(), 0);
     QVERIFY(!Log::context().contains("game_id") && !Log::context().contains("state_version"));
   }

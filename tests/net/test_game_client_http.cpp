@@ -5,17 +5,27 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "LogCapture.h"
-#include "StandInServer.h"
 #include "core/Clock.h"
 #include "core/LaunchArgs.h"
 #include "core/ProjectSettings.h"
 #include "net/GameClient.h"
+#include "support/GameClientTestAccess.h"
+#include "support/LogCapture.h"
+#include "support/ScriptedHttpPeer.h"
+#include "support/StandInServer.h"
 
 class TestGameClientHttp : public QObject {
   Q_OBJECT
   StandInServer _server;
   QString _token;
+
+  // One more call, answered at once by the stand-in server.
+  QCoro::Task<bool> make_health_call() {
+    GameClient other;
+    other.host = _server.host();
+    const QVariantMap health = co_await other.check_health();
+    co_return health.value("online").toBool();
+  }
 
   void make(GameClient& client) {
     client.host = _server.host() + QStringLiteral("/");
@@ -79,7 +89,7 @@ private slots:
   void failure_records_carry_the_client_context() {
     GameClient client;
     make(client);
-    client.game_id = QStringLiteral("g_ctx");
+    GameClientTestAccess::set_game_id(client, QStringLiteral("g_ctx"));
     client.profile = QStringLiteral("second");
     QCoro::waitFor(client.fetch_me());  // gives player_id
     LogCapture log;
@@ -88,7 +98,7 @@ private slots:
     const auto rest = log.events(QStringLiteral("rest_failed"));
     QCOMPARE(rest.size(), 1);
     QCOMPARE(rest.first().value("game_id").toString(), QStringLiteral("g_ctx"));
-    QCOMPARE(rest.first().value("player_id").toString(), client.player_id);
+    QCOMPARE(rest.first().value("player_id").toString(), client.player_id());
     QCOMPARE(rest.first().value("client_profile").toString(), QStringLiteral("second"));
     QVERIFY(!rest.first().contains(QStringLiteral("team")));
   }
@@ -131,7 +141,7 @@ private slots:
     if (op == "fetch_me") QCoro::waitFor(client.fetch_me());
     if (op == "health") QCoro::waitFor(client.check_health());
     if (op == "rematch") {
-      client.game_id = QStringLiteral("g1");
+      GameClientTestAccess::set_game_id(client, QStringLiteral("g1"));
       QCoro::waitFor(client.request_rematch());
     }
     if (op == "update_me") QCoro::waitFor(client.update_me({{"avatar", "mage"}}));
@@ -189,7 +199,7 @@ private slots:
     QFETCH(QString, logged);
     GameClient client;
     make(client);
-    client.last_error_code = 999;
+    GameClientTestAccess::set_last_error_code(client, 999);
     LogCapture log;
     QSignalSpy failures(&client, &GameClient::action_failed);
     QSignalSpy fields(&client, &GameClient::field_rejected);
@@ -200,9 +210,9 @@ private slots:
     QCOMPARE(fields.size(), field.isEmpty() ? 0 : 1);
     if (!field.isEmpty()) {
       QCOMPARE(fields.first().at(0).toString(), field);
-      QCOMPARE(client.last_error, QStringLiteral("Taken"));
+      QCOMPARE(client.last_error(), QStringLiteral("Taken"));
     }
-    QCOMPARE(client.last_error_code, code);
+    QCOMPARE(client.last_error_code(), code);
     const auto rest = log.events(QStringLiteral("rest_failed"));
     QCOMPARE(rest.size(), logged.isEmpty() ? 0 : 1);
     if (!logged.isEmpty()) {
@@ -227,7 +237,7 @@ private slots:
     QCOMPARE(upgrades.first().at(1).toString(), QStringLiteral("https://example.org/get"));
     QCOMPARE(failures.size(), 1);
     QCOMPARE(failures.first().first().toString(), QStringLiteral("Update to 2.0"));
-    QCOMPARE(client.upgrade.value("download_url").toString(), QStringLiteral("https://example.org/get"));
+    QCOMPARE(client.upgrade().value("download_url").toString(), QStringLiteral("https://example.org/get"));
   }
 
   void delete_takes_no_content_as_success() {
@@ -235,7 +245,7 @@ private slots:
     make(client);
     _server.force(QStringLiteral("/api/sessions/current"), 204);
     QVERIFY(QCoro::waitFor(client.sign_out()));
-    QVERIFY(client.token.isEmpty());
+    QVERIFY(client.token().isEmpty());
   }
 
   void no_answer_within_the_time_limit_is_code_zero() {
@@ -247,14 +257,117 @@ private slots:
     auto task = client.fetch_me();
     QTRY_VERIFY(!_server.seen(QStringLiteral("/api/players/me")).isEmpty());
     time.advance(GameClient::REQUEST_TIMEOUT_MSEC - 1);
-    QTest::qWait(20);
+    // Once a later call is answered, an abort of the first would have been reported.
+    QVERIFY(QCoro::waitFor(client.check_health()).value("online").toBool());
     QCOMPARE(failures.size(), 0);
     time.advance(1);
     QCOMPARE(QCoro::waitFor(std::move(task)), QVariantMap{});
-    QCOMPARE(client.last_error_code, 0);
+    QCOMPARE(client.last_error_code(), 0);
     QCOMPARE(failures.size(), 1);
     QVERIFY(failures.first().first().toString().startsWith(QStringLiteral("HTTP result ")));
-    QVERIFY(client.player.isEmpty());
+    QVERIFY(client.player().isEmpty());
+  }
+
+  // An answer that never completed is no answer: a status line and part of
+  // the body, then the line cut or silent until the time limit, fail with code
+  // 0 whatever the status said.
+  void incomplete_answers_fail_data() {
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<int>("after");
+    for (const char* op : {"health", "sign_out", "register", "fetch_me"}) {
+      QTest::addRow("%s, cut mid-body", op) << QString(op) << int(ScriptedHttpPeer::CUT);
+      QTest::addRow("%s, stalled mid-body", op) << QString(op) << int(ScriptedHttpPeer::STALL);
+    }
+  }
+  void incomplete_answers_fail() {
+    QFETCH(QString, op);
+    QFETCH(int, after);
+    ManualClockScope time;
+    ScriptedHttpPeer peer;
+    peer.answer_with(ScriptedHttpPeer::partial_json(op == "register" ? 201 : 200), ScriptedHttpPeer::After(after));
+    GameClient client;
+    client.host = peer.host();
+    client.use_token(_token);
+    GameClientTestAccess::set_last_error_code(client, 999);
+    QSignalSpy failures(&client, &GameClient::action_failed);
+    bool done = false;
+    QVariant value;
+    auto run = [&]() -> QCoro::Task<void> {
+      if (op == "health") value = (co_await client.check_health()).value("online");
+      if (op == "sign_out") value = co_await client.sign_out();
+      if (op == "register") value = co_await client.start_guest();
+      if (op == "fetch_me") value = co_await client.fetch_me();
+      done = true;
+    };
+    auto task = run();
+    QTRY_COMPARE(peer.requests, 1);
+    if (after == ScriptedHttpPeer::STALL) {
+      time.advance(GameClient::REQUEST_TIMEOUT_MSEC - 1);
+      QVERIFY(QCoro::waitFor(make_health_call()));  // a later call is answered meanwhile
+      QVERIFY(!done);
+      time.advance(1);
+    }
+    QCoro::waitFor(std::move(task));
+    QVERIFY(done);
+    if (op == "health") QCOMPARE(value.toBool(), false);
+    if (op == "sign_out") {
+      QCOMPARE(value.toBool(), false);
+      QCOMPARE(client.token(), _token);  // the session is kept: the server never said it ended
+    }
+    if (op == "register" || op == "fetch_me") {
+      QCOMPARE(value.toMap(), QVariantMap{});
+      QVERIFY(client.player().isEmpty());
+    }
+    if (op == "fetch_me") QCOMPARE(client.last_error_code(), 0);
+    // Only the background health check stays silent.
+    QCOMPARE(failures.size(), op == "health" ? 0 : 1);
+    if (!failures.isEmpty()) {
+      QVERIFY2(failures.first().first().toString().startsWith(QStringLiteral("HTTP result ")),
+               qPrintable(failures.first().first().toString()));
+    }
+  }
+
+  // A server text that quotes a token this client knows (the held one, or one
+  // registered and not yet adopted) reaches no log, error, status line or toast.
+  void server_texts_hide_known_tokens_data() {
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("held token in a detail") << "held" << 404 << "detail";
+    QTest::newRow("held token under error") << "held" << 400 << "error";
+    QTest::newRow("held token in a field rejection") << "held" << 422 << "field";
+    QTest::newRow("held token in an update refusal") << "held" << 426 << "detail";
+    QTest::newRow("registered token in a detail") << "registered" << 404 << "detail";
+  }
+  void server_texts_hide_known_tokens() {
+    QFETCH(QString, which);
+    QFETCH(int, status);
+    QFETCH(QString, key);
+    GameClient client;
+    make(client);
+    QString secret = _token;
+    if (which == "registered") {
+      secret = QCoro::waitFor(client.register_guest()).value("token").toString();
+      QVERIFY(!secret.isEmpty() && secret != client.token());
+    }
+    LogCapture log;
+    QSignalSpy failures(&client, &GameClient::action_failed);
+    QSignalSpy fields(&client, &GameClient::field_rejected);
+    QSignalSpy status_lines(&client, &GameClient::status_changed);
+    QSignalSpy upgrades(&client, &GameClient::upgrade_required);
+    const QString quoted = QStringLiteral("Token %1 is not good").arg(secret);
+    QVariantMap body{{key == "field" ? QStringLiteral("detail") : key, quoted}};
+    if (key == "field") body.insert("field", "name");
+    _server.force(QStringLiteral("/api/players/me"), status, body);
+    QCoro::waitFor(client.fetch_me());
+    QString seen = client.last_error() + client.upgrade().value("message").toString();
+    for (const auto* spy : {&failures, &fields, &status_lines, &upgrades})
+      for (const QList<QVariant>& args : *spy)
+        for (const QVariant& arg : args) seen += QLatin1Char('|') + arg.toString();
+    QVERIFY2(seen.contains(Log::REDACTED), qPrintable(seen));
+    QVERIFY2(!seen.contains(secret), qPrintable(seen));
+    QVERIFY(!log.records.isEmpty());
+    QVERIFY2(!log.all_text().contains(secret), "a token reached the log");
   }
 
   void unreachable_server_is_code_zero() {
@@ -263,7 +376,7 @@ private slots:
     client.use_token(QStringLiteral("t"));
     QSignalSpy failures(&client, &GameClient::action_failed);
     QVERIFY(QCoro::waitFor(client.list_games()).isNull());
-    QCOMPARE(client.last_error_code, 0);
+    QCOMPARE(client.last_error_code(), 0);
     QCOMPARE(failures.size(), 1);
     QVERIFY(failures.first().first().toString().startsWith(QStringLiteral("HTTP result ")));
   }

@@ -5,9 +5,10 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "LogCapture.h"
-#include "StandInServer.h"
 #include "net/GameClient.h"
+#include "support/GameClientTestAccess.h"
+#include "support/LogCapture.h"
+#include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
 class TestGameClientLobby : public QObject {
@@ -64,10 +65,10 @@ private slots:
     if (op == "join_wrong") answer = QCoro::waitFor(client.join_lobby(locked.value("code").toString(), "nope", step));
     if (op == "quick") answer = QCoro::waitFor(client.quick_play("ranked", false));
     QCOMPARE(answer, QVariantMap{});
-    QCOMPARE(client.last_error_code, code);
-    QCOMPARE(client.last_error, error);
+    QCOMPARE(client.last_error_code(), code);
+    QCOMPARE(client.last_error(), error);
     QCOMPARE(failures.size(), toast ? 1 : 0);
-    QVERIFY(client.game_id.isEmpty());
+    QVERIFY(client.game_id().isEmpty());
   }
 
   void quick_play_404_is_quiet_also_when_hosting() {
@@ -76,8 +77,8 @@ private slots:
     QSignalSpy failures(&client, &GameClient::action_failed);
     _server.force(QStringLiteral("/api/games/quick"), 404, QVariantMap{{"detail", "Nobody here."}});
     QCOMPARE(QCoro::waitFor(client.quick_play("casual", true)), QVariantMap{});
-    QCOMPARE(client.last_error_code, 404);
-    QCOMPARE(client.last_error, QStringLiteral("Nobody here."));
+    QCOMPARE(client.last_error_code(), 404);
+    QCOMPARE(client.last_error(), QStringLiteral("Nobody here."));
     QCOMPARE(failures.size(), 0);
     QCOMPARE(sent_body(QStringLiteral("/api/games/quick")), (QVariantMap{{"mode", "casual"}, {"host", true}}));
   }
@@ -93,13 +94,13 @@ private slots:
     QFETCH(QString, op);
     GameClient client;
     client.host = _server.host();  // no session yet: the guest registration fails
-    client.last_error_code = 403;
+    GameClientTestAccess::set_last_error_code(client, 403);
     _server.force(QStringLiteral("/api/players"), 503, QVariantMap{{"detail", "Down"}});
     if (op == "create") QCoro::waitFor(client.create_lobby("private", "x", true));
     if (op == "join") QCoro::waitFor(client.join_lobby("ABCDEF", "", true));
     if (op == "quick") QCoro::waitFor(client.quick_play("casual"));
-    QCOMPARE(client.last_error_code, 0);
-    QCOMPARE(client.last_error, QStringLiteral("Down (503)"));
+    QCOMPARE(client.last_error_code(), 0);
+    QCOMPARE(client.last_error(), QStringLiteral("Down (503)"));
   }
 
   void joining_by_code_enters_the_lobby() {
@@ -109,27 +110,27 @@ private slots:
     const QVariantMap hosted = QCoro::waitFor(host.create_lobby("private", "sesame", false, "60"));
     QCOMPARE(sent_body(QStringLiteral("/api/games")),
              (QVariantMap{{"mode", "private"}, {"password", "sesame"}, {"turn_timer", "60"}}));
-    QCOMPARE(host.game_id, hosted.value("game_id").toString());
+    QCOMPARE(host.game_id(), hosted.value("game_id").toString());
     QCOMPARE(host.my_seat().value("is_host").toBool(), true);
 
     QSignalSpy changed(&guest, &GameClient::lobby_changed);
     const QString code = hosted.value("code").toString().toLower();
     const QVariantMap joined = QCoro::waitFor(guest.join_lobby("  " + code + " ", "sesame"));
-    QCOMPARE(joined.value("game_id").toString(), host.game_id);
+    QCOMPARE(joined.value("game_id").toString(), host.game_id());
     QCOMPARE(_server.seen(QStringLiteral("/api/games/%1/join").arg(code)).value("method").toString(),
              QStringLiteral("POST"));
-    QCOMPARE(guest.game_id, host.game_id);
-    QCOMPARE(guest.lobby.value("guest").toMap().value("player_id").toString(), guest.player_id);
+    QCOMPARE(guest.game_id(), host.game_id());
+    QCOMPARE(guest.lobby().value("guest").toMap().value("player_id").toString(), guest.player_id());
     QCOMPARE(guest.my_seat().value("is_host").toBool(), false);
     // The game's live room may send its own lobby_state on top of the answer.
     QVERIFY(!changed.isEmpty());
 
     const QVariantMap ready = QCoro::waitFor(guest.set_ready(true));
     QCOMPARE(ready.value("guest").toMap().value("ready").toBool(), true);
-    QCOMPARE(guest.lobby, ready);
+    QCOMPARE(guest.lobby(), ready);
 
     QVERIFY(QCoro::waitFor(guest.leave()));
-    QVERIFY(guest.game_id.isEmpty() && guest.lobby.isEmpty());
+    QVERIFY(guest.game_id().isEmpty() && guest.lobby().isEmpty());
   }
 
   void operations_without_their_inputs_send_nothing_data() {
@@ -195,7 +196,7 @@ private slots:
     QVERIFY(games.typeId() == QMetaType::QVariantList);
     const QVariantMap seen = _server.seen(QStringLiteral("/api/games"));
     QCOMPARE(seen.value("query").toString(), sent);
-    QVERIFY(client.list_counts.contains("casual"));
+    QVERIFY(client.list_counts().contains("casual"));
   }
 
   // The counts follow every answered list, also one that has none; a failed
@@ -229,11 +230,11 @@ private slots:
     QFETCH(QVariantMap, counts);
     GameClient client;
     make(client);
-    client.list_counts = {{"casual", 7}};
+    GameClientTestAccess::set_list_counts(client, {{"casual", 7}});
     _server.force(QStringLiteral("/api/games"), status, body);
     const QVariant games = QCoro::waitFor(client.list_games({}, report));
     QCOMPARE(games.typeId() == QMetaType::QVariantList, games_given);
-    QCOMPARE(client.list_counts, counts);
+    QCOMPARE(client.list_counts(), counts);
   }
 
   void lists_find_open_games() {
@@ -277,7 +278,7 @@ private slots:
     QVERIFY(id.startsWith("g_"));
     QCOMPARE(sent_body(path), body);
     QCOMPARE(log.events(op == "bot" ? "bot_game_started" : "tutorial_started").size(), 1);
-    QVERIFY(client.game_id.isEmpty());  // starting one does not seat the player
+    QVERIFY(client.game_id().isEmpty());  // starting one does not seat the player
     const QVariantList mine = QCoro::waitFor(client.my_games()).toList();
     QCOMPARE(mine.size(), 1);
     QCOMPARE(mine.first().toMap().value("opponent").toMap().value("is_bot").toBool(), true);
@@ -319,7 +320,7 @@ private slots:
     QSignalSpy failures(&client, &GameClient::action_failed);
     const QVariantMap result = QCoro::waitFor(client.send_suggestion(body));
     QCOMPARE(result.value("ok").toBool(), ok);
-    QCOMPARE(client.last_suggestion, body);
+    QCOMPARE(client.last_suggestion(), body);
     QCOMPARE(failures.size(), 0);
     if (ok) {
       QCOMPARE(result.value("code").toInt(), 201);
@@ -350,7 +351,7 @@ private slots:
     QVERIFY(_server.seen(QStringLiteral("/api/games")).value("method").toString() != QStringLiteral("POST"));
     QCoro::waitFor(std::move(joining));
     QVERIFY(!client.busy());
-    QCOMPARE(client.game_id, hosted.value("game_id").toString());
+    QCOMPARE(client.game_id(), hosted.value("game_id").toString());
   }
 
   void developer_hosting_seats_a_ready_guest() {
@@ -358,16 +359,16 @@ private slots:
     make(client);
     QCoro::waitFor(client.host_game(false));
     QVERIFY(client.auto_ready);
-    QVERIFY(!client.game_id.isEmpty());
+    QVERIFY(!client.game_id().isEmpty());
     // The throwaway guest readied with its own session: the guest seat, held by
     // another player, is the one marked ready (the host then readies itself
     // through the live room, so the last ready request seen may be either).
-    const QVariantMap ready = _server.seen(QStringLiteral("/api/games/%1/ready").arg(client.game_id));
+    const QVariantMap ready = _server.seen(QStringLiteral("/api/games/%1/ready").arg(client.game_id()));
     QCOMPARE(ready.value("body").toString(), QStringLiteral("{\"ready\":true}"));
-    QTRY_VERIFY(client.lobby.value("guest").toMap().value("ready").toBool());
-    const QString guest_id = client.lobby.value("guest").toMap().value("player_id").toString();
+    QTRY_VERIFY(client.lobby().value("guest").toMap().value("ready").toBool());
+    const QString guest_id = client.lobby().value("guest").toMap().value("player_id").toString();
     QVERIFY(!guest_id.isEmpty());
-    QVERIFY(guest_id != client.player_id);
+    QVERIFY(guest_id != client.player_id());
     QTRY_VERIFY(client.is_joined());
   }
 };

@@ -7,10 +7,10 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "LogCapture.h"
-#include "StandInServer.h"
 #include "core/ConfigFile.h"
 #include "net/GameClient.h"
+#include "support/LogCapture.h"
+#include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
 class TestGameClientSession : public QObject {
@@ -61,8 +61,8 @@ private slots:
     make(client);
     const QVariantMap guest = QCoro::waitFor(client.start_guest());
     QVERIFY(guest.value("is_guest").toBool());
-    QCOMPARE(client.player_id, guest.value("id").toString());
-    const QString guest_token = client.token;
+    QCOMPARE(client.player_id(), guest.value("id").toString());
+    const QString guest_token = client.token();
     QCOMPARE(file_of(client), (QVariantMap{{"token", guest_token}}));
     // Only the owner may read the token.
     QCOMPARE(QFileInfo(client.config_path()).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -73,16 +73,16 @@ private slots:
     const QVariantMap account = QCoro::waitFor(client.create_account("  " + email + " ", "long password"));
     QVERIFY(!account.value("is_guest").toBool());
     QCOMPARE(account.value("id").toString(), guest.value("id").toString());  // the guest became the account
-    QVERIFY(client.token != guest_token);
-    QCOMPARE(file_of(client), (QVariantMap{{"token", client.token}, {"email", email}}));
+    QVERIFY(client.token() != guest_token);
+    QCOMPARE(file_of(client), (QVariantMap{{"token", client.token()}, {"email", email}}));
 
     QVERIFY(QCoro::waitFor(client.sign_out()));
-    QVERIFY(client.token.isEmpty() && client.player.isEmpty() && client.player_id.isEmpty());
+    QVERIFY(client.token().isEmpty() && client.player().isEmpty() && client.player_id().isEmpty());
     QCOMPARE(file_of(client), (QVariantMap{{"email", email}}));
     QCOMPARE(client.load_email(), email);
 
     QVERIFY(!QCoro::waitFor(client.sign_in(email, "long password")).isEmpty());
-    const QString signed_in = client.token;
+    const QString signed_in = client.token();
     QCOMPARE(file_of(client), (QVariantMap{{"email", email}, {"token", signed_in}}));
 
     QVERIFY(QCoro::waitFor(client.delete_account()));
@@ -125,9 +125,9 @@ private slots:
     GameClient client;
     make(client);
     client.use_token(QStringLiteral("  "));
-    QVERIFY(!client.token_from_flag);
+    QVERIFY(!client.token_from_flag());
     client.use_token(_server.new_guest().value("token").toString());
-    QVERIFY(client.token_from_flag);
+    QVERIFY(client.token_from_flag());
     QVERIFY(QCoro::waitFor(client.ensure_session()));
     QVERIFY(!QCoro::waitFor(client.sign_in(email, "long password")).isEmpty());
     QVERIFY(!QCoro::waitFor(client.start_guest()).isEmpty());
@@ -142,7 +142,7 @@ private slots:
     QVERIFY(!QCoro::waitFor(client.ensure_session()));
     QCOMPARE(failures.size(), 1);
     QCOMPARE(failures.first().first().toString(), QStringLiteral("Not signed in (401)"));
-    QCOMPARE(client.token, QStringLiteral("not-a-session"));
+    QCOMPARE(client.token(), QStringLiteral("not-a-session"));
     QVERIFY(_server.seen(QStringLiteral("/api/players")).isEmpty());  // no guest was made
   }
 
@@ -153,9 +153,9 @@ private slots:
     QSignalSpy failures(&client, &GameClient::action_failed);
     QVERIFY(QCoro::waitFor(client.ensure_session()));
     QCOMPARE(failures.size(), 0);
-    QVERIFY(client.token != QStringLiteral("expired") && !client.token.isEmpty());
-    QCOMPARE(client.load_token(), client.token);
-    QVERIFY(client.player.value("is_guest").toBool());
+    QVERIFY(client.token() != QStringLiteral("expired") && !client.token().isEmpty());
+    QCOMPARE(client.load_token(), client.token());
+    QVERIFY(client.player().value("is_guest").toBool());
   }
 
   void stored_token_at_start_data() {
@@ -175,7 +175,7 @@ private slots:
     QCOMPARE(QCoro::waitFor(client.load_session()), QVariantMap{});
     QCOMPARE(failures.size(), 0);
     QCOMPARE(client.load_token(), kept ? QStringLiteral("stored") : QString());
-    QCOMPARE(client.token, kept ? QStringLiteral("stored") : QString());
+    QCOMPARE(client.token(), kept ? QStringLiteral("stored") : QString());
   }
 
   void load_session_without_a_token_sends_nothing() {

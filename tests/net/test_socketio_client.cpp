@@ -5,10 +5,10 @@
 #include <QTcpServer>
 #include <QtTest>
 
-#include "ScriptedPeer.h"
 #include "core/Clock.h"
 #include "net/SocketIOClient.h"
 #include "net/SocketIOCodec.h"
+#include "support/ScriptedPeer.h"
 
 class TestSocketIOClient : public QObject {
   Q_OBJECT
@@ -67,7 +67,11 @@ private slots:
     peer.send(QStringLiteral("4399[{}]"));                 // never asked for
     peer.send(QStringLiteral("43%1[{\"ok\":true},2]").arg(id + 1));
     QTRY_COMPARE(second.size(), 1);
-    QTest::qWait(50);
+    // Frames are handled in order: once a later answer is in, nothing before it is still on its way.
+    bool sentinel = false;
+    client.emit_event(QStringLiteral("c"), QVariantMap{}, [&](const QVariant&) { sentinel = true; });
+    peer.send(QStringLiteral("43%1[]").arg(id + 2));
+    QTRY_VERIFY(sentinel);
     QCOMPARE(first.size(), 1);
     QCOMPARE(first.first().toMap(), QVariantMap{});
     QCOMPARE(second.first().toMap(), (QVariantMap{{"ok", true}}));
@@ -87,8 +91,10 @@ private slots:
     QVERIFY(events.at(0).at(1).isNull());
     QCOMPARE(events.at(1).at(0).toString(), QStringLiteral("lobby_state"));
     QCOMPARE(events.at(1).at(1).toMap(), QVariantMap{});
-    QTest::qWait(50);
-    QVERIFY(peer.frames.isEmpty());
+    // Anything sent back for those events would have gone out before this one.
+    client.emit_event(QStringLiteral("sentinel"));
+    QTRY_VERIFY(!peer.frames.isEmpty());
+    QCOMPARE(peer.frames, QStringList{QStringLiteral("42[\"sentinel\"]")});
   }
 
   void messages_above_the_inbound_limit_are_refused() {
@@ -117,7 +123,7 @@ private slots:
   }
 
   void failures_before_the_namespace_data() {
-    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QString>("frame");  // "<drop>": the peer drops the line without a close frame
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QVariantMap>("refusal");
     QTest::newRow("not signed in") << R"(44{"message":"Not signed in"})"
@@ -130,6 +136,9 @@ private slots:
                                        << "Invalid Engine.IO open packet" << QVariantMap{};
     QTest::newRow("engine close") << "1"
                                   << "Server closed the socket" << QVariantMap{};
+    QTest::newRow("line dropped without a close frame")
+        << "<drop>"
+        << "Could not connect to %1 (WebSocket handshake failed)" << QVariantMap{};
   }
   void failures_before_the_namespace() {
     QFETCH(QString, frame);
@@ -141,13 +150,18 @@ private slots:
     QSignalSpy lost(&client, &SocketIOClient::disconnected);
     client.connect_to(peer.host());
     QTRY_VERIFY(peer.has_socket());
-    if (frame.startsWith(QLatin1String("44"))) {
+    // A refusal answers the namespace connect; a drop comes once the WebSocket is surely open on both ends.
+    if (frame.startsWith(QLatin1String("44")) || frame == QLatin1String("<drop>")) {
       peer.open();
       QTRY_COMPARE(peer.frames.size(), 1);
     }
-    peer.send(frame);
+    if (frame == QLatin1String("<drop>"))
+      peer.drop();
+    else
+      peer.send(frame);
     QTRY_COMPARE(failed.size(), 1);
-    QCOMPARE(failed.first().first().toString(), reason);
+    QCOMPARE(failed.first().first().toString(),
+             reason.contains(QLatin1String("%1")) ? reason.arg(peer.host()) : reason);
     QCOMPARE(client.last_refusal, refusal);
     QCOMPARE(lost.size(), 0);
     QVERIFY(!client.is_connecting());
@@ -162,12 +176,18 @@ private slots:
     peer.close(4001);
     QTRY_COMPARE(failed.size(), 1);
     QCOMPARE(failed.first().first().toString(), QStringLiteral("WebSocket closed before joining (code 4001, bye)"));
+    // A normal close is told apart from a dropped line by its close frame.
+    client.connect_to(peer.host());
+    QTRY_COMPARE(peer.connections, 2);
+    peer.close(1000);
+    QTRY_COMPARE(failed.size(), 2);
+    QCOMPARE(failed.last().first().toString(), QStringLiteral("WebSocket closed before joining (code 1000, bye)"));
 
     QSignalSpy lost(&client, &SocketIOClient::disconnected);
     QVERIFY(open_namespace(client, peer));
     peer.close(1001);
     QTRY_COMPARE(lost.size(), 1);
-    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.size(), 2);
     QVERIFY(!client.is_open());
   }
 
@@ -193,7 +213,7 @@ private slots:
     QTRY_VERIFY(peer.has_socket());
     peer.open();  // the WebSocket and Engine.IO are open; the namespace never answers
     QTRY_COMPARE(peer.frames.size(), 1);
-    time.advance(SocketIOClient::CONNECT_TIMEOUT_MSEC);
+    time.advance(qint64(SocketIOClient::CONNECT_TIMEOUT_SEC * 1000));
     QCOMPARE(failed.size(), 0);
     time.advance(1);
     QCOMPARE(failed.size(), 1);
@@ -244,7 +264,8 @@ private slots:
     QCOMPARE(peer.frames.last(), QStringLiteral("41"));
     QCOMPARE(peer.close_code, 1000);
     QCOMPARE(peer.close_reason, QStringLiteral("client disconnect"));
-    QTest::qWait(50);
+    // A whole new handshake later, the old connection has long had its say.
+    QVERIFY(open_namespace(client, peer));
     QVERIFY(!called);
     QCOMPARE(lost.size() + failed.size(), 0);
   }
@@ -264,6 +285,13 @@ private slots:
     client.drop_transport();
     QCOMPARE(failed.size(), 1);
     QCOMPARE(failed.first().first().toString(), QStringLiteral("Transport lost"));
+
+    // With nothing to lose the loss is still reported, as before the namespace opened.
+    QVERIFY(!client.is_connecting() && !client.is_open());
+    client.drop_transport();
+    QCOMPARE(failed.size(), 2);
+    QCOMPARE(failed.last().first().toString(), QStringLiteral("Transport lost"));
+    QCOMPARE(lost.size(), 1);
   }
 
   void a_handler_may_reconnect_from_inside_the_signal() {

@@ -4,8 +4,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "StandInServer.h"
 #include "net/SocketIOClient.h"
+#include "support/StandInServer.h"
 
 class TestSocketIOLive : public QObject {
   Q_OBJECT

@@ -3,7 +3,7 @@
 #include "core/Rec.h"
 #include "core/log/Log.h"
 #include "state/GameStateFixture.h"
-#include "support/RecordingOutput.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -188,7 +188,7 @@ private slots:
     test_support::reset_home();
     QDir().mkpath(test_support::test_home());
     Log::reset_for_tests();
-    RecordingOutput out;
+    LogCapture out{LogCapture::DETACHED};
     Log::add_output(&out);
 
     const QString missing = test_support::test_home() + "/no-such.json";

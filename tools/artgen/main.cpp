@@ -1,12 +1,16 @@
 // artgen: draws the stand-in pictures, synthesises the music and the click, and
 // writes the pixel number face's glyph table, all into the build tree.
 //
-//   artgen --out DIR [--wav DIR] [--glyphs FILE] [--gallery FILE]
+//   artgen --out DIR [--wav DIR] [--glyphs FILE] [--gallery FILE] [--board-gallery FILE]
 //   artgen --zoom IN OUT FACTOR
+//   artgen --news DIR          (the stand-in server's news pictures, see NewsArt.h)
 
+#include "BoardArt.h"
+#include "BoardGallery.h"
 #include "Gallery.h"
 #include "Manifest.h"
 #include "MusicSynth.h"
+#include "NewsArt.h"
 #include "NumberGlyphs.h"
 #include "WavWriter.h"
 
@@ -38,7 +42,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QTextStream err(stderr);
 
-  QString out, wav_dir, glyphs, gallery;
+  QString out, wav_dir, glyphs, gallery, board_gallery;
   const QStringList args = app.arguments();
   // artgen --zoom IN OUT FACTOR: one picture enlarged with nearest sampling, to look at.
   if (args.size() == 5 && args[1] == "--zoom") {
@@ -49,6 +53,7 @@ int main(int argc, char** argv) {
                ? 1
                : 0;
   }
+  if (args.size() == 3 && args[1] == "--news") return NewsArt::write(args[2], err) ? 0 : 1;
   for (int i = 1; i + 1 < args.size(); i += 2) {
     if (args[i] == "--out")
       out = args[i + 1];
@@ -58,6 +63,8 @@ int main(int argc, char** argv) {
       glyphs = args[i + 1];
     else if (args[i] == "--gallery")
       gallery = args[i + 1];
+    else if (args[i] == "--board-gallery")
+      board_gallery = args[i + 1];
   }
   if (out.isEmpty()) {
     err << "usage: artgen --out DIR [--wav DIR] [--glyphs FILE] [--gallery FILE]\n";
@@ -70,6 +77,12 @@ int main(int argc, char** argv) {
     QImage img;
     ok = save_picture(out, entry, img, err) && ok;
     drawn.emplace_back(entry, img);
+  }
+  std::vector<std::pair<BoardPicture, QImage>> board;
+  for (const BoardPicture& pic : BoardArt::pictures()) {
+    QImage img;
+    ok = save_picture(out, pic.art, img, err) && ok;
+    board.emplace_back(pic, img);
   }
 
   QDir().mkpath(out + "/assets/sfx");
@@ -84,6 +97,7 @@ int main(int argc, char** argv) {
     ok = f.open(QIODevice::WriteOnly) && f.write(NumberGlyphs::json()) > 0 && ok;
   }
   if (!gallery.isEmpty()) ok = Gallery::write(gallery, drawn) && ok;
+  if (!board_gallery.isEmpty()) ok = BoardGallery::write(board_gallery, board) && ok;
   if (!ok) err << "artgen: failed\n";
   return ok ? 0 : 1;
 }

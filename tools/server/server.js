@@ -17,6 +17,7 @@ const { Store } = require('./lib/store');
 const { Api } = require('./lib/api');
 const { Live } = require('./lib/live');
 const { Control } = require('./lib/control');
+const news = require('./lib/news');
 
 const HOST = '127.0.0.1';
 const MAX_BODY_BYTES = 1 << 20;
@@ -101,6 +102,10 @@ function main() {
     } catch {
       req.resume();
       return send(req, res, 400, { detail: 'The request path is not valid.' });
+    }
+    if (news.serveImage(req, res, url.pathname)) {
+      req.resume();
+      return undefined;
     }
     const chunks = [];
     let size = 0;

@@ -1,53 +1,40 @@
 #include <QtTest>
 
-#include <QGraphicsScene>
-
-#include "core/Clock.h"
 #include "engine/Label.h"
 #include "engine/PanelContainer.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/uikit/Parchment.h"
 #include "foundation/uikit/Ribbon.h"
 #include "foundation/uikit/UiTokens.h"
+#include "support/TestViewport.h"
 
 // The notification layer as a player sees it: what shows, for how long, in
 // which order, and where.
 class TestNotifications : public QObject {
   Q_OBJECT
 
-  QGraphicsScene* _scene = nullptr;
-  Control* _root = nullptr;
+  std::unique_ptr<TestViewport> _ui;
   Notifications* _layer = nullptr;
-  ManualClockScope* _clock = nullptr;
-
-  // One frame: the end-of-frame pump runs.
-  void frame(qint64 ms = 16) { _clock->advance(ms); }
 
 private slots:
   void init() {
-    _clock = new ManualClockScope();
-    _scene = new QGraphicsScene();
-    _root = new Control();
-    _scene->addItem(_root);
-    _root->set_size({1280, 720});
-    _layer = new Notifications(_root);
+    _ui = std::make_unique<TestViewport>(QSize(1280, 720));
+    QVERIFY(_ui->exposed());
+    _layer = new Notifications(_ui->root());
     Notifications::hold_dwell = false;
   }
-  void cleanup() {
-    delete _scene;
-    delete _clock;
-  }
+  void cleanup() { _ui.reset(); }
 
   void nothing_shown_at_first_and_after_the_last_item() {
     QCOMPARE(_layer->current_kind(), QString());
     QCOMPARE(_layer->current_id(), -1);
     const int id = _layer->push_ribbon("Your turn");
     QCOMPARE(_layer->current_id(), -1);  // shows at the end of the frame
-    frame();
+    _ui->frame();
     QCOMPARE(_layer->current_id(), id);
     QCOMPARE(_layer->current_kind(), QStringLiteral("ribbon"));
     QVERIFY(_layer->ribbon()->isVisible());
-    frame(1500);
+    _ui->frame(1500);
     QCOMPARE(_layer->current_kind(), QString());
     QCOMPARE(_layer->current_id(), -1);
     QVERIFY(!_layer->ribbon()->isVisible());
@@ -56,63 +43,63 @@ private slots:
   void a_panel_pushed_in_the_same_frame_goes_first() {
     const int ribbon = _layer->push_ribbon("Battle");
     const int panel = _layer->push_panel(Parchment::lines("Round over", ""), 560, {.header_text = "Round 1"});
-    frame();
+    _ui->frame();
     QCOMPARE(_layer->current_id(), panel);
     QCOMPARE(_layer->current_text(), QStringLiteral("Round 1"));
     QVERIFY(_layer->blocks_board());
     QVERIFY(_layer->find("Parchment/Center/Stack"));
-    frame(5000);  // panels have no dwell
+    _ui->frame(5000);  // panels have no dwell
     QCOMPARE(_layer->current_id(), panel);
     _layer->dismiss(panel);
     QCOMPARE(_layer->current_id(), -1);
     QVERIFY(!_layer->parchment()->isVisible());
-    frame();
+    _ui->frame();
     QCOMPARE(_layer->current_id(), ribbon);
   }
 
   void a_repeated_toast_restarts_its_dwell() {
     const int id = _layer->push_toast("Connection lost");
-    frame();
+    _ui->frame();
     QCOMPARE(_layer->current_kind(), QStringLiteral("toast"));
     QCOMPARE(_layer->chip()->find_as<Label>("Subline")->text(), QStringLiteral("Connection lost"));
     QCOMPARE(_layer->chip_rect().top(), Notifications::RIBBON_TOP);
-    frame(2000);
+    _ui->frame(2000);
     QCOMPARE(_layer->push_toast("Connection lost"), id);
-    frame(2900);
+    _ui->frame(2900);
     QCOMPARE(_layer->current_id(), id);  // 3 s from the second push, not the first
-    frame(200);
+    _ui->frame(200);
     QCOMPARE(_layer->current_id(), -1);
   }
 
   void two_panels_wait_behind_a_toast_then_show_in_order() {
     _layer->push_toast("Not your turn");
-    frame();
+    _ui->frame();
     const int a = _layer->push_panel(Parchment::lines("A", ""), 400);
     const int b = _layer->push_panel(Parchment::lines("B", ""), 400);
     QCOMPARE(_layer->waiting_ids(), (QList<int>{a, b}));
-    frame(3000);
-    frame();
+    _ui->frame(3000);
+    _ui->frame();
     QCOMPARE(_layer->current_id(), a);
     _layer->dismiss(a);
-    frame();
+    _ui->frame();
     QCOMPARE(_layer->current_id(), b);
   }
 
   void a_panel_with_a_dwell_ends_by_itself() {
     const int id = _layer->push_panel(Parchment::lines("Saved", ""), 400, {.dwell = 2.0});
-    frame();
+    _ui->frame();
     QCOMPARE(_layer->current_id(), id);
-    frame(1980);
+    _ui->frame(1980);
     QCOMPARE(_layer->current_id(), id);
-    frame(20);
+    _ui->frame(20);
     QCOMPARE(_layer->current_id(), -1);
   }
 
   void hold_dwell_keeps_a_ribbon_until_dismissed() {
     Notifications::hold_dwell = true;
     const int id = _layer->push_ribbon("Held");
-    frame();
-    frame(10000);
+    _ui->frame();
+    _ui->frame(10000);
     QCOMPARE(_layer->current_id(), id);
     _layer->dismiss(id);
     QCOMPARE(_layer->current_id(), -1);
@@ -121,21 +108,21 @@ private slots:
 
   void clearing_turn_ribbons_leaves_the_shown_one() {
     const int shown = _layer->push_ribbon("Blue's turn", {.tag = "turn"});
-    frame();
+    _ui->frame();
     _layer->push_ribbon("Red's turn", {.color = Ribbon::RED, .tag = "turn"});
     _layer->push_ribbon("Reveal", {.tag = "reveal"});
     _layer->clear("turn");
     QCOMPARE(_layer->current_id(), shown);
     QCOMPARE(_layer->waiting_tags(), QStringList{"reveal"});
     _layer->dismiss(_layer->current_id());
-    frame();
+    _ui->frame();
     QCOMPARE(_layer->current_text(), QStringLiteral("Reveal"));
   }
 
   void ribbon_and_subline_are_placed_under_each_other() {
     _layer->push_ribbon("Battle phase", {.color = Ribbon::RED, .subline = "Attack or defend"});
-    frame();
-    frame(400);  // entrance over
+    _ui->frame();
+    _ui->frame(400);  // entrance over
     QCOMPARE(_layer->current_color(), QStringLiteral("red"));
     QCOMPARE(_layer->current_subline(), QStringLiteral("Attack or defend"));
     const QRectF r = _layer->ribbon_rect();
@@ -154,7 +141,7 @@ private slots:
     badge->set_mouse_filter(Control::MOUSE_FILTER_STOP);
     _layer->push_ribbon("Reveal",
                         {.chip = badge, .tag = "reveal", .chip_line = "3 cards", .chip_line_color = QColor("#ff0000")});
-    frame();
+    _ui->frame();
     QCOMPARE(_layer->current_chip_line(), QStringLiteral("3 cards"));
     QCOMPARE(_layer->current_chip_line_color(), QColor("#ff0000"));
     QVERIFY(_layer->ribbon_ignores_mouse());  // the chip control was made to ignore the pointer
@@ -172,11 +159,11 @@ private slots:
     auto* badge = new Control();
     badge->set_custom_minimum_size({260, 60});
     _layer->push_ribbon("Reveal", {.chip = badge, .tag = "reveal", .chip_line = "3 cards"});
-    frame();
+    _ui->frame();
     const QRectF big = _layer->chip_rect();
     _layer->dismiss(_layer->current_id());
     _layer->push_toast("Hi");
-    frame();
+    _ui->frame();
     QCOMPARE(_layer->current_kind(), QStringLiteral("toast"));
     const auto* subline = _layer->chip()->find_as<Label>("Subline");
     const QSizeF text = subline->combined_minimum_size();
@@ -191,10 +178,10 @@ private slots:
   void entrance_stretches_with_animation_speed_but_dwell_does_not() {
     // Without a settings store the speed factor is 1: 0.4 s entrance, 1.5 s dwell.
     _layer->push_ribbon("Go");
-    frame();
+    _ui->frame();
     QVERIFY(_layer->entrance_playing());
     QCOMPARE(_layer->ribbon()->reveal(), 0.0);
-    frame(400);
+    _ui->frame(400);
     QVERIFY(!_layer->entrance_playing());
     QCOMPARE(_layer->ribbon()->reveal(), 1.0);
     QCOMPARE(Notifications::entrance_length(), 0.40);
@@ -203,7 +190,7 @@ private slots:
   void overlay_fit_scales_a_wide_ribbon_into_the_area() {
     _layer->set_overlay_fit(1.2, QRectF(100, 50, 300, 200));
     _layer->push_ribbon("Wide ribbon text");
-    frame();
+    _ui->frame();
     const double w = _layer->ribbon()->combined_minimum_size().width();
     const double s = std::min(1.2, 300.0 / w);
     QCOMPARE(_layer->overlay_shown_scale(), s);
@@ -215,7 +202,7 @@ private slots:
 
   void dismissing_a_waiting_item_frees_its_content() {
     _layer->push_ribbon("First");
-    frame();
+    _ui->frame();
     auto* content = Parchment::lines("Later", "");
     QPointer<Control> alive(content);
     const int id = _layer->push_panel(content, 400);

@@ -4,7 +4,7 @@
 #include "core/LaunchArgs.h"
 #include "core/log/Log.h"
 #include "foundation/settings/SettingsStore.h"
-#include "support/RecordingOutput.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 // The settings store: choosing and reading the file, validation of every kind,
@@ -13,7 +13,7 @@ class TestSettingsStore : public QObject {
   Q_OBJECT
 
 private:
-  RecordingOutput _log;
+  LogCapture _log{LogCapture::DETACHED};
   SettingsStore* _store = nullptr;
 
   QString home_file(const QString& name) const { return test_support::test_home() + QLatin1Char('/') + name; }
@@ -21,7 +21,7 @@ private:
   void start_with(const QStringList& user_args) {
     Log::reset_for_tests();
     LaunchArgs::set_command_line_for_tests(QStringList{"duneholme", "--log-file=off", "--log-level=error"} + user_args);
-    _log = RecordingOutput{};
+    _log.clear();
     Log::add_output(&_log);
     delete _store;
     _store = new SettingsStore();

@@ -4,6 +4,7 @@
 
 const crypto = require('node:crypto');
 const { AVATARS, FRAMES, BANNERS, MODES, BOT_LEVELS, hashPassword } = require('./store');
+const news = require('./news');
 
 const NAME_RE = /^[A-Za-z0-9_ ]{3,20}$/;
 const SUGGESTION_KINDS = ['idea', 'bug', 'balance', 'other'];
@@ -87,16 +88,8 @@ class Api {
       release: cfg.release,
     }], { auth: false });
 
-    // The news feed: tools/server/news.json when present, else one welcome post.
-    this.route('GET', '/news.json', () => {
-      const file = require('node:path').join(__dirname, '..', 'news.json');
-      try {
-        return [200, JSON.parse(require('node:fs').readFileSync(file, 'utf8'))];
-      } catch {
-        return [200, { items: [{ id: 'stand-in-welcome', kind: 'news', date: '2026-01-01', title: 'Welcome to the stand-in server',
-          body: '<p>This feed comes from the stand-in server used for development and tests.</p>' }] }];
-      }
-    }, { auth: false });
+    // The news feed (lib/news.js); its pictures are served beside the API.
+    this.route('GET', '/news.json', () => [200, news.feed()], { auth: false });
 
     // Players, sessions, accounts ----------------------------------------------
     this.route('POST', '/api/players', () => {
@@ -371,7 +364,9 @@ class Api {
   _rematch(game) {
     const s = this.store;
     const next = s.createGame(s.players.get(game.host.player_id), { kind: game.kind, mode: game.mode });
-    const fresh = (seat) => ({ ...seat, ready: false, connected: false, grace_until: null });
+    // A seat that has not joined the new game yet is not gone: it counts as
+    // connected until it has joined once, and only a later loss starts its grace.
+    const fresh = (seat) => ({ ...seat, ready: false, connected: true, grace_until: null });
     next.guest = game.guest ? fresh(game.guest) : null;
     next.host = fresh(game.host);
     next.turn_timer = game.turn_timer;
@@ -382,9 +377,12 @@ class Api {
     this.live.matchStarted(next, game);
   }
 
+  // The lobby's seats hear that it is active before the match start, so a seat
+  // whose last record still said "waiting" follows the match and its rematches.
   _start(game) {
     game.status = 'active';
     game.state_version += 1;
+    this.live.lobbyChanged(game);
     this.live.matchStarted(game);
   }
 }

@@ -20,6 +20,15 @@ function connect(base, token) {
   });
 }
 
+// Two new guests in one casual lobby: the host who made it and a guest seated in it.
+async function seatedLobby(base) {
+  const host = (await call(base, 'POST', '/api/players', {})).body;
+  const guest = (await call(base, 'POST', '/api/players', {})).body;
+  const lobby = (await call(base, 'POST', '/api/games', { mode: 'casual' }, host.token)).body;
+  await call(base, 'POST', `/api/games/${lobby.game_id}/join`, {}, guest.token);
+  return { host, guest, lobby };
+}
+
 const ask = (socket, event, data) => new Promise((resolve) => socket.emit(event, data, resolve));
 const next = (socket, event) => new Promise((resolve) => socket.once(event, resolve));
 
@@ -75,10 +84,7 @@ test('a dropped seat is announced with its grace', async () => {
   const { child, base } = await startServer();
   const sockets = [];
   try {
-    const host = (await call(base, 'POST', '/api/players', {})).body;
-    const guest = (await call(base, 'POST', '/api/players', {})).body;
-    const lobby = (await call(base, 'POST', '/api/games', { mode: 'casual' }, host.token)).body;
-    await call(base, 'POST', `/api/games/${lobby.game_id}/join`, {}, guest.token);
+    const { host, guest, lobby } = await seatedLobby(base);
     await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, guest.token);
     await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, host.token);
     await call(base, 'POST', '/__control/grace', { seconds: 30 });
@@ -156,6 +162,63 @@ test('game events without a usable record are answered with an error', async () 
     assert.deepStrictEqual(answers, sends.map(([event]) => [event, { error: 'No such game.' }]));
   } finally {
     if (socket) socket.close();
+    child.kill();
+  }
+});
+
+test('a lobby match is announced as active to both seats, and its rematch holds the seat not yet joined', async () => {
+  const { child, base } = await startServer();
+  const sockets = [];
+  try {
+    const { host, guest, lobby } = await seatedLobby(base);
+    const a = await connect(base, host.token);
+    const b = await connect(base, guest.token);
+    sockets.push(a, b);
+    assert.strictEqual((await ask(a, 'join_game', { game_id: lobby.game_id })).status, 'lobby');
+    assert.strictEqual((await ask(b, 'join_game', { game_id: lobby.game_id })).status, 'lobby');
+    const records = [];
+    const events = [];
+    a.onAny((event, data) => {
+      events.push(event);
+      if (event === 'lobby_state') records.push(data);
+    });
+    // The host readies first: its own answer still says "waiting".
+    const first = await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, host.token);
+    assert.strictEqual(first.body.status, 'waiting');
+    const started = next(a, 'match_started');
+    await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, guest.token);
+    await started;
+    const active = records.at(-1);
+    assert.strictEqual(active.status, 'active');
+    assert.ok(active.state_version > first.body.state_version, 'the active record has a raised version');
+    assert.ok(events.lastIndexOf('lobby_state') < events.indexOf('match_started'),
+      'the active record comes before the match start');
+
+    assert.strictEqual((await ask(a, 'join_game', { game_id: lobby.game_id })).team, 'blue');
+    assert.strictEqual((await ask(b, 'join_game', { game_id: lobby.game_id })).team, 'red');
+    await ask(a, 'game_action', { game_id: lobby.game_id, action_type: 'resign', action_data: {} });
+    const nextGame = next(a, 'match_started');
+    await call(base, 'POST', `/api/games/${lobby.game_id}/rematch`, {}, host.token);
+    await call(base, 'POST', `/api/games/${lobby.game_id}/rematch`, {}, guest.token);
+    const { game_id: rematchId } = await nextGame;
+    assert.notStrictEqual(rematchId, lobby.game_id);
+    // The host is in first; the guest, who has not joined yet, is not gone.
+    const presences = [];
+    a.on('presence', (p) => presences.push(p));
+    const joined = await ask(a, 'join_game', { game_id: rematchId });
+    assert.strictEqual(joined.team, 'blue');
+    assert.deepStrictEqual(joined.game_state.presence.red, { connected: true, grace_until: null });
+    assert.strictEqual((await ask(b, 'join_game', { game_id: rematchId })).team, 'red');
+    await ask(a, 'echo', {});
+    assert.ok(presences.every((p) => p.connected), JSON.stringify(presences));
+    // Once joined, a seat that goes is reported gone with its grace.
+    const gone = next(a, 'presence');
+    await call(base, 'POST', '/__control/drop_seat', { game_id: rematchId, team: 'red' });
+    const p = await gone;
+    assert.strictEqual(p.connected, false);
+    assert.ok(p.grace_until);
+  } finally {
+    for (const s of sockets) s.close();
     child.kill();
   }
 });

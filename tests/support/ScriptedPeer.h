@@ -48,6 +48,10 @@ public:
   void close(int code) {
     if (_socket) _socket->close(QWebSocketProtocol::CloseCode(code), QStringLiteral("bye"));
   }
+  // Drops the line without a close frame, as a lost network would.
+  void drop() {
+    if (_socket) _socket->abort();
+  }
   void stop_listening() { _server.close(); }
 
   QStringList frames;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QVariantMap>
+
+// What the pieces on the board ask of the controls above them. The board sits
+// below the match screen and the popover, so it names these small interfaces
+// and the controls that take the part implement them; a piece walks up its
+// ancestors to the nearest one (a board cell, the stack popover).
+
+// Takes a press-to-select of the piece's payload ({"kind": "card", ...}).
+class SelectHost {
+public:
+  virtual ~SelectHost() = default;
+  virtual void request_select(const QVariantMap& payload) = 0;
+};
+
+// The control a piece's drops belong to (normally its cell). It takes drops
+// through Control's accepts_payload and receive_payload, and may answer a
+// right press on a piece by opening its stack: `request_inspect` returns
+// false when it has no such answer, and the press then goes on.
+class DropHost {
+public:
+  virtual ~DropHost() = default;
+  virtual bool request_inspect() { return false; }
+};

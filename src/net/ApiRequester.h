@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+#include <qcoro/qcorotask.h>
+
+#include "net/ClientLog.h"
+
+class QNetworkAccessManager;
+
+// The request routine of the server client: one HTTP exchange with the API's
+// headers and a time limit for the whole exchange, its answer decoded into a
+// request result, and every failure logged once. It keeps no state of its own
+// between exchanges; exchanges may overlap.
+class ApiRequester : public QObject {
+  Q_OBJECT
+public:
+  enum Method { GET, POST, PATCH, DELETE };
+
+  // The value of one HTTP exchange.
+  struct Result {
+    bool ok = false;
+    int code = 0;   // the HTTP status, 0 when no complete answer came
+    QVariant body;  // parsed JSON; null for an empty or invalid answer
+    QString path;   // with its query
+    QString error;  // "" on success
+  };
+
+  struct Call {
+    Method method = GET;
+    QString host;  // the server's base address; trailing "/" removed here
+    QString path;  // begins with "/", may carry a query
+    QVariantMap body;
+    QString bearer;  // no Authorization header when empty
+    QString app_version;
+  };
+
+  static constexpr qint64 TIMEOUT_MSEC = 20000;
+  static inline const QString VERSION_HEADER = QStringLiteral("X-Duneholme-Client");
+  static inline const QString PLATFORM_HEADER = QStringLiteral("X-Duneholme-Platform");
+  static inline const QStringList METHOD_NAMES = {QStringLiteral("GET"), QStringLiteral("POST"),
+                                                  QStringLiteral("PATCH"), QStringLiteral("DELETE")};
+  static constexpr int HTTP_UPGRADE_REQUIRED = 426;
+  // Shown for an error answer that is not a JSON record (an HTML error page),
+  // whose text is never shown or logged.
+  static inline const QString SERVER_PROBLEM = QStringLiteral("The server had a problem (%1).");
+
+  ApiRequester(const ClientLog& log, QObject* parent = nullptr);
+
+  QCoro::Task<Result> send(Call call);
+
+  // Removes the secrets the owner knows from a server text before that text
+  // is logged or becomes an error; the identity when unset.
+  std::function<QString(const QString&)> scrub;
+  // Called for every 426 answer with the server's detail and download address.
+  std::function<void(const QString& message, const QString& download_url)> on_upgrade;
+
+  // Turns what one exchange brought into a result. `completed` is false when
+  // the exchange ended before the whole answer arrived (refused, cut off, timed
+  // out, ...); `transport_result` is then the request facility's result number.
+  Result decode(Method method, const QString& path, bool completed, int transport_result, int status,
+                const QByteArray& bytes);
+
+private:
+  void log_failure(Method method, const QString& path, const Result& result, bool record_body) const;
+  QString clean(const QString& text) const { return scrub ? scrub(text) : text; }
+
+  ClientLog _log;
+  QNetworkAccessManager* _http = nullptr;
+};

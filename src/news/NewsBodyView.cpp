@@ -1,0 +1,252 @@
+#include "news/NewsBodyView.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainterPath>
+
+#include <cmath>
+
+#include "core/Rec.h"
+#include "engine/Label.h"
+#include "engine/MarginContainer.h"
+#include "engine/PanelContainer.h"
+#include "engine/RichText.h"
+#include "engine/TextureRect.h"
+#include "news/NewsBody.h"
+#include "news/NewsFeed.h"
+
+namespace {
+
+int round_px(double v) { return int(std::lround(v)); }
+
+QString hex6(const QColor& c) { return c.name(QColor::HexRgb).toLower(); }
+
+// A picture frame whose children are clipped to the rounded inside of its
+// border, so a picture's corners never cover the frame's curve.
+class ImageFrame final : public PanelContainer {
+public:
+  ImageFrame() = default;
+  QPainterPath shape() const override {
+    QPainterPath path;
+    const qreal inset = NewsBodyView::IMAGE_BORDER;
+    path.addRoundedRect(rect().adjusted(inset, inset, -inset, -inset), NewsBodyView::IMAGE_RADIUS - inset,
+                        NewsBodyView::IMAGE_RADIUS - inset);
+    return path;
+  }
+};
+
+}  // namespace
+
+const QMap<QString, QColor>& NewsBodyView::HEADING_INKS() {
+  static const QMap<QString, QColor> inks = {{QStringLiteral("ADDED"), UiTokens::OK_MENU_TEXT},
+                                             {QStringLiteral("CHANGED"), UiTokens::BLUE_TEXT},
+                                             {QStringLiteral("FIXED"), UiTokens::GOLD_ID}};
+  return inks;
+}
+
+NewsBodyView::NewsBodyView(QGraphicsItem* parent) : VBoxContainer(parent) {
+  connect(this, &Control::resized, this, &NewsBodyView::_fit_images);
+}
+
+NewsBodyView::~NewsBodyView() = default;
+
+void NewsBodyView::set_base_font(int size) {
+  _base_font = qMax(1, size);
+  _rebuild();
+}
+
+void NewsBodyView::set_feed(NewsFeed* feed) { _feed = feed; }
+
+void NewsBodyView::show_html(const QString& html) { show_blocks(NewsBody::blocks(html)); }
+
+void NewsBodyView::show_blocks(const QVariantList& blocks) {
+  _blocks = blocks;
+  _rebuild();
+}
+
+QSizeF NewsBodyView::minimum_size() const { return {0, VBoxContainer::minimum_size().height()}; }
+
+int NewsBodyView::em_px(double em) const { return UiTokens::font_px(qMax(1, round_px(em * _base_font))); }
+
+int NewsBodyView::_scaled_base() const { return UiTokens::font_px(_base_font); }
+
+QColor NewsBodyView::heading_ink(const QString& text) {
+  return HEADING_INKS().value(text.trimmed().toUpper(), INK_HEADING);
+}
+
+const QFont& NewsBodyView::italic_font() {
+  static const QFont font = [] {
+    QFont f = UiTokens::body_font(UiTokens::FONT_BODY);
+    f.setStyle(QFont::StyleOblique);
+    return f;
+  }();
+  return font;
+}
+
+const QFont& NewsBodyView::heading_font(int spacing) {
+  static QHash<int, QFont> fonts;
+  auto it = fonts.find(spacing);
+  if (it == fonts.end()) {
+    QFont f = UiTokens::body_font(UiTokens::FONT_BODY_BOLD);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    it = fonts.insert(spacing, f);
+  }
+  return it.value();
+}
+
+QString NewsBodyView::_styled(const QString& bbcode) {
+  QString s = bbcode;
+  const QString bold = QStringLiteral("[color=%1]").arg(hex6(INK_BOLD));
+  const QString link = QStringLiteral("[color=%1]").arg(hex6(INK_LINK));
+  s.replace(QStringLiteral("[b]"), bold + QStringLiteral("[b]"));
+  s.replace(QStringLiteral("[/b]"), QStringLiteral("[/b][/color]"));
+  s.replace(QStringLiteral("[url="), link + QStringLiteral("[url="));
+  s.replace(QStringLiteral("[/url]"), QStringLiteral("[/url][/color]"));
+  return s;
+}
+
+// ---- Building -------------------------------------------------------------------------
+
+void NewsBodyView::_rebuild() {
+  ++_generation;
+  _images.clear();
+  for (Control* child : child_controls()) {
+    remove_child(child);
+    child->deleteLater();
+  }
+  set_separation(round_px(BLOCK_GAP_EM * _scaled_base()));
+  for (const QVariant& b : std::as_const(_blocks)) {
+    if (!Rec::is_map(b)) continue;
+    const QVariantMap block = b.toMap();
+    const QString type = Rec::text(block, QStringLiteral("type"));
+    if (type == QLatin1String("p")) {
+      add_child(_rich(Rec::text(block, QStringLiteral("bbcode")), PARA_LINE));
+    } else if (type == QLatin1String("h")) {
+      add_child(_heading(Rec::text(block, QStringLiteral("text"))));
+    } else if (type == QLatin1String("li")) {
+      add_child(_item(block));
+    } else if (type == QLatin1String("img")) {
+      _image(Rec::text(block, QStringLiteral("src")), Rec::text(block, QStringLiteral("alt")));
+    }
+  }
+}
+
+RichText* NewsBodyView::_rich(const QString& bbcode, double line) {
+  const int size = em_px(PARA_EM);
+  auto* rich = new RichText();
+  rich->set_fit_content(true);
+  rich->set_h_size_flags(SIZE_EXPAND_FILL);
+  rich->set_mouse_filter(MOUSE_FILTER_PASS);
+  rich->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY));
+  rich->set_bold_font(UiTokens::body_font(UiTokens::FONT_BODY_BOLD));
+  rich->set_italic_font(italic_font());
+  rich->set_font_size(size);
+  rich->set_default_color(INK_BODY);
+  QFont natural(UiTokens::body_font(UiTokens::FONT_BODY));
+  natural.setPixelSize(size);
+  rich->set_line_spacing(qMax(0, round_px(line * size - QFontMetricsF(natural).height())));
+  rich->set_text(_styled(bbcode));
+  connect(rich, &RichText::meta_clicked, this, &NewsBodyView::_on_meta);
+  return rich;
+}
+
+Control* NewsBodyView::_heading(const QString& text) {
+  const int size = em_px(HEADING_EM);
+  auto* box = new MarginContainer();
+  box->set_margins(0, round_px(HEADING_TOP_EM * size), 0, 0);
+  box->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  auto* label = new Label(text.toUpper());
+  label->set_autowrap(Label::AUTOWRAP_WORD_SMART);
+  label->set_text_font(heading_font(round_px(HEADING_SPACING_EM * size)));
+  label->set_font_size(size);
+  label->set_font_color(heading_ink(text));
+  box->add_child(label);
+  return box;
+}
+
+Control* NewsBodyView::_item(const QVariantMap& block) {
+  const int size = em_px(PARA_EM);
+  auto* row = new HBoxContainer();
+  row->set_separation(round_px(BULLET_GAP_EM * size));
+  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  const int depth = int(qMax<qint64>(1, Rec::whole(block, QStringLiteral("depth"), 1)));
+  const int indent = round_px((depth - 1) * PARA_EM * _scaled_base());
+  if (indent > 0) {
+    auto* pad = new Control();
+    pad->set_custom_minimum_size(QSizeF(indent, 0));
+    pad->set_mouse_filter(MOUSE_FILTER_IGNORE);
+    row->add_child(pad);
+  }
+  const qint64 number = Rec::whole(block, QStringLiteral("number"), 0);
+  const bool cont = Rec::truth(block, QStringLiteral("cont"), false);
+  QString mark;
+  if (!cont) mark = number > 0 ? QString::number(number) + QLatin1Char('.') : QStringLiteral("•");
+  const QFont& body = UiTokens::body_font(UiTokens::FONT_BODY);
+  auto* label = new Label(mark);
+  label->set_text_font(body);
+  label->set_font_size(size);
+  label->set_font_color(INK_BULLET);
+  label->set_vertical_alignment(Label::ALIGN_TOP);
+  label->set_v_size_flags(SIZE_SHRINK_BEGIN);
+  QFont sized(body);
+  sized.setPixelSize(size);
+  const int width = UiTokens::text_width(number > 0 ? QStringLiteral("00.") : QStringLiteral("•"), body, size);
+  label->set_custom_minimum_size(QSizeF(width, std::ceil(QFontMetricsF(sized).height())));
+  row->add_child(label);
+  row->add_child(_rich(Rec::text(block, QStringLiteral("bbcode")), ITEM_LINE));
+  return row;
+}
+
+void NewsBodyView::_image(const QString& src, const QString& alt) {
+  if (!_feed) return;
+  auto* frame = new ImageFrame();
+  frame->set_visible(false);
+  frame->set_tooltip_text(alt);
+  frame->set_h_size_flags(SIZE_SHRINK_BEGIN);
+  frame->set_clip_contents(true);
+  StyleBox style;
+  style.bg_color = UiTokens::BG_WELL;
+  style.set_border(IMAGE_BORDER, IMAGE_EDGE);
+  style.set_radius(IMAGE_RADIUS);
+  style.set_content_margins_all(IMAGE_BORDER);
+  frame->set_style(style);
+  auto* picture = new TextureRect();
+  picture->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
+  picture->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_CENTERED);
+  picture->set_nearest(false);
+  picture->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  frame->add_child(picture);
+  add_child(frame);
+  _load_image(src, picture, frame, _generation);
+}
+
+QCoro::Task<> NewsBodyView::_load_image(QString src, QPointer<TextureRect> picture, QPointer<PanelContainer> frame,
+                                        int generation) {
+  QPointer<NewsBodyView> self(this);
+  QPointer<NewsFeed> feed = _feed;
+  if (!feed) co_return;
+  const QImage image = co_await feed->image(src);
+  // A rebuild since the request started means these controls are gone or
+  // belong to another post.
+  if (!self || generation != _generation || !picture || !frame || image.isNull()) co_return;
+  picture->set_texture(QPixmap::fromImage(image));
+  _images.append({frame, picture, image.size()});
+  frame->set_visible(true);
+  _fit_images();
+}
+
+void NewsBodyView::_fit_images() {
+  const double column = size().width() - 4;
+  for (const Loaded& loaded : std::as_const(_images)) {
+    if (!loaded.picture) continue;
+    const double natural_w = loaded.natural.width();
+    const double width = column > 0 ? column : natural_w;
+    loaded.picture->set_nearest(width > natural_w);
+    const double height = width * loaded.natural.height() / qMax(1.0, natural_w);
+    loaded.picture->set_custom_minimum_size(QSizeF(std::round(width), std::round(height)));
+  }
+}
+
+void NewsBodyView::_on_meta(const QString& address) {
+  if (NewsBody::is_https(address)) emit link_clicked(address);
+}

@@ -1,0 +1,235 @@
+// The server client's record views: each key read with its default and type
+// rule, for a key that is missing, of the wrong type, a whole-valued real, or
+// null. One table per view; `expected` invalid means "no value".
+#include <QtTest>
+
+#include <functional>
+
+#include "net/LobbySeatView.h"
+#include "net/LobbyView.h"
+#include "net/PlayerProfileView.h"
+#include "net/RematchView.h"
+
+namespace {
+
+const QVariant NUL = QVariant::fromValue(nullptr);
+
+template <typename View>
+using Reader = std::function<QVariant(const View&)>;
+
+QVariant opt(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); }
+
+// Runs one row: reads `accessor` of a view over `record`.
+template <typename View>
+QVariant read(const QMap<QString, Reader<View>>& readers, const QString& accessor, const QVariantMap& record) {
+  if (!readers.contains(accessor)) qFatal("no reader %s", qPrintable(accessor));
+  return readers.value(accessor)(View(record));
+}
+
+const QMap<QString, Reader<LobbySeatView>>& seat_readers() {
+  static const QMap<QString, Reader<LobbySeatView>> r{
+      {"player_id", [](const LobbySeatView& v) { return QVariant(v.player_id()); }},
+      {"ready", [](const LobbySeatView& v) { return QVariant(v.ready()); }},
+      {"username", [](const LobbySeatView& v) { return QVariant(v.username()); }},
+      {"is_host", [](const LobbySeatView& v) { return QVariant(v.is_host()); }},
+      {"connected", [](const LobbySeatView& v) { return QVariant(v.connected()); }},
+      {"avatar", [](const LobbySeatView& v) { return QVariant(v.avatar()); }},
+      {"wins", [](const LobbySeatView& v) { return QVariant(v.wins()); }},
+      {"losses", [](const LobbySeatView& v) { return QVariant(v.losses()); }},
+  };
+  return r;
+}
+
+const QMap<QString, Reader<LobbyView>>& lobby_readers() {
+  static const QMap<QString, Reader<LobbyView>> r{
+      {"game_id", [](const LobbyView& v) { return QVariant(v.game_id()); }},
+      {"state_version", [](const LobbyView& v) { return opt(v.state_version()); }},
+      {"status", [](const LobbyView& v) { return QVariant(v.status()); }},
+      {"is_waiting", [](const LobbyView& v) { return QVariant(v.is_waiting()); }},
+      {"name", [](const LobbyView& v) { return QVariant(v.name()); }},
+      {"has_password", [](const LobbyView& v) { return QVariant(v.has_password()); }},
+      {"turn_timer", [](const LobbyView& v) { return opt(v.turn_timer()); }},
+      {"has_guest", [](const LobbyView& v) { return QVariant(v.has_guest()); }},
+      {"guest_ready", [](const LobbyView& v) { return QVariant(v.guest().ready()); }},
+      {"seat_of_p2", [](const LobbyView& v) { return QVariant(v.seat_of("p2").username()); }},
+      {"seat_of_empty", [](const LobbyView& v) { return QVariant(v.seat_of("").is_empty()); }},
+  };
+  return r;
+}
+
+const QMap<QString, Reader<RematchView>>& rematch_readers() {
+  static const QMap<QString, Reader<RematchView>> r{
+      {"game_id", [](const RematchView& v) { return QVariant(v.game_id()); }},
+      {"state_version", [](const RematchView& v) { return QVariant(v.state_version()); }},
+      {"requested", [](const RematchView& v) { return QVariant(v.requested()); }},
+      {"left", [](const RematchView& v) { return QVariant(v.left()); }},
+  };
+  return r;
+}
+
+const QMap<QString, Reader<PlayerProfileView>>& player_readers() {
+  static const QMap<QString, Reader<PlayerProfileView>> r{
+      {"id", [](const PlayerProfileView& v) { return QVariant(v.id()); }},
+      {"is_guest", [](const PlayerProfileView& v) { return QVariant(v.is_guest()); }},
+      {"email", [](const PlayerProfileView& v) { return QVariant(v.email()); }},
+      {"frame", [](const PlayerProfileView& v) { return QVariant(v.frame()); }},
+      {"owned_avatars", [](const PlayerProfileView& v) { return QVariant(v.owned_avatars()); }},
+      {"owned_banners", [](const PlayerProfileView& v) { return QVariant(v.owned_banners()); }},
+      {"wins", [](const PlayerProfileView& v) { return QVariant(v.wins()); }},
+  };
+  return r;
+}
+
+void columns() {
+  QTest::addColumn<QString>("accessor");
+  QTest::addColumn<QVariantMap>("record");
+  QTest::addColumn<QVariant>("expected");
+}
+
+}  // namespace
+
+class TestNetRecords : public QObject {
+  Q_OBJECT
+
+  static void check(const QVariant& got, const QVariant& expected) {
+    QCOMPARE(got.isValid(), expected.isValid());
+    if (expected.isValid()) QCOMPARE(got, expected);
+  }
+
+private slots:
+  void lobby_seat_data() {
+    columns();
+    QTest::newRow("player id") << "player_id" << QVariantMap{{"player_id", "p1"}} << QVariant("p1");
+    QTest::newRow("player id missing") << "player_id" << QVariantMap{} << QVariant("");
+    QTest::newRow("player id a whole-valued real") << "player_id" << QVariantMap{{"player_id", 42.0}} << QVariant("42");
+    QTest::newRow("player id of the wrong type")
+        << "player_id" << QVariantMap{{"player_id", QVariantList{}}} << QVariant("");
+    QTest::newRow("ready") << "ready" << QVariantMap{{"ready", true}} << QVariant(true);
+    QTest::newRow("ready missing") << "ready" << QVariantMap{} << QVariant(false);
+    QTest::newRow("ready as text is not ready") << "ready" << QVariantMap{{"ready", "true"}} << QVariant(false);
+    QTest::newRow("ready null") << "ready" << QVariantMap{{"ready", NUL}} << QVariant(false);
+    QTest::newRow("connected missing counts as there") << "connected" << QVariantMap{} << QVariant(true);
+    QTest::newRow("connected null counts as there") << "connected" << QVariantMap{{"connected", NUL}} << QVariant(true);
+    QTest::newRow("connected false") << "connected" << QVariantMap{{"connected", false}} << QVariant(false);
+    QTest::newRow("connected as a number") << "connected" << QVariantMap{{"connected", 0}} << QVariant(true);
+    QTest::newRow("username null") << "username" << QVariantMap{{"username", NUL}} << QVariant("");
+    QTest::newRow("is_host") << "is_host" << QVariantMap{{"is_host", true}} << QVariant(true);
+    QTest::newRow("avatar of the wrong type") << "avatar" << QVariantMap{{"avatar", 3}} << QVariant("");
+    QTest::newRow("wins a whole-valued real") << "wins" << QVariantMap{{"wins", 12.0}} << QVariant(qint64(12));
+    QTest::newRow("wins with a fraction") << "wins" << QVariantMap{{"wins", 1.5}} << QVariant(qint64(0));
+    QTest::newRow("losses as text") << "losses" << QVariantMap{{"losses", "3"}} << QVariant(qint64(0));
+    QTest::newRow("losses null") << "losses" << QVariantMap{{"losses", NUL}} << QVariant(qint64(0));
+  }
+  void lobby_seat() {
+    QFETCH(QString, accessor);
+    QFETCH(QVariantMap, record);
+    QFETCH(QVariant, expected);
+    check(read(seat_readers(), accessor, record), expected);
+  }
+
+  void lobby_data() {
+    columns();
+    const QVariantMap host{{"player_id", "p1"}, {"username", "Ash"}};
+    const QVariantMap guest{{"player_id", "p2"}, {"username", "Rook"}, {"ready", true}};
+    QTest::newRow("game id") << "game_id" << QVariantMap{{"game_id", "g1"}} << QVariant("g1");
+    QTest::newRow("game id of the wrong type") << "game_id" << QVariantMap{{"game_id", 7}} << QVariant("");
+    QTest::newRow("version") << "state_version" << QVariantMap{{"state_version", 3}} << QVariant(qint64(3));
+    QTest::newRow("version a whole-valued real")
+        << "state_version" << QVariantMap{{"state_version", 3.0}} << QVariant(qint64(3));
+    QTest::newRow("version missing has no value") << "state_version" << QVariantMap{} << QVariant();
+    QTest::newRow("version null has no value") << "state_version" << QVariantMap{{"state_version", NUL}} << QVariant();
+    QTest::newRow("version as text has no value")
+        << "state_version" << QVariantMap{{"state_version", "3"}} << QVariant();
+    QTest::newRow("waiting") << "is_waiting" << QVariantMap{{"status", "waiting"}} << QVariant(true);
+    QTest::newRow("status missing") << "status" << QVariantMap{} << QVariant("");
+    QTest::newRow("status null is not waiting") << "is_waiting" << QVariantMap{{"status", NUL}} << QVariant(false);
+    QTest::newRow("name is the code") << "name" << QVariantMap{{"game_id", "g1"}, {"code", "ABC"}} << QVariant("ABC");
+    QTest::newRow("name falls back to the game id")
+        << "name" << QVariantMap{{"game_id", "g1"}, {"code", NUL}} << QVariant("g1");
+    QTest::newRow("password flag of the wrong type")
+        << "has_password" << QVariantMap{{"has_password", 1}} << QVariant(false);
+    QTest::newRow("turn timer") << "turn_timer" << QVariantMap{{"turn_timer", 60.0}} << QVariant(qint64(60));
+    QTest::newRow("turn timer null has no value") << "turn_timer" << QVariantMap{{"turn_timer", NUL}} << QVariant();
+    QTest::newRow("guest seated") << "has_guest" << QVariantMap{{"guest", guest}} << QVariant(true);
+    QTest::newRow("guest null") << "has_guest" << QVariantMap{{"guest", NUL}} << QVariant(false);
+    QTest::newRow("guest of the wrong type") << "has_guest" << QVariantMap{{"guest", "p2"}} << QVariant(false);
+    QTest::newRow("guest missing reads an empty seat") << "guest_ready" << QVariantMap{} << QVariant(false);
+    QTest::newRow("seat of a player") << "seat_of_p2" << QVariantMap{{"host", host}, {"guest", guest}}
+                                      << QVariant("Rook");
+    QTest::newRow("seat of nobody") << "seat_of_empty" << QVariantMap{{"host", QVariantMap{{"player_id", ""}}}}
+                                    << QVariant(true);
+  }
+  void lobby() {
+    QFETCH(QString, accessor);
+    QFETCH(QVariantMap, record);
+    QFETCH(QVariant, expected);
+    check(read(lobby_readers(), accessor, record), expected);
+  }
+
+  void rematch_data() {
+    columns();
+    QTest::newRow("version") << "state_version" << QVariantMap{{"state_version", 2}} << QVariant(qint64(2));
+    QTest::newRow("version missing is 0") << "state_version" << QVariantMap{} << QVariant(qint64(0));
+    QTest::newRow("version a whole-valued real")
+        << "state_version" << QVariantMap{{"state_version", 4.0}} << QVariant(qint64(4));
+    QTest::newRow("version null is 0") << "state_version" << QVariantMap{{"state_version", NUL}} << QVariant(qint64(0));
+    QTest::newRow("version as text is 0")
+        << "state_version" << QVariantMap{{"state_version", "4"}} << QVariant(qint64(0));
+    QTest::newRow("requested") << "requested" << QVariantMap{{"requested", QVariantList{"p1", "p2"}}}
+                               << QVariant(QStringList{"p1", "p2"});
+    QTest::newRow("requested skips entries of another type")
+        << "requested" << QVariantMap{{"requested", QVariantList{"p1", 7, NUL}}} << QVariant(QStringList{"p1"});
+    QTest::newRow("requested of the wrong type")
+        << "requested" << QVariantMap{{"requested", "p1"}} << QVariant(QStringList{});
+    QTest::newRow("left missing") << "left" << QVariantMap{} << QVariant(QStringList{});
+    QTest::newRow("left null") << "left" << QVariantMap{{"left", NUL}} << QVariant(QStringList{});
+    QTest::newRow("game id null") << "game_id" << QVariantMap{{"game_id", NUL}} << QVariant("");
+  }
+  void rematch() {
+    QFETCH(QString, accessor);
+    QFETCH(QVariantMap, record);
+    QFETCH(QVariant, expected);
+    check(read(rematch_readers(), accessor, record), expected);
+  }
+
+  void player_data() {
+    columns();
+    QTest::newRow("id") << "id" << QVariantMap{{"id", "p_1"}} << QVariant("p_1");
+    QTest::newRow("id a whole-valued real") << "id" << QVariantMap{{"id", 9.0}} << QVariant("9");
+    QTest::newRow("id null") << "id" << QVariantMap{{"id", NUL}} << QVariant("");
+    QTest::newRow("id of the wrong type") << "id" << QVariantMap{{"id", true}} << QVariant("");
+    QTest::newRow("guest") << "is_guest" << QVariantMap{{"is_guest", true}} << QVariant(true);
+    QTest::newRow("guest as text is not a guest") << "is_guest" << QVariantMap{{"is_guest", "yes"}} << QVariant(false);
+    QTest::newRow("guest missing") << "is_guest" << QVariantMap{} << QVariant(false);
+    QTest::newRow("a guest's null e-mail") << "email" << QVariantMap{{"email", NUL}} << QVariant("");
+    QTest::newRow("frame missing") << "frame" << QVariantMap{} << QVariant("");
+    QTest::newRow("owned avatars") << "owned_avatars"
+                                   << QVariantMap{{"owned",
+                                                   QVariantMap{{"avatars", QVariantList{"knight", 1, "mage"}}}}}
+                                   << QVariant(QStringList{"knight", "mage"});
+    QTest::newRow("owned of the wrong type")
+        << "owned_avatars" << QVariantMap{{"owned", QVariantList{"knight"}}} << QVariant(QStringList{});
+    QTest::newRow("owned banners null") << "owned_banners" << QVariantMap{{"owned", QVariantMap{{"banners", NUL}}}}
+                                        << QVariant(QStringList{});
+    QTest::newRow("wins a whole-valued real") << "wins" << QVariantMap{{"wins", 5.0}} << QVariant(qint64(5));
+    QTest::newRow("wins of the wrong type") << "wins" << QVariantMap{{"wins", "5"}} << QVariant(qint64(0));
+  }
+  void player() {
+    QFETCH(QString, accessor);
+    QFETCH(QVariantMap, record);
+    QFETCH(QVariant, expected);
+    check(read(player_readers(), accessor, record), expected);
+  }
+
+  // A view of something that is not a record is an empty view.
+  void not_a_record_reads_as_empty() {
+    const LobbyView lobby(QVariant(QVariantList{1}));
+    QVERIFY(lobby.is_empty());
+    QCOMPARE(lobby.game_id(), QString());
+    QVERIFY(lobby.host().is_empty());
+    QVERIFY(RematchView(QVariant(QStringLiteral("x"))).requested().isEmpty());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestNetRecords)
+#include "test_net_records.moc"

@@ -1,0 +1,51 @@
+#include "support/TestViewport.h"
+
+#include <QtTest>
+
+#include "engine/Control.h"
+#include "engine/NodePath.h"
+
+TestViewport::TestViewport(const QSize& size) : _view(std::make_unique<Viewport>()) {
+  _view->resize(size);
+  _view->show();
+  _exposed = QTest::qWaitForWindowExposed(_view.get());
+}
+
+TestViewport::~TestViewport() = default;
+
+Control* TestViewport::control(const QString& path) const {
+  return qobject_cast<Control*>(NodePath::find(root(), path));
+}
+
+void TestViewport::click_at(const QPointF& scene_point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  QTest::mouseClick(_view->viewport(), button, modifiers, _view->mapFromScene(scene_point));
+}
+
+bool TestViewport::click(const QString& path, Qt::MouseButton button) {
+  const Control* target = control(path);
+  if (!target) {
+    qWarning("TestViewport: no control at \"%s\" below the root", qUtf8Printable(path));
+    return false;
+  }
+  return click(target, button);
+}
+
+bool TestViewport::click(const Control* target, Qt::MouseButton button) {
+  if (!target) return false;
+  if (!target->isVisible()) {
+    qWarning("TestViewport: \"%s\" is hidden", qUtf8Printable(NodePath::path_between(root(), target)));
+    return false;
+  }
+  click_at(target->global_rect().center(), button);
+  return true;
+}
+
+void TestViewport::type(const QString& text) { QTest::keyClicks(_view.get(), text); }
+
+void TestViewport::press(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(_view.get(), key, modifiers); }
+
+void TestViewport::frame(qint64 ms) { _clock.advance(ms); }
+
+void TestViewport::frames(int count, qint64 ms) {
+  for (int i = 0; i < count; ++i) frame(ms);
+}

@@ -1,0 +1,286 @@
+#!/usr/bin/env python3
+"""Checks the layering of src/: which layer may include which, and that no two
+classes share a name.
+
+Every target exports src/ as its one include root, so a file can include any
+header of the tree and the linker notices nothing as long as the symbols it
+uses happen to be there. This script is the check the build cannot make:
+
+  * an #include of a header of a layer the file's own layer may not use;
+  * a dh_* library linked by a layer it may not use (src/<layer>/CMakeLists.txt);
+  * a folder under src/ that is not in the table below (add it first);
+  * two classes, structs, unions or enums of one name at namespace scope in
+    different files. Everything lives in the global namespace, so two
+    `struct Entry` in two .cpp files break the one-definition rule without a
+    word from the compiler or the linker (one inline member wins at random).
+    Types inside an anonymous namespace, a class or a function are exempt.
+
+Usage: check_layers.py [SRC_DIR]   (default: the src/ beside tools/)
+Exit status 0 when clean, 1 with one line per fault otherwise.
+"""
+
+import os
+import re
+import sys
+
+# What each layer uses directly; a layer may use everything below those too.
+# One line per layer, lowest first. `assets` is the packaged-files library built
+# by tools/artgen (no headers under src/); `app` is the program and may use all.
+USES = {
+    "core": [],
+    "engine": ["core"],
+    "assets": [],
+    "foundation": ["engine", "assets"],
+    "net": ["core"],
+    "state": ["core"],
+    "board": ["foundation", "state"],
+    "panels": ["board"],
+    "phone": ["panels"],
+    "coach": ["phone"],
+    "match": ["coach", "net"],
+    "online": ["foundation", "net", "state"],
+    "account": ["foundation", "net", "state"],
+    "news": ["foundation", "net", "state"],
+    "shell": ["match", "online", "account", "news"],
+    "app": None,  # everything
+}
+
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".h.in")
+
+
+def allowed_layers():
+    """Layer -> the set of layers its files may include (itself included)."""
+    out = {}
+
+    def below(layer, seen):
+        for used in USES[layer] or []:
+            if used not in seen:
+                seen.add(used)
+                below(used, seen)
+        return seen
+
+    for layer, uses in USES.items():
+        out[layer] = set(USES) if uses is None else below(layer, {layer})
+    return out
+
+
+# --- reading sources -------------------------------------------------------
+
+def strip_comments(text, blank_strings=False):
+    """The text without its comments (newlines kept, so line numbers still
+    hold); with `blank_strings` string and character literals are emptied too."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        nxt = text[i + 1] if i + 1 < n else ""
+        if c == "/" and nxt == "/":
+            j = text.find("\n", i)
+            i = n if j < 0 else j
+        elif c == "/" and nxt == "*":
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append("\n" * text.count("\n", i, j))
+            i = j
+        elif c == "R" and nxt == '"' and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+            m = re.match(r'R"([^(\s]*)\(', text[i:])
+            if not m:
+                out.append(c)
+                i += 1
+                continue
+            end = text.find(")" + m.group(1) + '"', i)
+            j = n if end < 0 else end + len(m.group(1)) + 2
+            out.append('""' + "\n" * text.count("\n", i, j) if blank_strings else text[i:j])
+            i = j
+        elif c in "\"'":
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            out.append(c + c if blank_strings else text[i : j + 1])
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+
+
+def includes(text):
+    """(line, path, quoted) for every #include outside comments."""
+    for m in INCLUDE.finditer(text):
+        yield text.count("\n", 0, m.start()) + 1, m.group(2).strip(), m.group(1) == '"'
+
+
+TOKEN = re.compile(r"[A-Za-z_]\w*|::|\[\[|\]\]|\S")
+
+
+def type_definitions(text):
+    """(line, qualified name) of each class/struct/union/enum defined at
+    namespace scope, outside anonymous namespaces."""
+    # Preprocessor lines say nothing about scopes here; blank them.
+    text = re.sub(r"^\s*#.*?(?<!\\)$", "", text, flags=re.M | re.S)
+    tokens = [(m.group(), text.count("\n", 0, m.start()) + 1) for m in TOKEN.finditer(text)]
+    scopes = []  # each: ("ns", name) | ("anon",) | ("class",) | ("block",)
+    pending = None  # the scope the next "{" opens
+    found = []
+    i = 0
+    while i < len(tokens):
+        tok, line = tokens[i]
+        if tok == "namespace":
+            j, names = i + 1, []
+            while j < len(tokens) and tokens[j][0] not in ("{", ";", "="):
+                if tokens[j][0] != "::":
+                    names.append(tokens[j][0])
+                j += 1
+            if j < len(tokens) and tokens[j][0] == "{":
+                pending = ("ns", "::".join(names)) if names else ("anon",)
+                i = j
+                continue
+            i = j
+            continue
+        if tok == "extern" and i + 2 < len(tokens) and tokens[i + 1][0] == '""' and tokens[i + 2][0] == "{":
+            pending = ("ns", "")
+            i += 2
+            continue
+        if tok in ("class", "struct", "union", "enum"):
+            j = i + 1
+            if tok == "enum" and j < len(tokens) and tokens[j][0] in ("class", "struct"):
+                j += 1
+            while j < len(tokens) and tokens[j][0] == "[[":  # attributes
+                while j < len(tokens) and tokens[j][0] != "]]":
+                    j += 1
+                j += 1
+            if j < len(tokens) and re.match(r"[A-Za-z_]", tokens[j][0]):
+                name = tokens[j][0]
+                k = j + 1
+                if k < len(tokens) and tokens[k][0] == "final":
+                    k += 1
+                opens = False
+                if k < len(tokens) and tokens[k][0] == "{":
+                    opens = True
+                elif k < len(tokens) and tokens[k][0] == ":":
+                    while k < len(tokens) and tokens[k][0] not in ("{", ";"):
+                        k += 1
+                    opens = k < len(tokens) and tokens[k][0] == "{"
+                if opens:
+                    if all(s[0] == "ns" for s in scopes):
+                        qual = "::".join([s[1] for s in scopes if s[1]] + [name])
+                        found.append((line, qual))
+                    pending = ("class",)
+                    i = k
+                    continue
+            i += 1
+            continue
+        if tok == "{":
+            scopes.append(pending or ("block",))
+            pending = None
+        elif tok == "}":
+            if scopes:
+                scopes.pop()
+        elif tok == ";":
+            pending = None
+        i += 1
+    return found
+
+
+# --- the checks ------------------------------------------------------------
+
+def layer_of(src, path):
+    rel = os.path.relpath(path, src)
+    return rel.split(os.sep)[0] if os.sep in rel else None
+
+
+def included_layer(src, including_file, path, quoted, layers):
+    """The layer an include reaches, or None for a header outside src/."""
+    if quoted:
+        beside = os.path.normpath(os.path.join(os.path.dirname(including_file), path))
+        if os.path.isfile(beside) and os.path.commonpath([beside, src]) == src:
+            return layer_of(src, beside)
+    if os.path.isfile(os.path.join(src, path)):
+        return path.split("/")[0]
+    first = path.split("/")[0]
+    # A header generated into the build tree under a layer's name (core/ProjectSettingsValues.h).
+    if quoted and "/" in path and first in layers:
+        return first
+    return None
+
+
+LINKED = re.compile(r"\bdh_(\w+)\b")
+
+
+def check(src):
+    src = os.path.abspath(src)
+    allowed = allowed_layers()
+    faults = []
+    types = {}  # qualified name -> [(file, line)]
+
+    for layer in sorted(os.listdir(src)):
+        if os.path.isdir(os.path.join(src, layer)) and layer not in USES:
+            faults.append(f"src/{layer}/: a folder that is no layer; add it to the table in tools/check_layers.py")
+
+    for dirpath, dirnames, filenames in os.walk(src):
+        dirnames.sort()
+        for name in sorted(filenames):
+            path = os.path.join(dirpath, name)
+            rel = "src/" + os.path.relpath(path, src).replace(os.sep, "/")
+            layer = layer_of(src, path)
+            if name == "CMakeLists.txt":
+                if layer in USES:
+                    with open(path, encoding="utf-8") as f:
+                        cmake = re.sub(r"#.*", "", f.read())
+                    for m in LINKED.finditer(cmake):
+                        used = m.group(1)
+                        if used in USES and used not in allowed[layer]:
+                            line = cmake.count("\n", 0, m.start()) + 1
+                            faults.append(f"{rel}:{line}: {layer} links dh_{used}, a layer it may not use")
+                continue
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            if layer is None:
+                faults.append(f"{rel}: a source outside any layer folder")
+                continue
+            if layer not in USES:
+                continue  # reported once above
+            with open(path, encoding="utf-8", errors="replace") as f:
+                raw = f.read()
+            for line, inc, quoted in includes(strip_comments(raw)):
+                reached = included_layer(src, path, inc, quoted, USES)
+                if reached is None or reached in allowed[layer]:
+                    continue
+                if reached not in USES:
+                    faults.append(f"{rel}:{line}: includes {inc} from src/{reached}/, which is no layer")
+                else:
+                    may = ", ".join(sorted(allowed[layer] - {layer})) or "nothing else"
+                    faults.append(f"{rel}:{line}: {layer} includes {inc} of {reached}; {layer} may use: {may}")
+            if name.endswith(".h.in"):
+                continue
+            for line, qual in type_definitions(strip_comments(raw, blank_strings=True)):
+                types.setdefault(qual, []).append((rel, line))
+
+    for qual, places in sorted(types.items()):
+        files = sorted({f for f, _ in places})
+        if len(files) > 1:
+            where = ", ".join(f"{f}:{l}" for f, l in places)
+            faults.append(f"two types named {qual}: {where} (rename one or put it in an anonymous namespace)")
+    return faults
+
+
+def main(argv):
+    src = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
+    if not os.path.isdir(src):
+        print(f"check_layers: no folder {src}", file=sys.stderr)
+        return 2
+    faults = check(src)
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(f"{len(faults)} layering fault(s); the table is USES in tools/check_layers.py", file=sys.stderr)
+        return 1
+    print("layering clean")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
