@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "account/DisplayScreens.h"
-#include "account/LinkOpener.h"
+#include "foundation/platform/LinkOpener.h"
 #include "account/settings/BindRow.h"
 #include "account/settings/CloseButton.h"
 #include "account/settings/KeyCap.h"

@@ -3,7 +3,7 @@
 
 #include "SettingsTestKit.h"
 #include "account/DisplayScreens.h"
-#include "account/LinkOpener.h"
+#include "foundation/platform/LinkOpener.h"
 #include "account/settings/BindRow.h"
 #include "account/settings/CloseButton.h"
 #include "account/settings/KeyCap.h"

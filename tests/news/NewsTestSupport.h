@@ -11,32 +11,11 @@
 #include <QVariantMap>
 
 #include "core/log/Log.h"
-#include "support/RecordingOutput.h"
+#include "support/LogCapture.h"
 
 namespace news_test {
 
-// Keeps the log records written while it lives.
-class LogCapture {
-public:
-  LogCapture() { Log::add_output(&_out); }
-  ~LogCapture() { Log::remove_output(&_out); }
-  QList<LogRecord> with(const QString& key, const QString& value) const {
-    QList<LogRecord> found;
-    for (const LogRecord& r : _out.records)
-      if (r.value(key).toString() == value) found.append(r);
-    return found;
-  }
-  QList<LogRecord> warnings() const { return with(QStringLiteral("level"), QStringLiteral("warn")); }
-  QStringList messages() const {
-    QStringList m;
-    for (const LogRecord& r : _out.records) m << r.value(QStringLiteral("message")).toString();
-    return m;
-  }
-  void clear() { _out.records.clear(); }
-
-private:
-  RecordingOutput _out;
-};
+using LogCapture = ::LogCapture;
 
 inline QVariantMap post(const QString& id, const QString& date = QStringLiteral("2025-03-01"),
                         const QString& kind = QStringLiteral("news"), const QVariantMap& extra = {}) {

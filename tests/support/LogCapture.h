@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -47,6 +48,19 @@ public:
     QList<LogRecord> out;
     for (const LogRecord& r : records)
       if (r.value(QStringLiteral("event")).toString() == event) out.append(r);
+    return out;
+  }
+  // The records whose field `key` reads as `value`.
+  QList<LogRecord> with(const QString& key, const QString& value) const {
+    QList<LogRecord> out;
+    for (const LogRecord& r : records)
+      if (r.value(key).toString() == value) out.append(r);
+    return out;
+  }
+  QList<LogRecord> warnings() const { return with(QStringLiteral("level"), QStringLiteral("warn")); }
+  QStringList messages() const {
+    QStringList out;
+    for (const LogRecord& r : records) out << r.value(QStringLiteral("message")).toString();
     return out;
   }
   // Every record as one text, to look for a secret that must not be there.

@@ -1,4 +1,4 @@
-#include "account/LinkOpener.h"
+#include "foundation/platform/LinkOpener.h"
 
 #include <QDesktopServices>
 
