@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "account/DisplayScreens.h"
-#include "foundation/platform/LinkOpener.h"
 #include "account/settings/BindRow.h"
 #include "account/settings/CloseButton.h"
 #include "account/settings/KeyCap.h"
@@ -30,6 +29,7 @@
 #include "engine/Slider.h"
 #include "foundation/audio/SfxPlayer.h"
 #include "foundation/notify/Notifications.h"
+#include "foundation/platform/LinkOpener.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
