@@ -77,7 +77,7 @@ Control* DisplayConfirm::_build_title() {
   const double line = _line_px(TITLE_LINE, TITLE_FONT);
   const double font_h = std::ceil(QFontMetricsF(at_px(face, px)).height());
   _title->set_line_spacing(std::round(line - font_h));
-  _title->set_custom_minimum_size(QSizeF(INNER_WIDTH, std::ceil(line * std::max<qsizetype>(1, lines.size()))));
+  _title->set_custom_minimum_size(QSizeF(INNER_WIDTH, line * std::max<qsizetype>(1, lines.size())));
   return _title;
 }
 
@@ -94,7 +94,7 @@ Control* DisplayConfirm::_build_body() {
     row->setObjectName(QStringLiteral("Line"));
     row->set_separation(0);
     row->set_mouse_filter(MOUSE_FILTER_IGNORE);
-    row->set_custom_minimum_size(QSizeF(0, std::ceil(line_h)));
+    row->set_custom_minimum_size(QSizeF(0, line_h));
     for (const Run& run : line) {
       Label* l = _label(run.text, run.bold ? bold : regular, BODY_FONT, UiTokens::PARCHMENT_INK);
       l->setObjectName(run.bold ? QStringLiteral("Summary") : QStringLiteral("Text"));

@@ -178,6 +178,10 @@ void SuggestionForm::_enter_tree() {
   _parchment->fit_scale = fit_scale;
   _parchment->show_panel(_column, WIDTH, false, UiTokens::SCRIM_ROUND, TITLE, Ribbon::TEAL, Ribbon::HEIGHT_HEADER, -1,
                          0, nullptr, 0, 0, 0, PADDING);
+  // A click beside the sheet is swallowed by its scrim and leaves the focus
+  // where it was.
+  if (_parchment->scrim()) _parchment->scrim()->setFlag(QGraphicsItem::ItemStopsFocusHandling);
+  _lift_scrim->setFlag(QGraphicsItem::ItemStopsFocusHandling);
   _apply_fit();
   _paint();
   FrameClock::instance().defer(this, [this] { focus_first(); });
@@ -200,7 +204,10 @@ bool SuggestionForm::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
-void SuggestionForm::resized_event() { _apply_fit(); }
+void SuggestionForm::resized_event() {
+  // The sheet re-fits to the new size first; the toasts follow its scale.
+  FrameClock::instance().defer_once(this, "fit", [this] { _apply_fit(); });
+}
 
 void SuggestionForm::_apply_fit() {
   if (!_parchment || !notes || fit_scale <= 0 || !scene()) return;

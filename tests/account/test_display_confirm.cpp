@@ -472,7 +472,7 @@ private slots:
     const int lines = int(title->text().count('\n')) + 1;
     const double line = DisplayConfirm::_line_px(DisplayConfirm::TITLE_LINE, DisplayConfirm::TITLE_FONT);
     QCOMPARE(title->line_height(), std::round(line));
-    QVERIFY(title->size().height() >= std::ceil(line * lines));
+    QVERIFY(title->size().height() >= line * lines - 1e-9);
     for (const QString& t : title->text().split('\n')) {
       QFont f = UiTokens::display_font(700);
       f.setPixelSize(UiTokens::font_px(DisplayConfirm::TITLE_FONT));

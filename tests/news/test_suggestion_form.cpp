@@ -484,6 +484,21 @@ private slots:
     QCOMPARE(_client->last_suggestion().value("text").toString(), QString("Please add a replay button"));
   }
 
+  void a_click_beside_the_sheet_does_nothing() {
+    // A button of the screen below, in the window's corner.
+    auto* below = new Button("Below");
+    below->set_rect({4, 4, 80, 40});
+    _ui->root()->add_child(below);
+    _ui->root()->move_child(below, 0);
+    QSignalSpy pressed(below, &Button::pressed);
+    SuggestionForm* form = open();
+    _ui->click_at({30, 20});
+    QCOMPARE(pressed.count(), 0);
+    QCOMPARE(_closed, 0);
+    QVERIFY(_form);
+    QCOMPARE(focused(), static_cast<Control*>(form->text_box()));
+  }
+
   // ---- Keyboard lift ------------------------------------------------------------------------------
 
   void the_lift_rests_a_field_twelve_above_the_keyboard_data() {
