@@ -11,7 +11,6 @@
 #include "board/TinySwordsPack.h"
 #include "core/Rec.h"
 #include "engine/DragDrop.h"
-#include "engine/Effects.h"
 #include "engine/Label.h"
 #include "engine/Panel.h"
 #include "engine/TextureRect.h"
@@ -156,7 +155,8 @@ void UnitToken::show_figure(const AtlasTexture& art, const QString& type) {
   set_size(_sprite_size);
 }
 
-QPixmap UnitToken::spent_look(const QPixmap& art) { return Effects::desaturate(art, UiTokens::SPENT_SATURATION); }
+// The shared spent material, so a spent unit looks the same on the board, in the panels and in the inspector.
+QPixmap UnitToken::spent_look(const QPixmap& art) { return UiTokens::spent_material().apply(art); }
 
 void UnitToken::apply_spent_look() { _sprite->set_texture(_spent ? spent_look(_art) : _art); }
 

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "engine/Panel.h"
+
+class Button;
+class Control;
+class HBoxContainer;
+class Label;
+class ScrollContainer;
+class VBoxContainer;
+
+// The panel of the desktop match screen's bottom row that sums up the match
+// ("Layout/Bottom/Row/BattleLog"): it hosts the status panel, shows the newest
+// line of the battle log and offers two links, one to the full log (a drawer
+// listing every line) and one to the discard pile. Every line can light the
+// board cells it concerns: hovering lights them while the pointer stays, a
+// click pins the light until the next press anywhere.
+//
+//   log->bind_state(state, viewer);                 // on every refresh
+//   connect(log, &BattleLog::cells_lit, board, ...); // lights on the board
+//
+// The status panel belongs to the panels; the log hosts whatever the match
+// screen hands it with `set_status_panel` as its child "Status" and binds it
+// through its `bind_state(QVariantMap,QString)` when it offers one. Until then
+// "Status" is an empty placeholder.
+//
+// Children (the names are a contract): "Margin/VBox" with "Status" and
+// "Latest" ("Toggle", "Discard", "Clip/List", "Empty"); "Drawer/Margin/VBox"
+// with "Header" ("Title", "Toggle") and "Scroll/List". Rows the log builds
+// carry their entry's index in `battle_logs` as the property "entry_index".
+class BattleLog : public Panel {
+  Q_OBJECT
+public:
+  static constexpr int ROW_GAP = 12;
+  static constexpr double BAR_WIDTH = 4.0;
+  static constexpr double SCROLL_SLOP = 1.0;
+  static inline const QString EMPTY_TEXT = QStringLiteral("No actions yet");
+  static inline const QString LOG_LINK = QStringLiteral("Log ▸");
+  static inline const QString DISCARD_LINK = QStringLiteral("Discard ▸");
+  static inline const QString DRAWER_TITLE = QStringLiteral("Battle log");
+  static inline const QString LESS_LINK = QStringLiteral("Close ▾");
+  static inline const char* const ENTRY_INDEX = "entry_index";
+  // How the desktop drawer opens: over the board, above the panel.
+  static constexpr double DRAWER_HEIGHT = 440.0;
+  static constexpr double DRAWER_GAP = 10.0;
+
+  explicit BattleLog(QGraphicsItem* parent = nullptr);
+
+  void bind_state(const QVariantMap& state, const QString& viewer = QStringLiteral("blue"));
+
+  void open_full();
+  void close_full();
+  bool is_full_open() const;
+  Control* full_drawer() const { return _drawer; }
+  void move_full_to(Control* host);
+  void set_less_touch(double side);
+  Button* less_link() const { return _less; }
+
+  Control* status() const { return _status; }
+  // Hosts the match screen's status panel as "Status" (the placeholder goes).
+  void set_status_panel(Control* panel);
+
+  int lit_index() const;
+  int pinned_index() const { return _pinned_index; }
+  QVariantList lit_cells() const { return _lit_cells; }
+  Control* row_for(int index) const;
+  int hovered_index() const { return _hovered_index; }
+  ScrollContainer* full_scroll() const { return _scroll; }
+
+  static HBoxContainer* row_view(const QVariant& entry);
+  static int latest_index(const QVariantList& logs);
+  static QString latest_sentence(const QVariantList& logs);
+  static QString sentence_of(const QVariant& entry);
+  static QColor team_color_of(const QVariant& entry);
+  static QString round_tag(const QVariant& entry);
+
+  void _on_text_size_changed() override;
+
+signals:
+  // The lit cells changed: a copy of the lit entry's `cells`, empty when nothing is lit.
+  void cells_lit(const QVariantList& cells);
+  void discard_pressed();
+
+protected:
+  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
+private:
+  void enter_tree();
+  void rebuild();
+  void fill_latest();
+  void fill_full();
+  void empty_list(VBoxContainer* list);
+  Control* own_row(int index);
+  void repin();
+  void update_lights();
+  void on_any_press(const QPointF& scene_pos, Qt::MouseButton button);
+  void on_row_press(int index);
+  void on_range_changed();
+  void on_scrolled();
+  double scroll_end() const;
+  int row_index_at(const QPointF& scene_pos) const;
+  static void style_link(Button* link);
+
+  QVariantList _entries;
+  QString _viewer = QStringLiteral("blue");
+  QVariantMap _state;
+  bool _follow_end = true;
+  double _held_scroll = 0;
+  bool _refilling = false;
+  bool _applying = false;
+  int _hovered_index = -1;
+  int _pinned_index = -1;
+  QVariantMap _pinned_entry;
+  int _just_unpinned = -1;
+  QVariantList _lit_cells;
+  QPointF _pointer{-1e9, -1e9};
+  bool _entered = false;
+
+  VBoxContainer* _vbox = nullptr;
+  QPointer<Control> _status;
+  Button* _toggle = nullptr;
+  Button* _discard = nullptr;
+  Control* _clip = nullptr;
+  VBoxContainer* _latest_list = nullptr;
+  Label* _empty = nullptr;
+  Panel* _drawer = nullptr;
+  Label* _title = nullptr;
+  Button* _less = nullptr;
+  ScrollContainer* _scroll = nullptr;
+  VBoxContainer* _full_list = nullptr;
+};

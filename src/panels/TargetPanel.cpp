@@ -1,0 +1,298 @@
+#include "panels/TargetPanel.h"
+
+#include <QGraphicsSceneMouseEvent>
+
+#include "board/DuneholmeArt.h"
+#include "board/TinySwordsPack.h"
+#include "engine/BoxContainer.h"
+#include "engine/Label.h"
+#include "engine/Panel.h"
+#include "engine/PanelContainer.h"
+#include "engine/ScrollContainer.h"
+#include "foundation/settings/Keybinds.h"
+#include "foundation/settings/SettingsStore.h"
+#include "foundation/uikit/UiTokens.h"
+#include "panels/PanelText.h"
+#include "panels/PortraitWell.h"
+#include "panels/UnitPanel.h"
+#include "state/CardCatalog.h"
+#include "state/CardView.h"
+#include "state/MatchStateView.h"
+#include "state/StructureView.h"
+#include "state/TargetView.h"
+
+namespace {
+
+const QString BLUFF = QStringLiteral("bluff");
+
+// A node name for a row from a target id (the characters a node name may not hold become "_").
+QString row_name(const QString& target_id) {
+  QString out = target_id;
+  for (QChar& c : out)
+    if (QStringLiteral(".:@/\"%").contains(c)) c = QLatin1Char('_');
+  return QStringLiteral("Target_") + out;
+}
+
+}  // namespace
+
+// ---- Static operations ------------------------------------------------------------------------
+
+QString TargetPanel::title_text(const QVariantMap& card) {
+  const CardView unit(card);
+  const QString type = unit.card_type();
+  return QStringLiteral("%1 \u00b7 %2%3 attacks")
+      .arg(type.isEmpty() ? UnitPanel::HIDDEN : CardCatalog::display_name(type))
+      .arg(Rec::whole_part(card.value(MatchKeys::LANE), 0))
+      .arg(unit.column());
+}
+
+QVariantMap TargetPanel::subject_of(const QVariantMap& state, const QVariantMap& target) {
+  const TargetView t(target);
+  const MatchStateView match(state);
+  if (t.is_structure()) return match.structure(t.target_id()).record();
+  return match.card(t.target_id()).record();
+}
+
+QString TargetPanel::target_name(const QVariantMap& subject, const QVariantMap& target) {
+  if (TargetView(target).is_structure()) {
+    const QString type = StructureView(subject).structure_type();
+    return type.isEmpty() ? QStringLiteral("Structure") : CardCatalog::display_name(type);
+  }
+  const QString type = CardView(subject).card_type();
+  return type.isEmpty() ? UnitPanel::HIDDEN : CardCatalog::display_name(type);
+}
+
+QString TargetPanel::target_hp(const QVariantMap& subject) {
+  // Cards and structures carry their health under the same keys.
+  const CardView health(subject);
+  const auto now = health.current_health();
+  const auto full = health.max_health();
+  if (!now || !full) return {};
+  return QStringLiteral("%1/%2").arg(*now).arg(*full);
+}
+
+QPixmap TargetPanel::target_art(const QVariantMap& subject, const QVariantMap& target) {
+  if (TargetView(target).is_structure()) return DuneholmeArt::structure_art(subject).pixmap();
+  const CardView card(subject);
+  const QString type = card.card_type();
+  if (type.isEmpty() || type == BLUFF) return TinySwordsPack::card_texture(card.team(), BLUFF).pixmap();
+  return TinySwordsPack::card_art(card.team(), type);
+}
+
+bool TargetPanel::art_flipped(const QVariantMap& subject, const QVariantMap& target) {
+  return CardView(subject).team() == UiTokens::TEAM_RED && !TargetView(target).is_structure();
+}
+
+// ---- The panel -------------------------------------------------------------------------------
+
+TargetPanel::TargetPanel(QGraphicsItem* parent) : MarginContainer(parent) {
+  setObjectName(QStringLiteral("Targets"));
+  set_mouse_filter(MOUSE_FILTER_STOP);
+}
+
+QVariant TargetPanel::itemChange(GraphicsItemChange change, const QVariant& value) {
+  const QVariant out = MarginContainer::itemChange(change, value);
+  if (change == ItemSceneHasChanged && scene() && !_built) build();
+  return out;
+}
+
+void TargetPanel::build() {
+  _built = true;
+  set_margins(16, 12, 16, 12);
+  auto* column = new VBoxContainer(this);
+  column->setObjectName(QStringLiteral("VBox"));
+  column->set_separation(10);
+  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
+
+  auto* header = new HBoxContainer(column);
+  header->setObjectName(QStringLiteral("Header"));
+  header->set_separation(10);
+  header->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _title = PanelText::label(QStringLiteral("Title"), UiTokens::display_font(400), TITLE_PX, UiTokens::RED_TEXT, header);
+  _title->set_v_size_flags(SIZE_SHRINK_CENTER);
+  _chips = new HBoxContainer(header);
+  _chips->setObjectName(QStringLiteral("Chips"));
+  _chips->set_separation(10);
+  _chips->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _chips->set_v_size_flags(SIZE_SHRINK_CENTER);
+  _hint = PanelText::label(QStringLiteral("Hint"), PanelText::body(), UiTokens::FONT_SIZE, UiTokens::TEXT_DIM, header);
+  _hint->set_h_size_flags(SIZE_EXPAND_FILL);
+  _hint->set_v_size_flags(SIZE_SHRINK_CENTER);
+  _hint->set_horizontal_alignment(Label::ALIGN_RIGHT);
+  _hint->set_text_overrun(Label::OVERRUN_ELLIPSIS);
+
+  _scroll = new ScrollContainer(column);
+  _scroll->setObjectName(QStringLiteral("Scroll"));
+  _scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
+  _scroll->set_v_size_flags(SIZE_EXPAND_FILL);
+  _scroll->set_bar_colors(UiTokens::BG_WELL, UiTokens::LINE_CARD);
+  _scroll->set_bar_width(4);
+  _groups = new HBoxContainer(_scroll);
+  _groups->setObjectName(QStringLiteral("Groups"));
+  _groups->set_separation(GROUP_GAP);
+  _groups->set_mouse_filter(MOUSE_FILTER_IGNORE);
+
+  set_hint();
+  if (SettingsStore* store = SettingsStore::node())
+    connect(store, &SettingsStore::changed, this, &TargetPanel::on_setting_changed);
+}
+
+void TargetPanel::set_hint() {
+  const QString text = Keybinds::hint_text(CANCEL_ACTION, CANCEL_WHAT);
+  _hint->set_text(text);
+  _hint->set_visible(!text.isEmpty());
+}
+
+void TargetPanel::on_setting_changed(const QString& key) {
+  if (key == CANCEL_ACTION) set_hint();
+}
+
+QString TargetPanel::hint_text() const { return _hint && _hint->isVisibleTo(this) ? _hint->text() : QString(); }
+
+QString TargetPanel::title() const { return _title ? _title->text() : QString(); }
+
+QStringList TargetPanel::chip_texts() const {
+  QStringList out;
+  if (!_chips) return out;
+  for (Control* c : _chips->child_controls())
+    if (auto* label = c->find_as<Label>(QStringLiteral("Row/Text"))) out << label->text();
+  return out;
+}
+
+QList<VBoxContainer*> TargetPanel::groups() const {
+  QList<VBoxContainer*> out;
+  if (!_groups) return out;
+  for (Control* c : _groups->child_controls())
+    if (auto* g = qobject_cast<VBoxContainer*>(c)) out << g;
+  return out;
+}
+
+PanelContainer* TargetPanel::chip(const QString& text, const QColor& fill, const QColor& border, const QColor& dot_fill,
+                                  const QColor& dot_edge) {
+  auto* pill = new PanelContainer();
+  pill->setObjectName(QStringLiteral("Chip"));
+  pill->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  StyleBox look;
+  look.bg_color = fill;
+  look.set_border(2, border);
+  look.set_radius(14);
+  look.set_content_margins(10, 2, 10, 2);
+  pill->set_style(look);
+  auto* row = new HBoxContainer(pill);
+  row->setObjectName(QStringLiteral("Row"));
+  row->set_separation(6);
+  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  auto* dot = new Panel(UiTokens::circle_style(dot_fill, dot_edge), row);
+  dot->setObjectName(QStringLiteral("Dot"));
+  dot->set_custom_minimum_size({10, 10});
+  dot->set_v_size_flags(SIZE_SHRINK_CENTER);
+  dot->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  Label* label = PanelText::label(QStringLiteral("Text"), PanelText::body(), CHIP_PX, UiTokens::TEXT, row);
+  label->set_v_size_flags(SIZE_SHRINK_CENTER);
+  label->set_text(text);
+  return pill;
+}
+
+void TargetPanel::bind(const QVariantMap& card, const QVariantMap& state) {
+  if (!_built) return;
+  _title->set_text(title_text(card));
+
+  for (Control* old : _chips->child_controls()) {
+    _chips->remove_child(old);
+    old->deleteLater();
+  }
+  if (CardView(card).has_moved())
+    _chips->add_child(chip(MOVE_DONE, UiTokens::BG_WELL, UiTokens::DIVIDER, UiTokens::BLUE_TEXT, UiTokens::BLUE_TEXT));
+  else
+    _chips->add_child(chip(MOVE_OPEN, UiTokens::BG_WELL, UiTokens::DIVIDER, Qt::transparent, UiTokens::BLUE_TEXT));
+  _chips->add_child(chip(ATTACK_CHIP, UiTokens::TARGET_CHIP_BG, UiTokens::RED, UiTokens::RED, UiTokens::RED));
+
+  for (Control* old : _groups->child_controls()) {
+    _groups->remove_child(old);
+    old->deleteLater();
+  }
+  for (const QVariant& group : UnitPanel::grouped_targets(card, state))
+    _groups->add_child(group_column(group.toMap(), state));
+  _scroll->set_scroll({0, 0});
+}
+
+VBoxContainer* TargetPanel::group_column(const QVariantMap& group, const QVariantMap& state) {
+  auto* column = new VBoxContainer();
+  column->setObjectName(QStringLiteral("Group"));
+  column->set_separation(8);
+  column->set_h_size_flags(SIZE_EXPAND_FILL);
+  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  auto* header = new HBoxContainer(column);
+  header->setObjectName(QStringLiteral("Header"));
+  header->set_separation(8);
+  header->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  Label* label =
+      PanelText::label(QStringLiteral("Label"), PanelText::bold(), GROUP_LABEL_PX, UiTokens::RED_TEXT, header);
+  label->set_text(Rec::text(group, UnitPanel::GROUP_LABEL));
+  label->set_h_size_flags(SIZE_EXPAND_FILL);
+  label->set_text_overrun(Label::OVERRUN_ELLIPSIS);
+  Label* note =
+      PanelText::label(QStringLiteral("Note"), PanelText::body(), GROUP_LABEL_PX, UiTokens::TEXT_MUTE, header);
+  note->set_text(Rec::text(group, UnitPanel::GROUP_NOTE));
+  for (const QVariant& row : Rec::list(group, UnitPanel::GROUP_ROWS))
+    if (Rec::is_map(row)) column->add_child(target_row(row.toMap(), state));
+  return column;
+}
+
+PanelContainer* TargetPanel::target_row(const QVariantMap& target, const QVariantMap& state) {
+  const QVariantMap subject = subject_of(state, target);
+  const QString target_id = TargetView(target).target_id();
+  // The team is fixed when the row is built: a press reports who the row showed.
+  const QString team = CardView(subject).team();
+
+  auto* row = new PanelContainer();
+  row->setObjectName(row_name(target_id));
+  row->set_mouse_filter(MOUSE_FILTER_STOP);
+  row->set_cursor_shape(Qt::CrossCursor);
+  StyleBox look;
+  look.bg_color = UiTokens::BG_WELL;
+  look.set_border(2, UiTokens::TARGET_ROW_LINE);
+  look.set_radius(UiTokens::RADIUS_CARD);
+  look.set_content_margins(3, 2, 10, 2);
+  row->set_style(look);
+  QPointer<TargetPanel> self(this);
+  connect(row, &Control::gui_event, this, [self, target_id, team](QEvent* event) {
+    if (!self || event->type() != QEvent::GraphicsSceneMousePress) return;
+    if (static_cast<QGraphicsSceneMouseEvent*>(event)->button() != Qt::LeftButton) return;
+    event->accept();
+    emit self->target_picked(target_id, team);
+  });
+
+  auto* line = new HBoxContainer(row);
+  line->setObjectName(QStringLiteral("Line"));
+  line->set_separation(10);
+  line->set_v_size_flags(SIZE_SHRINK_CENTER);
+  line->set_mouse_filter(MOUSE_FILTER_IGNORE);
+
+  auto* portrait = new PortraitWell(line);
+  StyleBox frame = StyleBox::flat(team == UiTokens::TEAM_RED ? UiTokens::BG_ART_RED : UiTokens::BG_ART, 5);
+  portrait->set_frame(frame);
+  portrait->set_custom_minimum_size({PORTRAIT, PORTRAIT});
+  portrait->set_v_size_flags(SIZE_SHRINK_CENTER);
+  portrait->set_art(target_art(subject, target), art_flipped(subject, target));
+
+  Label* name = PanelText::label(QStringLiteral("Name"), PanelText::bold(), ROW_NAME_PX, UiTokens::TEXT, line);
+  name->set_text(target_name(subject, target));
+  name->set_v_size_flags(SIZE_SHRINK_CENTER);
+  // The free width goes to the preview, drawn against the health: in a narrow
+  // group the long previews give way, never the one-word name, and the row's
+  // tooltip keeps the whole preview.
+  Label* preview = PanelText::label(QStringLiteral("Preview"), PanelText::bold(), PREVIEW_PX, UiTokens::RED_TEXT, line);
+  preview->set_text(UnitPanel::preview_text(target));
+  preview->set_h_size_flags(SIZE_EXPAND_FILL);
+  preview->set_v_size_flags(SIZE_SHRINK_CENTER);
+  preview->set_horizontal_alignment(Label::ALIGN_RIGHT);
+  preview->set_text_overrun(Label::OVERRUN_ELLIPSIS);
+  row->set_tooltip_text(QStringLiteral("%1 %2").arg(name->text(), preview->text()));
+  Label* hp = PanelText::label(QStringLiteral("Health"), PanelText::bold(), HP_PX, UiTokens::TEXT, line);
+  hp->set_text(target_hp(subject));
+  hp->set_custom_minimum_size({HP_MIN_WIDTH, 0});
+  hp->set_horizontal_alignment(Label::ALIGN_RIGHT);
+  hp->set_v_size_flags(SIZE_SHRINK_CENTER);
+  return row;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include "engine/MarginContainer.h"
+
+class HBoxContainer;
+class Label;
+class PanelContainer;
+class ScrollContainer;
+class VBoxContainer;
+
+// The desktop panel of attack mode: while the viewer's unit chooses what to
+// attack, it lists that unit's legal targets grouped by cell, each row with a
+// portrait, a name, the server's damage preview and the health. A left press
+// on a row asks for that target; the match screen checks it is still legal
+// before it sends the attack. The static operations name, picture and measure
+// a target's subject; the phone target list builds its rows from them too.
+//
+//   auto* targets = new TargetPanel();
+//   targets->bind(attacker, state);
+//   connect(targets, &TargetPanel::target_picked, this, &Match::attack_target);
+class TargetPanel : public MarginContainer {
+  Q_OBJECT
+public:
+  static constexpr int PORTRAIT = 32;
+  static constexpr int TITLE_PX = 19;
+  static constexpr int CHIP_PX = 15;
+  static constexpr int GROUP_LABEL_PX = 15;
+  static constexpr int ROW_NAME_PX = 17;
+  static constexpr int PREVIEW_PX = 15;
+  static constexpr int HP_PX = 16;
+  static constexpr int HP_MIN_WIDTH = 38;
+  static constexpr int GROUP_GAP = 18;
+  static inline const QString MOVE_OPEN = QStringLiteral("Move still open");
+  static inline const QString MOVE_DONE = QStringLiteral("Move");
+  static inline const QString ATTACK_CHIP = QStringLiteral("Attack \u00b7 pick target");
+  static inline const QString CANCEL_ACTION = QStringLiteral("ui_board_cancel");
+  static inline const QString CANCEL_WHAT = QStringLiteral("to cancel");
+
+  // "Archer · 3B attacks".
+  static QString title_text(const QVariantMap& card);
+  // The structure or card a legal target points to; empty when the state lacks it.
+  static QVariantMap subject_of(const QVariantMap& state, const QVariantMap& target);
+  // "Tower", "Castle", "Knight"; "Structure" or "Hidden" when the subject has no type.
+  static QString target_name(const QVariantMap& subject, const QVariantMap& target);
+  // "4/6"; empty when either number is missing.
+  static QString target_hp(const QVariantMap& subject);
+  // The structure's picture, the bluff portrait of a face-down card, or the
+  // team's portrait of the type (else the catalogue's art).
+  static QPixmap target_art(const QVariantMap& subject, const QVariantMap& target);
+  // Red units face the other way; structures never turn.
+  static bool art_flipped(const QVariantMap& subject, const QVariantMap& target);
+
+  explicit TargetPanel(QGraphicsItem* parent = nullptr);
+
+  void bind(const QVariantMap& card, const QVariantMap& state);
+  // The cancel hint while it is shown, else empty.
+  QString hint_text() const;
+  QString title() const;
+  // The chips' texts, in order.
+  QStringList chip_texts() const;
+  // The group columns, in order.
+  QList<VBoxContainer*> groups() const;
+  bool is_built() const { return _built; }
+
+signals:
+  void target_picked(const QString& target_id, const QString& team);
+
+protected:
+  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
+private:
+  void build();
+  void set_hint();
+  void on_setting_changed(const QString& key);
+  PanelContainer* chip(const QString& text, const QColor& fill, const QColor& border, const QColor& dot_fill,
+                       const QColor& dot_edge);
+  VBoxContainer* group_column(const QVariantMap& group, const QVariantMap& state);
+  PanelContainer* target_row(const QVariantMap& target, const QVariantMap& state);
+
+  bool _built = false;
+  Label* _title = nullptr;
+  HBoxContainer* _chips = nullptr;
+  Label* _hint = nullptr;
+  ScrollContainer* _scroll = nullptr;
+  HBoxContainer* _groups = nullptr;
+};

@@ -1,0 +1,304 @@
+#include "panels/UnitsPanel.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QPointer>
+#include <algorithm>
+
+#include "board/TinySwordsPack.h"
+#include "engine/BoxContainer.h"
+#include "engine/GridContainer.h"
+#include "engine/Label.h"
+#include "engine/PanelContainer.h"
+#include "engine/ScrollContainer.h"
+#include "foundation/settings/Keybinds.h"
+#include "foundation/settings/SettingsStore.h"
+#include "foundation/uikit/UiTokens.h"
+#include "panels/PanelText.h"
+#include "panels/PlayerBanner.h"
+#include "panels/PortraitWell.h"
+#include "state/CardCatalog.h"
+#include "state/CardView.h"
+#include "state/MatchStateView.h"
+
+namespace {
+
+QColor team_ink(const QString& team) { return team == UiTokens::TEAM_RED ? UiTokens::RED_TEXT : UiTokens::BLUE_TEXT; }
+
+// How many of a team's cards can act for certain (`can_act` the boolean true).
+int can_act_count(const QVariantMap& state, const QString& team) {
+  int n = 0;
+  for (const CardView& card : MatchStateView(state).cards())
+    if (card.team() == team && card.can_surely_act()) ++n;
+  return n;
+}
+
+}  // namespace
+
+// ---- Static operations ------------------------------------------------------------------------
+
+QVariantList UnitsPanel::ordered_units(const QVariantMap& state, const QString& viewer_team) {
+  QList<CardView> units;
+  for (const CardView& card : MatchStateView(state).cards())
+    if (card.team() == viewer_team) units << card;
+  std::stable_sort(units.begin(), units.end(), [](const CardView& a, const CardView& b) {
+    if (a.is_spent() != b.is_spent()) return !a.is_spent();
+    const qint64 la = Rec::whole_part(a.record().value(MatchKeys::LANE), 0);
+    const qint64 lb = Rec::whole_part(b.record().value(MatchKeys::LANE), 0);
+    if (la != lb) return la < lb;
+    if (a.column() != b.column()) return a.column() < b.column();
+    return a.id() < b.id();
+  });
+  QVariantList out;
+  for (const CardView& card : units) out << card.record();
+  return out;
+}
+
+QString UnitsPanel::done_text(const QVariantMap& card) {
+  const CardView unit(card);
+  if (unit.has_defended()) return QStringLiteral("Defending \u00b7 hits back");
+  if (unit.has_watched() && unit.watching()) return QStringLiteral("Watching \u00b7 fires once");
+  if (unit.has_watched()) return QStringLiteral("Watched \u00b7 fired");
+  if (unit.has_moved() && unit.has_attacked()) return QStringLiteral("Done \u00b7 moved, attacked");
+  if (unit.has_attacked()) return QStringLiteral("Done \u00b7 attacked");
+  if (unit.has_moved()) return QStringLiteral("Done \u00b7 moved");
+  return QStringLiteral("Done");
+}
+
+QPixmap UnitsPanel::portrait_texture(const QString& team, const QString& card_type) {
+  return TinySwordsPack::card_art(team, card_type);
+}
+
+bool UnitsPanel::portrait_flipped(const QString& team, const QString& card_type) {
+  return team == UiTokens::TEAM_RED && !TinySwordsPack::card_texture(team, card_type).is_null();
+}
+
+QString UnitsPanel::row_name(const QString& card_id) {
+  QString out = card_id;
+  for (QChar& c : out)
+    if (QStringLiteral(".:@/\"%").contains(c)) c = QLatin1Char('_');
+  return QStringLiteral("Unit_") + out;
+}
+
+QString UnitsPanel::hint_text(int can_act) { return can_act <= 0 ? HINT_NONE : HINT_SOME.arg(can_act); }
+
+QString UnitsPanel::reach_hint_text() { return REACH_HINT.arg(Keybinds::cap_text(REACH_ACTION)); }
+
+// ---- The panel -------------------------------------------------------------------------------
+
+UnitsPanel::UnitsPanel(QGraphicsItem* parent) : MarginContainer(parent) {
+  setObjectName(QStringLiteral("Units"));
+  set_mouse_filter(MOUSE_FILTER_STOP);
+}
+
+QVariant UnitsPanel::itemChange(GraphicsItemChange change, const QVariant& value) {
+  const QVariant out = MarginContainer::itemChange(change, value);
+  if (change == ItemSceneHasChanged && scene() && !_built) build();
+  return out;
+}
+
+void UnitsPanel::build() {
+  _built = true;
+  set_margins(16, 12, 16, 12);
+  auto* column = new VBoxContainer(this);
+  column->setObjectName(QStringLiteral("VBox"));
+  column->set_separation(10);
+  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
+
+  auto* header = new HBoxContainer(column);
+  header->setObjectName(QStringLiteral("Header"));
+  header->set_separation(12);
+  header->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _title =
+      PanelText::label(QStringLiteral("Title"), UiTokens::display_font(400), TITLE_PX, UiTokens::BLUE_TEXT, header);
+  _title->set_v_size_flags(SIZE_SHRINK_CENTER);
+  _reach = PanelText::label(QStringLiteral("ReachHint"), PanelText::body(), REACH_PX, UiTokens::TEXT_MUTE, header);
+  _reach->set_v_size_flags(SIZE_SHRINK_CENTER);
+  _reach->set_text(reach_hint_text());
+  _reach->set_visible(false);
+  _hint = PanelText::label(QStringLiteral("Hint"), PanelText::body(), UiTokens::FONT_SIZE, UiTokens::TEXT_DIM, header);
+  _hint->set_h_size_flags(SIZE_EXPAND_FILL);
+  _hint->set_v_size_flags(SIZE_SHRINK_CENTER);
+  _hint->set_horizontal_alignment(Label::ALIGN_RIGHT);
+  _hint->set_text_overrun(Label::OVERRUN_ELLIPSIS);
+
+  _scroll = new ScrollContainer(column);
+  _scroll->setObjectName(QStringLiteral("Scroll"));
+  _scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
+  _scroll->set_v_size_flags(SIZE_EXPAND_FILL);
+  _scroll->set_bar_colors(UiTokens::BG_WELL, UiTokens::LINE_CARD);
+  _scroll->set_bar_width(4);
+  _grid = new GridContainer(_scroll);
+  _grid->setObjectName(QStringLiteral("Grid"));
+  _grid->set_columns(COLUMNS);
+  _grid->set_h_separation(GRID_GAP);
+  _grid->set_v_separation(GRID_GAP);
+  _grid->set_h_size_flags(SIZE_EXPAND_FILL);
+  _grid->set_mouse_filter(MOUSE_FILTER_IGNORE);
+
+  _empty =
+      PanelText::label(QStringLiteral("Empty"), PanelText::body(), UiTokens::FONT_SIZE, UiTokens::TEXT_MUTE, column);
+  _empty->set_text(NO_UNITS);
+  _empty->set_visible(false);
+
+  if (SettingsStore* store = SettingsStore::node())
+    connect(store, &SettingsStore::changed, this, &UnitsPanel::on_setting_changed);
+  // After the resize is over, so the new minimums do not feed back into it.
+  connect(this, &Control::resized, this, &UnitsPanel::fit_rows, Qt::QueuedConnection);
+}
+
+void UnitsPanel::bind(const QVariantMap& state, const QString& viewer_team) {
+  if (!_built) return;
+  const MatchStateView match(state);
+  const QString turn = match.current_turn();
+  _read_only = turn != viewer_team;
+  if (_read_only) {
+    _title->set_text(TITLE_OTHER.arg(PlayerBanner::name_of(state, turn)));
+    _title->set_font_color(team_ink(turn));
+    _hint->set_text(QString());
+  } else {
+    _title->set_text(TITLE_OWN);
+    _title->set_font_color(team_ink(viewer_team));
+    _hint->set_text(hint_text(can_act_count(state, viewer_team)));
+  }
+  _reach->set_text(reach_hint_text());
+  _reach->set_visible(match.has_enemy_reach() && !Keybinds::cap_text(REACH_ACTION).isEmpty());
+
+  for (Control* old : _grid->child_controls()) {
+    _grid->remove_child(old);
+    old->deleteLater();
+  }
+  const QVariantList units = ordered_units(state, viewer_team);
+  _empty->set_visible(units.isEmpty());
+  _scroll->set_visible(!units.isEmpty());
+  for (const QVariant& card : units) _grid->add_child(unit_row(card.toMap()));
+  fit_rows();
+  _scroll->set_scroll({0, 0});
+}
+
+Control* UnitsPanel::unit_row(const QVariantMap& card) {
+  const CardView unit(card);
+  const QString id = unit.id();
+  const QString team = unit.team();
+  const QString type = unit.card_type();
+  const bool spent = unit.is_spent();
+
+  auto* row = new PanelContainer();
+  row->setObjectName(row_name(id));
+  row->set_h_size_flags(SIZE_EXPAND_FILL);
+  row->set_mouse_filter(_read_only ? MOUSE_FILTER_IGNORE : MOUSE_FILTER_PASS);
+  row->set_cursor_shape(_read_only ? Qt::ArrowCursor : Qt::PointingHandCursor);
+  StyleBox look;
+  look.bg_color = UiTokens::BG_WELL;
+  look.set_border(2, UiTokens::DIVIDER);
+  look.set_radius(UiTokens::RADIUS_CARD);
+  look.set_content_margins(6, 6, 10, 6);
+  row->set_style(look);
+  if (!_read_only) {
+    QPointer<UnitsPanel> self(this);
+    connect(row, &Control::gui_event, this, [self, id, team](QEvent* event) {
+      if (!self || self->_read_only || event->type() != QEvent::GraphicsSceneMousePress) return;
+      if (static_cast<QGraphicsSceneMouseEvent*>(event)->button() != Qt::LeftButton) return;
+      event->accept();
+      emit self->unit_picked(id, team);
+    });
+  }
+
+  auto* line = new HBoxContainer(row);
+  line->setObjectName(QStringLiteral("Line"));
+  line->set_separation(LINE_GAP);
+  line->set_mouse_filter(MOUSE_FILTER_IGNORE);
+
+  auto* portrait = new PortraitWell(line);
+  portrait->set_frame(StyleBox::flat(team == UiTokens::TEAM_RED ? UiTokens::BG_ART_RED : UiTokens::BG_ART, 6));
+  portrait->set_custom_minimum_size({PORTRAIT, PORTRAIT});
+  portrait->set_v_size_flags(SIZE_SHRINK_CENTER);
+  portrait->set_art(portrait_texture(team, type), portrait_flipped(team, type), spent);
+
+  auto* names = new VBoxContainer(line);
+  names->setObjectName(QStringLiteral("Names"));
+  names->set_separation(0);
+  names->set_h_size_flags(SIZE_EXPAND_FILL);
+  names->set_v_size_flags(SIZE_SHRINK_CENTER);
+  names->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  Label* name = PanelText::label(QStringLiteral("Name"), PanelText::bold(), NAME_PX, UiTokens::TEXT, names);
+  name->set_text(type.isEmpty() ? HIDDEN : CardCatalog::display_name(type));
+  Label* cell = PanelText::label(QStringLiteral("Cell"), PanelText::body(), CELL_PX, UiTokens::TEXT_MUTE, names);
+  cell->set_text(QStringLiteral("%1%2").arg(Rec::whole_part(card.value(MatchKeys::LANE), 0)).arg(unit.column()));
+
+  const auto now = unit.current_health();
+  const auto full = unit.max_health();
+  Label* health = PanelText::label(QStringLiteral("Health"), PanelText::bold(), HEALTH_PX, UiTokens::TEXT, line);
+  health->set_v_size_flags(SIZE_SHRINK_CENTER);
+  health->set_text(now ? QStringLiteral("%1/%2").arg(*now).arg(full.value_or(0)) : QString());
+  if (now && full && *now < *full) health->set_font_color(UiTokens::RED_TEXT);
+
+  if (spent) {
+    Label* done = PanelText::label(QStringLiteral("Done"), PanelText::bold(), DONE_PX, UiTokens::TEXT_MUTE, line);
+    done->set_text(done_text(card));
+    done->set_tooltip_text(DONE_TIP);
+    done->set_mouse_filter(MOUSE_FILTER_PASS);
+    done->set_v_size_flags(SIZE_SHRINK_CENTER);
+    // In a narrow column the done line gives way before the unit's name
+    // (fit_rows gives it the room its row has left).
+    done->set_text_overrun(Label::OVERRUN_ELLIPSIS);
+  }
+  return row;
+}
+
+QSizeF UnitsPanel::minimum_size() const {
+  // The context panel gives the list its width; the rows are fitted to it
+  // (fit_rows), so what they hold never widens the panel.
+  const QMarginsF m = margins();
+  return {m.left() + m.right(), MarginContainer::minimum_size().height()};
+}
+
+void UnitsPanel::fit_rows() {
+  if (!_grid || size().width() <= 0) return;
+  const QMarginsF m = margins();
+  const qreal inner = size().width() - m.left() - m.right();
+  const qreal column = std::max(0.0, std::floor((inner - GRID_GAP * (COLUMNS - 1)) / COLUMNS));
+  for (Control* c : _grid->child_controls()) {
+    auto* row = qobject_cast<PanelContainer*>(c);
+    if (!row) continue;
+    // Every column as wide as the others.
+    row->set_custom_minimum_size({column, 0});
+    auto* done = row->find_as<Label>(QStringLiteral("Line/Done"));
+    auto* line = row->find_as<Control>(QStringLiteral("Line"));
+    if (!done || !line) continue;
+    const QMarginsF pad = row->style().content_margins();
+    qreal others = 0;
+    int parts = 0;
+    for (Control* part : line->child_controls()) {
+      if (!part->isVisibleTo(line)) continue;
+      ++parts;
+      if (part != done) others += part->combined_minimum_size().width();
+    }
+    const qreal room = column - pad.left() - pad.right() - others - LINE_GAP * std::max(0, parts - 1);
+    const qreal whole = UiTokens::text_width(done->text(), done->text_font(), done->font_size());
+    done->set_custom_minimum_size({std::clamp(room, 0.0, whole), 0});
+  }
+}
+
+void UnitsPanel::_on_text_size_changed() { fit_rows(); }
+
+void UnitsPanel::on_setting_changed(const QString& key) {
+  if (!_built || key != REACH_ACTION) return;
+  _reach->set_text(reach_hint_text());
+  // A hint hidden here shows again only at the next binding, which knows the state.
+  if (Keybinds::cap_text(REACH_ACTION).isEmpty()) _reach->set_visible(false);
+}
+
+bool UnitsPanel::reach_hint_visible() const { return _reach && _reach->isVisibleTo(this); }
+
+QString UnitsPanel::title() const { return _title ? _title->text() : QString(); }
+
+QString UnitsPanel::hint() const { return _hint ? _hint->text() : QString(); }
+
+QString UnitsPanel::empty_text() const { return _empty && _empty->isVisibleTo(this) ? _empty->text() : QString(); }
+
+QStringList UnitsPanel::row_names() const {
+  QStringList out;
+  if (!_grid) return out;
+  for (Control* c : _grid->child_controls()) out << c->objectName();
+  return out;
+}
