@@ -9,6 +9,7 @@
 #include "foundation/uikit/UiTokens.h"
 #include "panels/CardsTable.h"
 #include "panels/PlayerBanner.h"
+#include "panels/SheetButtons.h"
 #include "state/CardCatalog.h"
 #include "state/MatchStateView.h"
 
@@ -77,6 +78,8 @@ void DiscardPanel::rebuild() {
   const QString other = _viewer == UiTokens::TEAM_BLUE ? UiTokens::TEAM_RED : UiTokens::TEAM_BLUE;
   _columns->add_child(column(counts, _viewer));
   _columns->add_child(column(counts, other));
+  // A bind after the sheet was shown changes its height: the sheet follows.
+  SheetButtons::refit_sheet(this);
 }
 
 Control* DiscardPanel::column(const QVariantMap& counts, const QString& team) {

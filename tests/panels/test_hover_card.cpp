@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "HoverFakes.h"
 #include "PanelHost.h"
 #include "engine/Label.h"
 #include "engine/PanelContainer.h"
@@ -9,39 +10,6 @@
 namespace {
 
 const QString DOT = QStringLiteral(" \u00b7 ");
-
-// A board cell as the hover card reads it: a tile number and a lane letter.
-class FakeCell : public Control {
-  Q_OBJECT
-public:
-  FakeCell(int lane_, const QString& column_) : lane(lane_), column(column_) {}
-  int lane;
-  QString column;
-};
-
-// A control on a cell that offers a raw subject, as unit tokens and hand cards do.
-class FakePiece : public Control {
-  Q_OBJECT
-public:
-  explicit FakePiece(const QVariantMap& subject) : _subject(subject) {}
-  Q_INVOKABLE QVariantMap hover_subject() const { return _subject; }
-
-private:
-  QVariantMap _subject;
-};
-
-// The board's structure look-up under a point.
-class FakeBoard : public QObject {
-  Q_OBJECT
-public:
-  QString key;
-  Q_INVOKABLE QString structure_key_at_point(const QPointF& point, int lane, const QString& column) const {
-    Q_UNUSED(point);
-    Q_UNUSED(lane);
-    Q_UNUSED(column);
-    return key;
-  }
-};
 
 QVariantMap unit(const QString& id, const QString& team, const QVariant& type, int lane, const QVariant& column) {
   return {{"id", id},
@@ -124,13 +92,7 @@ class TestHoverCard : public QObject {
       hover->board_source = [this] { return &board; };
       hover->pointer_probe = [this] { return pointer; };
       hover->drag_probe = [this] { return drag; };
-      hover->cell_probe = [](const QObject* node, int* lane, QString* column) {
-        const auto* cell = dynamic_cast<const FakeCell*>(node);
-        if (!cell) return false;
-        *lane = cell->lane;
-        *column = cell->column;
-        return true;
-      };
+      hover->cell_probe = FakeCell::probe;
       host.settle();
     }
     FakeCell* cell(int lane, const QString& column, const QRectF& at) {
