@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "PanelHost.h"
+#include "SheetHost.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/TextureRect.h"
@@ -123,6 +124,26 @@ private slots:
     QCOMPARE(title->mouse_filter(), Control::MOUSE_FILTER_PASS);
     QVERIFY(UiTokens::text_width(title->text(), UiTokens::body_font(UiTokens::FONT_BODY_BOLD),
                                  UiTokens::font_px(DiscardPanel::TITLE_FONT)) <= DiscardPanel::COLUMN_WIDTH + 1);
+  }
+
+  void the_sheet_grows_when_a_binding_adds_rows() {
+    _host.reset();
+    SheetHost host({1280, 900});
+    auto* pile = new DiscardPanel();
+    host.layer->push_panel(pile, DiscardPanel::WIDTH, {.header_text = "Discard pile", .top = DiscardPanel::TOP});
+    host.settle();
+    QVariantMap red;
+    for (const QString& type : DiscardPanel::TYPE_ORDER) red[type] = counts(1, 1);
+    pile->bind_state({{"card_counts", QVariantMap{{"red", red}}}}, "blue");
+    host.settle();
+    QCOMPARE(pile->rows_for("red").size(), 6);
+    Parchment* sheet = nullptr;
+    for (Control* c = pile->parent_control(); c && !sheet; c = c->parent_control()) sheet = qobject_cast<Parchment*>(c);
+    QVERIFY(sheet);
+    const QRectF close = pile->find_as<Control>("Actions/Close")->global_rect();
+    QVERIFY(sheet->frame());
+    QVERIFY2(sheet->frame()->global_rect().contains(close), "the Close button fell off the sheet");
+    _host = std::make_unique<PanelHost>(QSize(1200, 800));
   }
 
   void a_pile_row_shows_the_hover_card_of_its_type() {
