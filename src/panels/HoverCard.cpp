@@ -1,6 +1,8 @@
 #include "panels/HoverCard.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QMetaProperty>
@@ -129,6 +131,7 @@ QVariant HoverCard::itemChange(GraphicsItemChange change, const QVariant& value)
 
 void HoverCard::build() {
   _built = true;
+  set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   _chip = new PanelContainer(this);
   _chip->setObjectName(QStringLiteral("CellChip"));
   StyleBox chip_look = UiTokens::chip_style(UiTokens::BG_POPOVER, UiTokens::DIVIDER);
@@ -147,6 +150,27 @@ void HoverCard::build() {
   _card->set_visible(false);
 
   connect(&FrameClock::instance(), &FrameClock::frame, this, [this](double) { refresh(); });
+  // The scene's own pointer events give where the pointer is, also for the
+  // pointer events a test or a replay sends; the cursor is read only until one came.
+  scene()->installEventFilter(this);
+}
+
+bool HoverCard::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::GraphicsSceneMouseMove:
+    case QEvent::GraphicsSceneMousePress:
+    case QEvent::GraphicsSceneMouseRelease:
+      _pointer_seen = true;
+      _last_pointer = static_cast<QGraphicsSceneMouseEvent*>(event)->scenePos();
+      break;
+    case QEvent::GraphicsSceneHoverMove:
+    case QEvent::GraphicsSceneHoverEnter:
+      _pointer_seen = true;
+      _last_pointer = static_cast<QGraphicsSceneHoverEvent*>(event)->scenePos();
+      break;
+    default: break;
+  }
+  return Control::eventFilter(watched, event);
 }
 
 // ---- Seams -------------------------------------------------------------------------------
@@ -156,7 +180,7 @@ HoverCard::Pointer HoverCard::pointer_now() const {
   Pointer out;
   Viewport* view = Viewport::of(this);
   if (!view || !scene()) return out;
-  out.point = view->mouse_position();
+  out.point = _pointer_seen ? _last_pointer : view->mouse_position();
   for (QGraphicsItem* item : scene()->items(out.point, Qt::IntersectsItemShape, Qt::DescendingOrder)) {
     auto* control = dynamic_cast<Control*>(item);
     if (!control || control == this || !control->isVisible()) continue;

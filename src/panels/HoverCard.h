@@ -109,6 +109,7 @@ public:
 
 protected:
   QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void build();
@@ -131,6 +132,9 @@ private:
   qint64 _subject_since = 0;
   QString _signature;
   QVariantMap _content;
+
+  bool _pointer_seen = false;
+  QPointF _last_pointer;
 
   bool _pinned = false;
   QPointer<Control> _pin_control;

@@ -436,6 +436,23 @@ private slots:
     QCOMPARE(s.hover->chip()->global_rect().topLeft(), QPointF(8, 8));
   }
 
+  void without_a_probe_it_reads_the_real_pointer() {
+    Screen s;
+    s.hover->pointer_probe = nullptr;
+    FakeCell* cell = s.cell(7, "B", {400, 300, 120, 90});
+    FakePiece* archer = s.piece(cell, {{"kind", "card"}, {"card_id", "r2"}});
+    s.host.move_to(archer->global_rect().center());
+    qint64 t = 0;
+    s.hover->refresh();
+    s.at(400, &t);
+    QCOMPARE(s.hover->chip_text(), QString("7B"));
+    QCOMPARE(s.hover->card_content().value("key").toString(), QString("card:r2"));
+    // Off every piece and cell, nothing shows.
+    s.host.move_to({50, 50});
+    s.at(416, &t);
+    QVERIFY(!s.hover->chip_visible() && !s.hover->card_visible());
+  }
+
   void the_innermost_offering_control_wins() {
     Screen s;
     FakeCell* cell = s.cell(7, "B", {400, 300, 120, 90});
