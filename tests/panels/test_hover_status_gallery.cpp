@@ -144,6 +144,9 @@ private slots:
     p.drawImage(QRectF(QPointF(margin + half.width(), margin * 2 + top.height()), half), pile);
     p.end();
     QVERIFY(out.save(test_support::binary_dir() + "/gallery/hover-status.png"));
+    // The status panels at twice the size, to judge the pips and chips.
+    const QImage zoom = top.copy(940, 20, 460, 480).scaled(920, 960, Qt::KeepAspectRatio, Qt::FastTransformation);
+    QVERIFY(zoom.save(test_support::binary_dir() + "/gallery/hover-status-zoom.png"));
   }
 };
 
