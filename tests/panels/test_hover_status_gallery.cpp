@@ -147,6 +147,11 @@ private slots:
     // The status panels at twice the size, to judge the pips and chips.
     const QImage zoom = top.copy(940, 20, 460, 480).scaled(920, 960, Qt::KeepAspectRatio, Qt::FastTransformation);
     QVERIFY(zoom.save(test_support::binary_dir() + "/gallery/hover-status-zoom.png"));
+    // The largest text size, where the card and the chips have the least room.
+    QVERIFY(_store->set_value("text_size", 130));
+    const QImage large = board_side();
+    QVERIFY(_store->set_value("text_size", 100));
+    QVERIFY(large.save(test_support::binary_dir() + "/gallery/hover-status-130.png"));
   }
 };
 
