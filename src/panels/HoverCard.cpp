@@ -105,15 +105,17 @@ QVariant read_member(const QObject* node, const char* name) {
   return out;
 }
 
-QVariantMap subject_of(const QObject* node) {
-  if (const auto* token = qobject_cast<const UnitToken*>(node)) return token->hover_subject();
+// The raw subject a node offers; false when it offers none or its answer is no record.
+bool subject_of(const QObject* node, QVariantMap* out) {
+  if (const auto* token = qobject_cast<const UnitToken*>(node)) {
+    *out = token->hover_subject();
+    return true;
+  }
+  if (node->metaObject()->indexOfMethod("hover_subject()") < 0) return false;
   const QVariant v = read_member(node, "hover_subject");
-  return v.typeId() == QMetaType::QVariantMap ? v.toMap() : QVariantMap();
-}
-
-bool offers_subject(const QObject* node) {
-  if (qobject_cast<const UnitToken*>(node)) return true;
-  return node->metaObject()->indexOfMethod("hover_subject()") >= 0;
+  if (v.typeId() != QMetaType::QVariantMap) return false;
+  *out = v.toMap();
+  return true;
 }
 
 }  // namespace
@@ -263,13 +265,7 @@ QVariantMap HoverCard::resolve(Control* control, const QPointF& point) const {
   for (QGraphicsItem* item = control; item; item = item->parentItem()) {
     auto* node = dynamic_cast<Control*>(item);
     if (!node) continue;
-    if (!found && offers_subject(node)) {
-      const QVariantMap offered = subject_of(node);
-      if (!offered.isEmpty() || qobject_cast<UnitToken*>(node)) {
-        raw = offered;
-        found = !offered.isEmpty();
-      }
-    }
+    if (!found) found = subject_of(node, &raw);
     if (read_cell(node, &lane, &column)) {
       cell = node;
       break;
