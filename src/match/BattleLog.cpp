@@ -14,7 +14,7 @@
 #include "engine/ScrollContainer.h"
 #include "foundation/uikit/PointerPrefilter.h"
 #include "foundation/uikit/UiTokens.h"
-#include "match/MetaCall.h"
+#include "panels/StatusPanel.h"
 #include "state/LogEntryView.h"
 #include "state/MatchKeys.h"
 
@@ -234,7 +234,7 @@ void BattleLog::empty_list(VBoxContainer* list) {
 
 // ---- Binding and filling ----------------------------------------------------------------
 
-void BattleLog::set_status_panel(Control* panel) {
+void BattleLog::set_status_panel(StatusPanel* panel) {
   if (!panel || panel == _status) return;
   const int at = _status ? _status->index_in_parent() : 0;
   delete _status.data();
@@ -242,7 +242,7 @@ void BattleLog::set_status_panel(Control* panel) {
   _vbox->add_child(panel);
   _vbox->move_child(panel, at);
   _status = panel;
-  if (!_state.isEmpty()) MetaCall::call(panel, "bind_state", _state, _viewer);
+  if (!_state.isEmpty()) panel->bind_state(_state, _viewer);
 }
 
 void BattleLog::bind_state(const QVariantMap& state, const QString& viewer) {
@@ -250,7 +250,7 @@ void BattleLog::bind_state(const QVariantMap& state, const QString& viewer) {
   _entries = Rec::is_list(logs) ? logs.toList() : QVariantList();
   _state = state;
   _viewer = viewer;
-  MetaCall::call(_status.data(), "bind_state", state, viewer);
+  if (auto* status = qobject_cast<StatusPanel*>(_status.data())) status->bind_state(state, viewer);
   repin();
   rebuild();
 }

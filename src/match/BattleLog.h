@@ -13,6 +13,7 @@ class Button;
 class Control;
 class HBoxContainer;
 class Label;
+class StatusPanel;
 class ScrollContainer;
 class VBoxContainer;
 
@@ -26,10 +27,9 @@ class VBoxContainer;
 //   log->bind_state(state, viewer);                 // on every refresh
 //   connect(log, &BattleLog::cells_lit, board, ...); // lights on the board
 //
-// The status panel belongs to the panels; the log hosts whatever the match
-// screen hands it with `set_status_panel` as its child "Status" and binds it
-// through its `bind_state(QVariantMap,QString)` when it offers one. Until then
-// "Status" is an empty placeholder.
+// The log hosts the status panel the match screen hands it with
+// `set_status_panel` as its child "Status" and binds it with every state it
+// is bound to. Until then "Status" is an empty placeholder.
 //
 // Children (the names are a contract): "Margin/VBox" with "Status" and
 // "Latest" ("Toggle", "Discard", "Clip/List", "Empty"); "Drawer/Margin/VBox"
@@ -65,7 +65,7 @@ public:
 
   Control* status() const { return _status; }
   // Hosts the match screen's status panel as "Status" (the placeholder goes).
-  void set_status_panel(Control* panel);
+  void set_status_panel(StatusPanel* panel);
 
   int lit_index() const;
   int pinned_index() const { return _pinned_index; }

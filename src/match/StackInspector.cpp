@@ -23,6 +23,7 @@
 #include "foundation/settings/Keybinds.h"
 #include "foundation/uikit/PointerPrefilter.h"
 #include "foundation/uikit/UiTokens.h"
+#include "panels/HoverCard.h"
 #include "state/CardCatalog.h"
 #include "state/CardView.h"
 #include "state/GameStateFixture.h"
@@ -60,11 +61,6 @@ std::optional<QVariantMap> dial_entry(const QVariantMap& record, bool structure)
   return QVariantMap{{QStringLiteral("current"), Rec::whole_part(cur)},
                      {QStringLiteral("max"), maximum},
                      {QStringLiteral("structure"), structure}};
-}
-
-QString stat_value(const QVariantMap& stats, const QString& key) {
-  const QVariant v = stats.value(key);
-  return Rec::is_number(v) ? QString::number(Rec::whole_part(v)) : Rec::text_form(v);
 }
 
 }  // namespace
@@ -219,30 +215,6 @@ bool StackInspector::card_draggable(const QVariantMap& card, const QString& phas
   return true;
 }
 
-QList<QStringList> StackInspector::card_stat_slots(const QVariantMap& card) {
-  const CardView view(card);
-  const QString type = view.card_type();
-  if (type.isEmpty() || CardCatalog::card_stats(type).isEmpty()) return {};
-  const QVariantMap stats = view.has_stats() ? view.stats() : CardCatalog::card_stats(type);
-  const std::optional<qint64> current = view.current_health();
-  std::optional<qint64> full = view.max_health();
-  if (!full && Rec::is_number(stats.value(MatchKeys::DEFENSE))) full = Rec::whole_part(stats.value(MatchKeys::DEFENSE));
-  const QString hp = current && full ? QStringLiteral("%1/%2").arg(*current).arg(*full) : QString();
-  return {{QStringLiteral("ATK"), stat_value(stats, MatchKeys::ATTACK)},
-          {QStringLiteral("HP"), hp},
-          {QStringLiteral("MOVE"), stat_value(stats, MatchKeys::MOVEMENT)},
-          {QStringLiteral("RANGE"), stat_value(stats, MatchKeys::RANGE)}};
-}
-
-QList<QStringList> StackInspector::structure_stat_slots(const QVariantMap& structure) {
-  const StructureView view(structure);
-  const QVariantMap stats = CardCatalog::structure_stats(view.structure_type());
-  return {{QStringLiteral("ATK"), stat_value(stats, MatchKeys::ATTACK)},
-          {QStringLiteral("HP"), health_text(view.current_health(), view.max_health())},
-          {QString(), QString()},
-          {QStringLiteral("RANGE"), stat_value(stats, MatchKeys::RANGE)}};
-}
-
 CrowdTile::Item StackInspector::card_item(const QVariantMap& card, const QString& phase, const QString& viewer_team,
                                           bool stat_rows) {
   const CardView view(card);
@@ -270,7 +242,7 @@ CrowdTile::Item StackInspector::card_item(const QVariantMap& card, const QString
   item.spent = UiTokens::is_spent(card);
   item.engaged = card.contains(MatchKeys::ENGAGED_BY) && !Rec::is_null(card.value(MatchKeys::ENGAGED_BY));
   item.watch = watch_state(card);
-  if (stat_rows) item.stats = card_stat_slots(card);
+  if (stat_rows) item.stats = HoverCard::card_stat_slots(card);
   return item;
 }
 
@@ -287,7 +259,7 @@ CrowdTile::Item StackInspector::structure_item(const QVariantMap& structure, con
   item.art = DuneholmeArt::structure_art(structure).pixmap();
   item.destroyed = view.is_destroyed();
   if (!DuneholmeArt::is_ruined(structure)) item.dial = dial_entry(structure, true);
-  if (stat_rows) item.stats = structure_stat_slots(structure);
+  if (stat_rows) item.stats = HoverCard::structure_stat_slots(structure);
   return item;
 }
 

@@ -115,9 +115,6 @@ public:
   static QString hint_text(const QString& phase, const QString& viewer_team);
   // "Tile %d" for a castle cell, "%d%s" otherwise.
   static QString cell_text(int lane, const QString& column);
-  // The stat pairs a tile shows in the phone layout.
-  static QList<QStringList> card_stat_slots(const QVariantMap& card);
-  static QList<QStringList> structure_stat_slots(const QVariantMap& structure);
 
   // Inspection.
   QList<CrowdTile*> tiles() const { return _tiles; }

@@ -10,6 +10,7 @@
 #include "engine/Viewport.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/BattleLog.h"
+#include "panels/StatusPanel.h"
 
 namespace {
 
@@ -19,17 +20,6 @@ QVariantMap entry(const QString& text, const QVariant& team, const QVariant& rou
 }
 
 QVariantMap cell(int lane, const QVariant& column) { return {{"lane", lane}, {"column", column}}; }
-
-// Stands in for the status panel the match screen hands the log.
-class FakeStatus : public Control {
-  Q_OBJECT
-public:
-  QStringList viewers;
-  Q_INVOKABLE void bind_state(const QVariantMap& state, const QString& viewer) {
-    Q_UNUSED(state);
-    viewers << viewer;
-  }
-};
 
 }  // namespace
 
@@ -128,14 +118,15 @@ private slots:
 
   void an_empty_log_shows_empty_and_keeps_the_status_bound() {
     Screen s;
-    auto* status = new FakeStatus();
+    auto* status = new StatusPanel();
     s.log->set_status_panel(status);
     QCOMPARE(s.log->status(), status);
     QCOMPARE(s.log->find_as<Control>("Margin/VBox/Status"), status);
     s.log->bind_state({{"phase", "battle"}, {"battle_logs", "lost"}}, "red");
     QVERIFY(s.log->find_as<Control>("Margin/VBox/Latest/Empty")->isVisible());
     QVERIFY(!s.log->find_as<Control>("Margin/VBox/Latest/Clip")->isVisible());
-    QCOMPARE(status->viewers, QStringList{"red"});
+    QCOMPARE(status->viewer(), QString("red"));
+    QCOMPARE(status->child_controls().first()->objectName(), QString("Red"));
     QVERIFY(s.log->lit_cells().isEmpty());
   }
 

@@ -19,6 +19,7 @@
 #include "foundation/uikit/LongPress.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/StackInspector.h"
+#include "panels/HoverCard.h"
 
 namespace {
 
@@ -113,6 +114,32 @@ private slots:
     QCOMPARE(s.inspector->tiles().size(), 1);
     QCOMPARE(StackInspector::hint_text("battle", ""), QString("Pick a unit to act"));
     QCOMPARE(StackInspector::tile_name("a.b:c@d/e\"f%g"), QString("Tile_a_b_c_d_e_f_g"));
+  }
+
+  void the_hover_card_reads_a_row_and_stops_at_the_popover() {
+    Screen s;
+    const QVariantList cards{unit("red-1", "red", "militia"), unit("blue-2", "blue", "knight")};
+    const QVariantMap state{{"cards", cards}, {"structures", QVariantMap{{"blue_tower_B", tower("blue")}}}};
+    s.open(tower("blue"), cards);
+    auto* hover = new HoverCard();
+    s.view.root()->add_child(hover);
+    hover->state_source = [state] { return state; };
+    // Everything above the popover reads as a board cell: the walk must not get there.
+    Control* root = s.view.root();
+    hover->cell_probe = [root](const QObject* node, int* lane, QString* column) {
+      if (node != root) return false;
+      *lane = 5;
+      *column = "B";
+      return true;
+    };
+    const QVariantMap row = hover->resolve(s.tile("red-1"), s.tile("red-1")->global_rect().center());
+    QVERIFY(row.value("cell_name").toString().isEmpty());
+    QCOMPARE(row.value("subject").toMap().value("key").toString(), QString("card:red-1"));
+    QCOMPARE(row.value("subject").toMap().value("name").toString(), QString("Militia"));
+    const QVariantMap tile = hover->resolve(s.tile("blue_tower_B"), {});
+    QCOMPARE(tile.value("subject").toMap().value("key").toString(), QString("structure:blue_tower_B"));
+    // Off the popover the same probe does find its cell.
+    QCOMPARE(hover->resolve(s.board, {}).value("cell_name").toString(), QString("5B"));
   }
 
   void seven_units_take_two_lines() {

@@ -1,0 +1,166 @@
+#include "panels/DiscardPanel.h"
+
+#include "board/TinySwordsPack.h"
+#include "core/Rec.h"
+#include "engine/Button.h"
+#include "engine/ColorRect.h"
+#include "engine/Label.h"
+#include "engine/TextureRect.h"
+#include "foundation/uikit/UiTokens.h"
+#include "panels/CardsTable.h"
+#include "panels/PlayerBanner.h"
+#include "panels/SheetButtons.h"
+#include "state/CardCatalog.h"
+#include "state/MatchStateView.h"
+
+namespace {
+
+Label* sheet_label(const QString& name, const QString& text, const QFont& font, int base, const QColor& ink) {
+  auto* label = new Label(text);
+  label->setObjectName(name);
+  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  label->set_text_font(font);
+  UiTokens::set_font(label, base);
+  label->set_font_color(ink);
+  label->set_vertical_alignment(Label::ALIGN_MIDDLE);
+  return label;
+}
+
+}  // namespace
+
+DiscardRow::DiscardRow(const QString& team, const QString& card_type, QGraphicsItem* parent)
+    : HBoxContainer(parent), _team(team), _type(card_type) {
+  setObjectName(CardCatalog::display_name(card_type));
+  set_mouse_filter(MOUSE_FILTER_STOP);
+}
+
+QVariantMap DiscardRow::hover_subject() const {
+  return {{QStringLiteral("kind"), QStringLiteral("hand")},
+          {QStringLiteral("team"), _team},
+          {QStringLiteral("card_type"), _type}};
+}
+
+DiscardPanel::DiscardPanel(QGraphicsItem* parent) : VBoxContainer(parent) {
+  setObjectName(QStringLiteral("DiscardPile"));
+  set_mouse_filter(MOUSE_FILTER_IGNORE);
+  set_separation(18);
+}
+
+QVariant DiscardPanel::itemChange(GraphicsItemChange change, const QVariant& value) {
+  const QVariant out = VBoxContainer::itemChange(change, value);
+  if (change == ItemSceneHasChanged && scene() && !_built) build();
+  return out;
+}
+
+void DiscardPanel::build() {
+  _built = true;
+  _columns = new HBoxContainer(this);
+  _columns->setObjectName(QStringLiteral("Columns"));
+  _columns->set_separation(COLUMN_GAP);
+  _columns->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  auto* actions = new HBoxContainer(this);
+  actions->setObjectName(QStringLiteral("Actions"));
+  actions->set_alignment(BoxContainer::ALIGNMENT_END);
+  actions->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  actions->add_child(CardsTable::close_button(this, [this] { emit close_pressed(); }));
+  rebuild();
+}
+
+void DiscardPanel::bind_state(const QVariantMap& state, const QString& viewer) {
+  _viewer = viewer == UiTokens::TEAM_RED ? UiTokens::TEAM_RED : UiTokens::TEAM_BLUE;
+  _state = state;
+  if (_built) rebuild();
+}
+
+void DiscardPanel::rebuild() {
+  for (Control* child : _columns->child_controls()) delete child;
+  const QVariantMap counts = MatchStateView(_state).card_counts();
+  const QString other = _viewer == UiTokens::TEAM_BLUE ? UiTokens::TEAM_RED : UiTokens::TEAM_BLUE;
+  _columns->add_child(column(counts, _viewer));
+  _columns->add_child(column(counts, other));
+  // A bind after the sheet was shown changes its height: the sheet follows.
+  SheetButtons::refit_sheet(this);
+}
+
+Control* DiscardPanel::column(const QVariantMap& counts, const QString& team) {
+  const QColor ink = team == UiTokens::TEAM_RED ? UiTokens::PARCHMENT_RED : UiTokens::PARCHMENT_BLUE;
+  auto* box = new VBoxContainer();
+  box->setObjectName(CardCatalog::display_name(team));
+  box->set_separation(ROW_GAP);
+  box->set_h_size_flags(SIZE_EXPAND_FILL);
+  box->set_mouse_filter(MOUSE_FILTER_IGNORE);
+
+  const QVariantMap mine = Rec::map(counts.value(team));
+  QStringList lost_types;
+  qint64 total = 0;
+  for (const QString& type : TYPE_ORDER) {
+    const qint64 lost = Rec::whole_part(Rec::map(mine.value(type)).value(QStringLiteral("lost")));
+    if (lost <= 0) continue;
+    lost_types << type;
+    total += lost;
+  }
+
+  const QFont& bold = UiTokens::body_font(UiTokens::FONT_BODY_BOLD);
+  const QString tail = QStringLiteral(" \u00b7 %1 LOST").arg(total);
+  const QString name = PlayerBanner::person(_state, team, _viewer).toUpper();
+  const double room = COLUMN_WIDTH - UiTokens::text_width(tail, bold, UiTokens::font_px(TITLE_FONT));
+  const QString fitted = UiTokens::cut_to_width(name, &bold, UiTokens::font_px(TITLE_FONT), room);
+  Label* title = sheet_label(QStringLiteral("Title"), fitted + tail, bold, TITLE_FONT, ink);
+  if (fitted != name) {
+    title->set_tooltip_text(name + tail);
+    title->set_mouse_filter(MOUSE_FILTER_PASS);
+  }
+  box->add_child(title);
+  auto* rule = new ColorRect(UiTokens::PARCHMENT_RULE, box);
+  rule->setObjectName(QStringLiteral("Rule"));
+  rule->set_custom_minimum_size({0, 2});
+  rule->set_mouse_filter(MOUSE_FILTER_IGNORE);
+
+  if (lost_types.isEmpty()) {
+    box->add_child(sheet_label(QStringLiteral("Empty"), NOTHING_LOST, UiTokens::body_font(UiTokens::FONT_BODY),
+                               CAPTION_FONT, UiTokens::PARCHMENT_CAPTION));
+    return box;
+  }
+  for (const QString& type : lost_types) {
+    const QVariantMap entry = Rec::map(mine.value(type));
+    auto* row = new DiscardRow(team, type, box);
+    row->set_separation(10);
+    QPixmap art = TinySwordsPack::card_texture(team, type).pixmap();
+    if (art.isNull()) art = UiTokens::texture(CardCatalog::CARD_ART().value(type));
+    auto* portrait = new TextureRect(art, row);
+    portrait->setObjectName(QStringLiteral("Portrait"));
+    portrait->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
+    portrait->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_CENTERED);
+    portrait->set_nearest(true);
+    portrait->set_custom_minimum_size({ART, ART});
+    portrait->set_mouse_filter(MOUSE_FILTER_IGNORE);
+    Label* label = sheet_label(QStringLiteral("Name"), CardCatalog::display_name(type),
+                               UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD), NAME_FONT, UiTokens::PARCHMENT_INK);
+    label->set_h_size_flags(SIZE_EXPAND_FILL);
+    row->add_child(label);
+    row->add_child(sheet_label(QStringLiteral("Count"),
+                               QStringLiteral("\u00d7%1").arg(Rec::whole_part(entry.value(QStringLiteral("lost")))),
+                               bold, COUNT_FONT, UiTokens::PARCHMENT_RED));
+    Label* left = sheet_label(QStringLiteral("Left"),
+                              QStringLiteral("%1 left").arg(Rec::whole_part(entry.value(QStringLiteral("remaining")))),
+                              UiTokens::body_font(UiTokens::FONT_BODY), CAPTION_FONT, UiTokens::PARCHMENT_CAPTION);
+    left->set_custom_minimum_size({60, 0});
+    left->set_horizontal_alignment(Label::ALIGN_RIGHT);
+    row->add_child(left);
+  }
+  return box;
+}
+
+QList<QStringList> DiscardPanel::rows_for(const QString& team) const {
+  QList<QStringList> out;
+  if (!_columns) return out;
+  auto* box = _columns->find_as<Control>(CardCatalog::display_name(team));
+  if (!box) return out;
+  for (Control* child : box->child_controls()) {
+    auto* row = qobject_cast<DiscardRow*>(child);
+    if (!row) continue;
+    out << QStringList{row->card_type(), row->find_as<Label>(QStringLiteral("Count"))->text(),
+                       row->find_as<Label>(QStringLiteral("Left"))->text()};
+  }
+  return out;
+}

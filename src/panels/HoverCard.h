@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+
+#include "engine/Control.h"
+#include "engine/StyleBox.h"
+
+class Label;
+class PanelContainer;
+class VBoxContainer;
+
+// The match screen's pointer help. While the pointer rests on the board it
+// shows, after short delays, a chip with the tile's name over the cell and a
+// stat card next to the pointer for whatever stands there: a unit, a
+// structure, a hand card, a face-down card, a row of the stack inspector or
+// of the discard pile. The match screen may pin it to a control so that it
+// shows at once and stays put.
+//
+// One control over the whole window that never takes the pointer ("Hover",
+// children "CellChip" and "StatCard"). Every frame it resolves the control
+// under the pointer; that look-up and the drag check are seams a test can
+// replace, so the card can be driven without a real pointer:
+//
+//   hover->state_source = [this] { return shown_state(); };
+//   hover->board_source = [this] { return board(); };
+//   hover->pointer_probe = [&] { return HoverCard::Pointer{token, {400, 300}}; };
+//
+// Controls offer what they show through a `hover_subject()` that returns a
+// small record ({"kind": "card", "card_id", "team"} and the like): unit
+// tokens directly, every other control as an invokable method. The walk up
+// from the control under the pointer stops at the first board cell, which it
+// reads through `lane` and `column` (properties or invokables), or at the
+// stack inspector.
+class HoverCard : public Control {
+  Q_OBJECT
+public:
+  using StatSlots = QList<QStringList>;
+
+  static constexpr QPointF CURSOR_GAP{18, 20};
+  static constexpr int SCREEN_MARGIN = 8;
+  static constexpr int PORTRAIT = 56;
+  static constexpr int CARD_WIDTH = 212;
+  static constexpr int CHIP_INSET = 2;
+  static inline const QString SPENT_SUFFIX = QStringLiteral(" \u00b7 done this round");
+  static inline const QString SPENT_LINE = QStringLiteral("Done this round");
+  static inline const QString FACE_DOWN = QStringLiteral("Face-down card");
+
+  // Subject record fields.
+  static inline const QString KIND_UNIT = QStringLiteral("unit");
+  static inline const QString KIND_STRUCTURE = QStringLiteral("structure");
+  static inline const QString KIND_HAND = QStringLiteral("hand");
+  static inline const QString KIND_HIDDEN = QStringLiteral("hidden");
+
+  // What stands under the pointer (or the pinned control) and where.
+  struct Pointer {
+    QPointer<Control> control;
+    QPointF point;
+  };
+
+  explicit HoverCard(QGraphicsItem* parent = nullptr);
+
+  // Set once by the match screen after creation.
+  std::function<QVariantMap()> state_source;
+  std::function<QObject*()> board_source;
+  // Seams: the control under the pointer with the pointer's window position
+  // (default: the topmost control that takes the pointer there), whether a
+  // drag is under way (default: the engine's drag), and how a board cell is
+  // read (default: a BoardCell's `lane` and `column`).
+  std::function<Pointer()> pointer_probe;
+  std::function<bool()> drag_probe;
+  std::function<bool(const QObject* node, int* lane, QString* column)> cell_probe;
+
+  void pin(Control* control, const QPointF& point, bool above = false);
+  Control* pinned_to() const;
+  void unpin();
+  void hide_all();
+  // One update; runs every frame by itself once in the tree.
+  void refresh();
+  // {cell_name, cell_rect, subject} for a control at a window point.
+  QVariantMap resolve(Control* control, const QPointF& point) const;
+
+  bool chip_visible() const;
+  QString chip_text() const;
+  bool card_visible() const;
+  QVariantMap card_content() const;
+  PanelContainer* chip() const { return _chip; }
+  PanelContainer* card() const { return _card; }
+
+  // ---- Shared descriptions -------------------------------------------------
+  static QVariantMap describe(const QVariantMap& raw, const QVariantMap& state);
+  static QString cell_title(const QVariantMap& state, int lane, const QString& column);
+  static QString state_note(const QVariantMap& card, const QVariantMap& state);
+  static QString shield_note(const QVariantMap& state, const QVariantMap& structure);
+  static StatSlots card_stat_slots(const QVariantMap& card);
+  static StatSlots structure_stat_slots(const QVariantMap& structure);
+  static StyleBox card_style();
+  static VBoxContainer* fill_card(PanelContainer* card, const QVariantMap& subject);
+  static Label* make_label(const QString& text, const QFont& font, int base, const QColor& color);
+  // Keeps x and y between the margin and the far edge less the item's size,
+  // in whole pixels.
+  static QPointF clamp_to(const QPointF& at, const QSizeF& item, const QSizeF& window);
+
+protected:
+  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void build();
+  void apply(const QVariantMap& target, const QPointF& point);
+  void place_chip(const QRectF& cell);
+  void place_card(const QPointF& point);
+  QSizeF window_size() const;
+  Pointer pointer_now() const;
+  bool dragging() const;
+  bool read_cell(const QObject* node, int* lane, QString* column) const;
+
+  bool _built = false;
+  PanelContainer* _chip = nullptr;
+  Label* _chip_label = nullptr;
+  PanelContainer* _card = nullptr;
+
+  QString _cell_key;
+  qint64 _cell_since = 0;
+  QString _subject_key;
+  qint64 _subject_since = 0;
+  QString _signature;
+  QVariantMap _content;
+
+  bool _pointer_seen = false;
+  QPointF _last_pointer;
+
+  bool _pinned = false;
+  QPointer<Control> _pin_control;
+  QPointF _pin_point;
+  bool _pin_above = false;
+};

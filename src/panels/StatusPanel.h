@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "engine/BoxContainer.h"
+
+class Control;
+class HBoxContainer;
+class Label;
+class PanelContainer;
+
+// Both sides of the match in a few lines: for the viewer's team and then the
+// opponent's, the castle's health with this round's damage, a pip per tower
+// (standing, damaged or destroyed) and the chips of the card types the team
+// has lost, as many as fit with a "+N" chip for the rest. The battle log
+// hosts it as "Status" and binds it on every refresh; the phone status
+// sheet makes a compact one with larger sizes.
+//
+//   auto* status = new StatusPanel();
+//   status->bind_state(state, "blue");
+//
+// Node names (the tutorial coach points at some): "Blue" and "Red" blocks
+// with a "Rule" between; in a block "Health" ("Who/Name", "Castle" with "Hp",
+// "Of" and "Delta", "Spacer", "Towers" with pips "A", "B", "C" and their
+// "DeltaA"...), "TowerRow" in compact mode, and "Lost" ("Clip/Chips" with
+// chips named by type, "None" and "More/Text").
+class StatusPanel : public VBoxContainer {
+  Q_OBJECT
+public:
+  static constexpr int TEAM_GAP = 10;
+  static constexpr int ROW_GAP = 10;
+  static constexpr int VAD_SIZE = 22;
+  static constexpr int VAD_GAP = 6;
+  static constexpr int CHIP_GAP = 6;
+  static constexpr int CHIP_ART = 22;
+  static constexpr int HP_PX = 16;
+  static constexpr int HP_ROW_PX = 22;
+  static constexpr int NAME_WIDTH = 44;
+  static constexpr int LABEL_WIDTH = 110;
+  static inline const QStringList TYPE_ORDER = {QStringLiteral("knight"),  QStringLiteral("archer"),
+                                                QStringLiteral("mage"),    QStringLiteral("dragon"),
+                                                QStringLiteral("militia"), QStringLiteral("bluff")};
+
+  // A tower pip: a small box in the team's colours with its lane letter.
+  class Vad : public Control {
+  public:
+    static constexpr int STANDING = 0;
+    static constexpr int DAMAGED = 1;
+    static constexpr int DESTROYED = 2;
+    explicit Vad(QGraphicsItem* parent = nullptr);
+    int state = STANDING;
+    QString letter;
+    QColor team_color;
+    QColor deep_color;
+    int font_base = 12;
+    void draw(QPainter* painter) override;
+  };
+
+  explicit StatusPanel(QGraphicsItem* parent = nullptr);
+
+  // Set by the holder before the first bind.
+  int label_width = LABEL_WIDTH;
+  double size_scale = 1.0;
+  bool compact = false;
+
+  Q_INVOKABLE void bind_state(const QVariantMap& state, const QString& viewer);
+  QString viewer() const { return _viewer; }
+
+  static QVariantMap structures_of(const QVariantMap& state, const QString& team);
+  static int tower_state(const QVariantMap& data);
+  static QString tower_tip(const QString& team, const QString& column, const QVariantMap& data);
+
+  // The shown chips of that team's lost row: {type, text}, the overflow chip as {"+", "+N"}.
+  QVariantList chips_for(const QString& team) const;
+  // Fits every lost row's chips to its clipping area (after layout, on resize).
+  void fit_chips();
+
+protected:
+  void resized_event() override;
+
+private:
+  struct ChipRow {
+    QString team;
+    QPointer<Control> clip;
+    QPointer<HBoxContainer> chips;
+    QPointer<PanelContainer> more;
+  };
+
+  int px(int n) const;
+  Control* team_block(const QVariantMap& state, const QString& team);
+  HBoxContainer* health_row(const QVariantMap& state, const QString& team);
+  HBoxContainer* lost_row(const QVariantMap& state, const QString& team);
+  PanelContainer* chip(const QString& team, const QString& type, const QVariantMap& counts);
+  Label* text(const QString& name, const QString& value, bool bold, int base, const QColor& ink);
+
+  QString _viewer = QStringLiteral("blue");
+  QList<ChipRow> _chip_rows;
+};
