@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/BoardCell.h"
 #include "board/DuneholmeArt.h"
 #include "board/TinySwordsPack.h"
 #include "board/UnitToken.h"
@@ -197,9 +198,10 @@ bool HoverCard::dragging() const { return drag_probe ? drag_probe() : DragDrop::
 
 bool HoverCard::read_cell(const QObject* node, int* lane, QString* column) const {
   if (cell_probe) return cell_probe(node, lane, column);
-  if (!node->inherits("BoardCell")) return false;
-  *lane = int(Rec::whole_part(read_member(node, "lane")));
-  *column = GameStateFixture::column_text(read_member(node, "column"));
+  const auto* cell = dynamic_cast<const BoardCell*>(node);
+  if (!cell) return false;
+  *lane = cell->lane();
+  *column = cell->column();
   return true;
 }
 
