@@ -3,6 +3,7 @@
 #include "core/Rec.h"
 #include "engine/BoxContainer.h"
 #include "engine/DragDrop.h"
+#include "panels/ContextPanel.h"
 #include "panels/HandCard.h"
 #include "state/MatchKeys.h"
 
@@ -38,7 +39,11 @@ HandPanel::HandPanel(QGraphicsItem* parent) : MarginContainer(parent) {
 }
 
 void HandPanel::light_context(bool on) {
-  Q_UNUSED(on);  // the context panel is not part of the tree yet
+  for (QGraphicsItem* item = parentItem(); item; item = item->parentItem())
+    if (auto* context = qobject_cast<ContextPanel*>(item->toGraphicsObject())) {
+      context->set_drop_highlight(on);
+      return;
+    }
 }
 
 QList<HandCard*> HandPanel::cards() const {
