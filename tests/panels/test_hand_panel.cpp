@@ -7,6 +7,7 @@
 
 #include "PanelHost.h"
 #include "engine/DragDrop.h"
+#include "foundation/uikit/LongPress.h"
 #include "panels/HandCard.h"
 #include "panels/HandPanel.h"
 
@@ -171,6 +172,29 @@ private slots:
     QCOMPARE(clicked.count(), 0);
     // The next plain press is a click again.
     s.host.press(knight);
+    QCOMPARE(clicked.count(), 1);
+  }
+
+  void the_lift_after_a_long_press_is_no_click() {
+    Screen s;
+    s.bind(hand_state(QVariantMap{{"knight", 1}}));
+    QSignalSpy clicked(s.hand, &HandPanel::card_clicked);
+    const QPointF at = s.middle(s.card("knight"));
+    LongPress detector;
+    detector.enabled = true;
+    // The finger goes down on the card and stays still until the long press fires.
+    s.host.view.push_pointer(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    PointerPrefilter::Event touch{QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, true, nullptr};
+    detector.handle(touch);
+    detector.tick(Clock::now() + LongPress::HOLD_MS);
+    QVERIFY(LongPress::claimed());
+    // Then it lifts: no click.
+    s.release(at);
+    QCOMPARE(clicked.count(), 0);
+    PointerPrefilter::Event mouse{QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, false, nullptr};
+    detector.handle(mouse);  // any next left press ends the claim
+    QVERIFY(!LongPress::claimed());
+    s.host.press(at);
     QCOMPARE(clicked.count(), 1);
   }
 
