@@ -11,6 +11,8 @@
 #include "state/GameStateFixture.h"
 #include "state/MatchKeys.h"
 
+static_assert(ContextPanel::ROOM == ContextPanel::ROW_HEIGHT - 2 * UiTokens::BORDER - PlayerBanner::HEIGHT);
+
 namespace {
 const QString BATTLE = QStringLiteral("battle");
 const QString TEAM = QStringLiteral("team");

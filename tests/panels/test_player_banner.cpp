@@ -383,8 +383,13 @@ private slots:
   }
 
   void the_name_slot_follows_the_text_size() {
+    Screen s;
+    s.bind({{"players", QVariantMap{{"blue", QVariantMap{{"username", "Wren"}}}}}});
     _store->set_value("text_size", 130);
     QCOMPARE(PlayerBanner::name_slot_px(), 195.0);
+    s.banner->_on_text_size_changed();
+    QCOMPARE(s.banner->name_width(), 195.0);
+    QCOMPARE(s.banner->find_as<Label>("Bar/Row/Name")->font_size(), 27);
     _store->set_value("text_size", 100);
     QCOMPARE(PlayerBanner::name_slot_px(), 150.0);
   }
