@@ -1,5 +1,7 @@
 #include "panels/HandPanel.h"
 
+#include <utility>
+
 #include "core/Rec.h"
 #include "engine/BoxContainer.h"
 #include "engine/DragDrop.h"
@@ -59,7 +61,14 @@ void HandPanel::bind_state(const QVariantMap& state) {
   const int coins = int(Rec::whole_part(Rec::map(state, MatchKeys::POINTS).value(team), 0));
   _phase = Rec::text(state, MatchKeys::PHASE);
 
+  // A card being dragged is kept and bound again: freeing the source would
+  // end the player's drag at every refresh of the match.
+  HandCard* lifted = nullptr;
   for (HandCard* old : cards()) {
+    if (old == DragDrop::instance().source() && old->team() == team && !old->card_type().isEmpty()) {
+      lifted = old;
+      continue;
+    }
     old->set_visible(false);
     _cards->remove_child(old);
     old->deleteLater();
@@ -70,17 +79,29 @@ void HandPanel::bind_state(const QVariantMap& state) {
     for (const QString& type : HAND_ORDER) {
       const int count = int(Rec::whole_part(counts.value(type), 0));
       if (count <= 0) continue;
-      auto* card = new HandCard();
-      card->setObjectName(CARD_PREFIX + type);
-      _cards->add_child(card);
+      HandCard* card = lifted && lifted->card_type() == type ? std::exchange(lifted, nullptr) : nullptr;
+      if (card) {
+        _cards->move_child(card, _cards->child_controls().size() - 1);
+      } else {
+        card = new HandCard();
+        card->setObjectName(CARD_PREFIX + type);
+        _cards->add_child(card);
+        connect(card, &HandCard::clicked, this, &HandPanel::on_card_clicked);
+      }
       card->bind_known(team, type, count, coins);
-      connect(card, &HandCard::clicked, this, &HandPanel::on_card_clicked);
     }
   } else {
     auto* card = new HandCard();
     card->setObjectName(HIDDEN_CARD);
     _cards->add_child(card);
     card->bind_hidden(size, team);
+  }
+  // The type being dragged is no longer held: that drag ends with its card.
+  if (lifted) {
+    DragDrop::instance().cancel();
+    lifted->set_visible(false);
+    _cards->remove_child(lifted);
+    lifted->deleteLater();
   }
 
   if (!_armed.isEmpty() && !has_type(_armed)) {

@@ -198,6 +198,28 @@ private slots:
     QCOMPARE(clicked.count(), 1);
   }
 
+  void a_refresh_keeps_the_drag_of_a_card_still_held() {
+    Screen s;
+    s.bind(hand_state(QVariantMap{{"knight", 1}, {"archer", 2}}));
+    HandCard* archer = s.card("archer");
+    s.drag(s.middle(archer), s.middle(archer) + QPointF(0, -80));
+    QVERIFY(DragDrop::instance().is_dragging());
+    // The opponent acts meanwhile: the state comes again, with a mage more.
+    s.bind(hand_state(QVariantMap{{"knight", 1}, {"archer", 2}, {"mage", 1}}));
+    QVERIFY(DragDrop::instance().is_dragging());
+    QCOMPARE(DragDrop::instance().source(), archer);
+    QCOMPARE(names_of(s.hand), (QStringList{"Card_knight", "Card_archer", "Card_mage"}));
+    QVERIFY(archer->is_lifted());
+    s.release(s.middle(archer) + QPointF(0, -80));
+    QVERIFY(!DragDrop::instance().is_dragging());
+    // A type no longer held takes its drag with it.
+    s.drag(s.middle(archer), s.middle(archer) + QPointF(0, -80));
+    QVERIFY(DragDrop::instance().is_dragging());
+    s.bind(hand_state(QVariantMap{{"knight", 1}}));
+    QCOMPARE(names_of(s.hand), (QStringList{"Card_knight"}));
+    QVERIFY(!DragDrop::instance().is_dragging());
+  }
+
   void a_face_down_hand_never_arms() {
     Screen s;
     s.bind(hand_state(QVariant(), 10, "preparation", 0));
