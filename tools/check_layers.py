@@ -40,7 +40,7 @@ USES = {
     "match": ["coach", "net"],
     "online": ["foundation", "net", "state"],
     "account": ["foundation", "net", "state"],
-    "news": ["foundation", "net", "state"],
+    "news": ["foundation", "net", "state", "account"],  # the suggestion form wears the display confirmation's buttons
     "shell": ["match", "online", "account", "news"],
     "app": None,  # everything
 }

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "account/DisplayScreens.h"
-#include "foundation/platform/LinkOpener.h"
 #include "account/settings/BindRow.h"
 #include "account/settings/CloseButton.h"
 #include "account/settings/KeyCap.h"
@@ -30,6 +29,7 @@
 #include "engine/Slider.h"
 #include "foundation/audio/SfxPlayer.h"
 #include "foundation/notify/Notifications.h"
+#include "foundation/platform/LinkOpener.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
@@ -221,6 +221,9 @@ SettingsPanel::~SettingsPanel() {
   // scene's focus: nothing of the panel may answer that any more.
   disconnect(_focus_watch);
   if (_store) disconnect(_store, nullptr, this, nullptr);
+  // Freed with the confirmation up (the owner changed screens): the display
+  // goes back, as when the panel leaves the tree.
+  _drop_confirm_on_leave();
   if (_watched_scene) _watched_scene->removeEventFilter(this);
 }
 
@@ -250,6 +253,7 @@ void SettingsPanel::_enter_tree() {
       _own_notes->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
       notifications = _own_notes;
     }
+    _notes = notifications;
     if (_store) connect(_store, &SettingsStore::changed, this, [this] { _refresh(); });
     show_section(section);
   }
@@ -263,6 +267,7 @@ void SettingsPanel::_enter_tree() {
 }
 
 void SettingsPanel::_exit_tree() {
+  _drop_confirm_on_leave();
   if (_watched_scene) _watched_scene->removeEventFilter(this);
   _watched_scene = nullptr;
   disconnect(_focus_watch);
@@ -598,15 +603,8 @@ void SettingsPanel::_pick(const QString& key, const QVariant& value) {
     _store->set_fullscreen(Rec::truth(value));
     return;
   }
-  _store->set_value(key, value);
-  if (WINDOW_KEYS.contains(key)) _maybe_confirm_display(row(key));
-}
-
-void SettingsPanel::_maybe_confirm_display(Control* focus_back) {
-  // The keep-or-revert countdown after a window change belongs here once it
-  // exists; until then a window change applies at once and stays unkept (the
-  // file keeps the last kept display).
-  Q_UNUSED(focus_back);
+  // Only a value the store took can need keeping; a refused one changed nothing.
+  if (_store->set_value(key, value) && WINDOW_KEYS.contains(key)) _after_window_change(row(key));
 }
 
 bool SettingsPanel::_row_key(Row* r, QKeyEvent* event) {
@@ -753,8 +751,7 @@ void SettingsPanel::reset_section() {
   _drop_rebinding();
   _store->reset_section(section);
   _refresh();
-  if (section == QLatin1String("display") && !os_owns_window() && _store->display_pending())
-    _maybe_confirm_display(_reset);
+  if (section == QLatin1String("display") && !os_owns_window() && _store->display_pending()) _open_confirm(_reset);
 }
 
 void SettingsPanel::open_privacy_page() {
@@ -786,7 +783,11 @@ bool SettingsPanel::_filter_input(QEvent* event) {
     cancel_conflict();
     return true;
   }
-  if (confirm_open()) return false;
+  // Esc answers the confirmation first: it reverts and leaves the settings open.
+  if (confirm_open()) {
+    revert_display();
+    return true;
+  }
   // The owner may free the panel on this signal; nothing of it is touched after.
   emit close_requested();
   return true;

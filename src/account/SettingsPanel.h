@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "account/DisplayConfirm.h"
 #include "engine/Control.h"
 
 class Button;
@@ -166,9 +167,22 @@ public:
 
   bool os_owns_window() const;
   bool web_display() const;
-  // The display-change confirmation is not part of this panel yet: nothing
-  // ever opens it, so window changes stay unkept until it exists.
-  bool confirm_open() const { return false; }
+  // ---- Display-change confirmation ---------------------------------------------
+  // A new window mode, size or monitor lasts only when kept within
+  // CONFIRM_SECONDS; otherwise, or on Esc or Revert, the store restores the
+  // kept display. The dialog lies on the panel's notification layer.
+  static constexpr double CONFIRM_SECONDS = 15.0;
+  bool confirm_open() const { return _confirm_id >= 0; }
+  DisplayConfirm* confirm_dialog() const { return _confirm; }
+  double confirm_seconds_left() const { return _confirm_left; }
+  bool confirm_paused() const { return _confirm_paused; }
+  QString summary_text() const;
+  void revert_display();
+  void keep_display();
+  // Opens the confirmation as a window change would, frozen at `left` seconds
+  // (previews and tools).
+  void demo_confirm(double left = 12.0);
+  void set_confirm_left(double left);
 
   static SettingsStore* store();
   static QString size_label(const QString& value);
@@ -261,7 +275,13 @@ private:
   void _refresh_volume(Row* row);
   void _refresh_window_size(Row* row);
   void _refresh_restart_note();
-  void _maybe_confirm_display(Control* focus_back);
+
+  // Display-change confirmation
+  void _after_window_change(Control* return_to);
+  void _open_confirm(Control* return_to);
+  void _close_confirm();
+  void _confirm_tick(double delta_s);
+  void _drop_confirm_on_leave();
 
   // Focus
   void _link_focus();
@@ -308,4 +328,13 @@ private:
   QVariantMap _pending_modifier;
   bool _refresh_after_click = false;
   QVariantMap _conflict;
+
+  // Display-change confirmation state
+  QPointer<DisplayConfirm> _confirm;
+  int _confirm_id = -1;
+  double _confirm_left = CONFIRM_SECONDS;
+  bool _confirm_paused = false;
+  QPointer<Control> _confirm_return;
+  QPointer<Notifications> _notes;
+  QMetaObject::Connection _confirm_ticking;
 };

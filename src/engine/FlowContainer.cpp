@@ -20,9 +20,21 @@ void FlowContainer::set_alignment(Alignment a) {
   queue_sort();
 }
 
+void FlowContainer::set_wrap(bool on) {
+  if (_wrap == on) return;
+  _wrap = on;
+  update_minimum_size();
+  queue_sort();
+}
+
 QSizeF FlowContainer::minimum_size() const {
   qreal w = 0;
-  for (Control* c : layout_children()) w = std::max(w, c->combined_minimum_size().width());
+  int n = 0;
+  for (Control* c : layout_children()) {
+    const qreal cw = c->combined_minimum_size().width();
+    w = _wrap ? std::max(w, cw) : w + cw + (n > 0 ? _h_sep : 0);
+    ++n;
+  }
   return {w, _height};
 }
 
@@ -37,7 +49,7 @@ qreal FlowContainer::flow(qreal width, bool place) {
   for (int i = 0; i < kids.size(); ++i) {
     const QSizeF m = kids[i]->combined_minimum_size();
     const qreal need = row.count == 0 ? m.width() : row.width + _h_sep + m.width();
-    if (row.count > 0 && need > width) {
+    if (_wrap && row.count > 0 && need > width) {
       rows << row;
       row = Row{i, 0, 0, 0};
     }
@@ -66,7 +78,7 @@ qreal FlowContainer::flow(qreal width, bool place) {
 
 void FlowContainer::sort_children() {
   const qreal h = flow(size().width(), true);
-  if (h != _height) {
+  if (!_wrap || h != _height) {
     _height = h;
     update_minimum_size();
   }

@@ -19,7 +19,7 @@
 #include "foundation/settings/Keybinds.h"
 #include "foundation/uikit/AvatarFrame.h"
 #include "foundation/uikit/UiTokens.h"
-#include "match/AvatarArt.h"
+#include "board/AvatarArt.h"
 #include "match/TurnTimer.h"
 #include "panels/GameOverPanel.h"
 #include "panels/PlayerBanner.h"

@@ -108,8 +108,17 @@ QCoro::Task<ApiRequester::Result> ApiRequester::send(Call call) {
   const QVariant status_attr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const QNetworkReply::NetworkError error = reply->error();
   const int status = status_attr.isValid() ? status_attr.toInt() : 0;
-  const bool completed = status > 0 && answer_completed(error, status);
-  const QByteArray bytes = completed ? reply->readAll() : QByteArray();
+  bool completed = status > 0 && answer_completed(error, status);
+  QByteArray bytes = completed ? reply->readAll() : QByteArray();
+  // The network layer now and then hands over a body cut short by a closed
+  // line as if it were whole; an uncompressed body shorter than its announced
+  // length did not complete either.
+  const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+  if (completed && announced.isValid() && reply->rawHeader("Content-Encoding").isEmpty() &&
+      bytes.size() < announced.toLongLong()) {
+    completed = false;
+    bytes.clear();
+  }
   reply->deleteLater();
   co_return decode(method, path, completed, int(error), status, bytes);
 }

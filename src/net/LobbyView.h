@@ -29,8 +29,14 @@ public:
   }
   QString mode() const { return text(NetKeys::MODE); }
   bool has_password() const { return truth(NetKeys::HAS_PASSWORD); }
-  // The turn timer in seconds; no value for none.
-  std::optional<qint64> turn_timer() const { return maybe_whole(NetKeys::TURN_TIMER); }
+  // The turn timer's setting: "off", "normal" or "relaxed"; "" when missing.
+  QString turn_timer() const { return text(NetKeys::TURN_TIMER); }
+  // The turn length in seconds; no value when missing, null or not a number.
+  std::optional<double> turn_seconds() const {
+    const QVariant v = raw(NetKeys::TURN_SECONDS);
+    if (!Rec::is_number(v)) return std::nullopt;
+    return Rec::real(v);
+  }
   LobbySeatView host() const { return LobbySeatView(raw(NetKeys::HOST)); }
   LobbySeatView guest() const { return LobbySeatView(raw(NetKeys::GUEST)); }
   // A guest sits only when the `guest` value is a record.

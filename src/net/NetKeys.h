@@ -24,6 +24,7 @@ struct NetKeys {
   static inline const QString MODE = QStringLiteral("mode");
   static inline const QString HAS_PASSWORD = QStringLiteral("has_password");
   static inline const QString TURN_TIMER = QStringLiteral("turn_timer");
+  static inline const QString TURN_SECONDS = QStringLiteral("turn_seconds");
   static inline const QString HOST = QStringLiteral("host");
   static inline const QString GUEST = QStringLiteral("guest");
   static inline const QString HOSTED = QStringLiteral("hosted");

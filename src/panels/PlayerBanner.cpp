@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/TinySwordsPack.h"
+#include "board/AvatarArt.h"
 #include "core/FrameClock.h"
 #include "core/Rec.h"
 #include "core/Timer.h"
@@ -179,11 +179,7 @@ PlayerBanner::PlayerBanner(QGraphicsItem* parent) : Control(parent) {
   _badge_label->set_vertical_alignment(Label::ALIGN_MIDDLE);
 
   // The frame needs the portraits; the top bar may not have handed them in yet.
-  if (!FramedAvatar::has_art_source())
-    FramedAvatar::set_art_source({[](const QString& team, const QString& card_type) {
-                                    return TinySwordsPack::card_texture(team, card_type).pixmap();
-                                  },
-                                  [](const QString& card_type) { return TinySwordsPack::catalog_art(card_type); }});
+  AvatarArt::install();
   _avatar = new AvatarFrame(this);
   _avatar->setObjectName(QStringLiteral("Avatar"));
   _avatar->set_position(AVATAR_AT);

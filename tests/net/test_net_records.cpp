@@ -17,7 +17,10 @@ const QVariant NUL = QVariant::fromValue(nullptr);
 template <typename View>
 using Reader = std::function<QVariant(const View&)>;
 
-QVariant opt(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); }
+template <typename T>
+QVariant opt(const std::optional<T>& v) {
+  return v ? QVariant(*v) : QVariant();
+}
 
 // Runs one row: reads `accessor` of a view over `record`.
 template <typename View>
@@ -48,7 +51,8 @@ const QMap<QString, Reader<LobbyView>>& lobby_readers() {
       {"is_waiting", [](const LobbyView& v) { return QVariant(v.is_waiting()); }},
       {"name", [](const LobbyView& v) { return QVariant(v.name()); }},
       {"has_password", [](const LobbyView& v) { return QVariant(v.has_password()); }},
-      {"turn_timer", [](const LobbyView& v) { return opt(v.turn_timer()); }},
+      {"turn_timer", [](const LobbyView& v) { return QVariant(v.turn_timer()); }},
+      {"turn_seconds", [](const LobbyView& v) { return opt(v.turn_seconds()); }},
       {"has_guest", [](const LobbyView& v) { return QVariant(v.has_guest()); }},
       {"guest_ready", [](const LobbyView& v) { return QVariant(v.guest().ready()); }},
       {"seat_of_p2", [](const LobbyView& v) { return QVariant(v.seat_of("p2").username()); }},
@@ -148,8 +152,11 @@ private slots:
         << "name" << QVariantMap{{"game_id", "g1"}, {"code", NUL}} << QVariant("g1");
     QTest::newRow("password flag of the wrong type")
         << "has_password" << QVariantMap{{"has_password", 1}} << QVariant(false);
-    QTest::newRow("turn timer") << "turn_timer" << QVariantMap{{"turn_timer", 60.0}} << QVariant(qint64(60));
-    QTest::newRow("turn timer null has no value") << "turn_timer" << QVariantMap{{"turn_timer", NUL}} << QVariant();
+    QTest::newRow("turn timer") << "turn_timer" << QVariantMap{{"turn_timer", "relaxed"}} << QVariant("relaxed");
+    QTest::newRow("turn timer of the wrong type") << "turn_timer" << QVariantMap{{"turn_timer", 60}} << QVariant("");
+    QTest::newRow("turn seconds") << "turn_seconds" << QVariantMap{{"turn_seconds", 44.6}} << QVariant(44.6);
+    QTest::newRow("turn seconds null has no value")
+        << "turn_seconds" << QVariantMap{{"turn_seconds", NUL}} << QVariant();
     QTest::newRow("guest seated") << "has_guest" << QVariantMap{{"guest", guest}} << QVariant(true);
     QTest::newRow("guest null") << "has_guest" << QVariantMap{{"guest", NUL}} << QVariant(false);
     QTest::newRow("guest of the wrong type") << "has_guest" << QVariantMap{{"guest", "p2"}} << QVariant(false);

@@ -341,7 +341,7 @@ class Api {
     // Suggestions -------------------------------------------------------------
     this.route('POST', '/api/suggestions', ({ player, body }) => {
       if (!SUGGESTION_KINDS.includes(body.kind)) return fail(422, 'Pick a kind.', { field: 'kind' });
-      if (!isText(body.text) || body.text.trim().length < 3) return fail(422, 'Tell us a little more.', { field: 'text' });
+      if (!isText(body.text) || body.text.trim().length < 10) return fail(422, 'Tell us a little more.', { field: 'text' });
       if (body.text.length > 4000) return fail(422, 'Keep it under 4000 characters.', { field: 'text' });
       if (body.contact_ok === true && !(isText(body.contact_email) && /^[^@\s]+@[^@\s]+$/.test(body.contact_email))) {
         return fail(422, 'Enter an e-mail address we can answer.', { field: 'email' });

@@ -1,4 +1,4 @@
-#include "match/AvatarArt.h"
+#include "board/AvatarArt.h"
 
 #include "board/TinySwordsPack.h"
 #include "engine/ResourceCache.h"

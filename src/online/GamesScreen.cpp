@@ -1,0 +1,1039 @@
+#include "online/GamesScreen.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "core/Rec.h"
+#include "core/Timer.h"
+#include "engine/BoxContainer.h"
+#include "engine/Button.h"
+#include "engine/CenterContainer.h"
+#include "engine/ColorRect.h"
+#include "engine/FlowContainer.h"
+#include "engine/Label.h"
+#include "engine/MarginContainer.h"
+#include "engine/PanelContainer.h"
+#include "engine/ScrollContainer.h"
+#include "engine/TextureRect.h"
+#include "engine/Tween.h"
+#include "engine/Viewport.h"
+#include "foundation/uikit/Spinner.h"
+#include "foundation/uikit/UiTokens.h"
+#include "net/GameSummaryView.h"
+#include "net/OwnMatchView.h"
+#include "foundation/uikit/FramedAvatar.h"
+#include "foundation/uikit/ProfileBanner.h"
+#include "online/FocusLinks.h"
+#include "online/GameCard.h"
+#include "online/JoinModal.h"
+#include "online/LobbyScreen.h"
+#include "online/SeatCard.h"
+
+namespace {
+
+const Button::State ALL_STATES[] = {Button::STATE_NORMAL, Button::STATE_HOVER, Button::STATE_PRESSED,
+                                    Button::STATE_DISABLED, Button::STATE_HOVER_PRESSED};
+const char* const FIT_HEIGHT = "fit_height";
+const char* const FIT_PAD = "fit_pad";
+const char* const FIT_WIDTH = "fit_width";
+const char* const GAME_ID_PROP = "game_id";
+const char* const CLOSING = "closing";
+
+Label* label(const QString& name, const QString& text, const QFont& font, int size, const QColor& color) {
+  Label* l = LobbyScreen::_label(text, font, size, color);
+  l->setObjectName(name);
+  return l;
+}
+
+QFont display() { return UiTokens::display_font(400); }
+QFont body(const QString& token = UiTokens::FONT_BODY) { return UiTokens::body_font(token); }
+
+Control* filler(bool vertical) {
+  auto* f = new Control();
+  f->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  if (vertical)
+    f->set_v_size_flags(Control::SIZE_EXPAND_FILL);
+  else
+    f->set_h_size_flags(Control::SIZE_EXPAND_FILL);
+  return f;
+}
+
+StyleBox mode_look(bool picked, const QColor& edge) {
+  StyleBox box = StyleBox::flat(picked ? UiTokens::PICK_BG : QColor(Qt::transparent), GamesScreen::RADIUS_MODE);
+  box.set_border(UiTokens::BORDER, edge);
+  return box;
+}
+
+// A square portrait well: a fill, a border and an image that covers it.
+PanelContainer* portrait(double side, double border, const QColor& edge, double radius, const QPixmap& art) {
+  auto* well = new PanelContainer();
+  well->setObjectName(QStringLiteral("Avatar"));
+  well->set_custom_minimum_size(QSizeF(side, side));
+  well->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
+  well->set_h_size_flags(Control::SIZE_SHRINK_BEGIN);
+  well->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  well->set_clip_contents(true);
+  StyleBox look = StyleBox::flat(UiTokens::PHASE_PREP_BG, radius);
+  look.set_border(border, edge);
+  look.set_content_margins_all(border);
+  well->set_style(look);
+  auto* image = new TextureRect(well);
+  image->setObjectName(QStringLiteral("Art"));
+  image->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
+  image->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
+  image->set_nearest(true);
+  image->set_texture(art);
+  return well;
+}
+
+}  // namespace
+
+// ---- Texts -------------------------------------------------------------------------------
+
+QString GamesScreen::mode_name(const QString& mode) {
+  if (mode == MODE_RANKED) return QStringLiteral("Ranked");
+  if (mode == MODE_PRIVATE) return QStringLiteral("Private");
+  return QStringLiteral("Casual");
+}
+
+QString GamesScreen::mode_caption(const QString& mode) {
+  if (mode == MODE_RANKED) return QStringLiteral("Affects rating");
+  if (mode == MODE_PRIVATE) return QStringLiteral("Password required");
+  return QStringLiteral("Anyone can join");
+}
+
+QString GamesScreen::host_sub(const QString& mode) {
+  if (mode == MODE_RANKED) return QStringLiteral("Affects your rating");
+  if (mode == MODE_PRIVATE) return QStringLiteral("Set a password");
+  return QStringLiteral("Anyone can join");
+}
+
+bool GamesScreen::can_select(const QString& mode) { return mode != MODE_RANKED || RANKED_OFFERED; }
+bool GamesScreen::quick_offered(const QString& mode) { return mode == MODE_CASUAL; }
+QString GamesScreen::title_text(const QString& mode) { return QStringLiteral("%1 games").arg(mode_name(mode)); }
+
+QString GamesScreen::count_text(int count) { return count < 0 ? QString() : QStringLiteral("%1 open").arg(count); }
+
+QString GamesScreen::quick_sub_text(const QString& mode) {
+  if (mode == MODE_PRIVATE) return QStringLiteral("Not for private games");
+  return QStringLiteral("Random %1 game").arg(mode_name(mode).toLower());
+}
+
+QString GamesScreen::empty_text(const QString& mode) {
+  return QStringLiteral("No open %1 games right now.").arg(mode_name(mode).toLower());
+}
+
+bool GamesScreen::is_private(const QVariantMap& game) { return GameCard::is_private(game); }
+
+QString GamesScreen::mine_title(const QVariantMap& entry) {
+  const OwnMatchView view(entry);
+  return view.has_opponent() ? QStringLiteral("vs %1").arg(view.opponent_name()) : QStringLiteral("Your lobby");
+}
+
+QString GamesScreen::mine_detail(const QVariantMap& entry) {
+  const OwnMatchView view(entry);
+  QStringList parts;
+  if (view.is_active()) {
+    if (view.round()) parts << QStringLiteral("Round %1").arg(*view.round());
+    const QString phase = view.phase();
+    if (!phase.isEmpty()) {
+      QStringList words =
+          QString(phase).replace(QLatin1Char('_'), QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      for (QString& w : words) w = w.left(1).toUpper() + w.mid(1).toLower();
+      parts << words.join(QLatin1Char(' '));
+    }
+    if (view.team() == QLatin1String("blue")) parts << QStringLiteral("You play Blue");
+    if (view.team() == QLatin1String("red")) parts << QStringLiteral("You play Red");
+  } else {
+    parts << (view.has_opponent() ? QStringLiteral("Lobby") : QStringLiteral("Waiting for a player")) << view.code();
+  }
+  return parts.join(QStringLiteral(" · "));
+}
+
+QString GamesScreen::mine_action(const QVariantMap& entry) {
+  return OwnMatchView(entry).is_active() ? QStringLiteral("Resume") : QStringLiteral("Open lobby");
+}
+
+// ---- Building ----------------------------------------------------------------------------
+
+GamesScreen::GamesScreen(QGraphicsItem* parent) : Control(parent) {
+  setObjectName(QStringLiteral("GamesScreen"));
+  set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+  set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _build();
+  _refresh();
+  _layout();
+}
+
+void GamesScreen::_build() {
+  auto* background = new ColorRect(UiTokens::BG_PAGE, this);
+  background->setObjectName(QStringLiteral("Background"));
+  background->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+  background->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _backdrop = new Control(this);
+  _backdrop->setObjectName(QStringLiteral("Backdrop"));
+  _backdrop->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+  _backdrop->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  auto* scrim = new ColorRect(UiTokens::LOBBY_SCRIM, this);
+  scrim->setObjectName(QStringLiteral("Scrim"));
+  scrim->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+  scrim->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _frame = new Control(this);
+  _frame->setObjectName(QStringLiteral("Frame"));
+  _frame->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  auto* row = new HBoxContainer(_frame);
+  row->setObjectName(QStringLiteral("Row"));
+  row->set_separation(0);
+  row->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  PanelContainer* rail = rail_panel();
+  row->add_child(rail);
+  _build_rail(rail);
+  auto* content = new Control();
+  content->setObjectName(QStringLiteral("Content"));
+  content->set_clip_contents(true);
+  content->set_h_size_flags(SIZE_EXPAND_FILL);
+  content->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  row->add_child(content);
+  _build_content(content);
+
+  _modal = new JoinModal(_frame);
+  connect(_modal, &JoinModal::id_join_requested, this, &GamesScreen::id_join_requested);
+  connect(_modal, &JoinModal::password_join_requested, this, &GamesScreen::password_join_requested);
+  connect(_modal, &JoinModal::create_requested, this,
+          [this](const QString& password) { emit host_requested(MODE_PRIVATE, password); });
+  connect(_modal, &JoinModal::closed, this, &GamesScreen::_on_modal_closed);
+
+  _poll = new Timer(this);
+  _poll->setObjectName(QStringLiteral("Poll"));
+  _poll->set_one_shot(false);
+  _poll->set_wait_time(POLL_SECONDS);
+  connect(_poll, &Timer::timeout, this, [this] { emit list_requested(_mode); });
+  _built = true;
+}
+
+void GamesScreen::_fit(Button* button, Control* content, double height, double pad, bool fit_width) {
+  button->setProperty(FIT_HEIGHT, height);
+  button->setProperty(FIT_PAD, pad);
+  button->setProperty(FIT_WIDTH, fit_width);
+  content->setObjectName(QStringLiteral("Content"));
+  content->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  button->add_child(content);
+  content->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+  content->set_offsets(pad, 0, -pad, 0);
+  connect(content, &Control::minimum_size_changed, button, [this, button] { _apply_fit(button); });
+  _apply_fit(button);
+  Timer::after(button, 0, [this, button] { _apply_fit(button); });
+}
+
+void GamesScreen::_apply_fit(Button* button) {
+  auto* content = button->find_as<Control>(QStringLiteral("Content"));
+  if (!content || !button->property(FIT_HEIGHT).isValid()) return;
+  const QSizeF need = content->combined_minimum_size();
+  const double pad = button->property(FIT_PAD).toDouble();
+  const double h = std::max(button->property(FIT_HEIGHT).toDouble(), need.height() + 8);
+  const double w =
+      button->property(FIT_WIDTH).toBool() ? need.width() + 2 * pad : button->custom_minimum_size().width();
+  button->set_custom_minimum_size(QSizeF(w, h));
+}
+
+void GamesScreen::_refit(Button* button, double height) {
+  if (!button || !button->property(FIT_HEIGHT).isValid()) return;
+  button->setProperty(FIT_HEIGHT, height);
+  _apply_fit(button);
+}
+
+Button* GamesScreen::_mode_button(const QString& mode) {
+  auto* b = new Button();
+  b->setObjectName(mode_name(mode));
+  b->set_focus_mode(FOCUS_ALL);
+  b->set_cursor_shape(Qt::PointingHandCursor);
+  b->set_focus_style(UiTokens::focus_ring_style(RADIUS_MODE));
+  auto* content = new HBoxContainer();
+  content->set_separation(8);
+  auto* names = new VBoxContainer();
+  names->setObjectName(QStringLiteral("Names"));
+  names->set_separation(0);
+  names->set_alignment(BoxContainer::ALIGNMENT_CENTER);
+  names->set_h_size_flags(SIZE_EXPAND_FILL);
+  names->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  names->add_child(label(QStringLiteral("Name"), mode_name(mode), display(), 28, UiTokens::TEXT_DIM));
+  Label* caption = label(QStringLiteral("Caption"), mode_caption(mode), body(), 15, UiTokens::CAPTION_LIST);
+  caption->set_text_overrun(Label::OVERRUN_ELLIPSIS);
+  names->add_child(caption);
+  content->add_child(names);
+  Label* count = label(QStringLiteral("Count"), QString(), body(UiTokens::FONT_BODY_BOLD), 19, UiTokens::TEXT_ROUND);
+  count->set_v_size_flags(SIZE_SHRINK_CENTER);
+  content->add_child(count);
+  _fit(b, content, MODE_HEIGHT, RAIL_ITEM_PAD, false);
+  if (!can_select(mode)) {
+    b->set_disabled(true);
+    b->set_focus_mode(FOCUS_NONE);
+    b->set_cursor_shape(Qt::ArrowCursor);
+    QColor m = b->modulate();
+    m.setAlphaF(UiTokens::RANKED_OFF_ALPHA);
+    b->set_modulate(m);
+  }
+  connect(b, &Button::pressed, this, [this, mode] { select_mode(mode); });
+  return b;
+}
+
+void GamesScreen::_build_rail(PanelContainer* rail) {
+  auto* items = rail->find_as<BoxContainer>(QStringLiteral("Items"));
+  _back = rail_back_button();
+  connect(_back, &Button::pressed, this, &GamesScreen::back_requested);
+  items->add_child(_back);
+  items->add_child(rail_rule());
+  for (const QString& mode : MODES) {
+    Button* b = _mode_button(mode);
+    _mode_buttons.insert(mode, b);
+    items->add_child(b);
+  }
+  items->add_child(filler(true));
+
+  _quick = new Button();
+  _quick->setObjectName(QStringLiteral("QuickPlay"));
+  StyleBox gold = UiTokens::gold_style(UiTokens::GOLD, 12);
+  StyleBox hover = UiTokens::gold_style(UiTokens::GOLD_HOVER, 12);
+  _quick->set_style(Button::STATE_NORMAL, gold);
+  _quick->set_style(Button::STATE_DISABLED, gold);
+  _quick->set_style(Button::STATE_HOVER, hover);
+  _quick->set_style(Button::STATE_PRESSED, hover);
+  _quick->set_style(Button::STATE_HOVER_PRESSED, hover);
+  _quick->set_focus_style(LobbyScreen::_gold_ring(12));
+  auto* quick_content = new VBoxContainer();
+  quick_content->set_separation(0);
+  quick_content->set_alignment(BoxContainer::ALIGNMENT_CENTER);
+  quick_content->add_child(
+      label(QStringLiteral("Name"), QStringLiteral("Quick Play"), display(), 30, UiTokens::GOLD_INK));
+  _quick_caption = label(QStringLiteral("Caption"), QString(), body(UiTokens::FONT_BODY_BOLD), 18, UiTokens::QUICK_SUB);
+  _quick_caption->set_text_overrun(Label::OVERRUN_ELLIPSIS);
+  quick_content->add_child(_quick_caption);
+  _fit(_quick, quick_content, QUICK_HEIGHT, RAIL_ITEM_PAD, false);
+  _quick->set_disabled(true);
+  _quick->set_focus_mode(FOCUS_NONE);
+  connect(_quick, &Button::pressed, this, [this] {
+    if (quick_offered(_mode)) emit quick_requested(_mode);
+  });
+  items->add_child(_quick);
+
+  _bot = new Button();
+  _bot->setObjectName(QStringLiteral("PlayVsBot"));
+  _bot->set_focus_mode(FOCUS_ALL);
+  _bot->set_cursor_shape(Qt::PointingHandCursor);
+  for (Button::State s : ALL_STATES) _bot->set_style(s, _box(UiTokens::PICK_BG, UiTokens::OUTLINE_BUTTON, 12));
+  _bot->set_style(Button::STATE_HOVER, _box(UiTokens::PICK_BG, UiTokens::GOLD, 12));
+  _bot->set_style(Button::STATE_PRESSED, _box(UiTokens::PICK_BG, UiTokens::GOLD, 12));
+  _bot->set_style(Button::STATE_HOVER_PRESSED, _box(UiTokens::PICK_BG, UiTokens::GOLD, 12));
+  _bot->set_focus_style(UiTokens::focus_ring_style(12));
+  auto* bot_content = new HBoxContainer();
+  bot_content->set_separation(BOT_GAP);
+  bot_content->add_child(portrait(BOT_PORTRAIT, 2, UiTokens::SEAT_LINE, 7,
+                                  FramedAvatar::avatar_texture(QStringLiteral("red"), QStringLiteral("mage"))));
+  Label* bot_name = label(QStringLiteral("Name"), QStringLiteral("Play vs Bot"), display(), 25, UiTokens::TEXT);
+  bot_name->set_text_overrun(Label::OVERRUN_ELLIPSIS);
+  bot_name->set_h_size_flags(SIZE_EXPAND_FILL);
+  bot_name->set_v_size_flags(SIZE_SHRINK_CENTER);
+  bot_content->add_child(bot_name);
+  _fit(_bot, bot_content, BOT_HEIGHT, 8, false);
+  connect(_bot, &Button::pressed, this, &GamesScreen::bot_requested);
+  items->add_child(_bot);
+}
+
+void GamesScreen::_build_content(Control* content) {
+  auto* column = new VBoxContainer(content);
+  column->setObjectName(QStringLiteral("Column"));
+  column->set_separation(0);
+  column->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
+
+  auto* header_margin = new MarginContainer(column);
+  header_margin->setObjectName(QStringLiteral("HeaderMargin"));
+  header_margin->set_margins(HEADER_PAD_X, HEADER_PAD_TOP, HEADER_PAD_X, HEADER_PAD_BOTTOM);
+  header_margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  auto* header = new HBoxContainer(header_margin);
+  header->setObjectName(QStringLiteral("Header"));
+  header->set_separation(HEADER_GAP);
+  header->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _title = label(QStringLiteral("Title"), QString(), display(), 33, UiTokens::TEXT);
+  _title->set_v_size_flags(SIZE_SHRINK_CENTER);
+  _count = label(QStringLiteral("OpenCount"), QString(), body(UiTokens::FONT_BODY_BOLD), 21, UiTokens::TEXT_MUTE);
+  _count->set_v_size_flags(SIZE_SHRINK_CENTER);
+  header->add_child(_title);
+  header->add_child(_count);
+  header->add_child(filler(false));
+  _join_id = new Button();
+  _join_id->setObjectName(QStringLiteral("JoinById"));
+  _join_id->set_focus_mode(FOCUS_ALL);
+  _join_id->set_cursor_shape(Qt::PointingHandCursor);
+  for (Button::State s : ALL_STATES) _join_id->set_style(s, _box(UiTokens::BG_WELL, UiTokens::DIVIDER, ID_RADIUS));
+  _join_id->set_style(Button::STATE_HOVER, _box(UiTokens::BG_WELL, UiTokens::OUTLINE_BUTTON, ID_RADIUS));
+  _join_id->set_style(Button::STATE_PRESSED, _box(UiTokens::BG_WELL, UiTokens::OUTLINE_BUTTON, ID_RADIUS));
+  _join_id->set_style(Button::STATE_HOVER_PRESSED, _box(UiTokens::BG_WELL, UiTokens::OUTLINE_BUTTON, ID_RADIUS));
+  _join_id->set_focus_style(UiTokens::focus_ring_style(ID_RADIUS));
+  _join_id->set_v_size_flags(SIZE_SHRINK_CENTER);
+  auto* id_content = new HBoxContainer();
+  id_content->set_separation(ID_GAP);
+  for (Label* l : {label(QStringLiteral("Hash"), QStringLiteral("#"), display(), 24, UiTokens::GOLD_ID),
+                   label(QStringLiteral("Name"), QStringLiteral("Join by game ID"), body(UiTokens::FONT_BODY_SEMIBOLD),
+                         21, UiTokens::TEXT_DIM)}) {
+    l->set_v_size_flags(SIZE_SHRINK_CENTER);
+    id_content->add_child(l);
+  }
+  _fit(_join_id, id_content, ID_HEIGHT, RAIL_ITEM_PAD, true);
+  connect(_join_id, &Button::pressed, this, [this] { open_join_by_id(); });
+  header->add_child(_join_id);
+
+  _strip_margin = new MarginContainer(column);
+  _strip_margin->setObjectName(QStringLiteral("YourMatchesStrip"));
+  _strip_margin->set_margins(HEADER_PAD_X, MINE_PAD_TOP, HEADER_PAD_X, 0);
+  _strip_margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  auto* strip = new VBoxContainer(_strip_margin);
+  strip->setObjectName(QStringLiteral("YourMatches"));
+  strip->set_separation(8);
+  strip->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _strip = strip;
+  strip->add_child(label(QStringLiteral("Heading"), QStringLiteral("YOUR MATCHES"),
+                         SeatCard::_spaced(body(UiTokens::FONT_BODY_BOLD), 1), 15, UiTokens::GOLD));
+  _strip_rows = new HBoxContainer(strip);
+  _strip_rows->setObjectName(QStringLiteral("Rows"));
+  _strip_rows->set_separation(MINE_GAP);
+  _strip_rows->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _strip_margin->set_visible(false);
+
+  _scroll = new ScrollContainer(column);
+  _scroll->setObjectName(QStringLiteral("Scroll"));
+  _scroll->set_v_size_flags(SIZE_EXPAND_FILL);
+  _scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
+  _scroll->set_mouse_filter(MOUSE_FILTER_PASS);
+  _pad = new MarginContainer(_scroll);
+  _pad->setObjectName(QStringLiteral("Pad"));
+  _pad->set_margins(CARDS_PAD_X, CARDS_PAD_TOP, CARDS_PAD_X, CARDS_PAD_BOTTOM);
+  _pad->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _cards = new FlowContainer(_pad);
+  _cards->setObjectName(QStringLiteral("Cards"));
+  _cards->set_h_separation(CARD_GAP);
+  _cards->set_v_separation(CARD_GAP);
+  _cards->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  connect(_cards, &Container::sort_children_done, this, &GamesScreen::_relink_grid);
+
+  _host_card = new Button();
+  _host_card->setObjectName(QStringLiteral("HostGame"));
+  _host_card->set_custom_minimum_size(card_size());
+  _host_card->set_focus_mode(FOCUS_ALL);
+  _host_card->set_cursor_shape(Qt::PointingHandCursor);
+  for (Button::State s : ALL_STATES)
+    _host_card->set_style(s, StyleBox::flat(UiTokens::HOST_CARD_BG, UiTokens::RADIUS_GAME_CARD));
+  _host_card->set_focus_style(UiTokens::focus_ring_style(UiTokens::RADIUS_GAME_CARD));
+  _host_card->set_draw_hook([this](QPainter* p) {
+    LobbyScreen::draw_dashed_round_rect(p, _host_card->rect(), UiTokens::RADIUS_GAME_CARD,
+                                        _host_card->is_hovered() ? UiTokens::GOLD : UiTokens::OUTLINE_BUTTON,
+                                        UiTokens::BORDER + 0.7);
+  });
+  connect(_host_card, &Control::mouse_entered, _host_card, [this] { _host_card->queue_redraw(); });
+  connect(_host_card, &Control::mouse_exited, _host_card, [this] { _host_card->queue_redraw(); });
+  auto* host_content = new VBoxContainer(_host_card);
+  host_content->setObjectName(QStringLiteral("Content"));
+  host_content->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+  host_content->set_separation(HOST_GAP);
+  host_content->set_alignment(BoxContainer::ALIGNMENT_CENTER);
+  host_content->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  Label* plus = label(QStringLiteral("Plus"), QStringLiteral("+"), display(), 75, UiTokens::GOLD);
+  Label* host_name = label(QStringLiteral("Name"), QStringLiteral("Host a game"), display(), 30, UiTokens::TEXT);
+  _host_caption = label(QStringLiteral("Caption"), QString(), body(), 20, UiTokens::CAPTION_LIST);
+  for (Label* l : {plus, host_name, _host_caption}) {
+    l->set_horizontal_alignment(Label::ALIGN_CENTER);
+    host_content->add_child(l);
+  }
+  connect(_host_card, &Button::pressed, this, [this] {
+    if (_mode == MODE_PRIVATE)
+      open_host_password();
+    else
+      emit host_requested(_mode, QString());
+  });
+  connect(_host_card, &Control::focus_entered, this, [this] { _scroll->ensure_control_visible(_host_card); });
+  _cards->add_child(_host_card);
+
+  auto* empty = new CenterContainer();
+  empty->setObjectName(QStringLiteral("Empty"));
+  empty->set_custom_minimum_size(QSizeF(EMPTY_WIDTH, card_size().height()));
+  empty->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  auto* empty_column = new VBoxContainer(empty);
+  empty_column->setObjectName(QStringLiteral("Column"));
+  empty_column->set_separation(10);
+  empty_column->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _empty_title = label(QStringLiteral("EmptyTitle"), QString(), display(), 28, UiTokens::TEXT);
+  Label* hint = label(QStringLiteral("EmptyHint"), EMPTY_HINT, body(), 19, UiTokens::TEXT_DIM);
+  for (Label* l : {_empty_title, hint}) {
+    l->set_autowrap(Label::AUTOWRAP_WORD);
+    l->set_custom_minimum_size(QSizeF(440, 0));
+    empty_column->add_child(l);
+  }
+  _empty = empty;
+  _empty->set_visible(false);
+  _cards->add_child(_empty);
+}
+
+void GamesScreen::set_backdrop(Control* board) {
+  if (!board) return;
+  _backdrop->add_child(board);
+  QList<Control*> todo{board};
+  while (!todo.isEmpty()) {
+    Control* c = todo.takeLast();
+    c->set_focus_mode(FOCUS_NONE);
+    c->set_mouse_filter(MOUSE_FILTER_IGNORE);
+    todo << c->child_controls();
+  }
+}
+
+// ---- Refresh ------------------------------------------------------------------------------
+
+int GamesScreen::count_for(const QString& mode) const {
+  const QVariant v = _counts.value(mode);
+  return Rec::is_whole(v) ? int(Rec::whole(v)) : -1;
+}
+
+QString GamesScreen::mode_count(const QString& mode) const {
+  Button* b = mode_button(mode);
+  auto* l = b ? b->find_as<Label>(QStringLiteral("Content/Count")) : nullptr;
+  return l && l->isVisible() ? l->text() : QString();
+}
+
+void GamesScreen::_refresh_counts() {
+  for (const QString& mode : MODES) {
+    Button* b = _mode_buttons.value(mode);
+    const bool picked = mode == _mode;
+    auto* count = b->find_as<Label>(QStringLiteral("Content/Count"));
+    const int n = count_for(mode);
+    count->set_visible(can_select(mode) && n >= 0);
+    count->set_text(n >= 0 ? QString::number(n) : QString());
+    count->set_font_color(picked ? UiTokens::GOLD : UiTokens::TEXT_ROUND);
+  }
+  const int n = count_for(_mode);
+  _count->set_text(count_text(n));
+  _count->set_font_color(n > 0 ? UiTokens::OK_MENU_TEXT : UiTokens::TEXT_MUTE);
+}
+
+void GamesScreen::_refresh() {
+  for (const QString& mode : MODES) {
+    Button* b = _mode_buttons.value(mode);
+    const bool picked = mode == _mode;
+    const StyleBox plain = mode_look(picked, picked ? UiTokens::GOLD : QColor(Qt::transparent));
+    b->set_style(Button::STATE_NORMAL, plain);
+    b->set_style(Button::STATE_DISABLED, plain);
+    const StyleBox over = picked || !can_select(mode) ? plain : mode_look(false, UiTokens::OUTLINE_BUTTON);
+    for (Button::State s : {Button::STATE_HOVER, Button::STATE_PRESSED, Button::STATE_HOVER_PRESSED})
+      b->set_style(s, over);
+    b->find_as<Label>(QStringLiteral("Content/Names/Name"))
+        ->set_font_color(picked ? UiTokens::TEXT_BRIGHT : UiTokens::TEXT_DIM);
+  }
+  _refresh_counts();
+  _quick_caption->set_text(quick_sub_text(_mode));
+  const bool offered = quick_offered(_mode);
+  const bool had_focus = _quick->has_focus();
+  _quick->set_disabled(!offered);
+  _quick->set_focus_mode(offered ? FOCUS_ALL : FOCUS_NONE);
+  _quick->set_cursor_shape(offered ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  QColor m = _quick->modulate();
+  m.setAlphaF(offered ? 1.0 : UiTokens::QUICK_OFF_ALPHA);
+  _quick->set_modulate(m);
+  if (!offered && had_focus) FocusLinks::give(mode_button(_mode), false);
+  _title->set_text(title_text(_mode));
+  _host_caption->set_text(host_sub(_mode));
+  _empty_title->set_text(empty_text(_mode));
+  _empty->set_visible(is_empty_state());
+  _relink_focus();
+}
+
+// ---- Mode, polling, lists -----------------------------------------------------------------
+
+void GamesScreen::select_mode(const QString& mode) {
+  if (!MODES.contains(mode) || !can_select(mode) || mode == _mode) return;
+  _mode = mode;
+  _loaded = false;
+  for (GameCard* card : std::as_const(_cards_by_id)) {
+    card->set_visible(false);
+    card->deleteLater();
+  }
+  // Cards still fading from the last list go at once too.
+  for (Control* c : _cards->child_controls())
+    if (c->property(CLOSING).toBool()) {
+      c->set_visible(false);
+      c->deleteLater();
+    }
+  _cards_by_id.clear();
+  _records.clear();
+  _order.clear();
+  _scroll->set_scroll(QPointF(0, 0));
+  _refresh();
+  if (_polling) {
+    _poll->start(POLL_SECONDS);
+    emit list_requested(_mode);
+  }
+}
+
+void GamesScreen::start_polling() {
+  _polling = true;
+  _poll->start(POLL_SECONDS);
+  emit list_requested(_mode);
+}
+
+QVariantList GamesScreen::games() const {
+  QVariantList out;
+  for (const QString& id : _order) out << _records.value(id);
+  return out;
+}
+
+GameCard* GamesScreen::_new_card(const QVariantMap& game) {
+  auto* card = new GameCard();
+  const QString id = GameSummaryView(game).game_id();
+  card->setObjectName(QStringLiteral("Card-%1").arg(id));
+  card->set_custom_minimum_size(card_size());
+  card->bind(game);
+  connect(card, &GameCard::join_requested, this, &GamesScreen::_on_card_join);
+  // The grid scrolls to whichever card takes the focus.
+  connect(card->join_button(), &Control::focus_entered, this, [this, card] { _scroll->ensure_control_visible(card); });
+  _cards->add_child(card);
+  return card;
+}
+
+void GamesScreen::_fade_out(GameCard* card) {
+  card->setProperty(CLOSING, true);
+  card->set_mouse_filter_recursive(MOUSE_FILTER_IGNORE);
+  card->join_button()->set_disabled(true);
+  card->join_button()->set_focus_mode(FOCUS_NONE);
+  QColor to = card->modulate();
+  to.setAlphaF(0);
+  Tween* fade = Tween::create(card);
+  fade->tween_property(card, "modulate", to, FADE_SECONDS);
+  fade->tween_callback([card] { card->deleteLater(); });
+}
+
+void GamesScreen::apply_games(const QVariantList& list, const QVariant& counts) {
+  if (Rec::is_map(counts)) _counts = Rec::map(counts);
+
+  QList<QString> incoming;
+  QHash<QString, QVariantMap> records;
+  for (const QVariant& entry : list) {
+    if (!Rec::is_map(entry)) continue;
+    const QVariantMap game = Rec::map(entry);
+    const QString id = GameSummaryView(game).game_id();
+    // One card per game: a repeated id keeps its first place and its last record.
+    if (id.isEmpty()) continue;
+    if (!records.contains(id)) incoming << id;
+    records.insert(id, game);
+  }
+
+  Control* focus = FocusLinks::focused(this);
+  int focused_at = -1;
+  for (int i = 0; i < _order.size(); ++i)
+    if (FocusLinks::is_inside(focus, _cards_by_id.value(_order[i]))) focused_at = i;
+
+  QList<QString> kept;
+  for (const QString& id : std::as_const(_order)) {
+    GameCard* card = _cards_by_id.value(id);
+    if (records.contains(id)) {
+      kept << id;
+      card->bind(records.value(id));
+    } else {
+      _cards_by_id.remove(id);
+      _fade_out(card);
+    }
+  }
+  QList<QString> fresh;
+  for (const QString& id : std::as_const(incoming)) {
+    if (_cards_by_id.contains(id)) continue;
+    fresh << id;
+    _cards_by_id.insert(id, _new_card(records.value(id)));
+  }
+  _order = _loaded ? fresh + kept : incoming;
+  _records = records;
+  _loaded = true;
+
+  for (int i = 0; i < _order.size(); ++i) _cards->move_child(_cards_by_id.value(_order[i]), 2 + i);
+  _refresh();
+
+  if (focused_at >= 0) {
+    Control* now = FocusLinks::focused(this);
+    const bool lost = !now || !FocusLinks::can_focus(now) || !FocusLinks::is_inside(now, this) || [&] {
+      for (QGraphicsItem* it = now; it; it = it->parentItem())
+        if (auto* c = qobject_cast<Control*>(it->toGraphicsObject()); c && c->property(CLOSING).toBool()) return true;
+      return false;
+    }();
+    if (lost) {
+      if (_order.isEmpty())
+        FocusLinks::give(_host_card, false);
+      else
+        FocusLinks::give(_cards_by_id.value(_order[std::min(focused_at, int(_order.size()) - 1)])->join_button(),
+                         false);
+    }
+  }
+}
+
+void GamesScreen::apply_counts(const QVariant& counts) {
+  if (!Rec::is_map(counts)) return;
+  _counts = Rec::map(counts);
+  _refresh_counts();
+}
+
+GameCard* GamesScreen::card_for(const QString& game_id) const { return _cards_by_id.value(game_id); }
+
+void GamesScreen::activate_card(const QString& game_id) {
+  if (GameCard* card = card_for(game_id)) _on_card_join(card->game());
+}
+
+void GamesScreen::_on_card_join(const QVariantMap& game) {
+  if (is_private(game)) {
+    open_password(game);
+    return;
+  }
+  emit join_requested(GameSummaryView(game).game_id(), QString());
+}
+
+// ---- Own matches --------------------------------------------------------------------------
+
+void GamesScreen::apply_mine(const QVariantList& list) {
+  QVariantList kept;
+  for (const QVariant& entry : list) {
+    if (kept.size() >= MINE_MAX) break;
+    if (Rec::is_map(entry) && !OwnMatchView(entry).game_id().isEmpty()) kept << entry;
+  }
+  const QString key = QString::fromUtf8(QJsonDocument::fromVariant(kept).toJson(QJsonDocument::Compact));
+  if (key == _mine_key) return;
+  _mine_key = key;
+  _mine = kept;
+  _rebuild_strip();
+}
+
+Control* GamesScreen::mine_strip() const { return _strip_margin; }
+
+void GamesScreen::_rebuild_strip() {
+  QString remembered;
+  const Control* focus = FocusLinks::focused(this);
+  for (Button* b : std::as_const(_mine_buttons))
+    if (b == focus) remembered = b->property(GAME_ID_PROP).toString();
+  for (Control* row : _strip_rows->child_controls()) {
+    row->set_visible(false);
+    row->deleteLater();
+  }
+  _mine_buttons.clear();
+  const double row_pad = _phone ? UiTokens::PHONE_MINE_PAD : 10;
+  const double button_h = _phone ? UiTokens::PHONE_TOUCH : MINE_BUTTON_HEIGHT;
+  bool remembered_found = false;
+  for (const QVariant& v : std::as_const(_mine)) {
+    const QVariantMap entry = Rec::map(v);
+    const OwnMatchView view(entry);
+    auto* row = new PanelContainer();
+    row->setObjectName(QStringLiteral("Mine-%1").arg(view.game_id()));
+    row->setProperty(GAME_ID_PROP, view.game_id());
+    row->set_h_size_flags(SIZE_EXPAND_FILL);
+    row->set_cursor_shape(Qt::PointingHandCursor);
+    StyleBox look = StyleBox::flat(UiTokens::PICK_BG, 10);
+    look.set_border(UiTokens::BORDER, UiTokens::GOLD);
+    look.set_content_margins(MINE_PAD_X, row_pad, 12, row_pad);
+    row->set_style(look);
+    row->set_custom_minimum_size(QSizeF(0, std::max<double>(MINE_ROW_HEIGHT, button_h + 2 * row_pad)));
+    connect(row, &Control::gui_event, this, [this, entry](QEvent* event) {
+      if (event->type() != QEvent::GraphicsSceneMousePress) return;
+      if (static_cast<QGraphicsSceneMouseEvent*>(event)->button() != Qt::LeftButton) return;
+      event->accept();
+      emit resume_requested(entry);
+    });
+    auto* items = new HBoxContainer(row);
+    items->setObjectName(QStringLiteral("Items"));
+    items->set_separation(MINE_GAP);
+    items->set_mouse_filter(MOUSE_FILTER_IGNORE);
+    PanelContainer* face = portrait(
+        MINE_AVATAR, 2, UiTokens::SEAT_LINE, 6,
+        view.has_opponent()
+            ? FramedAvatar::avatar_texture(QStringLiteral("blue"), view.opponent_avatar().isEmpty() ? QStringLiteral("knight")
+                                                                                              : view.opponent_avatar())
+            : QPixmap());
+    if (!view.has_opponent()) {
+      Label* q = label(QStringLiteral("Question"), QStringLiteral("?"), display(), 24, UiTokens::TEXT_MUTE);
+      q->set_horizontal_alignment(Label::ALIGN_CENTER);
+      q->set_vertical_alignment(Label::ALIGN_MIDDLE);
+      face->add_child(q);
+    }
+    items->add_child(face);
+    auto* texts = new VBoxContainer();
+    texts->setObjectName(QStringLiteral("Texts"));
+    texts->set_separation(0);
+    texts->set_alignment(BoxContainer::ALIGNMENT_CENTER);
+    texts->set_h_size_flags(SIZE_EXPAND_FILL);
+    texts->set_mouse_filter(MOUSE_FILTER_IGNORE);
+    Label* title = label(QStringLiteral("Title"), mine_title(entry), display(), 21, UiTokens::TEXT);
+    Label* detail = label(QStringLiteral("Detail"), mine_detail(entry), body(), 15, UiTokens::CAPTION_LIST);
+    for (Label* l : {title, detail}) {
+      l->set_text_overrun(Label::OVERRUN_ELLIPSIS);
+      texts->add_child(l);
+    }
+    items->add_child(texts);
+    Button* resume = LobbyScreen::_gold_button(mine_action(entry), 20, button_h);
+    resume->setObjectName(QStringLiteral("Resume"));
+    resume->setProperty(GAME_ID_PROP, view.game_id());
+    resume->set_custom_minimum_size(QSizeF(MINE_BUTTON_WIDTH, button_h));
+    resume->set_v_size_flags(SIZE_SHRINK_CENTER);
+    connect(resume, &Button::pressed, this, [this, entry] { emit resume_requested(entry); });
+    auto* spinner = new Spinner(resume);
+    spinner->setObjectName(QStringLiteral("Spinner"));
+    spinner->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+    spinner->set_offsets(0, MINE_SPINNER_INSET, 0, -MINE_SPINNER_INSET);
+    spinner->arc_color = UiTokens::GOLD_INK;
+    QColor track = UiTokens::GOLD_INK;
+    track.setAlphaF(0.25);
+    spinner->track_color = track;
+    spinner->thickness = 3;
+    spinner->set_mouse_filter(MOUSE_FILTER_IGNORE);
+    spinner->set_visible(false);
+    items->add_child(resume);
+    _mine_buttons << resume;
+    _strip_rows->add_child(row);
+    if (view.game_id() == remembered) {
+      remembered_found = true;
+      QPointer<Button> target(resume);
+      Timer::after(this, 0, [target] {
+        if (target) FocusLinks::give(target, false);
+      });
+    }
+  }
+  _strip_margin->set_visible(!_mine_buttons.isEmpty());
+  _apply_resuming();
+  _relink_focus();
+  if (!remembered.isEmpty() && !remembered_found) focus_first();
+}
+
+void GamesScreen::set_resuming(const QString& game_id) {
+  _resuming_id = game_id;
+  _apply_resuming();
+}
+
+void GamesScreen::_apply_resuming() {
+  for (int i = 0; i < _mine_buttons.size(); ++i) {
+    Button* b = _mine_buttons[i];
+    const QString id = b->property(GAME_ID_PROP).toString();
+    const bool joining = !_resuming_id.isEmpty() && _resuming_id == id;
+    b->set_text(joining ? QString() : mine_action(Rec::map(_mine.value(i))));
+    b->set_cursor_shape(joining ? Qt::BusyCursor : Qt::PointingHandCursor);
+    if (auto* s = b->find_as<Control>(QStringLiteral("Spinner"))) s->set_visible(joining);
+    if (auto* row =
+            qobject_cast<Control*>(b->parentItem() ? b->parentItem()->parentItem()->toGraphicsObject() : nullptr))
+      row->set_cursor_shape(joining ? Qt::BusyCursor : Qt::PointingHandCursor);
+  }
+}
+
+Button* GamesScreen::mine_button(const QString& game_id) const {
+  for (Button* b : _mine_buttons)
+    if (b->property(GAME_ID_PROP).toString() == game_id) return b;
+  return nullptr;
+}
+
+// ---- The join modal ------------------------------------------------------------------------
+
+void GamesScreen::_remember_opener() {
+  Control* focus = FocusLinks::focused(this);
+  if (FocusLinks::is_inside(focus, _modal)) return;
+  _opener = FocusLinks::is_inside(focus, this) ? focus : nullptr;
+}
+
+JoinModal* GamesScreen::open_join_by_id() {
+  _remember_opener();
+  _modal->open_id();
+  emit join_by_id_requested();
+  return _modal;
+}
+
+JoinModal* GamesScreen::open_password(const QVariantMap& game) {
+  _remember_opener();
+  _modal->open_password(game, false);
+  return _modal;
+}
+
+JoinModal* GamesScreen::open_host_password() {
+  _opener = _host_card;
+  _modal->open_host();
+  return _modal;
+}
+
+void GamesScreen::_on_modal_closed() {
+  Control* opener = _opener;
+  _opener = nullptr;
+  if (opener && opener->isVisible() && FocusLinks::can_focus(opener))
+    FocusLinks::give(opener, false);
+  else
+    focus_first();
+}
+
+// ---- Focus ----------------------------------------------------------------------------------
+
+Button* GamesScreen::mode_button(const QString& mode) const { return _mode_buttons.value(mode); }
+Control* GamesScreen::first_focus() const { return mode_button(_mode); }
+void GamesScreen::focus_first(bool show_ring) { FocusLinks::give(first_focus(), show_ring); }
+void GamesScreen::focus_host() { FocusLinks::give(_host_card, false); }
+
+QList<Control*> GamesScreen::rail_controls() const {
+  QList<Control*> out{_back};
+  for (const QString& mode : MODES)
+    if (can_select(mode)) out << _mode_buttons.value(mode);
+  if (!_quick->is_disabled()) out << _quick;
+  out << _bot;
+  return out;
+}
+
+QList<Control*> GamesScreen::card_controls() const {
+  QList<Control*> out{_host_card};
+  // The map may lag the order for a moment while a list is applied.
+  for (const QString& id : _order)
+    if (GameCard* card = _cards_by_id.value(id)) out << card->join_button();
+  return out;
+}
+
+QList<Control*> GamesScreen::focus_controls() const {
+  QList<Control*> out = rail_controls();
+  out << _join_id;
+  for (Button* b : _mine_buttons) out << b;
+  out << card_controls();
+  return out;
+}
+
+void GamesScreen::_relink_focus() {
+  FocusLinks::link_tab_chain(focus_controls());
+  Control* picked = mode_button(_mode);
+  Control* first_strip = _mine_buttons.isEmpty() ? nullptr : _mine_buttons.first();
+  const QList<Control*> rail = rail_controls();
+  for (int i = 0; i < rail.size(); ++i) {
+    FocusLinks::set_side(rail[i], SIDE_TOP, rail[std::max(0, i - 1)]);
+    FocusLinks::set_side(rail[i], SIDE_BOTTOM, rail[std::min(int(rail.size()) - 1, i + 1)]);
+    FocusLinks::set_side(rail[i], SIDE_LEFT, rail[i]);
+    FocusLinks::set_side(rail[i], SIDE_RIGHT, _host_card);
+  }
+  FocusLinks::set_side(_join_id, SIDE_TOP, _join_id);
+  FocusLinks::set_side(_join_id, SIDE_RIGHT, _join_id);
+  FocusLinks::set_side(_join_id, SIDE_LEFT, picked);
+  FocusLinks::set_side(_join_id, SIDE_BOTTOM, first_strip ? first_strip : static_cast<Control*>(_host_card));
+  for (int i = 0; i < _mine_buttons.size(); ++i) {
+    Button* b = _mine_buttons[i];
+    FocusLinks::set_side(b, SIDE_TOP, _join_id);
+    FocusLinks::set_side(b, SIDE_BOTTOM, _host_card);
+    FocusLinks::set_side(b, SIDE_LEFT, i == 0 ? picked : _mine_buttons[i - 1]);
+    FocusLinks::set_side(b, SIDE_RIGHT, _mine_buttons[std::min(int(_mine_buttons.size()) - 1, i + 1)]);
+  }
+  _relink_grid();
+}
+
+void GamesScreen::_relink_grid() {
+  const QList<Control*> stops = card_controls();
+  const int n = int(stops.size());
+  // Cells in the first row: those whose top edge is level with the Host card's.
+  int per_row = 0;
+  const double host_top = _host_card->position().y();
+  QList<Control*> cells{_host_card};
+  for (const QString& id : _order)
+    if (GameCard* card = _cards_by_id.value(id)) cells << card;
+  for (Control* c : cells)
+    if (std::abs(c->position().y() - host_top) <= 1) ++per_row;
+  per_row = std::max(1, per_row);
+  const int last_row = (n - 1) / per_row;
+  Control* picked = mode_button(_mode);
+  Control* above = _mine_buttons.isEmpty() ? static_cast<Control*>(_join_id) : _mine_buttons.first();
+  for (int i = 0; i < n; ++i) {
+    const int row = i / per_row;
+    const int col = i % per_row;
+    Control* s = stops[i];
+    FocusLinks::set_side(s, SIDE_LEFT, col == 0 ? picked : stops[i - 1]);
+    FocusLinks::set_side(s, SIDE_RIGHT, (col == per_row - 1 || i == n - 1) ? s : stops[i + 1]);
+    FocusLinks::set_side(s, SIDE_TOP, row == 0 ? above : stops[i - per_row]);
+    Control* down = s;
+    if (i + per_row < n)
+      down = stops[i + per_row];
+    else if (row < last_row)
+      down = stops[n - 1];
+    FocusLinks::set_side(s, SIDE_BOTTOM, down);
+  }
+}
+
+// ---- Keys -----------------------------------------------------------------------------------
+
+void GamesScreen::_on_cancel(QEvent* event) {
+  if (!isVisible()) return;
+  if (_modal->is_open()) return;  // the modal takes its own cancel
+  Control* focus = FocusLinks::focused(this);
+  if (focus && !FocusLinks::is_inside(focus, this)) return;
+  event->accept();
+  emit back_requested();
+}
+
+void GamesScreen::gui_input(QEvent* event) {
+  if (FocusLinks::is_cancel(event)) {
+    _on_cancel(event);
+    if (event->isAccepted()) return;
+  }
+  Control::gui_input(event);
+}
+
+// ---- Layout -----------------------------------------------------------------------------------
+
+QSizeF GamesScreen::card_size() const {
+  return _phone ? QSizeF(GameCard::CARD_SIZE.width(), UiTokens::PHONE_CARD_HEIGHT) : GameCard::CARD_SIZE;
+}
+
+double GamesScreen::window_height() const {
+  if (window_height_override > 0) return window_height_override;
+  if (Viewport* view = Viewport::of(this)) return view->height();
+  return size().height();
+}
+
+QVariant GamesScreen::itemChange(GraphicsItemChange change, const QVariant& value) {
+  const QVariant out = Control::itemChange(change, value);
+  if (change == ItemSceneHasChanged && !_viewport_hooked) {
+    if (Viewport* view = Viewport::of(this)) {
+      _viewport_hooked = true;
+      connect(view, &Viewport::unhandled_key, this, [this](QKeyEvent* event) {
+        if (!FocusLinks::is_cancel(event)) return;
+        if (_modal->is_open() && isVisible()) {
+          event->accept();
+          _modal->close();
+          return;
+        }
+        _on_cancel(event);
+      });
+      connect(view, &Viewport::canvas_resized, this, [this] { _layout(); });
+    }
+  }
+  return out;
+}
+
+void GamesScreen::resized_event() { _layout(); }
+
+void GamesScreen::_layout() {
+  if (!_built || size().height() <= 0) return;
+  const bool phone = UiTokens::fit_phone_frame(_frame, size(), window_height());
+  if (phone == _phone) return;
+  _phone = phone;
+  QPointer<Control> remembered = FocusLinks::focused(this);
+  _cards->set_wrap(!phone);
+  _scroll->set_horizontal_mode(phone ? ScrollContainer::SCROLL_AUTO : ScrollContainer::SCROLL_DISABLED);
+  _scroll->set_vertical_mode(phone ? ScrollContainer::SCROLL_DISABLED : ScrollContainer::SCROLL_AUTO);
+  _scroll->set_scroll(QPointF(0, 0));
+  if (phone)
+    _pad->set_margins(CARDS_PAD_X, UiTokens::PHONE_CARDS_PAD, CARDS_PAD_X, UiTokens::PHONE_CARDS_PAD);
+  else
+    _pad->set_margins(CARDS_PAD_X, CARDS_PAD_TOP, CARDS_PAD_X, CARDS_PAD_BOTTOM);
+  _strip_margin->set_margins(HEADER_PAD_X, phone ? UiTokens::PHONE_MINE_PAD : MINE_PAD_TOP, HEADER_PAD_X, 0);
+  const QSizeF cell = card_size();
+  _host_card->set_custom_minimum_size(cell);
+  for (GameCard* card : std::as_const(_cards_by_id)) card->set_custom_minimum_size(cell);
+  _empty->set_custom_minimum_size(QSizeF(EMPTY_WIDTH, cell.height()));
+  for (Button* b : std::as_const(_mode_buttons)) _refit(b, phone ? UiTokens::PHONE_TOUCH : MODE_HEIGHT);
+  _refit(_join_id, phone ? UiTokens::PHONE_TOUCH : ID_HEIGHT);
+  _modal->set_phone(phone);
+  if (!_mine.isEmpty()) _rebuild_strip();
+  _relink_focus();
+  if (remembered && remembered->isVisible()) {
+    Timer::after(this, 0, [remembered] {
+      if (remembered) FocusLinks::give(remembered, false);
+    });
+  }
+}

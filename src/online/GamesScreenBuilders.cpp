@@ -1,0 +1,63 @@
+#include "engine/BoxContainer.h"
+#include "engine/Button.h"
+#include "engine/ColorRect.h"
+#include "engine/MarginContainer.h"
+#include "engine/PanelContainer.h"
+#include "foundation/uikit/UiTokens.h"
+#include "online/GamesScreen.h"
+
+PanelContainer* GamesScreen::rail_panel() {
+  auto* rail = new PanelContainer();
+  rail->setObjectName(QStringLiteral("Rail"));
+  rail->set_custom_minimum_size(QSizeF(RAIL_WIDTH, 0));
+  StyleBox look = StyleBox::flat(UiTokens::BG_BAR);
+  look.border[2] = RAIL_EDGE;
+  look.border_color = UiTokens::LINE_BAR;
+  look.set_content_margins(RAIL_PAD_LEFT, RAIL_PAD_TOP, RAIL_PAD_RIGHT + RAIL_EDGE, RAIL_PAD_BOTTOM);
+  rail->set_style(look);
+  auto* items = new VBoxContainer(rail);
+  items->setObjectName(QStringLiteral("Items"));
+  items->set_separation(RAIL_GAP);
+  return rail;
+}
+
+Button* GamesScreen::rail_back_button() {
+  auto* back = new Button(QStringLiteral("← Back"));
+  back->setObjectName(QStringLiteral("Back"));
+  back->set_text_alignment(Button::ALIGN_LEFT);
+  back->set_custom_minimum_size(QSizeF(0, BACK_HEIGHT));
+  back->set_cursor_shape(Qt::PointingHandCursor);
+  back->set_focus_mode(Control::FOCUS_ALL);
+  back->set_text_font(UiTokens::display_font(400));
+  UiTokens::set_font(back, 30);
+  for (Button::State s :
+       {Button::STATE_NORMAL, Button::STATE_HOVER, Button::STATE_PRESSED, Button::STATE_HOVER_PRESSED})
+    back->set_font_color(s, UiTokens::TEXT);
+  back->set_style(Button::STATE_NORMAL, _box(UiTokens::BG_PANEL, UiTokens::DIVIDER, UiTokens::RADIUS_RAIL));
+  back->set_style(Button::STATE_HOVER, _box(UiTokens::BG_PANEL, UiTokens::OUTLINE_BUTTON, UiTokens::RADIUS_RAIL));
+  back->set_style(Button::STATE_PRESSED, _box(UiTokens::BG_PANEL, UiTokens::OUTLINE_BUTTON, UiTokens::RADIUS_RAIL));
+  back->set_style(Button::STATE_HOVER_PRESSED,
+                  _box(UiTokens::BG_PANEL, UiTokens::OUTLINE_BUTTON, UiTokens::RADIUS_RAIL));
+  back->set_focus_style(UiTokens::focus_ring_style(UiTokens::RADIUS_RAIL));
+  return back;
+}
+
+MarginContainer* GamesScreen::rail_rule() {
+  auto* margin = new MarginContainer();
+  // Half the gap between rail items already stands on each side of the rule.
+  const int m = RULE_MARGIN - RAIL_GAP / 2;
+  margin->set_margins(0, m, 0, m);
+  margin->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  auto* rule = new ColorRect(UiTokens::LINE_PANEL, margin);
+  rule->setObjectName(QStringLiteral("Rule"));
+  rule->set_custom_minimum_size(QSizeF(0, UiTokens::BORDER));
+  rule->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  return margin;
+}
+
+StyleBox GamesScreen::_box(const QColor& fill, const QColor& edge, double radius) {
+  StyleBox box = StyleBox::flat(fill, radius);
+  box.set_border(UiTokens::BORDER, edge);
+  box.set_content_margins(RAIL_ITEM_PAD, 0, RAIL_ITEM_PAD, 0);
+  return box;
+}

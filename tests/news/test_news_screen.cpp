@@ -1,0 +1,420 @@
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "HttpPeer.h"
+#include "NewsTestSupport.h"
+#include "engine/Button.h"
+#include "engine/Label.h"
+#include "engine/MarginContainer.h"
+#include "engine/NodePath.h"
+#include "engine/RichText.h"
+#include "engine/ScrollContainer.h"
+#include "engine/TextureRect.h"
+#include "foundation/platform/LinkOpener.h"
+#include "news/NewsFeed.h"
+#include "news/NewsScreen.h"
+#include "support/TestViewport.h"
+
+using news_test::post;
+
+// The news page as a player meets it: badges and filters, the chosen post,
+// read marks that only the player's own presses change, the views a feed's
+// state gives, the keyboard's links and the phone layout.
+class TestNewsScreen : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir _dir;
+
+  NewsFeed* make_feed(const QVariantList& posts, const QString& state = NewsFeed::STATE_LOADED) {
+    auto* feed = new NewsFeed(this);
+    feed->cache_path = _dir.filePath(QStringLiteral("news-%1.json").arg(quintptr(feed)));
+    feed->image_cache_dir = QString();
+    feed->posts = posts;
+    feed->state = state;
+    return feed;
+  }
+
+  static QVariantList mixed() {
+    return {post("u1", "2025-03-05", "update", {{"version", "1.4"}}), post("n1", "2025-03-04"),
+            post("u2", "2025-03-03", "update"), post("n2", "2025-03-02")};
+  }
+
+  NewsScreen* open(TestViewport& ui, NewsFeed* feed) {
+    auto* page = new NewsScreen();
+    page->feed = feed;
+    page->setObjectName(QStringLiteral("NewsPage"));
+    ui.root()->add_child(page);
+    ui.frame();
+    return page;
+  }
+
+private slots:
+  void initTestCase() { QVERIFY(_dir.isValid()); }
+
+  void badges_count_unread_posts_per_kind() {
+    TestViewport ui({1600, 900});
+    NewsFeed* feed = make_feed(mixed());
+    feed->set_read(QStringLiteral("n2"), true);
+    NewsScreen* page = open(ui, feed);
+    QCOMPARE(page->filter_count(""), QStringLiteral("3"));
+    QCOMPARE(page->filter_count("update"), QStringLiteral("2"));
+    QCOMPARE(page->filter_count("news"), QStringLiteral("1"));
+    feed->set_read(QStringLiteral("n1"), true);
+    QCOMPARE(page->filter_count("news"), NewsScreen::NO_COUNT);
+    QCOMPARE(page->unread_text(), QStringLiteral("2 unread"));
+
+    // No cap on a large count.
+    QVariantList many;
+    for (int i = 0; i < 120; ++i) many << post(QStringLiteral("m%1").arg(i), "2025-01-01", "update");
+    feed->posts = many;
+    emit feed->changed();
+    QCOMPARE(page->filter_count("update"), QStringLiteral("120"));
+  }
+
+  void filter_switch_keeps_or_replaces_the_chosen_post_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("an update stays chosen under Updates") << "u2"
+                                                          << "update"
+                                                          << "u2";
+    QTest::newRow("a news post gives way to the first update") << "n1"
+                                                               << "update"
+                                                               << "u1";
+    QTest::newRow("a news post stays chosen under News") << "n2"
+                                                         << "news"
+                                                         << "n2";
+  }
+  void filter_switch_keeps_or_replaces_the_chosen_post() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, filter);
+    QFETCH(QString, expected);
+    TestViewport ui({1600, 900});
+    NewsScreen* page = open(ui, make_feed(mixed()));
+    QCOMPARE(page->selected_id, QStringLiteral("u1"));
+    QVERIFY(ui.click(page->item_button(chosen)));
+    QCOMPARE(page->selected_id, chosen);
+    QVERIFY(ui.click(page->filter_button(filter)));
+    QCOMPARE(page->filter, filter);
+    QCOMPARE(page->selected_id, expected);
+    QCOMPARE(page->list_title(), NewsScreen::filter_name(filter));
+    for (const QString& id : page->item_ids())
+      QCOMPARE(page->shown_posts().at(page->item_ids().indexOf(id)).toMap().value("kind").toString(), filter);
+  }
+
+  void a_kind_without_posts_shows_nothing_here_yet() {
+    TestViewport ui({1600, 900});
+    NewsScreen* page = open(ui, make_feed({post("n1"), post("n2")}));
+    page->set_filter("update");
+    QVERIFY(page->item_ids().isEmpty());
+    QVERIFY(page->find_as<Control>("Frame/Row/Content/Columns")->isVisible());
+    auto* nothing = qobject_cast<Label*>(NodePath::find_descendant(page, "Nothing"));
+    QVERIFY(nothing && nothing->isVisible());
+    QCOMPARE(nothing->text(), NewsScreen::NOTHING_TEXT);
+    QCOMPARE(page->unread_text(), NewsScreen::ALL_READ_TEXT);
+    QVERIFY(page->selected_id.isEmpty());
+    QVERIFY(!page->find_as<Control>("Frame/Row/Content/Columns/PostScroll")->isVisible());
+    // Right on the rail stays on the rail: nothing to go to.
+    page->filter_button("update")->setFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Right);
+    QVERIFY(page->filter_button("update")->has_focus());
+  }
+
+  void opening_a_post_does_not_mark_it_read() {
+    TestViewport ui({1600, 900});
+    NewsFeed* feed = make_feed(mixed());
+    NewsScreen* page = open(ui, feed);
+    QVERIFY(ui.click(page->item_button("n1")));
+    QCOMPARE(page->selected_id, QStringLiteral("n1"));
+    QVERIFY(!feed->is_read("n1"));
+    Button* item = page->item_button("n1");
+    QVERIFY(item->find_as<Control>("Dot")->isVisible());
+    QCOMPARE(page->mark_read_button()->text(), NewsScreen::MARK_READ_TEXT);
+
+    QVERIFY(ui.click(page->mark_read_button()));
+    QVERIFY(feed->is_read("n1"));
+    QVERIFY(!item->find_as<Control>("Dot")->isVisible());
+    QCOMPARE(page->mark_read_button()->text(), NewsScreen::MARK_UNREAD_TEXT);
+    QCOMPARE(page->item_button("n1"), item);  // restyled, not rebuilt
+
+    QVERIFY(ui.click(page->mark_read_button()));
+    QVERIFY(!feed->is_read("n1"));
+    QVERIFY(item->find_as<Control>("Dot")->isVisible());
+  }
+
+  void mark_all_read_dims_and_hands_the_focus_on() {
+    TestViewport ui({1600, 900});
+    NewsFeed* feed = make_feed(mixed());
+    NewsScreen* page = open(ui, feed);
+    Button* all = page->mark_all_button();
+    all->setFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Space);
+    QCOMPARE(feed->unread_count(), 0);
+    QVERIFY(page->filter_button("")->has_focus());
+    QVERIFY(all->is_disabled());
+    QVERIFY(qAbs(all->modulate().alphaF() - UiTokens::QUICK_OFF_ALPHA) < 0.01);
+    QVERIFY(!page->focus_controls().contains(all));
+  }
+
+  void cached_posts_show_during_the_first_refresh() {
+    TestViewport ui({1600, 900});
+    NewsFeed* feed = make_feed(mixed(), NewsFeed::STATE_LOADING);
+    NewsScreen* page = open(ui, feed);
+    QCOMPARE(page->view_state(), QStringLiteral("posts"));
+    QVERIFY(page->message_text().isEmpty());
+    QVERIFY(page->stale_text().isEmpty());
+    QCOMPARE(page->item_ids().size(), 4);
+  }
+
+  void a_failed_refresh_after_a_fetch_shows_the_stale_line() {
+    TestViewport ui({1600, 900});
+    NewsFeed* feed = make_feed(mixed(), NewsFeed::STATE_STALE);
+    // Noon on 5 March in the local time zone is 5 March in every offset rule.
+    feed->fetched_at = QDateTime(QDate(2025, 3, 5), QTime(12, 0)).toSecsSinceEpoch();
+    NewsScreen* page = open(ui, feed);
+    QCOMPARE(page->stale_text(), QStringLiteral("Couldn't refresh · from 5 Mar"));
+    const QStringList ids = page->item_ids();
+    Button* first = page->item_button(ids.first());
+    // A refresh starts: the line hides, the list stays as it was.
+    feed->state = NewsFeed::STATE_LOADING;
+    emit feed->changed();
+    QVERIFY(page->stale_text().isEmpty());
+    QCOMPARE(page->item_button(ids.first()), first);
+  }
+
+  void the_first_failure_without_a_cache_offers_try_again() {
+    TestViewport ui({1600, 900});
+    NewsFeed* feed = make_feed({}, NewsFeed::STATE_LOADING);
+    feed->source = _dir.filePath("missing.json");
+    NewsScreen* page = open(ui, feed);
+    QCOMPARE(page->message_text(), NewsScreen::LOADING_TEXT);
+    QVERIFY(!page->try_again_button()->isVisible());
+    feed->refresh(true);
+    QTRY_COMPARE(feed->state, NewsFeed::STATE_EMPTY);
+    QCOMPARE(page->view_state(), QStringLiteral("empty"));
+    QCOMPARE(page->message_text(), QStringLiteral("News couldn't be loaded."));
+    QVERIFY(page->try_again_button()->isVisible());
+    QVERIFY(page->focus_controls().contains(page->try_again_button()));
+
+    // Try again from the keyboard: the spinner comes back and the focus goes
+    // to the chosen filter while the button is hidden.
+    feed->source = QStringLiteral("http://127.0.0.1:9/news.json");
+    page->try_again_button()->setFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Space);
+    QCOMPARE(page->message_text(), NewsScreen::LOADING_TEXT);
+    QVERIFY(!page->try_again_button()->isVisible());
+    QVERIFY(page->filter_button("")->has_focus());
+    QTRY_COMPARE(feed->state, NewsFeed::STATE_EMPTY);
+  }
+
+  void a_fetch_without_posts_says_no_news_yet() {
+    TestViewport ui({1600, 900});
+    NewsScreen* page = open(ui, make_feed({}, NewsFeed::STATE_NONE));
+    QCOMPARE(page->message_text(), NewsScreen::NONE_TEXT);
+    QVERIFY(!page->try_again_button()->isVisible());
+  }
+
+  void enter_on_a_paragraph_with_two_links_emits_the_first() {
+    TestViewport ui({1600, 900});
+    const QString body = QStringLiteral(
+        "<ul><li>See <a href=\"https://c.example/list\">list</a></li></ul>"
+        "<p>Read <a href=\"https://a.example/one\">one</a> or <a href=\"https://b.example/two\">two</a>.</p>");
+    NewsFeed* feed = make_feed({post("p1", "2025-03-05", "news", {{"body", body}})});
+    NewsScreen* page = open(ui, feed);
+    const QList<Control*> links = page->link_controls();
+    QCOMPARE(links.size(), 2);
+    // Paragraphs come before list items, whatever their order in the article.
+    QVERIFY(qobject_cast<RichText*>(links[0])->text().contains("https://a.example/one"));
+    QVERIFY(qobject_cast<RichText*>(links[1])->text().contains("https://c.example/list"));
+    QCOMPARE(page->focus_controls().mid(page->focus_controls().indexOf(page->mark_read_button()) + 1), links);
+
+    QStringList emitted;
+    connect(page, &NewsScreen::link_clicked, this, [&](const QString& url) { emitted << url; });
+    // The shell hands them to the one link opener.
+    QStringList opened;
+    LinkOpener::set_handler([&](const QUrl& url) {
+      opened << url.toString();
+      return true;
+    });
+    connect(page, &NewsScreen::link_clicked, this, [](const QString& url) { LinkOpener::open(url); });
+    links[0]->setFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Return);
+    LinkOpener::set_handler({});
+    QCOMPARE(emitted, QStringList{"https://a.example/one"});
+    QCOMPARE(opened, QStringList{"https://a.example/one"});
+  }
+
+  void tab_reaches_the_links_after_the_toggle() {
+    TestViewport ui({1600, 900});
+    const QString body = QStringLiteral(
+        "<ul><li><a href=\"https://c.example/list\">list</a></li></ul><p><a href=\"https://a.example/p\">p</a></p>");
+    NewsScreen* page = open(ui, make_feed({post("p1", "2025-03-05", "news", {{"body", body}})}));
+    const QList<Control*> links = page->link_controls();
+    QCOMPARE(links.size(), 2);
+    page->mark_read_button()->setFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Tab);
+    QVERIFY(links[0]->has_focus());
+    ui.press(Qt::Key_Tab);
+    QVERIFY(links[1]->has_focus());
+    // The chain wraps to Back.
+    ui.press(Qt::Key_Tab);
+    QVERIFY(page->back_button()->has_focus());
+    ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(links[1]->has_focus());
+  }
+
+  void the_same_ids_keep_the_list_and_the_detail() {
+    TestViewport ui({1600, 900});
+    NewsFeed* feed = make_feed(mixed());
+    NewsScreen* page = open(ui, feed);
+    Button* item = page->item_button("u1");
+    auto* title = qobject_cast<Label*>(NodePath::find_descendant(page, "PostTitle"));
+    QCOMPARE(title->text(), QStringLiteral("Title u1"));
+    QVariantList changed = mixed();
+    QVariantMap first = changed[0].toMap();
+    first["title"] = "Renamed";
+    changed[0] = first;
+    feed->posts = changed;
+    emit feed->changed();
+    QCOMPARE(page->item_button("u1"), item);
+    QCOMPARE(title->text(), QStringLiteral("Title u1"));
+    // A new order is a new list.
+    std::reverse(changed.begin(), changed.end());
+    feed->posts = changed;
+    emit feed->changed();
+    QCOMPARE(page->item_ids(), (QStringList{"n2", "u2", "n1", "u1"}));
+    QCOMPARE(page->selected_id, QStringLiteral("u1"));
+  }
+
+  void a_late_header_image_is_dropped() {
+    HttpPeer peer;
+    peer.set("/news/a.png", {200, news_test::picture("PNG", {8, 6}), "image/png"});
+    peer.set("/news/b.png", {200, news_test::picture("PNG", {10, 4}), "image/png"});
+    TestViewport ui({1600, 900});
+    NewsFeed* feed = make_feed({post("a", "2025-03-05", "news", {{"image", "news/a.png"}}), post("plain", "2025-03-04"),
+                                post("b", "2025-03-03", "news", {{"image", "news/b.png"}})});
+    feed->host = peer.base();
+    NewsScreen* page = open(ui, feed);
+    QCOMPARE(page->selected_id, QStringLiteral("a"));
+    // Away before a's picture came: the post without a picture shows none.
+    page->open_post("plain");
+    QTRY_COMPARE(peer.hits("/news/a.png"), 1);
+    for (int i = 0; i < 20; ++i) QTest::qWait(5);
+    QVERIFY(!page->header_visible());
+    page->open_post("b");
+    QTRY_VERIFY(page->header_visible());
+    auto* art = qobject_cast<TextureRect*>(NodePath::find_descendant(page, "Art"));
+    QCOMPARE(art->texture().size(), QSize(10, 4));
+  }
+
+  void arrows_on_the_post_scroll_it() {
+    TestViewport ui({1600, 700});
+    QString body;
+    for (int i = 0; i < 40; ++i) body += QStringLiteral("<p>Paragraph %1 of a long article.</p>").arg(i);
+    NewsScreen* page = open(ui, make_feed({post("p1", "2025-03-05", "news", {{"body", body}}), post("p2")}));
+    ui.frame();
+    auto* scroll = page->find_as<ScrollContainer>("Frame/Row/Content/Columns/PostScroll");
+    QVERIFY(scroll->max_scroll().y() > 120);
+    page->mark_read_button()->setFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Down);
+    ui.press(Qt::Key_Down);
+    QCOMPARE(scroll->scroll().y(), 120.0);
+    QVERIFY(page->mark_read_button()->has_focus());
+    ui.press(Qt::Key_Up);
+    QCOMPARE(scroll->scroll().y(), 60.0);
+    // On the items the arrows move among them; Left goes to the chosen filter.
+    page->item_button("p1")->setFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Down);
+    QVERIFY(page->item_button("p2")->has_focus());
+    ui.press(Qt::Key_Left);
+    QVERIFY(page->filter_button("")->has_focus());
+    ui.press(Qt::Key_Right);
+    QVERIFY(page->item_button("p1")->has_focus());
+  }
+
+  void escape_leaves_unless_an_overlay_has_the_focus() {
+    TestViewport ui({1600, 900});
+    NewsScreen* page = open(ui, make_feed(mixed()));
+    QSignalSpy back(page, &NewsScreen::back_requested);
+    auto* overlay = new Button(QStringLiteral("Overlay"));
+    overlay->set_focus_mode(Control::FOCUS_ALL);
+    ui.root()->add_child(overlay);
+    overlay->setFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Escape);
+    QCOMPARE(back.count(), 0);
+    overlay->clearFocus();
+    ui.press(Qt::Key_Escape);
+    QCOMPARE(back.count(), 1);
+    QVERIFY(ui.click(page->back_button()));
+    QCOMPARE(back.count(), 2);
+  }
+
+  void phone_layout_rule_data() {
+    QTest::addColumn<double>("window_height");
+    QTest::addColumn<bool>("phone");
+    QTest::newRow("720 px window") << 720.0 << true;
+    QTest::newRow("900 px window") << 900.0 << false;
+  }
+  void phone_layout_rule() {
+    QFETCH(double, window_height);
+    QFETCH(bool, phone);
+    TestViewport ui({1404, 720});  // 1.95 times as wide as high
+    auto* page = new NewsScreen();
+    page->feed = make_feed(mixed());
+    page->window_height_override = window_height;
+    ui.root()->add_child(page);
+    ui.frame();
+    QCOMPARE(page->phone, phone);
+    auto* frame = page->find_as<Control>("Frame");
+    if (phone) {
+      QCOMPARE(frame->scale_xy().x(), 720.0 / 585.0);
+      QCOMPARE(page->find_as<Control>("Frame/Row/Content/Columns/List")->custom_minimum_size().width(), 390.0);
+      QCOMPARE(page->find_as<Control>("Frame/Row/Content/Columns/PostScroll/Post/HeaderImage")
+                   ->custom_minimum_size()
+                   .height(),
+               150.0);
+      QCOMPARE(page->filter_button("")->custom_minimum_size().height(), UiTokens::PHONE_TOUCH);
+      QCOMPARE(page->mark_read_button()->custom_minimum_size().height(), UiTokens::PHONE_TOUCH);
+      QCOMPARE(UiTokens::font_bases(qobject_cast<Control*>(NodePath::find_descendant(page, "PostTitle")))
+                   .value("font_size")
+                   .toInt(),
+               39);
+    } else {
+      QCOMPARE(frame->scale_xy().x(), 1.0);
+      QCOMPARE(page->find_as<Control>("Frame/Row/Content/Columns/List")->custom_minimum_size().width(), 450.0);
+    }
+  }
+
+  void the_detail_column_is_at_most_900_wide() {
+    TestViewport ui({255 + 450 + 1500, 900});
+    NewsScreen* page = open(ui, make_feed(mixed()));
+    ui.frame();
+    auto* detail = page->find_as<MarginContainer>("Frame/Row/Content/Columns/PostScroll/Post/Detail");
+    QVERIFY(detail);
+    QCOMPARE(detail->margins().right(), 555.0);
+  }
+
+  void dates_and_tags_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a date") << "2024-03-05"
+                            << "5 Mar 2024";
+    QTest::newRow("month 13") << "2024-13-05"
+                              << "2024-13-05";
+    QTest::newRow("two parts") << "2024-03"
+                               << "2024-03";
+  }
+  void dates_and_tags() {
+    QFETCH(QString, date);
+    QFETCH(QString, text);
+    QCOMPARE(NewsScreen::date_text(date), text);
+    QCOMPARE(NewsScreen::tag_text({{"kind", "update"}, {"version", "1.4"}}), QStringLiteral("UPDATE · 1.4"));
+    QCOMPARE(NewsScreen::tag_text({{"kind", "update"}}), QStringLiteral("UPDATE"));
+    QCOMPARE(NewsScreen::tag_text({{"kind", "news"}}), QStringLiteral("NEWS"));
+    QCOMPARE(NewsScreen::tag_text({}), QStringLiteral("NEWS"));
+  }
+};
+
+QTEST_MAIN(TestNewsScreen)
+#include "test_news_screen.moc"

@@ -1,0 +1,79 @@
+// Renders the lobby into build/gallery/lobby.png: the host alone, both seated
+// and ready, one player reconnecting, and the phone arrangement.
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QtTest>
+
+#include "LobbyFixtures.h"
+#include "board/AvatarArt.h"
+#include "foundation/uikit/UiTokens.h"
+#include "foundation/uikit/FramedAvatar.h"
+#include "foundation/uikit/ProfileBanner.h"
+#include "online/LobbyScreen.h"
+#include "online/SeatCard.h"
+#include "support/TestSupport.h"
+#include "support/TestViewport.h"
+
+using lobby_fixtures::lobby;
+using lobby_fixtures::seat;
+
+class TestLobbyGallery : public QObject {
+  Q_OBJECT
+
+  static QImage shot(const QVariantMap& record, const QString& viewer, const QSize& size, double window_height = 0) {
+    TestViewport ui(size);
+    auto* screen = new LobbyScreen(ui.root());
+    screen->window_height_override = window_height;
+    screen->bind(record, viewer);
+    screen->focus_first(true);
+    ui.frames(3);
+    return ui->grab_image();
+  }
+
+private slots:
+  void initTestCase() {
+    AvatarArt::install();
+  }
+
+  void gallery() {
+    const QVariantMap host = seat("h", "Hana", true);
+    const QVariantMap guest = seat("g", "Gus", false);
+    const QVariantMap host_ready = seat("h", "Hana", true, true);
+    const QVariantMap guest_ready = seat("g", "Gus", false, true);
+    QVariantMap guest_away = guest_ready;
+    guest_away["connected"] = false;
+    const QVariantMap timers{
+        {"mode", "private"}, {"has_password", true}, {"turn_timer", "relaxed"}, {"turn_seconds", 90}};
+
+    const QImage alone = shot(lobby(host, QVariant(), timers), "h", {1600, 900});
+    const QImage ready = shot(lobby(host_ready, guest_ready), "g", {1600, 900});
+    const QImage away = shot(lobby(host, guest_away, timers), "h", {1600, 900});
+    const QImage phone = shot(lobby(host, guest_ready), "h", {1280, 600}, 600);
+
+    QImage out(3240, 1880, QImage::Format_ARGB32_Premultiplied);
+    out.fill(UiTokens::BG_BAR);
+    QPainter p(&out);
+    QFont caption = UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD);
+    caption.setPixelSize(18);
+    p.setFont(caption);
+    p.setPen(UiTokens::TEXT_DIM);
+    auto section = [&](const QString& title, const QImage& img, int x, int y) {
+      p.drawText(QPointF(x, y - 10), title);
+      p.drawImage(QPointF(x, y), img);
+    };
+    section("Host alone (private, relaxed timer), focus ring on Copy invite", alone, 20, 40);
+    section("The guest's view, both ready: starting", ready, 1640, 40);
+    section("The host with the guest reconnecting", away, 20, 970);
+    section("Phone arrangement (1280 x 600)", phone, 1640, 970);
+    p.end();
+    const QString path = test_support::binary_dir() + "/gallery/lobby.png";
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY(out.save(path));
+    // The scrim and rail paint over the whole window.
+    QVERIFY(alone.pixelColor(5, 5) != QColor(Qt::black));
+  }
+};
+
+QTEST_MAIN(TestLobbyGallery)
+#include "test_lobby_gallery.moc"
