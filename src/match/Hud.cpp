@@ -20,7 +20,6 @@
 #include "foundation/uikit/AvatarFrame.h"
 #include "foundation/uikit/UiTokens.h"
 #include "board/AvatarArt.h"
-#include "match/MetaCall.h"
 #include "match/TurnTimer.h"
 #include "panels/GameOverPanel.h"
 #include "panels/PlayerBanner.h"
@@ -184,37 +183,33 @@ void Hud::enter_tree() {
 
 // ---- The banner and the opponent's frame ------------------------------------
 
-void Hud::attach_banner(QObject* plate) {
+void Hud::attach_banner(PlayerBanner* plate) {
   if (_banner) disconnect(_banner, nullptr, this, nullptr);
   _banner = plate;
   if (!plate) return;
-  if (MetaCall::has_signal(plate, "primary_pressed()"))
-    connect(plate, SIGNAL(primary_pressed()), this, SIGNAL(primary_pressed()));
-  if (MetaCall::has_signal(plate, "pass_pressed()"))
-    connect(plate, SIGNAL(pass_pressed()), this, SIGNAL(pass_pressed()));
+  connect(plate, &PlayerBanner::primary_pressed, this, &Hud::primary_pressed);
+  connect(plate, &PlayerBanner::pass_pressed, this, &Hud::pass_pressed);
 }
 
 void Hud::attach_opponent(AvatarFrame* frame) { _opponent_avatar = frame; }
 
-void Hud::press_primary() { MetaCall::call(_banner.data(), "press_primary"); }
-
-bool Hud::disarm() { return MetaCall::value(_banner.data(), "disarm", false); }
-
-bool Hud::is_armed() const { return MetaCall::value(_banner.data(), "is_armed", false); }
-
-bool Hud::primary_enabled() const { return MetaCall::value(_banner.data(), "primary_enabled", false); }
-
-bool Hud::pass_enabled() const { return MetaCall::value(_banner.data(), "pass_enabled", false); }
-
-QString Hud::primary_text() const { return MetaCall::value(_banner.data(), "primary_text", QString()); }
-
-Timer* Hud::arm_timer() const { return MetaCall::value<Timer*>(_banner.data(), "arm_timer", nullptr); }
-
-QString Hud::key_cap_text() const {
-  if (MetaCall::offers(_banner.data(), "key_cap_text()"))
-    return MetaCall::value(_banner.data(), "key_cap_text", QString());
-  return Keybinds::cap_text(KEY_ACTION);
+void Hud::press_primary() {
+  if (_banner) _banner->press_primary();
 }
+
+bool Hud::disarm() { return _banner && _banner->disarm(); }
+
+bool Hud::is_armed() const { return _banner && _banner->is_armed(); }
+
+bool Hud::primary_enabled() const { return _banner && _banner->primary_enabled(); }
+
+bool Hud::pass_enabled() const { return _banner && _banner->pass_enabled(); }
+
+QString Hud::primary_text() const { return _banner ? _banner->primary_text() : QString(); }
+
+Timer* Hud::arm_timer() const { return _banner ? _banner->arm_timer() : nullptr; }
+
+QString Hud::key_cap_text() const { return _banner ? _banner->key_cap_text() : Keybinds::cap_text(KEY_ACTION); }
 
 // ---- Resigning ----------------------------------------------------------------
 
@@ -243,7 +238,7 @@ void Hud::bind_state(const QVariantMap& state, const QString& viewer_team) {
   bind_plate(state, phase);
   if (_timer) _timer->bind_state(state, viewer_team);
   _phase = phase;
-  MetaCall::call(_banner.data(), "bind_actions", state, viewer_team, on_air());
+  if (_banner) _banner->bind_actions(state, viewer_team, on_air());
   fit_turn();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/PanelContainer.h"
 #include "engine/StyleBox.h"
 #include "foundation/uikit/AvatarFrame.h"
+#include "panels/PlayerBanner.h"
 
 class Control;
 class HBoxContainer;
@@ -26,13 +27,8 @@ class TurnTimer;
 // the primary key press and the disarming of an armed End turn, and owns the
 // rule that says when the player may resign.
 //
-// The banner belongs to the panels, which this chrome does not include; the
-// bar works with any object that offers the banner's operations by name:
-// signals primary_pressed() and pass_pressed(), and the invokable methods
-// bind_actions(QVariantMap,QString,bool), press_primary(), disarm() → bool,
-// is_armed() → bool, primary_enabled() → bool, pass_enabled() → bool,
-// primary_text() → QString, arm_timer() → Timer*, key_cap_text() → QString.
-// What the banner does not offer reads as false, "" or none.
+// The banner is handed over once; without one every relay is harmless and
+// reads as false, "" or none.
 //
 // Children (the names are a contract): "Margin/Row" with "RoundBox"
 // ("Caption", "Value"), "Divider", "PhaseChip" ("Label"), "TurnTimer",
@@ -60,8 +56,8 @@ public:
   // Counts as `live` wherever `live` is read (previews).
   bool preview_live = false;
 
-  void attach_banner(QObject* plate);
-  QObject* banner() const { return _banner; }
+  void attach_banner(PlayerBanner* plate);
+  PlayerBanner* banner() const { return _banner; }
   void attach_opponent(AvatarFrame* frame);
   AvatarFrame* opponent_avatar() const { return _opponent_avatar; }
   TurnTimer* turn_timer() const { return _timer; }
@@ -125,7 +121,7 @@ private:
   bool on_air() const { return live || preview_live; }
 
   QString _viewer = QStringLiteral("blue");
-  QPointer<QObject> _banner;
+  QPointer<PlayerBanner> _banner;
   QPointer<AvatarFrame> _opponent_avatar;
   QString _painted;
   QString _opponent_name = QStringLiteral("Red");

@@ -14,37 +14,10 @@
 #include "foundation/uikit/UiTokens.h"
 #include "match/Hud.h"
 #include "match/TurnTimer.h"
+#include "panels/PlayerBanner.h"
 #include "state/CardCatalog.h"
 
 namespace {
-
-// Stands in for the player banner: it offers the banner's operations by name.
-class FakeBanner : public Control {
-  Q_OBJECT
-public:
-  QList<QVariantList> binds;
-  int presses = 0;
-  bool armed = true;
-  Timer* timer = new Timer(this);
-  Q_INVOKABLE void bind_actions(const QVariantMap& state, const QString& viewer, bool on_air) {
-    binds.append({state.value("phase"), viewer, on_air});
-  }
-  Q_INVOKABLE void press_primary() { ++presses; }
-  Q_INVOKABLE bool disarm() {
-    const bool was = armed;
-    armed = false;
-    return was;
-  }
-  Q_INVOKABLE bool is_armed() const { return armed; }
-  Q_INVOKABLE bool primary_enabled() const { return true; }
-  Q_INVOKABLE bool pass_enabled() const { return true; }
-  Q_INVOKABLE QString primary_text() const { return "End turn"; }
-  Q_INVOKABLE Timer* arm_timer() const { return timer; }
-  Q_INVOKABLE QString key_cap_text() const { return "Space"; }
-signals:
-  void primary_pressed();
-  void pass_pressed();
-};
 
 QVariantMap seats() {
   return {{"blue", QVariantMap{{"username", "Wren"}, {"avatar", "knight"}, {"frame", "gold"}}},
@@ -280,8 +253,7 @@ private slots:
 
   void relays_reach_the_banner() {
     Screen s;
-    auto* banner = new FakeBanner();
-    banner->setParent(s.main);
+    auto* banner = new PlayerBanner(s.main);
     s.hud->attach_banner(banner);
     QCOMPARE(s.hud->banner(), banner);
     QSignalSpy primary(s.hud, &Hud::primary_pressed);
@@ -290,17 +262,31 @@ private slots:
     emit banner->pass_pressed();
     QCOMPARE(primary.count(), 1);
     QCOMPARE(pass.count(), 1);
+    // The bar binds the banner with its own liveness: red's turn, one red unit can act.
     s.hud->live = true;
-    s.hud->bind_state({{"phase", "battle"}}, "red");
-    QCOMPARE(banner->binds.last(), (QVariantList{"battle", "red", true}));
+    const QVariantMap battle{{"phase", "battle"},
+                             {"current_turn", "red"},
+                             {"cards", QVariantList{QVariantMap{{"id", "r1"}, {"team", "red"}, {"can_act", true}}}}};
+    s.hud->bind_state(battle, "red");
+    QCOMPARE(banner->team(), QString("red"));
+    QCOMPARE(s.hud->primary_text(), QString("End turn"));
+    QVERIFY(s.hud->primary_enabled());
+    QVERIFY(s.hud->pass_enabled());
+    // The first press arms, the bar reads the arming back and disarms it.
     s.hud->press_primary();
-    QCOMPARE(banner->presses, 1);
     QVERIFY(s.hud->is_armed());
+    QCOMPARE(primary.count(), 1);
+    QCOMPARE(s.hud->arm_timer(), banner->arm_timer());
+    QVERIFY(s.hud->arm_timer()->is_active());
     QVERIFY(s.hud->disarm());
     QVERIFY(!s.hud->disarm());
-    QCOMPARE(s.hud->primary_text(), QString("End turn"));
-    QCOMPARE(s.hud->arm_timer(), banner->timer);
-    QCOMPARE(s.hud->key_cap_text(), QString("Space"));
+    QVERIFY(!s.hud->is_armed());
+    QCOMPARE(s.hud->key_cap_text(), banner->key_cap_text());
+    // Not live: the banner's buttons go off.
+    s.hud->live = false;
+    s.hud->bind_state(battle, "red");
+    QVERIFY(!s.hud->primary_enabled());
+    QVERIFY(!s.hud->pass_enabled());
   }
 
   void without_a_banner_the_relays_are_harmless() {

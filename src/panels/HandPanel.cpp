@@ -1,0 +1,148 @@
+#include "panels/HandPanel.h"
+
+#include <utility>
+
+#include "core/Rec.h"
+#include "engine/BoxContainer.h"
+#include "engine/DragDrop.h"
+#include "panels/ContextPanel.h"
+#include "panels/HandCard.h"
+#include "state/MatchKeys.h"
+
+namespace {
+const QString KIND = QStringLiteral("kind");
+const QString CARD = QStringLiteral("card");
+const QString TEAM = QStringLiteral("team");
+const QString CARD_ID = QStringLiteral("card_id");
+const QString PREPARATION = QStringLiteral("preparation");
+const QString GAME_OVER = QStringLiteral("game_over");
+}  // namespace
+
+HandPanel::HandPanel(QGraphicsItem* parent) : MarginContainer(parent) {
+  setObjectName(QStringLiteral("Hand"));
+  set_margins(14, 9, 14, 9);
+  // Gaps between cards take drops; presses go on to the panel beneath.
+  set_mouse_filter(MOUSE_FILTER_PASS);
+  auto* box = new VBoxContainer(this);
+  box->setObjectName(QStringLiteral("VBox"));
+  box->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  box->set_alignment(BoxContainer::ALIGNMENT_CENTER);
+  _cards = new HBoxContainer(box);
+  _cards->setObjectName(QStringLiteral("Cards"));
+  _cards->set_separation(CARD_GAP);
+  _cards->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _cards->set_v_size_flags(SIZE_SHRINK_CENTER);
+
+  // The context panel's border lights while a drag runs that this hand would take.
+  connect(&DragDrop::instance(), &DragDrop::drag_started, this, [this](const QVariantMap& payload) {
+    if (accepts_payload(payload)) light_context(true);
+  });
+  connect(&DragDrop::instance(), &DragDrop::drag_ended, this, [this] { light_context(false); });
+}
+
+void HandPanel::light_context(bool on) {
+  for (QGraphicsItem* item = parentItem(); item; item = item->parentItem())
+    if (auto* context = qobject_cast<ContextPanel*>(item->toGraphicsObject())) {
+      context->set_drop_highlight(on);
+      return;
+    }
+}
+
+QList<HandCard*> HandPanel::cards() const {
+  QList<HandCard*> out;
+  for (Control* c : _cards->child_controls())
+    if (auto* card = qobject_cast<HandCard*>(c)) out << card;
+  return out;
+}
+
+void HandPanel::bind_state(const QVariantMap& state) {
+  const QVariant hand = Rec::map(state, MatchKeys::HANDS).value(team);
+  const int size = int(Rec::whole_part(Rec::map(state, MatchKeys::HAND_SIZES).value(team), 0));
+  const int coins = int(Rec::whole_part(Rec::map(state, MatchKeys::POINTS).value(team), 0));
+  _phase = Rec::text(state, MatchKeys::PHASE);
+
+  // A card being dragged is kept and bound again: freeing the source would
+  // end the player's drag at every refresh of the match.
+  HandCard* lifted = nullptr;
+  for (HandCard* old : cards()) {
+    if (old == DragDrop::instance().source() && old->team() == team && !old->card_type().isEmpty()) {
+      lifted = old;
+      continue;
+    }
+    old->set_visible(false);
+    _cards->remove_child(old);
+    old->deleteLater();
+  }
+
+  if (Rec::is_map(hand)) {
+    const QVariantMap counts = hand.toMap();
+    for (const QString& type : HAND_ORDER) {
+      const int count = int(Rec::whole_part(counts.value(type), 0));
+      if (count <= 0) continue;
+      HandCard* card = lifted && lifted->card_type() == type ? std::exchange(lifted, nullptr) : nullptr;
+      if (card) {
+        _cards->move_child(card, _cards->child_controls().size() - 1);
+      } else {
+        card = new HandCard();
+        card->setObjectName(CARD_PREFIX + type);
+        _cards->add_child(card);
+        connect(card, &HandCard::clicked, this, &HandPanel::on_card_clicked);
+      }
+      card->bind_known(team, type, count, coins);
+    }
+  } else {
+    auto* card = new HandCard();
+    card->setObjectName(HIDDEN_CARD);
+    _cards->add_child(card);
+    card->bind_hidden(size, team);
+  }
+  // The type being dragged is no longer held: that drag ends with its card.
+  if (lifted) {
+    DragDrop::instance().cancel();
+    lifted->set_visible(false);
+    _cards->remove_child(lifted);
+    lifted->deleteLater();
+  }
+
+  if (!_armed.isEmpty() && !has_type(_armed)) {
+    _armed.clear();
+    emit card_clicked(QString());
+  } else {
+    set_place_type(_armed);
+  }
+
+  if (_phase == GAME_OVER) {
+    _armed.clear();
+    for (HandCard* card : cards()) {
+      card->set_selected(false);
+      card->set_inert(true);
+    }
+  }
+}
+
+void HandPanel::on_card_clicked(const QString& card_type) {
+  if (_phase != PREPARATION) return;
+  emit card_clicked(card_type);
+}
+
+HandCard* HandPanel::card_for(const QString& card_type) const {
+  for (HandCard* card : cards())
+    if (card->card_type() == card_type) return card;
+  return nullptr;
+}
+
+bool HandPanel::has_type(const QString& card_type) const { return card_for(card_type) != nullptr; }
+
+void HandPanel::set_place_type(const QString& card_type) {
+  _armed = card_type;
+  for (HandCard* card : cards()) card->set_selected(!card_type.isEmpty() && card->card_type() == card_type);
+}
+
+bool HandPanel::accepts_payload(const QVariantMap& payload) {
+  if (!accept_returns) return false;
+  return Rec::text(payload, KIND) == CARD && Rec::text(payload, TEAM) == team;
+}
+
+void HandPanel::receive_payload(const QVariantMap& payload) {
+  emit card_returned(team, Rec::text_form(payload.value(CARD_ID)));
+}
