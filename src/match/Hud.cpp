@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/AvatarArt.h"
 #include "core/FrameClock.h"
 #include "core/Rec.h"
 #include "core/Timer.h"
@@ -19,7 +20,6 @@
 #include "foundation/settings/Keybinds.h"
 #include "foundation/uikit/AvatarFrame.h"
 #include "foundation/uikit/UiTokens.h"
-#include "board/AvatarArt.h"
 #include "match/TurnTimer.h"
 #include "panels/GameOverPanel.h"
 #include "panels/PlayerBanner.h"
@@ -157,7 +157,7 @@ void Hud::enter_tree() {
   _status_label->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY_BOLD));
   UiTokens::set_font(_status_label, 14);
   _coin_dot->set_style(UiTokens::circle_style(UiTokens::GOLD, UiTokens::GOLD_EDGE));
-  _coin_cap->set_text(QStringLiteral("/") + COIN_CAP);
+  _coin_cap->set_text(QStringLiteral("/") + PlayerBanner::COIN_CAP);
   QFont team_font = UiTokens::body_font(UiTokens::FONT_BODY_BOLD);
   team_font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
   _team_label->set_text_font(team_font);
@@ -415,12 +415,3 @@ bool Hud::team_listed(const QVariant& raw, const QString& team) {
     if (Rec::is_text(entry) && entry.toString() == team) return true;
   return false;
 }
-
-int Hud::can_act_count(const QVariantMap& state, const QString& team) {
-  int n = 0;
-  for (const CardView& card : MatchStateView(state).cards())
-    if (card.team() == team && card.can_surely_act()) ++n;
-  return n;
-}
-
-bool Hud::confirm_end_turn() { return UiTokens::setting(QStringLiteral("confirm_end_turn"), true).toBool(); }

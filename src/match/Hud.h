@@ -38,8 +38,6 @@ class TurnTimer;
 class Hud : public PanelContainer {
   Q_OBJECT
 public:
-  static inline const QString COIN_CAP = QStringLiteral("15");
-  static constexpr double ARM_SECONDS = 2.0;
   static constexpr int PLATE_PAD_LEFT = 20;
   static constexpr int PLATE_PAD_RIGHT = 172;
   static constexpr int PLATE_GAP = 14;
@@ -97,8 +95,6 @@ public:
   static QColor status_ink(bool ready);
   static StyleBox status_style(bool ready, const QString& team);
   static bool team_listed(const QVariant& raw, const QString& team);
-  static int can_act_count(const QVariantMap& state, const QString& team);
-  static bool confirm_end_turn();
 
   void _on_text_size_changed() override;
 

@@ -20,7 +20,9 @@
 #include "foundation/uikit/AvatarFrame.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/PanelText.h"
+#include "state/CardView.h"
 #include "state/MatchKeys.h"
+#include "state/MatchStateView.h"
 
 namespace {
 
@@ -295,12 +297,8 @@ bool PlayerBanner::confirm_end_turn() { return UiTokens::setting(QStringLiteral(
 
 int PlayerBanner::can_act_count(const QVariantMap& state, const QString& team) {
   int n = 0;
-  for (const QVariant& entry : Rec::list(state, MatchKeys::CARDS)) {
-    if (!Rec::is_map(entry)) continue;
-    const QVariantMap card = entry.toMap();
-    const QVariant can_act = card.value(QStringLiteral("can_act"));
-    if (Rec::text(card, QStringLiteral("team")) == team && Rec::is_truth(can_act) && can_act.toBool()) ++n;
-  }
+  for (const CardView& card : MatchStateView(state).cards())
+    if (card.team() == team && card.can_surely_act()) ++n;
   return n;
 }
 

@@ -25,13 +25,6 @@ namespace {
 QColor team_ink(const QString& team) { return team == UiTokens::TEAM_RED ? UiTokens::RED_TEXT : UiTokens::BLUE_TEXT; }
 
 // How many of a team's cards can act for certain (`can_act` the boolean true).
-int can_act_count(const QVariantMap& state, const QString& team) {
-  int n = 0;
-  for (const CardView& card : MatchStateView(state).cards())
-    if (card.team() == team && card.can_surely_act()) ++n;
-  return n;
-}
-
 }  // namespace
 
 // ---- Static operations ------------------------------------------------------------------------
@@ -158,7 +151,7 @@ void UnitsPanel::bind(const QVariantMap& state, const QString& viewer_team) {
   } else {
     _title->set_text(TITLE_OWN);
     _title->set_font_color(team_ink(viewer_team));
-    _hint->set_text(hint_text(can_act_count(state, viewer_team)));
+    _hint->set_text(hint_text(PlayerBanner::can_act_count(state, viewer_team)));
   }
   _reach->set_text(reach_hint_text());
   _reach->set_visible(match.has_enemy_reach() && !Keybinds::cap_text(REACH_ACTION).isEmpty());
