@@ -8,6 +8,7 @@
 #include "engine/PanelContainer.h"
 #include "engine/TextureRect.h"
 #include "foundation/uikit/UiTokens.h"
+#include "panels/HandPanel.h"
 #include "panels/ResignPanel.h"
 #include "panels/SheetButtons.h"
 #include "state/CardCatalog.h"
@@ -82,7 +83,7 @@ void CardsTable::build() {
     _grid->add_child(head);
   }
   const bool red = _team == UiTokens::TEAM_RED;
-  for (const QString& type : HAND_ORDER) {
+  for (const QString& type : HandPanel::HAND_ORDER) {
     auto* name = new HBoxContainer(_grid);
     name->setObjectName(CardCatalog::display_name(type));
     name->set_separation(10);
@@ -120,7 +121,7 @@ void CardsTable::build() {
 QList<QStringList> CardsTable::rows() const {
   QList<QStringList> out;
   if (!_grid) return out;
-  for (const QString& type : HAND_ORDER) {
+  for (const QString& type : HandPanel::HAND_ORDER) {
     QStringList row{type};
     for (const QString& field : STATS) {
       auto* label = _grid->find_as<Label>(QStringLiteral("%1_%2").arg(type, field));

@@ -34,10 +34,6 @@ public:
   static inline const QStringList STATS = {QStringLiteral("points"), QStringLiteral("attack"),
                                            QStringLiteral("defense"), QStringLiteral("movement"),
                                            QStringLiteral("range")};
-  // The hand's order of card types.
-  static inline const QStringList HAND_ORDER = {QStringLiteral("bluff"),  QStringLiteral("militia"),
-                                                QStringLiteral("knight"), QStringLiteral("archer"),
-                                                QStringLiteral("mage"),   QStringLiteral("dragon")};
 
   // The Close button both parchment sheets share.
   static constexpr int BUTTON_HEIGHT = 52;

@@ -7,6 +7,7 @@
 #include "engine/TextureRect.h"
 #include "panels/CardsTable.h"
 #include "panels/DiscardPanel.h"
+#include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
 
 namespace {
@@ -63,7 +64,7 @@ private slots:
     sheet->set_team(team);
     _host->place(sheet, {20, 20}, CardsTable::WIDTH - 112, 0);
     QCOMPARE(sheet->team(), mirrored ? QString("red") : QString("blue"));
-    for (const QString& type : CardsTable::HAND_ORDER) {
+    for (const QString& type : HandPanel::HAND_ORDER) {
       auto* art = sheet->find_as<TextureRect>("Grid/" + type.left(1).toUpper() + type.mid(1) + "/Portrait");
       QVERIFY2(art, qPrintable(type));
       QVERIFY2(!art->texture().isNull(), qPrintable(type));
