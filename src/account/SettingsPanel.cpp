@@ -822,16 +822,7 @@ QList<Control*> SettingsPanel::focus_controls() const {
   return chain;
 }
 
-QString SettingsPanel::_path(const Control* from, const Control* to) {
-  if (!from || !to) return {};
-  if (from == to) return QStringLiteral(".");
-  // Up from `from` to the nearest common ancestor, then down to `to`.
-  const QGraphicsItem* common = from->commonAncestorItem(to);
-  QString up;
-  for (const QGraphicsItem* at = from; at && at != common; at = at->parentItem()) up += QStringLiteral("../");
-  const QObject* anchor = common ? common->toGraphicsObject() : nullptr;
-  return up + NodePath::path_between(anchor, to);
-}
+QString SettingsPanel::_path(const Control* from, const Control* to) { return from ? from->path_to(to) : QString(); }
 
 void SettingsPanel::_link_focus() {
   const QList<Control*> chain = focus_controls();

@@ -755,3 +755,13 @@ QVariant Control::itemChange(GraphicsItemChange change, const QVariant& value) {
   }
   return QGraphicsWidget::itemChange(change, value);
 }
+
+QString Control::path_to(const Control* to) const {
+  if (!to) return {};
+  if (to == this) return QStringLiteral(".");
+  const QGraphicsItem* common = commonAncestorItem(to);
+  QString up;
+  for (const QGraphicsItem* at = this; at && at != common; at = at->parentItem()) up += QStringLiteral("../");
+  const QObject* anchor = common ? common->toGraphicsObject() : nullptr;
+  return up + NodePath::path_between(anchor, to);
+}

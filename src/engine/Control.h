@@ -199,6 +199,9 @@ public:
   bool has_focus() const { return hasFocus(); }
   // Node paths, relative to this control, of the controls Tab and Shift+Tab
   // (or an arrow) move to; empty keeps the tree order.
+  // The node path from this control to `to`, for focus links: ".." up to the
+  // nearest common ancestor, then down by names; "." for itself, "" for none.
+  QString path_to(const Control* to) const;
   void set_focus_next(const QString& path) { _focus_next = path; }
   void set_focus_previous(const QString& path) { _focus_prev = path; }
   void set_focus_neighbor(Side side, const QString& path) { _focus_neighbor[side] = path; }

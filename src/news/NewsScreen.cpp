@@ -60,15 +60,7 @@ void give_focus(Control* control, bool show_ring) {
   control->setFocus(show_ring ? Qt::OtherFocusReason : Qt::MouseFocusReason);
 }
 
-QString path_between(const Control* from, const Control* to) {
-  if (!from || !to) return {};
-  if (from == to) return QStringLiteral(".");
-  const QGraphicsItem* common = from->commonAncestorItem(to);
-  QString up;
-  for (const QGraphicsItem* at = from; at && at != common; at = at->parentItem()) up += QStringLiteral("../");
-  const QObject* anchor = common ? common->toGraphicsObject() : nullptr;
-  return up + NodePath::path_between(anchor, to);
-}
+QString path_between(const Control* from, const Control* to) { return from ? from->path_to(to) : QString(); }
 
 QPixmap fade_picture() {
   // Clear for the top 40 per cent, then down to the page colour at the bottom.

@@ -75,15 +75,7 @@ int char_count(const QString& text) { return int(text.toUcs4().size()); }
 
 // The path from one control to another for focus links (".." up to the
 // nearest common ancestor, then down by names).
-QString path_to(const Control* from, const Control* to) {
-  if (!from || !to) return {};
-  if (from == to) return QStringLiteral(".");
-  const QGraphicsItem* common = from->commonAncestorItem(to);
-  QString up;
-  for (const QGraphicsItem* at = from; at && at != common; at = at->parentItem()) up += QStringLiteral("../");
-  const QObject* anchor = common ? common->toGraphicsObject() : nullptr;
-  return up + NodePath::path_between(anchor, to);
-}
+QString focus_path(const Control* from, const Control* to) { return from ? from->path_to(to) : QString(); }
 
 StyleBox well_style(const QColor& fill, double edge, const QColor& edge_color) {
   StyleBox box;
@@ -676,27 +668,27 @@ void SuggestionForm::_link_focus() {
   auto at = [&](int i) { return chain[((i % n) + n) % n]; };
   for (int i = 0; i < n; ++i) {
     Control* c = chain[i];
-    c->set_focus_next(path_to(c, at(i + 1)));
-    c->set_focus_previous(path_to(c, at(i - 1)));
+    c->set_focus_next(focus_path(c, at(i + 1)));
+    c->set_focus_previous(focus_path(c, at(i - 1)));
     // The text box keeps Up and Down for its caret.
-    c->set_focus_neighbor(SIDE_BOTTOM, c == _text ? QString() : path_to(c, at(i + 1)));
-    c->set_focus_neighbor(SIDE_TOP, c == _text ? QString() : path_to(c, at(i - 1)));
+    c->set_focus_neighbor(SIDE_BOTTOM, c == _text ? QString() : focus_path(c, at(i + 1)));
+    c->set_focus_neighbor(SIDE_TOP, c == _text ? QString() : focus_path(c, at(i - 1)));
   }
   // Every kind button: Left and Right walk the row and stop at its ends; Tab
   // and Down go on to the text, Shift+Tab and Up back to the chain's end.
   for (int i = 0; i < KINDS.size(); ++i) {
     Button* b = _kind_buttons.value(KINDS[i]);
-    b->set_focus_neighbor(SIDE_LEFT, i > 0 ? path_to(b, _kind_buttons.value(KINDS[i - 1])) : stay);
-    b->set_focus_neighbor(SIDE_RIGHT, i + 1 < KINDS.size() ? path_to(b, _kind_buttons.value(KINDS[i + 1])) : stay);
-    b->set_focus_next(path_to(b, _text));
-    b->set_focus_neighbor(SIDE_BOTTOM, path_to(b, _text));
-    b->set_focus_previous(path_to(b, chain.last()));
-    b->set_focus_neighbor(SIDE_TOP, path_to(b, chain.last()));
+    b->set_focus_neighbor(SIDE_LEFT, i > 0 ? focus_path(b, _kind_buttons.value(KINDS[i - 1])) : stay);
+    b->set_focus_neighbor(SIDE_RIGHT, i + 1 < KINDS.size() ? focus_path(b, _kind_buttons.value(KINDS[i + 1])) : stay);
+    b->set_focus_next(focus_path(b, _text));
+    b->set_focus_neighbor(SIDE_BOTTOM, focus_path(b, _text));
+    b->set_focus_previous(focus_path(b, chain.last()));
+    b->set_focus_neighbor(SIDE_TOP, focus_path(b, chain.last()));
   }
   _contact->set_focus_neighbor(SIDE_LEFT, stay);
   _cancel->set_focus_neighbor(SIDE_LEFT, stay);
-  _cancel->set_focus_neighbor(SIDE_RIGHT, can_send() ? path_to(_cancel, _send) : stay);
-  _send->set_focus_neighbor(SIDE_LEFT, path_to(_send, _cancel));
+  _cancel->set_focus_neighbor(SIDE_RIGHT, can_send() ? focus_path(_cancel, _send) : stay);
+  _send->set_focus_neighbor(SIDE_LEFT, focus_path(_send, _cancel));
   _send->set_focus_neighbor(SIDE_RIGHT, stay);
 }
 

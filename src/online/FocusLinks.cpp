@@ -7,15 +7,7 @@
 #include "engine/InputMap.h"
 #include "engine/NodePath.h"
 
-QString FocusLinks::path(const Control* from, const Control* to) {
-  if (!from || !to) return {};
-  if (from == to) return QStringLiteral(".");
-  const QGraphicsItem* common = from->commonAncestorItem(to);
-  QString up;
-  for (const QGraphicsItem* at = from; at && at != common; at = at->parentItem()) up += QStringLiteral("../");
-  const QObject* anchor = common ? common->toGraphicsObject() : nullptr;
-  return up + NodePath::path_between(anchor, to);
-}
+QString FocusLinks::path(const Control* from, const Control* to) { return from ? from->path_to(to) : QString(); }
 
 void FocusLinks::link_tab_chain(const QList<Control*>& chain) {
   const int n = int(chain.size());
