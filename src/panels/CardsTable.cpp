@@ -9,6 +9,7 @@
 #include "engine/TextureRect.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/HandPanel.h"
+#include "panels/PanelText.h"
 #include "panels/ResignPanel.h"
 #include "panels/SheetButtons.h"
 #include "state/CardCatalog.h"
@@ -22,17 +23,6 @@ StyleBox close_style(bool hover) {
   s.set_content_margins(CardsTable::BUTTON_PAD_X + CardsTable::BUTTON_BORDER, CardsTable::BUTTON_BORDER,
                         CardsTable::BUTTON_PAD_X + CardsTable::BUTTON_BORDER, CardsTable::BUTTON_BORDER);
   return s;
-}
-
-Label* sheet_label(const QString& name, const QString& text, const QFont& font, int base, const QColor& ink) {
-  auto* label = new Label(text);
-  label->setObjectName(name);
-  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  label->set_text_font(font);
-  UiTokens::set_font(label, base);
-  label->set_font_color(ink);
-  label->set_vertical_alignment(Label::ALIGN_MIDDLE);
-  return label;
 }
 
 }  // namespace
@@ -77,8 +67,8 @@ void CardsTable::build() {
   _grid->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const QFont& bold = UiTokens::body_font(UiTokens::FONT_BODY_BOLD);
   for (int i = 0; i < COLUMNS.size(); ++i) {
-    Label* head =
-        sheet_label(QStringLiteral("Head%1").arg(i), COLUMNS[i], bold, HEAD_FONT, UiTokens::PARCHMENT_CAPTION);
+    Label* head = PanelText::sheet_label(QStringLiteral("Head%1").arg(i), COLUMNS[i], bold, HEAD_FONT,
+                                         UiTokens::PARCHMENT_CAPTION);
     if (i > 0) head->set_horizontal_alignment(Label::ALIGN_CENTER);
     _grid->add_child(head);
   }
@@ -99,13 +89,14 @@ void CardsTable::build() {
     portrait->set_flip_h(red);
     portrait->set_custom_minimum_size({ART, ART});
     portrait->set_mouse_filter(MOUSE_FILTER_IGNORE);
-    name->add_child(sheet_label(QStringLiteral("Label"), CardCatalog::display_name(type),
-                                UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD), NAME_FONT, UiTokens::PARCHMENT_INK));
+    name->add_child(PanelText::sheet_label(QStringLiteral("Label"), CardCatalog::display_name(type),
+                                           UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD), NAME_FONT,
+                                           UiTokens::PARCHMENT_INK));
     const QVariantMap stats = CardCatalog::card_stats(type);
     for (const QString& field : STATS) {
-      Label* value =
-          sheet_label(QStringLiteral("%1_%2").arg(type, field), QString::number(Rec::whole_part(stats.value(field))),
-                      bold, VALUE_FONT, UiTokens::PARCHMENT_INK);
+      Label* value = PanelText::sheet_label(QStringLiteral("%1_%2").arg(type, field),
+                                            QString::number(Rec::whole_part(stats.value(field))), bold, VALUE_FONT,
+                                            UiTokens::PARCHMENT_INK);
       value->set_horizontal_alignment(Label::ALIGN_CENTER);
       value->set_custom_minimum_size({52, 0});
       _grid->add_child(value);

@@ -8,25 +8,13 @@
 #include "engine/TextureRect.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/CardsTable.h"
+#include "panels/PanelText.h"
 #include "panels/PlayerBanner.h"
 #include "panels/SheetButtons.h"
 #include "state/CardCatalog.h"
 #include "state/MatchStateView.h"
 
-namespace {
-
-Label* sheet_label(const QString& name, const QString& text, const QFont& font, int base, const QColor& ink) {
-  auto* label = new Label(text);
-  label->setObjectName(name);
-  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  label->set_text_font(font);
-  UiTokens::set_font(label, base);
-  label->set_font_color(ink);
-  label->set_vertical_alignment(Label::ALIGN_MIDDLE);
-  return label;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 DiscardRow::DiscardRow(const QString& team, const QString& card_type, QGraphicsItem* parent)
     : HBoxContainer(parent), _team(team), _type(card_type) {
@@ -105,7 +93,7 @@ Control* DiscardPanel::column(const QVariantMap& counts, const QString& team) {
   const QString name = PlayerBanner::person(_state, team, _viewer).toUpper();
   const double room = COLUMN_WIDTH - UiTokens::text_width(tail, bold, UiTokens::font_px(TITLE_FONT));
   const QString fitted = UiTokens::cut_to_width(name, &bold, UiTokens::font_px(TITLE_FONT), room);
-  Label* title = sheet_label(QStringLiteral("Title"), fitted + tail, bold, TITLE_FONT, ink);
+  Label* title = PanelText::sheet_label(QStringLiteral("Title"), fitted + tail, bold, TITLE_FONT, ink);
   if (fitted != name) {
     title->set_tooltip_text(name + tail);
     title->set_mouse_filter(MOUSE_FILTER_PASS);
@@ -117,8 +105,9 @@ Control* DiscardPanel::column(const QVariantMap& counts, const QString& team) {
   rule->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   if (lost_types.isEmpty()) {
-    box->add_child(sheet_label(QStringLiteral("Empty"), NOTHING_LOST, UiTokens::body_font(UiTokens::FONT_BODY),
-                               CAPTION_FONT, UiTokens::PARCHMENT_CAPTION));
+    box->add_child(PanelText::sheet_label(QStringLiteral("Empty"), NOTHING_LOST,
+                                          UiTokens::body_font(UiTokens::FONT_BODY), CAPTION_FONT,
+                                          UiTokens::PARCHMENT_CAPTION));
     return box;
   }
   for (const QString& type : lost_types) {
@@ -134,16 +123,18 @@ Control* DiscardPanel::column(const QVariantMap& counts, const QString& team) {
     portrait->set_nearest(true);
     portrait->set_custom_minimum_size({ART, ART});
     portrait->set_mouse_filter(MOUSE_FILTER_IGNORE);
-    Label* label = sheet_label(QStringLiteral("Name"), CardCatalog::display_name(type),
+    Label* label =
+        PanelText::sheet_label(QStringLiteral("Name"), CardCatalog::display_name(type),
                                UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD), NAME_FONT, UiTokens::PARCHMENT_INK);
     label->set_h_size_flags(SIZE_EXPAND_FILL);
     row->add_child(label);
-    row->add_child(sheet_label(QStringLiteral("Count"),
-                               QStringLiteral("\u00d7%1").arg(Rec::whole_part(entry.value(QStringLiteral("lost")))),
-                               bold, COUNT_FONT, UiTokens::PARCHMENT_RED));
-    Label* left = sheet_label(QStringLiteral("Left"),
-                              QStringLiteral("%1 left").arg(Rec::whole_part(entry.value(QStringLiteral("remaining")))),
-                              UiTokens::body_font(UiTokens::FONT_BODY), CAPTION_FONT, UiTokens::PARCHMENT_CAPTION);
+    row->add_child(PanelText::sheet_label(
+        QStringLiteral("Count"), QStringLiteral("\u00d7%1").arg(Rec::whole_part(entry.value(QStringLiteral("lost")))),
+        bold, COUNT_FONT, UiTokens::PARCHMENT_RED));
+    Label* left =
+        PanelText::sheet_label(QStringLiteral("Left"),
+                               QStringLiteral("%1 left").arg(Rec::whole_part(entry.value(QStringLiteral("remaining")))),
+                               UiTokens::body_font(UiTokens::FONT_BODY), CAPTION_FONT, UiTokens::PARCHMENT_CAPTION);
     left->set_custom_minimum_size({60, 0});
     left->set_horizontal_alignment(Label::ALIGN_RIGHT);
     row->add_child(left);

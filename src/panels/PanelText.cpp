@@ -12,6 +12,15 @@ Label* PanelText::label(const QString& name, const QFont& font, int base, const 
   return label;
 }
 
+Label* PanelText::sheet_label(const QString& name, const QString& text, const QFont& font, int base,
+                              const QColor& ink) {
+  Label* out = label(name, font, base, ink);
+  out->set_text(text);
+  out->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  out->set_vertical_alignment(Label::ALIGN_MIDDLE);
+  return out;
+}
+
 const QFont& PanelText::body() { return UiTokens::body_font(UiTokens::FONT_BODY); }
 
 const QFont& PanelText::bold() { return UiTokens::body_font(UiTokens::FONT_BODY_BOLD); }

@@ -15,6 +15,9 @@ public:
 
   static Label* label(const QString& name, const QFont& font, int base, const QColor& ink,
                       QGraphicsItem* parent = nullptr);
+  // A label of a parchment sheet's row: the text set, centred on its line, and
+  // letting the pointer through to the row.
+  static Label* sheet_label(const QString& name, const QString& text, const QFont& font, int base, const QColor& ink);
   static const QFont& body();
   static const QFont& bold();
 };
