@@ -14,7 +14,6 @@
 #include "state/CardCatalog.h"
 #include "state/MatchStateView.h"
 
-namespace {}  // namespace
 
 DiscardRow::DiscardRow(const QString& team, const QString& card_type, QGraphicsItem* parent)
     : HBoxContainer(parent), _team(team), _type(card_type) {
