@@ -6,18 +6,10 @@
 #include <limits>
 
 #include "board/DuneholmeArt.h"
-#include "board/IslandTerrain.h"
+#include "board/IslandGeometry.h"
 #include "core/Rec.h"
 
 namespace {
-
-constexpr double TILE = 64.0;
-constexpr double CASTLE_GROUND_Y = 5 * 64.0 + 48.0;
-
-int anchor_row(const QString& row) {
-  static const QHash<QString, int> rows = {{"A", 0}, {"cliff", 2}, {"B", 3}, {"river", 5}, {"C", 7}};
-  return rows.value(row, 0);
-}
 
 BoardVillage::Piece make(const char* id, const char* side, const char* intact, const char* ruin, int lane,
                          const char* row, QPointF at, int wave, const char* flags = "", const char* cell = "",
@@ -86,7 +78,7 @@ const BoardVillage::Piece* BoardVillage::piece(const QString& id) {
 }
 
 QPointF BoardVillage::base(const Piece& piece) {
-  return QPointF(IslandTerrain::first_column(piece.lane) * TILE, anchor_row(piece.row) * TILE) + piece.at;
+  return IslandGeometry::anchor_point(piece.lane, piece.row, piece.at);
 }
 
 int BoardVillage::castle_health(const QVariantMap& state, const QString& side) {
@@ -126,10 +118,9 @@ bool BoardVillage::is_ruined(const Piece& piece, const QVariantMap& state) {
 }
 
 QPointF BoardVillage::gate(const QString& side) {
-  const int lane = side == QLatin1String("red") ? IslandTerrain::LANES - 1 : 0;
-  const double left = IslandTerrain::first_column(lane) * TILE;
-  const double width = IslandTerrain::CASTLE_LANE_TILES * TILE;
-  return {left + width / 2.0, CASTLE_GROUND_Y};
+  const int lane = side == QLatin1String("red") ? IslandGeometry::CASTLE_LANES[1] : IslandGeometry::CASTLE_LANES[0];
+  return {IslandGeometry::lane_x(lane) + IslandGeometry::lane_tiles(lane) * IslandGeometry::TILE / 2.0,
+          IslandGeometry::CASTLE_GROUND_Y};
 }
 
 QStringList BoardVillage::collapse_order(const QStringList& ids) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/IslandGeometry.h"
 #include "board/TerrainLayer.h"
 #include "board/TerrainPainter.h"
 
@@ -70,8 +71,8 @@ void IslandGround::_paint_raised(const TerrainGrid& g, int tx, int ty, const QSt
 }
 
 void IslandGround::paint(const TerrainGrid& g, TerrainLayer* ground, TerrainLayer* elevated) {
-  StableRandom fill(DECOR_SEED);
-  _edge_rng.seed(DECOR_SEED + EDGE_SEED_OFFSET);
+  StableRandom fill(IslandGeometry::DECOR_SEED);
+  _edge_rng.seed(IslandGeometry::DECOR_SEED + IslandGeometry::EDGE_SEED_OFFSET);
   _edge_picks[0].clear();
   _edge_picks[1].clear();
   ground->clear();

@@ -21,9 +21,6 @@ class TerrainLayer;
 //   painter.paint(TerrainGrid::island(), ground_layer, elevated_layer);
 class IslandGround {
 public:
-  static constexpr std::uint64_t DECOR_SEED = 20250921;
-  static constexpr std::uint64_t EDGE_SEED_OFFSET = 9;
-
   void paint(const TerrainGrid& grid, TerrainLayer* ground, TerrainLayer* elevated);
 
   // Blob codes from the squares around: the ground by its land neighbours,

@@ -3,6 +3,7 @@
 #include <QPair>
 #include <QPointF>
 
+#include "board/IslandGeometry.h"
 #include "board/TerrainGrid.h"
 
 // The board's island as terrain squares: 24 columns by 9 rows of 64 px, the
@@ -14,14 +15,9 @@ class IslandTerrain {
 public:
   IslandTerrain() = delete;
 
-  static constexpr int COLUMNS = 24;
-  static constexpr int ROWS = 9;
-  static constexpr int LANES = 11;
-  static constexpr int CASTLE_LANE_TILES = 3;
-  static constexpr int LANE_TILES = 2;
-  static constexpr int PLATEAU_ROWS[2] = {0, 1};
-  static constexpr int CLIFF_ROW = 2;
-  static constexpr int CHANNEL_ROW = 5;
+  static constexpr int COLUMNS = 24;  // IslandGeometry::island_tiles()
+  static constexpr int ROWS = IslandGeometry::TOTAL_ROWS;
+  static constexpr int PLATEAU_ROWS[2] = {IslandGeometry::A_ROW, IslandGeometry::A_ROW + 1};
   // The river tables run over the columns of board tiles 1 to 9 (from column 3).
   static constexpr int RIVER_FIRST_COLUMN = 3;
   static constexpr int RIVER_TABLE = 18;

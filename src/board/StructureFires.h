@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
-class BoardFire;
+#include "board/BoardFire.h"
+
 class Control;
 
 // Which fires a castle or tower wants and how the effects layer follows them.
