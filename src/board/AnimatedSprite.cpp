@@ -42,37 +42,57 @@ void AnimatedSprite::set_nearest(bool on) {
   update();
 }
 
-void AnimatedSprite::set_speed_scale(double scale) { _speed = scale; }
+void AnimatedSprite::set_speed_scale(double scale) {
+  // Whatever part of the frame was shown at the old speed stays shown.
+  const double carry = _playing ? steps_since_anchor() - _steps_done : _carry;
+  _speed = scale;
+  if (_playing) anchor_now(carry);
+}
+
+double AnimatedSprite::steps_since_anchor() const {
+  const double fps = playing_fps();
+  if (fps <= 0) return _steps_done;
+  // The small allowance keeps a frame due at 200 ms from slipping to the next tick.
+  return (Clock::now() - _anchor_ms) * fps / 1000.0 + 1e-6;
+}
+
+void AnimatedSprite::anchor_now(double carry) {
+  const double fps = playing_fps();
+  _anchor_ms = Clock::now() - (fps > 0 ? qint64(std::llround(carry * 1000.0 / fps)) : 0);
+  _steps_done = 0;
+}
 
 void AnimatedSprite::play(const QString& animation, int from_frame) {
   if (!animation.isEmpty() && animation != _animation) {
     _animation = animation;
     _frame = 0;
-    _progress = 0;
+    _carry = 0;
   }
   if (from_frame >= 0) {
     _frame = std::clamp(from_frame, 0, std::max(frame_count() - 1, 0));
-    _progress = 0;
+    _carry = 0;
   }
   _playing = true;
-  _last_ms = Clock::now();
+  anchor_now(_carry);
   attach_clock(true);
   refresh_bounds();
 }
 
 void AnimatedSprite::pause() {
+  if (_playing) _carry = std::clamp(steps_since_anchor() - _steps_done, 0.0, 1.0);
   _playing = false;
   attach_clock(false);
 }
 
 void AnimatedSprite::stop() {
   pause();
-  _progress = 0;
+  _carry = 0;
 }
 
 void AnimatedSprite::set_frame(int frame) {
   const int f = std::clamp(frame, 0, std::max(frame_count() - 1, 0));
-  _progress = 0;
+  _carry = 0;
+  if (_playing) anchor_now(0);
   if (f == _frame) return;
   _frame = f;
   update();
@@ -128,9 +148,6 @@ void AnimatedSprite::attach_clock(bool on) {
 void AnimatedSprite::refresh_bounds() { update_draw_bounds(); }
 
 void AnimatedSprite::on_frame() {
-  const qint64 now = Clock::now();
-  const double dt = std::max<qint64>(0, now - _last_ms) / 1000.0;
-  _last_ms = now;
   if (!_playing) return;
   QPointer<AnimatedSprite> self(this);
   const int count = frame_count();
@@ -139,12 +156,11 @@ void AnimatedSprite::on_frame() {
     emit animation_finished();
     return;
   }
-  const double fps = playing_fps();
-  if (fps <= 0) return;
-  _progress += dt * fps;
+  if (playing_fps() <= 0) return;
+  const qint64 due = qint64(std::floor(steps_since_anchor()));
   const bool loops = _frames->loops(_animation);
-  while (_progress >= 1.0 && _playing) {
-    _progress -= 1.0;
+  while (_steps_done < due && _playing) {
+    ++_steps_done;
     if (_frame + 1 < count) {
       ++_frame;
       update();
@@ -156,8 +172,8 @@ void AnimatedSprite::on_frame() {
       if (!self) return;
       emit animation_looped();
     } else {
-      _progress = 0;
       pause();
+      _carry = 0;
       emit animation_finished();
       return;
     }

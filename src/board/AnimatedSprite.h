@@ -78,12 +78,17 @@ private:
   void on_frame();
   void attach_clock(bool on);
   void refresh_bounds();
+  void anchor_now(double carry);
+  double steps_since_anchor() const;
 
   std::shared_ptr<const SpriteFrames> _frames;
   QString _animation;
   int _frame = 0;
-  double _progress = 0;  // fraction of the current frame already shown
-  qint64 _last_ms = 0;
+  // Frames are counted from an anchor on the clock, not summed up tick by
+  // tick, so a frame falls due exactly when its time has come.
+  qint64 _anchor_ms = 0;
+  qint64 _steps_done = 0;
+  double _carry = 0;  // fraction of the current frame shown before a pause
   double _speed = 1.0;
   bool _playing = false;
   bool _centered = true;

@@ -15,7 +15,7 @@ QString BoardFire::node_name(const QString& id) {
 BoardFire::BoardFire(const QString& id, int size, QGraphicsItem* parent)
     : Control(parent), _fire_id(id), _size(size), _rng(StableHash::of(id)) {
   setObjectName(node_name(id));
-  setProperty("size", size);
+  setProperty("fire_size", size);
   set_mouse_filter(MOUSE_FILTER_IGNORE);
   const auto frames = FireFx::fire_frames(size);
   const int count = frames->frame_count(FireFx::BURN);
