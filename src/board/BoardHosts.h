@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QVariantMap>
 
 // What the pieces on the board ask of the controls above them. The board sits
@@ -22,4 +23,19 @@ class DropHost {
 public:
   virtual ~DropHost() = default;
   virtual bool request_inspect() { return false; }
+};
+
+// What a cell asks of the view it shows for one occupant (a unit token): which
+// card it shows, and the looks the board paints on it. A cell leaves views
+// that are not occupants alone.
+class CellOccupant {
+public:
+  virtual ~CellOccupant() = default;
+  // The card's id; "" for a view that shows no card.
+  virtual QString card_id() const = 0;
+  virtual void set_selected(bool on) = 0;
+  virtual void set_locked_out(bool on) = 0;
+  virtual void set_drag_enabled(bool on) = 0;
+  // A small record the hover card turns into what it shows.
+  virtual QVariantMap hover_subject() const = 0;
 };

@@ -68,6 +68,10 @@ UnitToken::UnitToken(QGraphicsItem* parent) : Control(parent) {
   connect(&DragDrop::instance(), &DragDrop::drag_ended, this, [this] { _pressing = false; });
 }
 
+// Freeing a dragged token ends its drag (in Control's part, after this one);
+// the token must not hear of that end any more.
+UnitToken::~UnitToken() { disconnect(&DragDrop::instance(), nullptr, this, nullptr); }
+
 void UnitToken::ensure_children() {
   if (_dial) return;
   _ring = new Panel(this);

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "board/AtlasTexture.h"
+#include "board/BoardHosts.h"
 #include "engine/Control.h"
 
 class Label;
@@ -34,7 +35,7 @@ class TextureRect;
 //   auto* token = new UnitToken(stack);
 //   token->bind_card(card);            // the match state's card record
 //   token->set_selected(card_id == selected);
-class UnitToken : public Control {
+class UnitToken : public Control, public CellOccupant {
   Q_OBJECT
 public:
   static constexpr double SHADOW_ALPHA = 0.55;
@@ -56,13 +57,14 @@ public:
   static inline std::function<bool()> press_claimed;
 
   explicit UnitToken(QGraphicsItem* parent = nullptr);
+  ~UnitToken() override;
 
   void bind_card(const QVariantMap& card);
-  QString card_id() const;
-  void set_selected(bool on);
-  void set_locked_out(bool on);
-  void set_drag_enabled(bool on);
-  QVariantMap hover_subject() const { return _payload; }
+  QString card_id() const override;
+  void set_selected(bool on) override;
+  void set_locked_out(bool on) override;
+  void set_drag_enabled(bool on) override;
+  QVariantMap hover_subject() const override { return _payload; }
   // {"texture", "flip_h", "rect"}: the sprite's picture, whether it is
   // mirrored, and its rectangle on screen (for the hit flash).
   QVariantMap flash_source();
