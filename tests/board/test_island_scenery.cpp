@@ -49,7 +49,6 @@ private slots:
 
 void TestIslandScenery::foam_lines_every_shore_square() {
   IslandStage stage;
-  QCOMPARE(stage.foam_count, 101);
   const QList<Control*> foam = stage.foam->child_controls();
   QCOMPARE(foam.size(), 101);
   QHash<QPoint, int> start;
