@@ -37,6 +37,11 @@ void AnimatedSprite::set_flip_h(bool on) {
   update();
 }
 
+void AnimatedSprite::set_draw_parts(const QList<QRectF>& parts) {
+  _parts = parts;
+  update();
+}
+
 void AnimatedSprite::set_nearest(bool on) {
   _nearest = on;
   update();
@@ -103,11 +108,14 @@ int AnimatedSprite::frame_count() const { return _frames ? _frames->frame_count(
 
 double AnimatedSprite::playing_fps() const { return _frames ? _frames->fps(_animation) * _speed : 0.0; }
 
+void AnimatedSprite::measure_frame() {
+  const QPixmap pm = _frames ? _frames->frame(_animation, 0) : QPixmap();
+  _frame_size = pm.isNull() ? QSizeF() : pm.deviceIndependentSize();
+}
+
 QRectF AnimatedSprite::frame_rect() const {
-  if (!_frames) return {};
-  const QPixmap pm = _frames->frame(_animation, _frame);
-  if (pm.isNull()) return {};
-  const QSizeF s = pm.deviceIndependentSize();
+  if (_frame_size.isEmpty()) return {};
+  const QSizeF s = _frame_size;
   const QPointF corner = _centered ? QPointF(-s.width() / 2, -s.height() / 2) : QPointF();
   return {corner + _offset, s};
 }
@@ -126,7 +134,11 @@ void AnimatedSprite::draw(QPainter* painter) {
   if (pm.isNull()) return;
   const QRectF r = frame_rect();
   if (!_flip_h) {
-    draw_texture(painter, r, pm, {}, _nearest);
+    if (_parts.isEmpty()) {
+      draw_texture(painter, r, pm, {}, _nearest);
+      return;
+    }
+    for (const QRectF& part : _parts) draw_texture(painter, part.translated(r.topLeft()), pm, part, _nearest);
     return;
   }
   const QTransform saved = painter->transform();
@@ -145,7 +157,10 @@ void AnimatedSprite::attach_clock(bool on) {
     disconnect(_tick), _tick = {};
 }
 
-void AnimatedSprite::refresh_bounds() { update_draw_bounds(); }
+void AnimatedSprite::refresh_bounds() {
+  measure_frame();
+  update_draw_bounds();
+}
 
 void AnimatedSprite::on_frame() {
   if (!_playing) return;

@@ -42,6 +42,11 @@ public:
   // Nearest-pixel sampling when scaled (pixel art); on by default.
   void set_nearest(bool on);
   bool nearest() const { return _nearest; }
+  // Only these parts of each frame are drawn (frame pixels from its top left);
+  // empty, the default, draws it whole. For sprites of which the rest is
+  // always covered, such as the foam under the island's ground.
+  void set_draw_parts(const QList<QRectF>& parts);
+  QList<QRectF> draw_parts() const { return _parts; }
   // Multiplies the animation's own frame rate.
   void set_speed_scale(double scale);
   double speed_scale() const { return _speed; }
@@ -78,6 +83,7 @@ private:
   void on_frame();
   void attach_clock(bool on);
   void refresh_bounds();
+  void measure_frame();
   void anchor_now(double carry);
   double steps_since_anchor() const;
 
@@ -95,5 +101,7 @@ private:
   bool _flip_h = false;
   bool _nearest = true;
   QPointF _offset;
+  QList<QRectF> _parts;
+  QSizeF _frame_size;  // every frame of a sheet has the first one's size
   QMetaObject::Connection _tick;
 };

@@ -8,6 +8,7 @@
 #include "board/AnimatedSprite.h"
 #include "board/IslandGeometry.h"
 #include "board/IslandTerrain.h"
+#include "board/PartPicture.h"
 #include "board/ScaledArt.h"
 #include "board/TerrainGrid.h"
 #include "board/TinySwordsPack.h"
@@ -171,6 +172,29 @@ QString IslandScenery::_scenery_kind(const QString& kind, int lane) {
 
 bool IslandScenery::_touches_water(const TerrainGrid& grid, int tx, int ty) { return grid.touches_water(tx, ty); }
 
+QList<QRectF> IslandScenery::foam_parts(const TerrainGrid& grid, int tx, int ty) {
+  // The foam lies under the ground, whose land squares are opaque: only the
+  // square itself (its rim may round off) and the water around it can show.
+  // Runs of such squares along a row are drawn as one.
+  const double t = IslandGeometry::TILE;
+  QList<QRectF> parts;
+  for (int dy = -1; dy <= 1; ++dy) {
+    QRectF run;
+    for (int dx = -1; dx <= 1; ++dx) {
+      const bool shows = (dx == 0 && dy == 0) || !grid.is_land(tx + dx, ty + dy);
+      const QRectF square((dx + 1) * t, (dy + 1) * t, t, t);
+      if (shows) {
+        run = run.isNull() ? square : run.united(square);
+      } else if (!run.isNull()) {
+        parts.append(run);
+        run = QRectF();
+      }
+    }
+    if (!run.isNull()) parts.append(run);
+  }
+  return parts;
+}
+
 AnimatedSprite* IslandScenery::_add_foam(Control* foam, int tx, int ty) {
   auto* sprite = new AnimatedSprite(foam);
   sprite->setObjectName(QStringLiteral("Foam"));
@@ -188,20 +212,29 @@ int IslandScenery::_build_terrain_effects(const TerrainGrid& grid, Control* foam
   int count = 0;
   for (int tx = 0; tx < grid.columns(); ++tx)
     for (int ty = 0; ty < grid.rows(); ++ty)
-      if (_touches_water(grid, tx, ty)) _add_foam(foam, tx, ty), ++count;
+      if (_touches_water(grid, tx, ty)) {
+        _add_foam(foam, tx, ty)->set_draw_parts(foam_parts(grid, tx, ty));
+        ++count;
+      }
 
   const QPixmap shadow = ResourceCache::region(TinySwordsPack::SHADOW, SHADOW_REGION);
   const auto [west, east] = IslandTerrain::_stair_columns();
   const double t = IslandGeometry::TILE;
   for (int tx = west + 1; tx < east; ++tx) {
     for (int ty : {IslandGeometry::A_ROW + 1, IslandGeometry::CLIFF_ROW}) {
-      auto* dark = new TextureRect(shadow, shadows);
+      auto* dark = new PartPicture(shadow, shadows);
       dark->setObjectName(QStringLiteral("Shadow"));
       dark->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
       dark->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
       dark->set_stretch_mode(TextureRect::STRETCH_SCALE);
+      dark->set_nearest(true);
       const QSizeF s = SHADOW_REGION.size();
-      dark->set_rect(QRectF(QPointF((tx + 0.5) * t - s.width() / 2, (ty + 0.5) * t - s.height() / 2), s));
+      const QRectF at(QPointF((tx + 0.5) * t - s.width() / 2, (ty + 0.5) * t - s.height() / 2), s);
+      dark->set_rect(at);
+      // The plateau and the cliff are opaque over these columns: only what
+      // reaches below the cliff row darkens anything.
+      const double foot = (IslandGeometry::CLIFF_ROW + 1) * t;
+      dark->set_shown_part(QRectF(0, std::max(0.0, foot - at.top()), s.width(), std::max(0.0, at.bottom() - foot)));
     }
   }
   return count;

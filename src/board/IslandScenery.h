@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -70,6 +71,8 @@ public:
   static int _build_terrain_effects(const TerrainGrid& grid, Control* foam, Control* shadows);
   static bool _touches_water(const TerrainGrid& grid, int tx, int ty);
   static AnimatedSprite* _add_foam(Control* foam, int tx, int ty);
+  // The parts of a shore square's foam frame that the ground can leave visible.
+  static QList<QRectF> foam_parts(const TerrainGrid& grid, int tx, int ty);
   static void _build_fences(Control* decor);
   static void _add_fence_run(Control* decor, StableRandom& rng, double from, double to, double base_y);
   static void _add_fence_posts(Control* decor, StableRandom& rng, double x, double top, double bottom);

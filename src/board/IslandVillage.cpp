@@ -55,7 +55,8 @@ void IslandVillage::_show_piece(const BoardVillage::Piece& piece, bool ruined) {
   const QSize size(int(std::floor(image.width() * scale)), int(std::floor(image.height() * scale)));
   const QPointF base = BoardVillage::base(piece);
   QPixmap shown = scale < 1.0 ? ScaledArt::smooth(image, size) : image;
-  sprite->set_nearest(scale >= 1.0);
+  // Reduced pictures are filtered once, in ScaledArt; drawing stays on whole pixels.
+  sprite->set_nearest(true);
   if (ruined && piece.monastery) {
     if (!_drained_material) {
       _drained_material.emplace(ShaderMaterial::DESATURATE);

@@ -42,7 +42,7 @@ QList<QPoint> TerrainLayer::used_cells() const {
   return out;
 }
 
-QRectF TerrainLayer::used_rect() const {
+QRectF TerrainLayer::measure_used() const {
   if (_cells.isEmpty()) return {};
   const int t = _tiles ? _tiles->tile_size() : 64;
   int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
@@ -54,6 +54,7 @@ QRectF TerrainLayer::used_rect() const {
 }
 
 void TerrainLayer::changed() {
+  _used = measure_used();
   _dirty = true;
   _shown = {};
   _shown_scale = {0, 0};

@@ -51,7 +51,7 @@ public:
   // Every filled square, by row then column.
   QList<QPoint> used_cells() const;
   // The filled squares' bounds in layer pixels.
-  QRectF used_rect() const;
+  QRectF used_rect() const { return _used; }
 
   // The layer's squares painted at world size (what one frame shows at scale 1).
   QImage picture() const;
@@ -65,10 +65,12 @@ public:
 private:
   static qint64 key(const QPoint& p) { return (qint64(p.y()) << 32) | quint32(p.x()); }
   void changed();
+  QRectF measure_used() const;
   void paint_picture() const;
 
   std::shared_ptr<const TerrainTileSet> _tiles;
   QHash<qint64, Cell> _cells;
+  QRectF _used;  // bounds of the filled squares, kept with them
   mutable QImage _picture;
   mutable QPixmap _picture_pm;
   mutable QRect _picture_rect;  // layer pixels the picture covers

@@ -42,6 +42,7 @@ class TestIslandGallery : public QObject {
 private slots:
   void title_island();
   void the_same_seed_renders_the_same_island();
+  void foam_drawn_in_parts_looks_whole();
   void ruins_island();
   void tower_chain_filmstrip();
 };
@@ -65,6 +66,21 @@ void TestIslandGallery::the_same_seed_renders_the_same_island() {
   const QImage b = title_render();
   QCOMPARE(hash_of(a), hash_of(b));
   QCOMPARE(a, b);
+}
+
+void TestIslandGallery::foam_drawn_in_parts_looks_whole() {
+  // The foam under the ground draws only what the ground can leave visible;
+  // drawn whole, the island must look the same but for a few pixels at the
+  // rounded rims of shore squares.
+  IslandStage stage({1536, 576});
+  play(stage, 200);
+  const QImage parts = stage.ui->grab_image();
+  for (Control* c : stage.foam->child_controls()) static_cast<AnimatedSprite*>(c)->set_draw_parts({});
+  const QImage whole = stage.ui->grab_image();
+  int differ = 0;
+  for (int y = 0; y < whole.height(); ++y)
+    for (int x = 0; x < whole.width(); ++x) differ += whole.pixel(x, y) != parts.pixel(x, y);
+  QVERIFY2(differ < whole.width() * whole.height() / 1000, qPrintable(QString::number(differ)));
 }
 
 void TestIslandGallery::ruins_island() {

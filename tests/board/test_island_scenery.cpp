@@ -8,6 +8,7 @@
 #include "board/AnimatedSprite.h"
 #include "board/IslandScenery.h"
 #include "board/IslandTerrain.h"
+#include "board/PartPicture.h"
 #include "engine/ResourceCache.h"
 #include "engine/TextureRect.h"
 #include "foundation/settings/SettingsStore.h"
@@ -67,6 +68,14 @@ void TestIslandScenery::foam_lines_every_shore_square() {
   QCOMPARE(start.value({23, 8}, -1), 13);
   QCOMPARE(start.value({10, 4}, -1), (30 + 20) % 16);
   QVERIFY(!start.contains({1, 1}));  // inland squares have none
+  // Under opaque ground only the square itself and the water around it can
+  // show: the north-west corner's foam draws its own square and the water to
+  // its north and west; (10, 4) between two inlets draws its own row, water
+  // on both sides, and the river below it.
+  QCOMPARE(IslandScenery::foam_parts(TerrainGrid::island(), 0, 0),
+           QList<QRectF>({{0, 0, 192, 64}, {0, 64, 128, 64}, {0, 128, 64, 64}}));
+  QCOMPARE(IslandScenery::foam_parts(TerrainGrid::island(), 10, 4),
+           QList<QRectF>({{0, 64, 192, 64}, {0, 128, 192, 64}}));
   // Foam plays by itself, at 8 frames a second: 128 ms later every sprite is one frame on.
   stage.ui.frames(8, 16);
   for (Control* c : foam) {
@@ -89,6 +98,17 @@ void TestIslandScenery::cliff_shadows() {
     centres.insert({int(mid.x() / 64), int(mid.y() / 64)});
   }
   for (int tx = 3; tx <= 20; ++tx) QVERIFY(centres.contains({tx, 1}) && centres.contains({tx, 2}));
+  // The plateau and cliff above them are opaque: what shows of a shadow is
+  // only its reach below the cliff row, the top of lane B.
+  for (Control* c : shadows) {
+    auto* part = qobject_cast<PartPicture*>(c);
+    QVERIFY(part);
+    const QRectF shown = part->shown_part().translated(part->position());
+    if (part->rect_in_parent().center().y() < 128)
+      QVERIFY(shown.isEmpty());
+    else
+      QCOMPARE(shown, QRectF(part->position().x(), 192, 64, 64));
+  }
   // The picture really darkens: the middle of its strip is not see-through.
   const QImage strip = ResourceCache::region(TinySwordsPack::SHADOW, IslandScenery::SHADOW_REGION).toImage();
   QVERIFY(qAlpha(strip.pixel(32, 96)) > 40);
