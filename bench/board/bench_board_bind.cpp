@@ -1,8 +1,9 @@
 // Median time to bind the battle fixture onto a built terraced board (29
 // cells, nine unit tokens, the territory washes) with a move card and the
-// enemy's reach lit, as the match screen does on every refresh. The old
-// tokens are freed after each bind, as the event loop would; that time is
-// printed on its own line. Prints median milliseconds over 2,000 binds.
+// enemy's reach lit, as the match screen does on every refresh. Between binds
+// the posted events run as the event loop would run them (the scene polishes
+// the new tokens, the old ones are freed); that time is printed on its own
+// line. Prints median milliseconds over 2,000 binds.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     timer.start();
     board->bind_state(battle);
     const qint64 bound = timer.nsecsElapsed();
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const qint64 freed = timer.nsecsElapsed();
     if (i < WARMUP) continue;
@@ -49,6 +51,6 @@ int main(int argc, char** argv) {
     free_ms.push_back((freed - bound) / 1e6);
   }
   std::printf("bind_state of the battle fixture: %.3f ms median over %d binds\n", median(bind_ms), COUNT);
-  std::printf("freeing the previous tokens:     %.3f ms median\n", median(free_ms));
+  std::printf("posted events after it (polish, freeing the old tokens): %.3f ms median\n", median(free_ms));
   return 0;
 }

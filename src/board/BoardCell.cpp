@@ -311,6 +311,8 @@ void BoardCell::update_counter() {
   _counter->set_text(COUNTER_TEXT.arg(count));
   _counter->set_visible(count > 0);
   _counter->set_disabled(count < STACK_THRESHOLD);
+  // A counter that opens nothing is no button: a press on it is a press on the cell.
+  _counter->set_mouse_filter(count < STACK_THRESHOLD ? MOUSE_FILTER_IGNORE : MOUSE_FILTER_STOP);
   _counter->set_tooltip_text((count >= STACK_THRESHOLD ? CROWD_TOOLTIP : COUNT_TOOLTIP).arg(count));
   resized_event();
 }

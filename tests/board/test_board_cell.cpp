@@ -161,6 +161,11 @@ private slots:
     b.cell->bind_state(state(cards_on(5, "B", 3)));
     b.press(b.cell->counter()->global_rect().center());
     QCOMPARE(b.heard, QStringList{"stack 5B"});
+    // Below a crowd the counter opens nothing, and a press on it is the cell's.
+    b.heard.clear();
+    b.cell->bind_state(state(cards_on(5, "B", 1)));
+    b.press(b.cell->counter()->global_rect().center());
+    QCOMPARE(b.heard, QStringList{"pressed 5B 1"});
   }
 
   void a_token_takes_its_own_presses() {
