@@ -11,11 +11,9 @@
 #include <cstdio>
 #include <vector>
 
-#include <functional>
 #include "Median.h"
 #include "board/BoardTerracesView.h"
 #include "core/Clock.h"
-#include "engine/TextureRect.h"
 #include "engine/Viewport.h"
 #include "state/GameStateFixture.h"
 
@@ -43,15 +41,6 @@ int main(int argc, char** argv) {
   // B_HIDE=Foam,Cells hides layers of World, to see what each one costs.
   for (const QString& name : qEnvironmentVariable("B_HIDE").split(',', Qt::SkipEmptyParts))
     if (auto* layer = board->world()->find_as<Control>(name)) layer->set_visible(false);
-  if (qEnvironmentVariableIsSet("B_NEAREST"))
-    for (TextureRect* t : board->cell_layer()->findChildren<TextureRect*>()) t->set_nearest(true);
-  if (qEnvironmentVariableIsSet("B_NEAREST2")) {
-    std::function<void(QGraphicsItem*)> walk = [&](QGraphicsItem* it) {
-      if (auto* t = dynamic_cast<TextureRect*>(it)) t->set_nearest(true);
-      for (QGraphicsItem* c : it->childItems()) walk(c);
-    };
-    walk(board->cell_layer());
-  }
 
   QImage frame(WIDTH, HEIGHT, QImage::Format_ARGB32_Premultiplied);
   QGraphicsScene* scene = view.graphics_scene();

@@ -189,7 +189,8 @@ void TestIslandVillage::pieces_stand_on_their_base() {
   auto* big = stage.village_layer->find_as<TextureRect>("blue_court_house3");
   QCOMPARE(big->size_value(), QSizeF(96, 104));
   QCOMPARE(big->position(), QPointF(40 - 48, 520 - (104 - 8)));
-  QVERIFY(!big->nearest());  // drawn below its size: filtered
+  // Drawn below its size, it is reduced once, smoothly, to exactly that size.
+  QCOMPARE(big->texture().size(), QSize(96, 104));
   // Its ruin is the ordinary ruin picture at full size, on the base.
   stage.village->_paint_village(state(5));
   stage.village->settle_village(false);
