@@ -35,11 +35,6 @@ TextureRect* picture_of(const Control* holder) {
 IslandStructures::IslandStructures(Control* structures_layer, Control* fx_layer, QObject* parent)
     : QObject(parent), _layer(structures_layer), _fx(fx_layer) {}
 
-IslandStructures::~IslandStructures() {
-  for (const QPointer<Timer>& t : _fall_timers)
-    if (t) t->deleteLater();
-}
-
 Control* IslandStructures::_build_fx_layer(Control* structures) {
   auto* fx = new Control();
   fx->setObjectName(QStringLiteral("StructureFx"));

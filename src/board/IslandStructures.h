@@ -44,7 +44,6 @@ public:
   static constexpr double SHIELD_TOP = 0.18;
 
   IslandStructures(Control* structures_layer, Control* fx_layer, QObject* parent = nullptr);
-  ~IslandStructures() override;
 
   // The effects layer: a control named StructureFx right above `structures`
   // in its parent's drawing order.

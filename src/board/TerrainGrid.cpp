@@ -29,7 +29,7 @@ TerrainGrid TerrainGrid::from_rows(const QStringList& rows, const QList<int>& la
 
 TerrainGrid TerrainGrid::island() {
   TerrainGrid g(IslandTerrain::COLUMNS, IslandTerrain::ROWS, WATER);
-  const auto [west, east] = IslandTerrain::_stair_columns();
+  const int west = IslandTerrain::_stair_columns().first;
   for (int tx = 0; tx < g.columns(); ++tx) {
     g.set_lane(tx, IslandTerrain::_lane_at_tile(tx));
     for (int ty = 0; ty < g.rows(); ++ty) {
@@ -42,7 +42,6 @@ TerrainGrid TerrainGrid::island() {
         k = CLIFF;
       else if (IslandTerrain::_is_land(tx, ty))
         k = GROUND;
-      Q_UNUSED(east);
       g.set_kind(tx, ty, k);
     }
   }
