@@ -5,9 +5,16 @@
 #include <QVariantMap>
 
 #include "board/BoardView.h"
+#include "board/DustFx.h"
+#include "board/FireFx.h"
 #include "board/IslandGeometry.h"
+#include "board/IslandGround.h"
 
+class IslandStructures;
+class IslandVillage;
 class Label;
+class LifeDial;
+class TerrainLayer;
 class MapCell;
 class Viewport;
 
@@ -65,6 +72,44 @@ public:
   Control* cell_layer() const { return _cell_layer; }
   Control* labels_layer() const { return _labels; }
 
+  // --- The dressed island (BoardTerracesDressing.cpp) ---------------------------
+  // The flame, explosion and dust sheets of the island's effects.
+  using FireScript = FireFx;
+  using DustScript = DustFx;
+
+  // Shows the ruins of the structures that fell since the last settle, as
+  // chains of blasts or at once; gives how long the match screen should wait.
+  Q_INVOKABLE double settle_structures(bool animate, double after = -1.0);
+  // Forgets the rounds in which ruins fell, so none smoulders any more.
+  Q_INVOKABLE void forget_falls();
+  Q_INVOKABLE QString structure_key_at_point(const QPointF& screen_point, int lane = -1,
+                                             const QString& column = QString()) const;
+  Q_INVOKABLE bool structure_shielded(const QString& key) const;
+  Q_INVOKABLE QRectF structure_global_rect(const QString& key) const;
+  // {texture, flip_h, rect} of a structure's picture, for a hit's flash.
+  Q_INVOKABLE QVariantMap structure_flash_source(const QString& key) const;
+  Q_INVOKABLE LifeDial* structure_dial(const QString& key) const;
+  Q_INVOKABLE QVariantMap structure_life_dial(const QString& key) const;
+  Q_INVOKABLE QVariantMap structure_shown() const;
+  Q_INVOKABLE QStringList structure_falling_ids() const;
+  Q_INVOKABLE int blasts_playing() const;
+  Q_INVOKABLE QVariantList structure_draw_rects() const;
+  Q_INVOKABLE QVariantMap structure_fx_states() const;
+  Q_INVOKABLE QVariantList structure_fires() const;
+  // Lets the newly ruined village pieces collapse, nearest their castle first,
+  // or shows every ruin at once.
+  Q_INVOKABLE void settle_village(bool animate, double after = -1.0);
+  Q_INVOKABLE QVariantMap village_states() const;
+  Q_INVOKABLE QVariantMap village_shown() const;
+  Q_INVOKABLE double village_fall_start() const;
+  Q_INVOKABLE QStringList village_puffed_ids() const;
+
+  IslandStructures* island_structures() const;
+  IslandVillage* island_village() const { return _village_painter; }
+  // The painted squares of `Ground` and `Elevated`.
+  TerrainLayer* ground_tiles() const { return _ground_tiles; }
+  TerrainLayer* elevated_tiles() const { return _elevated_tiles; }
+
 protected:
   void resized_event() override;
   QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
@@ -108,4 +153,11 @@ private:
   bool _built = false;
   QPointer<Viewport> _viewport;
   QMetaObject::Connection _viewport_link;
+
+  // The dressing's painters and what they keep.
+  IslandGround _terrain_painter;
+  TerrainLayer* _ground_tiles = nullptr;
+  TerrainLayer* _elevated_tiles = nullptr;
+  IslandVillage* _village_painter = nullptr;
+  mutable IslandStructures* _structure_painter = nullptr;
 };

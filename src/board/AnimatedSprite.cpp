@@ -1,0 +1,197 @@
+#include "board/AnimatedSprite.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+#include "core/Clock.h"
+#include "core/FrameClock.h"
+
+AnimatedSprite::AnimatedSprite(QGraphicsItem* parent) : Control(parent) { set_mouse_filter(MOUSE_FILTER_IGNORE); }
+
+AnimatedSprite::~AnimatedSprite() { attach_clock(false); }
+
+void AnimatedSprite::set_sprite_frames(std::shared_ptr<const SpriteFrames> frames) {
+  _frames = std::move(frames);
+  if (_frames && (_animation.isEmpty() || !_frames->has_animation(_animation))) {
+    const QStringList names = _frames->animation_names();
+    _animation = names.isEmpty() ? QString() : names.first();
+  }
+  _frame = std::clamp(_frame, 0, std::max(frame_count() - 1, 0));
+  refresh_bounds();
+}
+
+void AnimatedSprite::set_centered(bool on) {
+  _centered = on;
+  refresh_bounds();
+}
+
+void AnimatedSprite::set_offset(const QPointF& offset) {
+  _offset = offset;
+  refresh_bounds();
+}
+
+void AnimatedSprite::set_flip_h(bool on) {
+  _flip_h = on;
+  update();
+}
+
+void AnimatedSprite::set_draw_parts(const QList<QRectF>& parts) {
+  _parts = parts;
+  update();
+}
+
+void AnimatedSprite::set_nearest(bool on) {
+  _nearest = on;
+  update();
+}
+
+void AnimatedSprite::set_speed_scale(double scale) {
+  // Whatever part of the frame was shown at the old speed stays shown.
+  const double carry = _playing ? steps_since_anchor() - _steps_done : _carry;
+  _speed = scale;
+  if (_playing) anchor_now(carry);
+}
+
+double AnimatedSprite::steps_since_anchor() const {
+  const double fps = playing_fps();
+  if (fps <= 0) return _steps_done;
+  // The small allowance keeps a frame due at 200 ms from slipping to the next tick.
+  return (Clock::now() - _anchor_ms) * fps / 1000.0 + 1e-6;
+}
+
+void AnimatedSprite::anchor_now(double carry) {
+  const double fps = playing_fps();
+  _anchor_ms = Clock::now() - (fps > 0 ? qint64(std::llround(carry * 1000.0 / fps)) : 0);
+  _steps_done = 0;
+}
+
+void AnimatedSprite::play(const QString& animation, int from_frame) {
+  if (!animation.isEmpty() && animation != _animation) {
+    _animation = animation;
+    _frame = 0;
+    _carry = 0;
+  }
+  if (from_frame >= 0) {
+    _frame = std::clamp(from_frame, 0, std::max(frame_count() - 1, 0));
+    _carry = 0;
+  }
+  _playing = true;
+  anchor_now(_carry);
+  attach_clock(true);
+  refresh_bounds();
+}
+
+void AnimatedSprite::pause() {
+  if (_playing) _carry = std::clamp(steps_since_anchor() - _steps_done, 0.0, 1.0);
+  _playing = false;
+  attach_clock(false);
+}
+
+void AnimatedSprite::stop() {
+  pause();
+  _carry = 0;
+}
+
+void AnimatedSprite::set_frame(int frame) {
+  const int f = std::clamp(frame, 0, std::max(frame_count() - 1, 0));
+  _carry = 0;
+  if (_playing) anchor_now(0);
+  if (f == _frame) return;
+  _frame = f;
+  update();
+  emit frame_changed(_frame);
+}
+
+int AnimatedSprite::frame_count() const { return _frames ? _frames->frame_count(_animation) : 0; }
+
+double AnimatedSprite::playing_fps() const { return _frames ? _frames->fps(_animation) * _speed : 0.0; }
+
+void AnimatedSprite::measure_frame() {
+  const QPixmap pm = _frames ? _frames->frame(_animation, 0) : QPixmap();
+  _frame_size = pm.isNull() ? QSizeF() : pm.deviceIndependentSize();
+}
+
+QRectF AnimatedSprite::frame_rect() const {
+  if (_frame_size.isEmpty()) return {};
+  const QSizeF s = _frame_size;
+  const QPointF corner = _centered ? QPointF(-s.width() / 2, -s.height() / 2) : QPointF();
+  return {corner + _offset, s};
+}
+
+QMarginsF AnimatedSprite::draw_margins() const {
+  // No size of its own: the bounds reach out to the frame around the origin.
+  const QRectF r = frame_rect();
+  if (r.isEmpty()) return {};
+  return {std::max(0.0, -r.left()), std::max(0.0, -r.top()), std::max(0.0, r.right() - size().width()),
+          std::max(0.0, r.bottom() - size().height())};
+}
+
+void AnimatedSprite::draw(QPainter* painter) {
+  if (!_frames) return;
+  const QPixmap pm = _frames->frame(_animation, _frame);
+  if (pm.isNull()) return;
+  const QRectF r = frame_rect();
+  if (!_flip_h) {
+    if (_parts.isEmpty()) {
+      draw_texture(painter, r, pm, {}, _nearest);
+      return;
+    }
+    for (const QRectF& part : _parts) draw_texture(painter, part.translated(r.topLeft()), pm, part, _nearest);
+    return;
+  }
+  const QTransform saved = painter->transform();
+  painter->translate(r.center().x(), 0);
+  painter->scale(-1, 1);
+  painter->translate(-r.center().x(), 0);
+  draw_texture(painter, r, pm, {}, _nearest);
+  painter->setTransform(saved);
+}
+
+void AnimatedSprite::attach_clock(bool on) {
+  if (on == bool(_tick)) return;
+  if (on)
+    _tick = connect(&FrameClock::instance(), &FrameClock::frame, this, [this] { on_frame(); });
+  else
+    disconnect(_tick), _tick = {};
+}
+
+void AnimatedSprite::refresh_bounds() {
+  measure_frame();
+  update_draw_bounds();
+}
+
+void AnimatedSprite::on_frame() {
+  if (!_playing) return;
+  QPointer<AnimatedSprite> self(this);
+  const int count = frame_count();
+  if (count == 0) {
+    pause();
+    emit animation_finished();
+    return;
+  }
+  if (playing_fps() <= 0) return;
+  const qint64 due = qint64(std::floor(steps_since_anchor()));
+  const bool loops = _frames->loops(_animation);
+  while (_steps_done < due && _playing) {
+    ++_steps_done;
+    if (_frame + 1 < count) {
+      ++_frame;
+      update();
+      emit frame_changed(_frame);
+    } else if (loops) {
+      _frame = 0;
+      update();
+      emit frame_changed(_frame);
+      if (!self) return;
+      emit animation_looped();
+    } else {
+      pause();
+      _carry = 0;
+      emit animation_finished();
+      return;
+    }
+    if (!self) return;
+  }
+}
