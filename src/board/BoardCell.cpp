@@ -91,6 +91,9 @@ StyleBox counter_style(const QColor& fill, const QColor& edge) {
 
 BoardCell::BoardCell(QGraphicsItem* parent) : Control(parent) {
   set_mouse_filter(MOUSE_FILTER_STOP);
+  // A cell's wash changes only when the state or a drag changes it; cached, it is
+  // one picture per frame instead of a translucent fill of the whole cell.
+  set_draw_cache(true);
   build_marks();
   auto* drags = &DragDrop::instance();
   connect(drags, &DragDrop::drag_started, this, [this] {
