@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "net/GameClient.h"
+#include "net/LobbyView.h"
 #include "support/GameClientTestAccess.h"
 #include "support/LogCapture.h"
 #include "support/StandInServer.h"
@@ -127,7 +128,10 @@ private slots:
 
     const QVariantMap ready = QCoro::waitFor(guest.set_ready(true));
     QCOMPARE(ready.value("guest").toMap().value("ready").toBool(), true);
-    QCOMPARE(guest.lobby(), ready);
+    // The live room may have sent a newer lobby_state by now; the client keeps
+    // the newest record, which still shows the guest ready.
+    QVERIFY(LobbyView(guest.lobby()).state_version().value_or(-1) >= LobbyView(ready).state_version().value_or(-1));
+    QVERIFY(LobbyView(guest.lobby()).guest().ready());
 
     QVERIFY(QCoro::waitFor(guest.leave()));
     QVERIFY(guest.game_id().isEmpty() && guest.lobby().isEmpty());
