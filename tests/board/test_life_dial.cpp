@@ -3,6 +3,7 @@
 // screen at any zoom and on phones.
 
 #include <QtTest>
+#include <memory>
 
 #include <algorithm>
 #include <cmath>
@@ -189,7 +190,8 @@ void TestLifeDial::shown_values() {
   QCOMPARE(dial->real_value(), 0);
   QCOMPARE(dial->maximum(), 0);
   QCOMPARE(dial->dial_size(), 27.0);
-  QCOMPARE(LifeDial::make(true)->dial_size(), 33.0);
+  const std::unique_ptr<LifeDial> structure_dial(LifeDial::make(true));
+  QCOMPARE(structure_dial->dial_size(), 33.0);
   delete dial;
 }
 
