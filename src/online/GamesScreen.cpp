@@ -19,12 +19,12 @@
 #include "engine/TextureRect.h"
 #include "engine/Tween.h"
 #include "engine/Viewport.h"
+#include "foundation/uikit/FramedAvatar.h"
+#include "foundation/uikit/ProfileBanner.h"
 #include "foundation/uikit/Spinner.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/GameSummaryView.h"
 #include "net/OwnMatchView.h"
-#include "foundation/uikit/FramedAvatar.h"
-#include "foundation/uikit/ProfileBanner.h"
 #include "online/FocusLinks.h"
 #include "online/GameCard.h"
 #include "online/JoinModal.h"
@@ -172,22 +172,10 @@ void GamesScreen::_build() {
   background->setObjectName(QStringLiteral("Background"));
   background->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   background->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _backdrop = new Control(this);
-  _backdrop->setObjectName(QStringLiteral("Backdrop"));
-  _backdrop->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  _backdrop->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  auto* scrim = new ColorRect(UiTokens::LOBBY_SCRIM, this);
-  scrim->setObjectName(QStringLiteral("Scrim"));
-  scrim->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  scrim->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _frame = new Control(this);
-  _frame->setObjectName(QStringLiteral("Frame"));
-  _frame->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  auto* row = new HBoxContainer(_frame);
-  row->setObjectName(QStringLiteral("Row"));
-  row->set_separation(0);
-  row->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  const ScreenLayers layers = screen_layers(this);
+  _backdrop = layers.backdrop;
+  _frame = layers.frame;
+  HBoxContainer* row = layers.row;
   PanelContainer* rail = rail_panel();
   row->add_child(rail);
   _build_rail(rail);
@@ -747,10 +735,10 @@ void GamesScreen::_rebuild_strip() {
     items->set_mouse_filter(MOUSE_FILTER_IGNORE);
     PanelContainer* face = portrait(
         MINE_AVATAR, 2, UiTokens::SEAT_LINE, 6,
-        view.has_opponent()
-            ? FramedAvatar::avatar_texture(QStringLiteral("blue"), view.opponent_avatar().isEmpty() ? QStringLiteral("knight")
-                                                                                              : view.opponent_avatar())
-            : QPixmap());
+        view.has_opponent() ? FramedAvatar::avatar_texture(QStringLiteral("blue"), view.opponent_avatar().isEmpty()
+                                                                                       ? QStringLiteral("knight")
+                                                                                       : view.opponent_avatar())
+                            : QPixmap());
     if (!view.has_opponent()) {
       Label* q = label(QStringLiteral("Question"), QStringLiteral("?"), display(), 24, UiTokens::TEXT_MUTE);
       q->set_horizontal_alignment(Label::ALIGN_CENTER);

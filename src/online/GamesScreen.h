@@ -41,6 +41,15 @@ public:
   static constexpr int BACK_HEIGHT = 66;
   static constexpr int RULE_MARGIN = 6;
 
+  // The layers both online screens stand on, added to `screen` in order: the
+  // "Backdrop" slot the shell fills, the "Scrim" over it, and the "Frame" whose
+  // full-width "Row" holds the rail and the content.
+  struct ScreenLayers {
+    Control* backdrop = nullptr;
+    Control* frame = nullptr;
+    HBoxContainer* row = nullptr;
+  };
+  static ScreenLayers screen_layers(Control* screen);
   static PanelContainer* rail_panel();
   static Button* rail_back_button();
   static MarginContainer* rail_rule();

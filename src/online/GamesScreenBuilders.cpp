@@ -6,6 +6,27 @@
 #include "foundation/uikit/UiTokens.h"
 #include "online/GamesScreen.h"
 
+GamesScreen::ScreenLayers GamesScreen::screen_layers(Control* screen) {
+  ScreenLayers layers;
+  layers.backdrop = new Control(screen);
+  layers.backdrop->setObjectName(QStringLiteral("Backdrop"));
+  layers.backdrop->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+  layers.backdrop->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  auto* scrim = new ColorRect(UiTokens::LOBBY_SCRIM, screen);
+  scrim->setObjectName(QStringLiteral("Scrim"));
+  scrim->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+  scrim->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  layers.frame = new Control(screen);
+  layers.frame->setObjectName(QStringLiteral("Frame"));
+  layers.frame->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  layers.row = new HBoxContainer(layers.frame);
+  layers.row->setObjectName(QStringLiteral("Row"));
+  layers.row->set_separation(0);
+  layers.row->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+  layers.row->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  return layers;
+}
+
 PanelContainer* GamesScreen::rail_panel() {
   auto* rail = new PanelContainer();
   rail->setObjectName(QStringLiteral("Rail"));

@@ -196,23 +196,10 @@ LobbyScreen::LobbyScreen(QGraphicsItem* parent) : Control(parent) {
 }
 
 void LobbyScreen::_build() {
-  _backdrop = new Control(this);
-  _backdrop->setObjectName(QStringLiteral("Backdrop"));
-  _backdrop->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  _backdrop->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  auto* scrim = new ColorRect(UiTokens::LOBBY_SCRIM, this);
-  scrim->setObjectName(QStringLiteral("Scrim"));
-  scrim->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  scrim->set_mouse_filter(MOUSE_FILTER_IGNORE);
-
-  _frame = new Control(this);
-  _frame->setObjectName(QStringLiteral("Frame"));
-  _frame->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  auto* row = new HBoxContainer(_frame);
-  row->setObjectName(QStringLiteral("Row"));
-  row->set_separation(0);
-  row->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  const GamesScreen::ScreenLayers layers = GamesScreen::screen_layers(this);
+  _backdrop = layers.backdrop;
+  _frame = layers.frame;
+  HBoxContainer* row = layers.row;
 
   // Rail: Back, rule, title, rows, filler, game ID, Copy invite.
   _rail = GamesScreen::rail_panel();
