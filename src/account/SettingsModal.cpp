@@ -17,16 +17,9 @@ SettingsModal::SettingsModal(QGraphicsItem* parent) : Control(parent) {
 
 SettingsModal::~SettingsModal() { disconnect(_focus_watch); }
 
-QVariant SettingsModal::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant result = Control::itemChange(change, value);
-  if (change == ItemSceneHasChanged) {
-    if (value.value<QGraphicsScene*>())
-      _enter_tree();
-    else
-      _exit_tree();
-  }
-  return result;
-}
+void SettingsModal::entered_scene() { _enter_tree(); }
+
+void SettingsModal::left_scene() { _exit_tree(); }
 
 double SettingsModal::fit_scale() const { return _box ? _box->scale_xy().x() : 1.0; }
 

@@ -46,7 +46,8 @@ public:
   Control* last_focused() const { return _last_focus; }
 
 protected:
-  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  void entered_scene() override;
+  void left_scene() override;
 
 private:
   void _enter_tree();

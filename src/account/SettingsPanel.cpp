@@ -227,16 +227,9 @@ SettingsPanel::~SettingsPanel() {
   if (_watched_scene) _watched_scene->removeEventFilter(this);
 }
 
-QVariant SettingsPanel::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant result = Control::itemChange(change, value);
-  if (change == ItemSceneHasChanged) {
-    if (value.value<QGraphicsScene*>())
-      _enter_tree();
-    else
-      _exit_tree();
-  }
-  return result;
-}
+void SettingsPanel::entered_scene() { _enter_tree(); }
+
+void SettingsPanel::left_scene() { _exit_tree(); }
 
 void SettingsPanel::_enter_tree() {
   if (!_built) {

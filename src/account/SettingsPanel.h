@@ -225,7 +225,8 @@ signals:
   void close_requested();
 
 protected:
-  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  void entered_scene() override;
+  void left_scene() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

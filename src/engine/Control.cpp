@@ -746,6 +746,12 @@ QVariant Control::itemChange(GraphicsItemChange change, const QVariant& value) {
     case ItemParentHasChanged:
       if (parent_control()) notify_parent_layout();
       break;
+    case ItemSceneHasChanged:
+      if (value.value<QGraphicsScene*>())
+        entered_scene();
+      else
+        left_scene();
+      break;
     case ItemChildRemovedChange:
       if (lays_out_children())
         QMetaObject::invokeMethod(

@@ -313,6 +313,11 @@ protected:
   bool focusNextPrevChild(bool next) override;
   void resizeEvent(QGraphicsSceneResizeEvent* event) override;
   QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  // The control (with its parents) was just put into a scene, or taken out of
+  // one: the engine's "entered the tree" and "left the tree". Controls that
+  // build their children or hook into the window late do it here.
+  virtual void entered_scene() {}
+  virtual void left_scene() {}
   bool sceneEvent(QEvent* event) override;
 
   // Moves focus by Tab; used by key handling and by hosted editors.

@@ -111,11 +111,7 @@ BattleLog::BattleLog(QGraphicsItem* parent) : Panel(parent) {
   if (scene()) enter_tree();
 }
 
-QVariant BattleLog::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant out = Panel::itemChange(change, value);
-  if (change == ItemSceneHasChanged && scene()) enter_tree();
-  return out;
-}
+void BattleLog::entered_scene() { enter_tree(); }
 
 void BattleLog::style_link(Button* b) {
   b->set_cursor_shape(Qt::PointingHandCursor);

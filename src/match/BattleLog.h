@@ -89,7 +89,7 @@ signals:
   void discard_pressed();
 
 protected:
-  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  void entered_scene() override;
 
 private:
   void enter_tree();

@@ -36,11 +36,7 @@ Crest::Crest(QGraphicsItem* parent) : Control(parent) {
   if (scene()) enter_tree();
 }
 
-QVariant Crest::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant out = Control::itemChange(change, value);
-  if (change == ItemSceneHasChanged && scene()) enter_tree();
-  return out;
-}
+void Crest::entered_scene() { enter_tree(); }
 
 TextureRect* Crest::paint_silhouette(TextureRect* rect, const QColor& tint, double blur_uv) {
   const QPixmap picture = ResourceCache::texture(IMAGE);

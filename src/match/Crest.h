@@ -58,7 +58,7 @@ signals:
 protected:
   void gui_input(QEvent* event) override;
   void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  void entered_scene() override;
   void resized_event() override;
 
 private:

@@ -134,11 +134,7 @@ Hud::Hud(QGraphicsItem* parent) : PanelContainer(parent) {
   if (scene()) enter_tree();
 }
 
-QVariant Hud::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant out = PanelContainer::itemChange(change, value);
-  if (change == ItemSceneHasChanged && scene()) enter_tree();
-  return out;
-}
+void Hud::entered_scene() { enter_tree(); }
 
 void Hud::enter_tree() {
   if (_entered) return;

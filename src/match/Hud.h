@@ -105,7 +105,7 @@ signals:
   void resign_pressed();
 
 protected:
-  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  void entered_scene() override;
 
 private:
   void enter_tree();

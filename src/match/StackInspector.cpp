@@ -157,11 +157,7 @@ StackInspector::StackInspector(QGraphicsItem* parent) : Control(parent) {
   if (scene()) enter_tree();
 }
 
-QVariant StackInspector::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant out = Control::itemChange(change, value);
-  if (change == ItemSceneHasChanged && scene()) enter_tree();
-  return out;
-}
+void StackInspector::entered_scene() { enter_tree(); }
 
 void StackInspector::enter_tree() {
   if (_entered) return;

@@ -136,7 +136,7 @@ signals:
   void dismissed();
 
 protected:
-  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  void entered_scene() override;
 
 private:
   void enter_tree();

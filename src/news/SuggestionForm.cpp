@@ -122,16 +122,9 @@ SuggestionForm::~SuggestionForm() {
   if (_watched_scene) _watched_scene->removeEventFilter(this);
 }
 
-QVariant SuggestionForm::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant result = Control::itemChange(change, value);
-  if (change == ItemSceneHasChanged) {
-    if (value.value<QGraphicsScene*>())
-      _enter_tree();
-    else
-      _exit_tree();
-  }
-  return result;
-}
+void SuggestionForm::entered_scene() { _enter_tree(); }
+
+void SuggestionForm::left_scene() { _exit_tree(); }
 
 void SuggestionForm::_enter_tree() {
   QGraphicsScene* s = scene();

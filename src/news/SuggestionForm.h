@@ -151,7 +151,8 @@ signals:
   void sent();
 
 protected:
-  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  void entered_scene() override;
+  void left_scene() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resized_event() override;
 

@@ -51,10 +51,8 @@ void CardsTable::set_team(const QString& team) {
   _team = team == UiTokens::TEAM_RED ? UiTokens::TEAM_RED : UiTokens::TEAM_BLUE;
 }
 
-QVariant CardsTable::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant out = VBoxContainer::itemChange(change, value);
-  if (change == ItemSceneHasChanged && scene() && !_built) build();
-  return out;
+void CardsTable::entered_scene() {
+  if (!_built) build();
 }
 
 void CardsTable::build() {

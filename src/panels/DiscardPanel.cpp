@@ -14,7 +14,6 @@
 #include "state/CardCatalog.h"
 #include "state/MatchStateView.h"
 
-
 DiscardRow::DiscardRow(const QString& team, const QString& card_type, QGraphicsItem* parent)
     : HBoxContainer(parent), _team(team), _type(card_type) {
   setObjectName(CardCatalog::display_name(card_type));
@@ -33,10 +32,8 @@ DiscardPanel::DiscardPanel(QGraphicsItem* parent) : VBoxContainer(parent) {
   set_separation(18);
 }
 
-QVariant DiscardPanel::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant out = VBoxContainer::itemChange(change, value);
-  if (change == ItemSceneHasChanged && scene() && !_built) build();
-  return out;
+void DiscardPanel::entered_scene() {
+  if (!_built) build();
 }
 
 void DiscardPanel::build() {

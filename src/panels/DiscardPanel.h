@@ -61,7 +61,7 @@ signals:
   void close_pressed();
 
 protected:
-  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  void entered_scene() override;
 
 private:
   void build();

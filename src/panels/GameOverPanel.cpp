@@ -297,10 +297,8 @@ QList<Control*> GameOverPanel::focus_controls() const {
   return out;
 }
 
-QVariant GameOverPanel::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant out = VBoxContainer::itemChange(change, value);
-  if (change == ItemSceneHasChanged && scene() && !_built) build();
-  return out;
+void GameOverPanel::entered_scene() {
+  if (!_built) build();
 }
 
 Control* GameOverPanel::stat_column(const QString& name, const QString& caption, Label** value) {

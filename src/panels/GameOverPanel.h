@@ -155,7 +155,7 @@ public slots:
   void _on_text_size_changed();
 
 protected:
-  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  void entered_scene() override;
 
 private:
   void build();

@@ -126,10 +126,8 @@ HoverCard::HoverCard(QGraphicsItem* parent) : Control(parent) {
   set_mouse_filter(MOUSE_FILTER_IGNORE);
 }
 
-QVariant HoverCard::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant out = Control::itemChange(change, value);
-  if (change == ItemSceneHasChanged && scene() && !_built) build();
-  return out;
+void HoverCard::entered_scene() {
+  if (!_built) build();
 }
 
 void HoverCard::build() {

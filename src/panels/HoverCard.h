@@ -108,7 +108,7 @@ public:
   static QPointF clamp_to(const QPointF& at, const QSizeF& item, const QSizeF& window);
 
 protected:
-  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  void entered_scene() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -202,11 +202,7 @@ PlayerBanner::PlayerBanner(QGraphicsItem* parent) : Control(parent) {
   if (scene()) enter_tree();
 }
 
-QVariant PlayerBanner::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant out = Control::itemChange(change, value);
-  if (change == ItemSceneHasChanged && scene()) enter_tree();
-  return out;
-}
+void PlayerBanner::entered_scene() { enter_tree(); }
 
 void PlayerBanner::enter_tree() {
   if (_entered) return;

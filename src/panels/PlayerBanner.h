@@ -159,7 +159,7 @@ signals:
   void pass_pressed();
 
 protected:
-  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  void entered_scene() override;
   void resized_event() override;
 
 private:

@@ -188,10 +188,8 @@ QString ResignPanel::body_shown() const {
   return _body->isVisibleTo(this) ? _body->text() : QString();
 }
 
-QVariant ResignPanel::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant out = VBoxContainer::itemChange(change, value);
-  if (change == ItemSceneHasChanged && scene() && !_built) build();
-  return out;
+void ResignPanel::entered_scene() {
+  if (!_built) build();
 }
 
 void ResignPanel::build() {

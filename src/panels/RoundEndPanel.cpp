@@ -187,10 +187,8 @@ int RoundEndPanel::continue_min_width() const {
 
 // ---- Building ---------------------------------------------------------------------------
 
-QVariant RoundEndPanel::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant out = VBoxContainer::itemChange(change, value);
-  if (change == ItemSceneHasChanged && scene() && !_built) build();
-  return out;
+void RoundEndPanel::entered_scene() {
+  if (!_built) build();
 }
 
 void RoundEndPanel::build() {

@@ -90,10 +90,8 @@ TargetPanel::TargetPanel(QGraphicsItem* parent) : MarginContainer(parent) {
   set_mouse_filter(MOUSE_FILTER_STOP);
 }
 
-QVariant TargetPanel::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant out = MarginContainer::itemChange(change, value);
-  if (change == ItemSceneHasChanged && scene() && !_built) build();
-  return out;
+void TargetPanel::entered_scene() {
+  if (!_built) build();
 }
 
 void TargetPanel::build() {

@@ -71,7 +71,7 @@ signals:
   void target_picked(const QString& target_id, const QString& team);
 
 protected:
-  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  void entered_scene() override;
 
 private:
   void build();

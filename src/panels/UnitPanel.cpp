@@ -304,10 +304,8 @@ UnitPanel::UnitPanel(QGraphicsItem* parent) : MarginContainer(parent) {
   set_mouse_filter(MOUSE_FILTER_STOP);
 }
 
-QVariant UnitPanel::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant out = MarginContainer::itemChange(change, value);
-  if (change == ItemSceneHasChanged && scene() && !_built) build();
-  return out;
+void UnitPanel::entered_scene() {
+  if (!_built) build();
 }
 
 void UnitPanel::build() {

@@ -237,7 +237,7 @@ signals:
   void watch_pressed();
 
 protected:
-  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  void entered_scene() override;
 
 private:
   void build();

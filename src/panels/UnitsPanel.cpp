@@ -83,10 +83,8 @@ UnitsPanel::UnitsPanel(QGraphicsItem* parent) : MarginContainer(parent) {
   set_mouse_filter(MOUSE_FILTER_STOP);
 }
 
-QVariant UnitsPanel::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant out = MarginContainer::itemChange(change, value);
-  if (change == ItemSceneHasChanged && scene() && !_built) build();
-  return out;
+void UnitsPanel::entered_scene() {
+  if (!_built) build();
 }
 
 void UnitsPanel::build() {

@@ -77,7 +77,7 @@ signals:
   void unit_picked(const QString& card_id, const QString& team);
 
 protected:
-  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  void entered_scene() override;
 
 private:
   void build();

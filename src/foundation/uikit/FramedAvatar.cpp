@@ -142,11 +142,7 @@ QVariantMap FramedAvatar::metrics() const {
   };
 }
 
-QVariant FramedAvatar::itemChange(GraphicsItemChange change, const QVariant& value) {
-  const QVariant out = Control::itemChange(change, value);
-  if (change == ItemSceneHasChanged && scene()) paint_layers();
-  return out;
-}
+void FramedAvatar::entered_scene() { paint_layers(); }
 
 void FramedAvatar::paint_layers() {
   if (!_face) return;

@@ -83,7 +83,7 @@ public:
 protected:
   // For AvatarFrame: its own starting team and side.
   FramedAvatar(QGraphicsItem* parent, const QString& team, int side);
-  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  void entered_scene() override;
   void paint_layers();
 
 private:
