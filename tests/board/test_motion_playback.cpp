@@ -283,9 +283,10 @@ void TestMotionPlayback::a_gone_card_without_a_beat_fades() {
   const QVariantMap before = state({unit("b", "red", 5, "B", {{"current_health", 2}})});
   QVariantMap after = state({});
   after.insert("trash", QVariantList{QVariantMap{{"id", "b"}, {"current_health", -1}}});
-  QVERIFY(m.play(before, after));
+  QVERIFY(m.play(before, after, "red"));
   m.board->pin_motion_clock(0.15);
   UnitToken* copy = m.copy("b");
+  QCOMPARE(m.number()->font_color(), UiTokens::RED_TEXT);  // the viewer's own loss
   QVERIFY(m.visible(copy));
   QVERIFY(near(copy->modulate().alphaF(), 0.5, 0.01));
   QCOMPARE(m.board->motion_numbers(), QStringList({"-2"}));
@@ -444,7 +445,9 @@ void TestMotionPlayback::flights_in_the_match_screen_host() {
   auto* host = new Control(m.stage.ui.root());
   host->setObjectName("FlightHost");
   host->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
-  m.board->set_flight_host(host);
+  // The match screen sets it by name, as a plain object.
+  QVERIFY(m.board->setProperty("flight_host", QVariant::fromValue<QObject*>(host)));
+  QCOMPARE(m.board->flight_host(), host);
   const QVariantMap before = state({unit("a", "blue", 4, "B")});
   m.show(before);
   m.show(state({}));
