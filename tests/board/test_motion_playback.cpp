@@ -137,6 +137,7 @@ private slots:
   void a_move_with_a_hit_and_no_log();
   void a_gone_card_without_a_beat_fades();
   void healing_shows_a_number_without_a_flash();
+  void a_rebind_mid_motion_keeps_the_story_on_the_new_tokens();
   void a_slower_speed_stretches_real_time();
   void a_newer_state_cuts_the_motion_to_its_end();
   void a_motion_ends_by_itself_and_leaves_nothing();
@@ -305,6 +306,28 @@ void TestMotionPlayback::healing_shows_a_number_without_a_flash() {
   QCOMPARE(m.number()->font_color(), UiTokens::OK_TEXT);
   QVERIFY(!m.flash());
   QCOMPARE(m.dial("a"), 5);
+}
+
+void TestMotionPlayback::a_rebind_mid_motion_keeps_the_story_on_the_new_tokens() {
+  MotionStage m;
+  const QVariantMap before = state({unit("a", "blue", 4, "B"), unit("b", "red", 5, "B")});
+  const QVariantMap after =
+      with_logs(state({unit("a", "blue", 4, "B"), unit("b", "red", 5, "B", {{"current_health", 3}})}),
+                {attack(4, "B", 5, "B", "a", "b", 2)});
+  QVERIFY(m.play(before, after));
+  m.board->pin_motion_clock(0.1);
+  QVERIFY(m.visible(m.copy("a")));
+  // The match screen rebinds on every refresh; the picture did not change.
+  m.show(after);
+  QVERIFY(!m.token("a")->isVisible());  // still hidden behind its copy
+  m.board->pin_motion_clock(0.3);
+  QCOMPARE(m.dial("b"), 3);
+  m.board->pin_motion_clock(0.2);
+  // The copy followed a token that is gone: it stops, and the new token shows.
+  QVERIFY(!m.visible(m.copy("a")));
+  QVERIFY(m.token("a")->isVisible());
+  QCOMPARE(m.dial("b"), 5);  // the new token's dial still counts the story
+  QVERIFY(m.board->motion_active());
 }
 
 void TestMotionPlayback::a_slower_speed_stretches_real_time() {
