@@ -270,7 +270,7 @@ void TestMotionPlayback::a_move_with_a_hit_and_no_log() {
   QVERIFY(!m.token("a")->isVisible());
   const QPointF at = copy->global_rect().topLeft();
   QVERIFY(at.x() > from.left() + 1 && at.x() < to.left() - 1);
-  QCOMPARE(m.board->motion_kinds(), QStringList({"flash", "number", "slide"}));
+  QCOMPARE(m.board->motion_kinds(), QStringList({"slide", "flash", "number"}));
   // The hit plays at once, over the new place.
   QVERIFY(m.visible(m.number()));
   QVERIFY(near(m.number()->global_rect().center().x(), m.token("a")->flash_source()["rect"].toRectF().center().x(), 1));

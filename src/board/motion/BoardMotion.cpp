@@ -330,6 +330,7 @@ bool BoardView::play_motion(const QVariantMap& changes, const QString& viewer_te
     s.pieces.append(piece);
   }
   if (!beats.isEmpty()) s.lay_beats(beats);
+  const qsizetype beat_items = s.extra.size();
 
   // Whatever change of health no beat showed is shown at the start.
   QMap<QString, int> net;
@@ -352,8 +353,10 @@ bool BoardView::play_motion(const QVariantMap& changes, const QString& viewer_te
     s.add_hit(tag.left(colon), tag.mid(colon + 1), rest, 0.0);
   }
 
-  run->items = s.extra;
+  // In order: what the beats made, the pieces, then the hits shown at the start.
+  run->items = s.extra.mid(0, beat_items);
   run->items.append(s.pieces);
+  run->items.append(s.extra.mid(beat_items));
   push_hidden();
   if (run->items.isEmpty()) {
     run->ticks.clear();
