@@ -5,6 +5,7 @@
 ModesHero::ModesHero(QGraphicsItem* parent) : PanelContainer(parent) {
   setObjectName(QStringLiteral("Hero"));
   set_mouse_filter(MOUSE_FILTER_IGNORE);
+  if (scene()) entered_scene();
 }
 void ModesHero::entered_scene() {
   if (!_built) _build();

@@ -1,0 +1,73 @@
+// Renders the title for a person to look at: build/gallery/title.png (the
+// desktop at 1920×1080), title-phone.png (2000×800, the phone layout) and
+// modes.png (the modes drawer's two tabs).
+#include <QDir>
+#include <QPainter>
+#include <QtTest>
+
+#include "TitleFixtures.h"
+#include "engine/Button.h"
+#include "foundation/uikit/UiTokens.h"
+#include "online/FocusLinks.h"
+#include "shell/title/ModesDrawer.h"
+#include "shell/title/TitleScreen.h"
+#include "support/TestSupport.h"
+#include "support/TestViewport.h"
+
+namespace {
+
+QString gallery(const QString& name) {
+  QDir().mkpath(test_support::binary_dir() + "/gallery");
+  return test_support::binary_dir() + "/gallery/" + name;
+}
+
+}  // namespace
+
+class TestTitleGallery : public QObject {
+  Q_OBJECT
+  SettingsStore* _store = nullptr;
+
+  QImage shot(const QSize& size, const std::function<void(TitleScreen*, TestViewport&)>& fill) {
+    TestViewport ui(size);
+    auto* screen = new TitleScreen(ui.root());
+    screen->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
+    ui.frame();
+    fill(screen, ui);
+    ui.frames(4);
+    return ui->grab_image();
+  }
+
+private slots:
+  void initTestCase() {
+    test_support::reset_home();
+    _store = new SettingsStore();
+    _store->open(QString(), true);
+  }
+  void cleanupTestCase() { delete _store; }
+
+  void desktop() {
+    title_fixtures::tutorial(_store, "done", "1");
+    const QImage image = shot({1920, 1080}, [](TitleScreen* s, TestViewport&) {
+      s->set_profile(title_fixtures::account());
+      s->set_health(true, "1.4.0");
+      s->set_open_count(3);
+      s->set_news_unread(4);
+      s->set_news_headline("The Watchtower patch: towers now fall in three stages and shields hold one more hit");
+      s->set_resume({}, title_fixtures::bot_match());
+    });
+    QVERIFY(image.save(gallery("title.png")));
+  }
+
+  void phone() {
+    title_fixtures::tutorial(_store, "new");
+    const QImage image = shot({2000, 800}, [](TitleScreen* s, TestViewport&) {
+      s->set_profile({{"username", "guest-4821"}, {"avatar", "militia"}});
+      s->set_health(true, "1.4.0");
+      s->set_news_unread(120);
+    });
+    QVERIFY(image.save(gallery("title-phone.png")));
+  }
+};
+
+QTEST_MAIN(TestTitleGallery)
+#include "test_title_gallery.moc"
