@@ -67,6 +67,47 @@ private slots:
     });
     QVERIFY(image.save(gallery("title-phone.png")));
   }
+
+  void modes() {
+    // Battle for a player who finished chapter 1 and last fought Morwen, then
+    // Learn for a new player, then the phone drawer on Battle.
+    title_fixtures::tutorial(_store, "done", "1");
+    _store->set_value("bot_level", "hard");
+    const QImage battle = shot({1920, 1080}, [](TitleScreen* s, TestViewport&) {
+      s->set_profile(title_fixtures::account());
+      s->set_health(true, "1.4.0");
+      s->open_modes("bot", true);
+    });
+    title_fixtures::tutorial(_store, "new");
+    const QImage learn = shot({1920, 1080}, [](TitleScreen* s, TestViewport&) {
+      s->set_health(true, "1.4.0");
+      s->open_modes();
+    });
+    title_fixtures::tutorial(_store, "skipped", "2");
+    const QImage phone_bot = shot({2000, 800}, [](TitleScreen* s, TestViewport&) {
+      s->set_health(true, "1.4.0");
+      s->open_modes("bot");
+    });
+    const QImage phone_learn = shot({2000, 800}, [](TitleScreen* s, TestViewport&) {
+      s->set_health(true, "1.4.0");
+      s->open_modes("tut");
+    });
+    _store->set_value("bot_level", "normal");
+    QImage out(2000, 1080 * 2 + 800 * 2 + 30, QImage::Format_ARGB32_Premultiplied);
+    out.fill(UiTokens::BG_BAR);
+    QPainter p(&out);
+    int y = 0;
+    int index = 0;
+    QDir().mkpath(gallery("modes"));
+    for (const QImage& part : {battle, learn, phone_bot, phone_learn}) {
+      p.drawImage(0, y, part);
+      y += part.height() + 10;
+      // Each part alone too, at full size, for a closer look.
+      QVERIFY(part.save(gallery(QStringLiteral("modes/%1.png").arg(++index))));
+    }
+    p.end();
+    QVERIFY(out.save(gallery("modes.png")));
+  }
 };
 
 QTEST_MAIN(TestTitleGallery)

@@ -1,6 +1,7 @@
 // Building, refreshing and placing the title's controls: the board backdrop
 // under its shade, the desktop and phone arrangements of the frame, the focus
 // graph, and the refresh that applies the state of TitleScreen.cpp to them.
+#include <QGraphicsScene>
 #include <QKeyEvent>
 #include <functional>
 
@@ -206,9 +207,9 @@ void TitleScreen::_layout_pass() {
     Control* focus = FocusLinks::focused(this);
     const QString name = focus && FocusLinks::is_inside(focus, _frame) ? focus->objectName() : QString();
     _phone = phone;
-    _frame->setParentItem(nullptr);
-    _frame->deleteLater();
     _frame->set_visible(false);
+    if (scene()) scene()->removeItem(_frame);
+    _frame->deleteLater();
     _frame = nullptr;
     _drawer = nullptr;
     _build_frame();
@@ -586,7 +587,9 @@ void TitleScreen::_build_frame() {
 // ---- Placement -------------------------------------------------------------------------------------------
 
 void TitleScreen::_queue_place() {
-  if (_place_queued) return;
+  // A part whose minimum size follows the width it was just given asks again
+  // while it is being placed; that placement is already under way.
+  if (_place_queued || _placing) return;
   _place_queued = true;
   FrameClock::instance().defer(this, [this] {
     _place_queued = false;
@@ -594,18 +597,29 @@ void TitleScreen::_queue_place() {
   });
 }
 
+namespace {
+
+// Pins a part to a rectangle of its parent by its offsets alone, so a later
+// re-clamp or parent resize keeps it there.
+void pin(Control* c, const QRectF& r) {
+  if (!c) return;
+  c->set_anchors(0, 0, 0, 0);
+  c->set_offsets(r.left(), r.top(), r.right(), r.bottom());
+}
+
+}  // namespace
+
 void TitleScreen::_place() {
   if (!_frame) return;
   const QSizeF area = _frame->size();
   if (area.isEmpty()) return;
+  _placing = true;
   const double scale = qMax(0.0001, _frame->scale_xy().x());
   const QList<double> corners = corner_insets();
   const double inset_left = left_inset() / scale, inset_right = corners[0] / scale, inset_top = corners[1] / scale,
                inset_bottom = corners[2] / scale;
   auto at_min = [](Control* c, const QPointF& p) {
-    if (!c) return;
-    c->set_anchors_preset(PRESET_TOP_LEFT);
-    c->set_rect(QRectF(p, c->combined_minimum_size()));
+    if (c) pin(c, QRectF(p, c->combined_minimum_size()));
   };
 
   // Column.
@@ -641,8 +655,7 @@ void TitleScreen::_place() {
   const double drawer_right = area.width() - _m(60, 44) - inset_right;
   const double drawer_left = _phone ? _m(44, 44) + inset_left : drawer_right - DRAWER_WIDTH;
   const double drawer_bottom = area.height() - _m(40, 10) - inset_bottom;
-  _drawer->set_anchors_preset(PRESET_TOP_LEFT);
-  _drawer->set_rect(QRectF(drawer_left, drawer_top, drawer_right - drawer_left, drawer_bottom - drawer_top));
+  pin(_drawer, QRectF(drawer_left, drawer_top, drawer_right - drawer_left, drawer_bottom - drawer_top));
 
   // News card.
   if (_news_card) {
@@ -654,8 +667,8 @@ void TitleScreen::_place() {
 
   // Logo.
   const double logo_width = _m(560, 300);
-  _logo->set_anchors_preset(PRESET_TOP_LEFT);
-  _logo->set_rect(QRectF(_m(150, 90), _m(150, 72), logo_width, TitleLogo::height_for(logo_width)));
+  pin(_logo, QRectF(_m(150, 90), _m(150, 72), logo_width, TitleLogo::height_for(logo_width)));
+  _placing = false;
 }
 
 // ---- Refresh -------------------------------------------------------------------------------------------------
