@@ -68,6 +68,31 @@ private slots:
     QVERIFY(image.save(gallery("title-phone.png")));
   }
 
+  void other_states() {
+    // An online match to resume with an update waiting; and offline with the
+    // tutorial not settled, each at full size under build/gallery/title/.
+    QDir().mkpath(gallery("title"));
+    title_fixtures::tutorial(_store, "done", "123");
+    const QImage update = shot({1920, 1080}, [](TitleScreen* s, TestViewport&) {
+      s->set_profile({{"username", "A very long name for a player"}, {"avatar", "mage"}, {"is_guest", false}});
+      s->set_health(true, "1.5.0");
+      s->set_resume(title_fixtures::online_match(), {});
+      s->set_news_headline("Short headline");
+    });
+    QVERIFY(update.save(gallery("title/resume.png")));
+    const QImage blocked = shot({1920, 1080}, [](TitleScreen* s, TestViewport&) {
+      s->set_health(true, "1.5.0");
+      s->set_update("https://duneholme.example/get", "Client 0.1.0 is too old");
+    });
+    QVERIFY(blocked.save(gallery("title/update.png")));
+    title_fixtures::tutorial(_store, "new");
+    const QImage offline = shot({1920, 1080}, [](TitleScreen* s, TestViewport&) {
+      s->set_health(false);
+      s->set_retrying(true);
+    });
+    QVERIFY(offline.save(gallery("title/offline.png")));
+  }
+
   void modes() {
     // Battle for a player who finished chapter 1 and last fought Morwen, then
     // Learn for a new player, then the phone drawer on Battle.

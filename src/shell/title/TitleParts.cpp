@@ -103,11 +103,19 @@ void GreyEffect::draw(QPainter* painter) {
   QPoint offset;
   const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
   if (source.isNull()) return;
-  QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  grey(image, _amount, _brightness);
+  // The source is redrawn only when what it covers changed; the crest floating
+  // above it asks for a repaint every frame, so the grey copy is kept.
+  if (source.cacheKey() != _source_key || _cached_amount != _amount || _cached_brightness != _brightness) {
+    QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    grey(image, _amount, _brightness);
+    _grey = QPixmap::fromImage(image);
+    _source_key = source.cacheKey();
+    _cached_amount = _amount;
+    _cached_brightness = _brightness;
+  }
   painter->save();
   painter->setWorldTransform(QTransform());
-  painter->drawImage(offset, image);
+  painter->drawPixmap(offset, _grey);
   painter->restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QGraphicsEffect>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 
@@ -41,6 +42,10 @@ protected:
 private:
   double _amount = 0.0;
   double _brightness = 1.0;
+  QPixmap _grey;
+  qint64 _source_key = 0;
+  double _cached_amount = -1.0;
+  double _cached_brightness = -1.0;
 };
 
 // The colour wash over the title's board: from `left` through `mid` (at the

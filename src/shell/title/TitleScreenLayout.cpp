@@ -544,6 +544,11 @@ void TitleScreen::_build_frame() {
   // Footer and Credits.
   _footer = _label(QString(), UiTokens::body_font(UiTokens::FONT_BODY), _m(15, 12), UiTokens::VERSION_TEXT);
   _footer->setObjectName(QStringLiteral("Footer"));
+  // The line sits straight on the island; a soft dark edge keeps it readable
+  // over the bright left of the wash.
+  QColor footer_edge = UiTokens::BG_PAGE;
+  footer_edge.setAlphaF(0.8);
+  _footer->set_outline(4, footer_edge);
   _frame->add_child(_footer);
   _credits = new Button(CREDITS_TEXT, _frame);
   _credits->setObjectName(QStringLiteral("Credits"));
