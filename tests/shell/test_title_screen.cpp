@@ -422,6 +422,38 @@ private slots:
     QVERIFY(qAbs(middle - 540) <= 1);
   }
 
+  void polling_asks_for_counts_at_once_and_every_ten_seconds() {
+    Title t;
+    QSignalSpy counts(t.screen, &TitleScreen::count_requested);
+    t.ui.frame(20000);
+    QCOMPARE(counts.count(), 0);
+    t.screen->start_polling();
+    QCOMPARE(counts.count(), 1);
+    t.ui.frame(9000);
+    QCOMPARE(counts.count(), 1);
+    t.ui.frame(1100);
+    QCOMPARE(counts.count(), 2);
+    t.ui.frame(10000);
+    QCOMPARE(counts.count(), 3);
+  }
+
+  void on_a_phone_every_target_is_a_thumb_high() {
+    title_fixtures::tutorial(_store, "new");
+    Title t({2000, 800});
+    t.online();
+    t.screen->set_resume(online_match(), {});
+    QVERIFY(t.screen->phone());
+    for (Control* c : QList<Control*>{t.screen->profile_button(), t.screen->news_button(), t.screen->settings_button(),
+                                      t.screen->suggestions_button(), t.screen->quit_button(), t.screen->abandon_button(),
+                                      t.screen->skip_link(), t.screen->credits_link()})
+      QVERIFY2(c->size().height() >= UiTokens::PHONE_TOUCH, qPrintable(c->objectName()));
+    QVERIFY(t.screen->credits_link()->size().width() >= UiTokens::PHONE_TOUCH);
+    QCOMPARE(t.screen->vs_caption(), "vs Ola · Round 3");
+    t.screen->set_resume({}, {});
+    QCOMPARE(t.screen->vs_caption(), TitleScreen::LOCKED_TEXT_SHORT);
+    QVERIFY(!t.screen->footer_text().contains("server"));
+  }
+
   void the_crest_floats_twelve_units_on_a_six_second_swing_data() {
     QTest::addColumn<double>("seconds");
     QTest::addColumn<double>("offset");
