@@ -422,6 +422,20 @@ private slots:
     QVERIFY(qAbs(middle - 540) <= 1);
   }
 
+  void resume_shrinks_to_fit_between_the_portraits_at_the_largest_text() {
+    _store->set_value("text_size", 130);
+    Title t({2000, 800});
+    t.online();
+    t.screen->set_resume(online_match());
+    auto* card = static_cast<VsCard*>(t.screen->vs_button()->parentItem());
+    const int base = UiTokens::font_bases(card->word).value("font_size").toInt();
+    QVERIFY2(base >= 15 && base < card->m(52, 36), qPrintable(QString::number(base)));
+    const double room = card->art_width() - 2 * card->m(10, 8) - 2 * card->m(118, 76) - 2 * TitleScreen::RESUME_WORD_GAP;
+    QVERIFY(base == 15 ||
+            UiTokens::text_width(TitleScreen::RESUME_NAME, card->word->text_font(), UiTokens::font_px(base)) <= room);
+    _store->set_value("text_size", 100);
+  }
+
   void polling_asks_for_counts_at_once_and_every_ten_seconds() {
     Title t;
     QSignalSpy counts(t.screen, &TitleScreen::count_requested);
