@@ -25,7 +25,7 @@ QVariantMap snapshot(const QString& kind, const QString& team, double span_s, co
   return {{"phase", kind == "turn" ? "battle" : "preparation"},
           {"server_time", AT},
           {"current_turn", team},
-          {"ready_teams", QVariant(ready)},
+          {"ready_teams", QVariant(ready).toList()},
           {"timers", timer}};
 }
 
