@@ -9,10 +9,10 @@
 ConnectionWatch::ConnectionWatch(ConnectionBanner* banner, ConnectionHost* host, QObject* parent)
     : QObject(parent), _banner(banner), _host(host) {}
 
-void ConnectionWatch::set_client(GameClient* client) {
+void ConnectionWatch::set_client(GameClient* client, bool listen) {
   if (_client) disconnect(_client, nullptr, this, nullptr);
   _client = client;
-  if (!client) return;
+  if (!client || !listen) return;
   connect(client, &GameClient::presence_changed, this, &ConnectionWatch::sync);
   connect(client, &GameClient::reconnect_changed, this, &ConnectionWatch::on_reconnect_changed);
   connect(client, &GameClient::reconnect_failed, this, &ConnectionWatch::on_reconnect_failed);

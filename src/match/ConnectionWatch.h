@@ -24,7 +24,9 @@ public:
 
   ConnectionWatch(ConnectionBanner* banner, ConnectionHost* host, QObject* parent = nullptr);
 
-  void set_client(GameClient* client);
+  // With `listen` the watch takes the client's presence and reconnect
+  // signals itself; without, its owner forwards them.
+  void set_client(GameClient* client, bool listen = true);
   GameClient* client() const;
   ConnectionBanner* banner() const { return _banner; }
 

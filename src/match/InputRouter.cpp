@@ -59,8 +59,10 @@ void InputRouter::attach(Viewport* viewport) {
   });
   DragDrop& drags = DragDrop::instance();
   disconnect(&drags, nullptr, this, nullptr);
-  connect(&drags, &DragDrop::drag_started, this, &InputRouter::drag_started);
-  connect(&drags, &DragDrop::drag_ended, this, [this](bool) { drag_ended(); });
+  if (listen_drags) {
+    connect(&drags, &DragDrop::drag_started, this, &InputRouter::drag_started);
+    connect(&drags, &DragDrop::drag_ended, this, [this](bool) { drag_ended(); });
+  }
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     disconnect(app, nullptr, this, nullptr);
     connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {

@@ -55,6 +55,10 @@ public:
 
   explicit InputRouter(InputHost* host, QObject* parent = nullptr);
 
+  // Whether attach() also listens to the engine's drags; off where the
+  // screen's selection takes the drags itself.
+  bool listen_drags = true;
+
   // Filters the viewport's scene, takes its unhandled keys, and listens to
   // the drags and to the window losing focus.
   void attach(Viewport* viewport);
