@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <memory>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 
 #include "match/ConnectionHost.h"
 #include "match/InputHost.h"
