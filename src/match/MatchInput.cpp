@@ -75,9 +75,13 @@ void MatchInput::install() {
 }
 
 void MatchInput::sync_frame() {
-  if (!_screen || !_watch) return;
+  if (!_screen || !_watch || !_router) return;
   _watch->preview = _screen->connection_preview;
   _watch->sync();
+  // A form that opens takes the keys: a held reach key would never be let go.
+  const bool form = form_open();
+  if (form && !_form_was_open) _router->release_reach_hold();
+  _form_was_open = form;
   _warnings->sync(_screen->bound_state(), _screen->viewer_team());
   _screen->timer_warnings = _warnings->texts();
 }
