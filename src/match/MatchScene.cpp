@@ -1,6 +1,7 @@
 #include "match/MatchScene.h"
 
 #include "board/BoardTerracesView.h"
+#include "board/IslandGeometry.h"
 #include "engine/AspectRatioContainer.h"
 #include "engine/BoxContainer.h"
 #include "engine/ColorRect.h"
@@ -70,7 +71,9 @@ void MatchScene::make_scene_children() {
   frame->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   auto* ratio = named(new AspectRatioContainer(), QStringLiteral("Aspect"), board_frame);
   aspect = ratio;
-  ratio->set_ratio(BOARD_RATIO);
+  // The frame takes the island's own shape, so the board fills it edge to edge.
+  const QPointF world = IslandGeometry::world_size();
+  ratio->set_ratio(world.x() / world.y());
   ratio->set_stretch_mode(AspectRatioContainer::STRETCH_FIT);
   ratio->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   water = named(new PanelContainer(), QStringLiteral("Water"), aspect);
@@ -81,6 +84,9 @@ void MatchScene::make_scene_children() {
   auto* bottom_box = named(new MarginContainer(), QStringLiteral("Bottom"), layout);
   bottom = bottom_box;
   bottom_box->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  // The viewer's portrait stands out of the banner's top edge; the room above
+  // the row keeps it off the board's frame.
+  bottom_box->set_margins(0, PORTRAIT_RISE, 0, 0);
   auto* row = named(new HBoxContainer(), QStringLiteral("Row"), bottom);
   row->set_separation(12);
   row->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);

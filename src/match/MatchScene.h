@@ -88,6 +88,6 @@ public:
   static constexpr double AVATAR_SIDE = 96.0;
   static constexpr double AVATAR_RIGHT = 40.0;
   static constexpr double BATTLE_LOG_WIDTH = 560.0;
-  static constexpr double BOARD_RATIO = 16.0 / 9.0;
+  static constexpr double PORTRAIT_RISE = 72.0;
   static constexpr double DEBUG_DRAWER_WIDTH = 760.0;
 };
