@@ -343,6 +343,8 @@ Button* ProfileEditor::_build_cell(const QString& kind, const QString& item, int
     art->set_radius(5);
     art->set_dashed_none(true);
     art->show_banner(item);
+    // The strip takes the cell's size; its own default would widen the grid.
+    art->set_custom_minimum_size(QSizeF(0, 0));
     cell->art = art;
   } else {
     auto* art = new TextureRect(cell);
