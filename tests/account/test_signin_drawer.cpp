@@ -355,7 +355,8 @@ private slots:
     QCOMPARE(chain, (QList<Control*>{d->close_button(), d->email_field(), d->password_field(), d->form_primary(),
                                      d->control_named("CreateLink"), d->control_named("GuestSecondary")}));
     QCOMPARE(focused(), static_cast<Control*>(d->password_field()));
-    FocusLinks::give(d->form_primary(), true);
+    _ui->press(Qt::Key_Tab);
+    QCOMPARE(focused(), static_cast<Control*>(d->form_primary()));
     _ui->press(Qt::Key_Tab);
     QCOMPARE(focused(), d->control_named("CreateLink"));
     _ui->press(Qt::Key_Down);
@@ -366,6 +367,9 @@ private slots:
     QCOMPARE(focused(), static_cast<Control*>(d->close_button()));
     _ui->press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(focused(), d->control_named("GuestSecondary"));
+    d->email_field()->grab_focus();
+    _ui->press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), static_cast<Control*>(d->close_button()));
     for (int i = 0; i < chain.size(); ++i) QCOMPARE(chain[i]->find_next_focus(true), chain[(i + 1) % chain.size()]);
   }
 
