@@ -71,6 +71,13 @@ SignInDrawer::~SignInDrawer() {
   disconnect(_frame_watch);
   disconnect(_reject_watch);
   if (_watched_scene) _watched_scene->removeEventFilter(this);
+  // The controls go after this object's own part; take the focus out of them
+  // first, so that no focus change reaches a handler of a drawer half gone,
+  // and the editor's handlers go with the editor.
+  if (QGraphicsScene* s = scene())
+    if (QGraphicsItem* f = s->focusItem(); f && isAncestorOf(f)) s->setFocusItem(nullptr);
+  delete _editor;
+  _editor = nullptr;
 }
 
 void SignInDrawer::entered_scene() {
