@@ -370,6 +370,12 @@ private slots:
     d->email_field()->grab_focus();
     _ui->press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(focused(), static_cast<Control*>(d->close_button()));
+    // Down and Up walk the chain from a field as well.
+    d->email_field()->grab_focus();
+    _ui->press(Qt::Key_Down);
+    QCOMPARE(focused(), static_cast<Control*>(d->password_field()));
+    _ui->press(Qt::Key_Up);
+    QCOMPARE(focused(), static_cast<Control*>(d->email_field()));
     for (int i = 0; i < chain.size(); ++i) QCOMPARE(chain[i]->find_next_focus(true), chain[(i + 1) % chain.size()]);
   }
 
@@ -529,8 +535,11 @@ private slots:
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     QVERIFY(text.contains("rest_failed"));
-    QVERIFY(!text.contains(PASSWORD.toUtf8()));
-    for (const LogRecord& r : log.records) QVERIFY(!Rec::to_json(r.to_map()).contains(PASSWORD.toUtf8()));
+    // No field value either: neither the password nor the e-mail address.
+    for (const QString& typed : {PASSWORD, email}) {
+      QVERIFY2(!text.contains(typed.toUtf8()), qPrintable(typed));
+      for (const LogRecord& r : log.records) QVERIFY(!Rec::to_json(r.to_map()).contains(typed.toUtf8()));
+    }
     QVERIFY(!log.records.isEmpty());
     Log::reset_for_tests();
     LaunchArgs::clear_command_line_for_tests();
