@@ -35,7 +35,7 @@ function seatOf(seat) {
 // `notify()` runs after every later change. Due timers and bot moves run every
 // `stepMs` (0: only when runDue() is called, as tests do).
 function createMatch(game, { kind, chapter, notify, now, stepMs = 500, seed } = {}) {
-  const turnSeconds = Number.parseInt(game.turn_timer, 10);
+  const turnSeconds = Number.parseInt(game.turn_seconds ?? game.turn_timer, 10);
   const match = new Match({
     gameId: game.game_id,
     seats: { blue: seatOf(game.host), red: seatOf(game.guest) },
