@@ -1,12 +1,6 @@
 #include <QApplication>
 
-#include <qcoro/qcorotask.h>
-
-#include <optional>
-
-#include "core/LaunchArgs.h"
 #include "core/ProjectSettings.h"
-#include "core/Rec.h"
 #include "core/log/Log.h"
 #include "core/log/SentryClient.h"
 #include "engine/Viewport.h"
@@ -15,24 +9,7 @@
 #include "foundation/settings/SettingsApply.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
-#include "net/GameClient.h"
-
-namespace {
-
-// Start-up talk with the server until the shell takes it over: a health check
-// and, when online, a session (a stored one, or a new guest).
-QCoro::Task<void> open_server_session(GameClient* client) {
-  const QVariantMap health = co_await client->check_health();
-  if (!Rec::truth(health, QStringLiteral("online"))) {
-    Log::named(QStringLiteral("app"))
-        .warn(QStringLiteral("Server %1 is offline").arg(client->host),
-              {{QStringLiteral("event"), QStringLiteral("server_offline")}});
-    co_return;
-  }
-  co_await client->ensure_session();
-}
-
-}  // namespace
+#include "shell/App.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -60,30 +37,14 @@ int main(int argc, char** argv) {
   log.info(QStringLiteral("Duneholme %1 started").arg(ProjectSettings::app_version()),
            {{QStringLiteral("event"), QStringLiteral("app_started")}, {QStringLiteral("log_file"), Log::file_path()}});
 
-  // The server client and its flags; later flags win. Until the shell drives
-  // it, the client talks to a server only when --host= names one (run.sh does).
-  auto* client = new GameClient(&app);
-  QString host_flag, profile_flag, token_flag;
-  for (const QString& arg : LaunchArgs::user()) {
-    if (arg.startsWith(QLatin1String("--host="))) host_flag = arg.mid(7);
-    if (arg.startsWith(QLatin1String("--profile="))) profile_flag = arg.mid(10);
-    if (arg.startsWith(QLatin1String("--token="))) token_flag = arg.mid(8);
-  }
-  client->profile = profile_flag;
-  client->use_token(token_flag);
-  std::optional<QCoro::Task<void>> session;
-  if (!host_flag.isEmpty()) {
-    client->host = host_flag;
-    log.info(QStringLiteral("Server %1 (flag)").arg(client->host),
-             {{QStringLiteral("event"), QStringLiteral("server_url")},
-              {QStringLiteral("host"), client->host},
-              {QStringLiteral("source"), QStringLiteral("flag")}});
-    session.emplace(open_server_session(client));
-  }
+  // The shell reads the flags, owns the server client and shows the title
+  // (or, with --sandbox or --live, the match screen straight away).
+  auto* shell = new App();
+  window.root()->add_child(shell);
+  shell->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
 
   // A window the settings may not touch (headless, engine flags) still opens.
   if (!window.isVisible()) window.show();
-  MusicPlayer::ask(QStringLiteral("title"));
   const int code = app.exec();
   log.info(QStringLiteral("Duneholme stopped"), {{QStringLiteral("event"), QStringLiteral("app_stopped")}});
   Log::flush();
