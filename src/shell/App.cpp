@@ -22,6 +22,7 @@
 #include "news/SuggestionForm.h"
 #include "online/GamesScreen.h"
 #include "online/LobbyScreen.h"
+#include "shell/GamesRouting.h"
 #include "shell/title/ModesDrawer.h"
 #include "shell/title/TitleScreen.h"
 
@@ -92,6 +93,7 @@ void App::_enter_tree() {
   connect(_client, &GameClient::action_failed, this, &App::_on_action_failed);
   connect(_client, &GameClient::joined, this, &App::_on_joined);
   connect(_client, &GameClient::upgrade_required, this, &App::_on_upgrade_required);
+  _routing = new GamesRouting(*this);
 
   _start_timeout = new Timer(this);
   _start_timeout->setObjectName(QStringLiteral("StartTimeout"));

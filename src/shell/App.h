@@ -25,6 +25,7 @@
 class Button;
 class ColorRect;
 class GameClient;
+class GamesRouting;
 class HBoxContainer;
 class ModesDrawer;
 class NewsFeed;
@@ -106,6 +107,8 @@ public:
 
   // ---- Shared with the routing of the games browser and the lobby ----------
   GameClient* client() const { return _client; }
+  // What the shell does with the browser's and the lobby's intents and the lobby events.
+  GamesRouting* routing() const { return _routing; }
   NewsFeed* news() const { return _news; }
   Notifications* notifications() const { return _notes; }
   const QString& current_screen() const { return _current; }
@@ -281,6 +284,7 @@ private:
   Button* _prompt_button = nullptr;
   Control* _overlay = nullptr;
   GameClient* _client = nullptr;
+  GamesRouting* _routing = nullptr;
   Timer* _start_timeout = nullptr;
   Timer* _health_retry = nullptr;
   Timer* _health_poll = nullptr;
