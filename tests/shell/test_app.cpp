@@ -266,6 +266,8 @@ private slots:
     QVERIFY(s.app->is_polling_health());
     QCOMPARE(s.app->reload_prompt_button()->text(), App::RELOAD_TEXT);
     QCOMPARE(s.app->reload_prompt_button()->focus_mode(), Control::FOCUS_NONE);
+    s.ui->frames(4);
+    QVERIFY(s.ui->view().grab_png(test_support::binary_dir() + QStringLiteral("/gallery/reload-prompt.png")));
 
     s.app->show_screen(App::SCREEN_GAME);
     QVERIFY(!s.app->reload_prompt_visible());
