@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "account/SettingsPanel.h"
 #include "core/LaunchArgs.h"
 #include "core/Rec.h"
 #include "engine/Button.h"
@@ -328,6 +329,44 @@ private slots:
     QCOMPARE(s.app->client()->game_id(), joined);
   }
 
+  void a_join_that_never_completes_times_out_with_a_toast() {
+    const QVariantMap session = guest();
+    LogCapture log;
+    Shell s({host_flag(), token_flag(session)});
+    QTRY_VERIFY(!s.app->profile().isEmpty());
+    // The server holds its answer to the join back.
+    _server.control(QStringLiteral("freeze_acks"), {{"frozen", true}});
+    s.app->start_bot_match(QStringLiteral("easy"));
+    QTRY_VERIFY(!s.app->resuming_id().isEmpty() && s.app->client()->game_id() == s.app->resuming_id());
+    QTRY_VERIFY(s.app->client()->socket() && count_events(log, QStringLiteral("socket_connected")) > 0);
+    QVERIFY(s.app->bot_busy());
+    QCOMPARE(s.title()->play_busy(), App::KIND_BOT);
+    s.ui->frame(qint64(App::START_TIMEOUT_SECONDS * 1000) - 100);
+    QCOMPARE(count_events(log, QStringLiteral("start_timed_out")), 0);
+    s.ui->frame(200);
+    const QList<LogRecord> timed = log.events(QStringLiteral("start_timed_out"));
+    QCOMPARE(timed.size(), 1);
+    QCOMPARE(timed[0].value(QStringLiteral("kind")).toString(), App::KIND_BOT);
+    QVERIFY(s.app->resuming_id().isEmpty());
+    QVERIFY(s.app->client()->game_id().isEmpty());
+    QVERIFY(!s.app->bot_busy());
+    QVERIFY(s.title()->play_busy().isEmpty());
+    s.app->notifications()->flush();
+    QCOMPARE(s.app->notifications()->current_text(), App::START_TIMEOUT_TOAST);
+    QCOMPARE(s.app->current_screen(), App::SCREEN_TITLE);
+    _server.control(QStringLiteral("freeze_acks"), {{"frozen", false}});
+  }
+
+  void the_tutorial_flag_starts_chapter_one_once_the_title_has_started() {
+    LogCapture log;
+    Shell s({host_flag(), QStringLiteral("--tutorial")}, true, QStringLiteral("new"));
+    QTRY_COMPARE(s.app->current_screen(), App::SCREEN_GAME);
+    QCOMPARE(count_events(log, QStringLiteral("tutorial_match")), 1);
+    // The title start (health, then a guest for the tutorial) came first.
+    QVERIFY(s.app->title_started());
+    QVERIFY(!s.app->profile().isEmpty());
+  }
+
   void a_bot_start_while_a_quick_match_is_out_is_ignored() {
     const QVariantMap session = guest();
     LogCapture log;
@@ -422,6 +461,106 @@ private slots:
     QVERIFY(s.app->quit_confirm_open());
     s.ui->press(Qt::Key_Escape);
     QVERIFY(!s.app->quit_confirm_open());
+  }
+
+  void the_drawer_opens_in_the_state_the_profile_asks_for_data() {
+    QTest::addColumn<QVariantMap>("profile");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("nobody, no e-mail") << QVariantMap{} << "" << SignInDrawer::STATE_FIRST;
+    QTest::newRow("nobody, a saved e-mail") << QVariantMap{} << "ann@duneholme.example" << SignInDrawer::STATE_SIGNIN;
+    QTest::newRow("a guest") << QVariantMap{{"id", "p1"}, {"is_guest", true}} << "" << SignInDrawer::STATE_CREATE;
+    QTest::newRow("a profile without the flag") << QVariantMap{{"id", "p1"}} << "" << SignInDrawer::STATE_CREATE;
+    QTest::newRow("an account") << QVariantMap{{"id", "p1"}, {"is_guest", false}} << "" << SignInDrawer::STATE_PROFILE;
+  }
+
+  void the_drawer_opens_in_the_state_the_profile_asks_for() {
+    QFETCH(QVariantMap, profile);
+    QFETCH(QString, email);
+    QFETCH(QString, state);
+    Shell s({host_flag()}, false);
+    if (!email.isEmpty()) s.app->client()->save_email(email);
+    s.app->apply_profile(profile);
+    emit s.title()->profile_pressed();
+    QVERIFY(s.app->drawer());
+    QCOMPARE(s.app->drawer()->state(), state);
+    QCOMPARE(s.app->drawer()->objectName(), QStringLiteral("SignInDrawer"));
+  }
+
+  void the_vs_card_without_a_profile_asks_to_sign_in_first() {
+    const QVariantMap session = guest();
+    LogCapture log;
+    Shell s({host_flag()});
+    QTRY_VERIFY(s.title()->online());
+    emit s.title()->vs_pressed();
+    QVERIFY(s.app->drawer());
+    // Closed without finishing: nothing starts.
+    emit s.app->drawer()->closed();
+    QVERIFY(!s.app->drawer());
+    QVERIFY(!s.app->joining());
+    QCOMPARE(count_events(log, QStringLiteral("quick_match")), 0);
+    // Finished with a profile: the quick match starts and shows its lobby.
+    emit s.title()->vs_pressed();
+    s.app->client()->use_token(Rec::text(session, QStringLiteral("token")));
+    s.app->apply_profile(Rec::map(session, QStringLiteral("player")));
+    emit s.app->drawer()->finished();
+    QTRY_COMPARE(s.app->current_screen(), App::SCREEN_LOBBY);
+    QCOMPARE(count_events(log, QStringLiteral("quick_match")), 1);
+  }
+
+  void settings_asked_for_twice_open_one_modal_on_the_second_section() {
+    Shell s({host_flag()}, false);
+    SettingsPanel* first = s.app->open_settings();
+    QVERIFY(first);
+    SettingsPanel* second = s.app->open_settings(QStringLiteral("audio"));
+    QCOMPARE(second, first);
+    QCOMPARE(first->section, QStringLiteral("audio"));
+    int layers = 0;
+    for (Control* child : s.app->child_controls()) layers += child->objectName() == QLatin1String("SettingsLayer");
+    QCOMPARE(layers, 1);
+    // Directly above the notification layer, so it draws over everything.
+    QCOMPARE(s.app->child_controls().last()->objectName(), QStringLiteral("SettingsLayer"));
+    emit first->close_requested();
+    QVERIFY(!s.app->settings_open());
+  }
+
+  void abandoning_a_match_takes_its_offer_off_the_title() {
+    const QVariantMap session = guest();
+    const QString game_id = bot_game_for(session);
+    LogCapture log;
+    Shell s({host_flag(), token_flag(session)});
+    QTRY_VERIFY(s.title()->is_bot_resume());
+    const QVariantMap offer = s.title()->bot_resume_game();
+    QCOMPARE(Rec::text(offer, QStringLiteral("game_id")), game_id);
+    const QString bot = Rec::text(Rec::map(offer, QStringLiteral("opponent")), QStringLiteral("username"));
+    QVERIFY(!bot.isEmpty());
+    emit s.title()->abandon_pressed(offer);
+    QVERIFY(s.app->abandon_confirm_open());
+    s.app->notifications()->flush();
+    ResignPanel* panel = shown_panel(*s.ui, QStringLiteral("ResignConfirm"));
+    QVERIFY(panel);
+    QCOMPARE(panel->title_text(), QStringLiteral("Abandon the match?"));
+    QCOMPARE(panel->body_shown(), QStringLiteral("%1 wins right away. This counts as a loss.").arg(bot));
+    emit panel->resign_pressed();
+    QVERIFY(!s.app->abandon_confirm_open());
+    QTRY_COMPARE(count_events(log, QStringLiteral("abandoned")), 1);
+    QVERIFY(!s.title()->is_bot_resume());
+    QVERIFY(s.app->active_bot_game().isEmpty());
+  }
+
+  void skipping_the_tutorial_marks_it_skipped_and_never_undoes_done() {
+    Shell s({host_flag()}, false, QStringLiteral("new"));
+    emit s.title()->skip_pressed();
+    QVERIFY(s.app->skip_tutorial_open());
+    s.app->notifications()->flush();
+    ResignPanel* panel = shown_panel(*s.ui, QStringLiteral("SkipTutorialConfirm"));
+    QVERIFY(panel);
+    emit panel->resign_pressed();
+    QVERIFY(!s.app->skip_tutorial_open());
+    QCOMPARE(s.store->get_value(QStringLiteral("tutorial")).toString(), QStringLiteral("skipped"));
+    s.store->set_value(QStringLiteral("tutorial"), QStringLiteral("done"));
+    App::mark_tutorial(QStringLiteral("skipped"));
+    QCOMPARE(s.store->get_value(QStringLiteral("tutorial")).toString(), QStringLiteral("done"));
   }
 
   void a_screen_switch_closes_every_overlay() {
