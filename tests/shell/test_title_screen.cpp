@@ -422,6 +422,52 @@ private slots:
     QVERIFY(qAbs(middle - 540) <= 1);
   }
 
+  void resume_shrinks_to_fit_between_the_portraits_at_the_largest_text() {
+    _store->set_value("text_size", 130);
+    Title t({2000, 800});
+    t.online();
+    t.screen->set_resume(online_match());
+    auto* card = static_cast<VsCard*>(t.screen->vs_button()->parentItem());
+    const int base = UiTokens::font_bases(card->word).value("font_size").toInt();
+    QVERIFY2(base >= 15 && base < card->m(52, 36), qPrintable(QString::number(base)));
+    const double room = card->art_width() - 2 * card->m(10, 8) - 2 * card->m(118, 76) - 2 * TitleScreen::RESUME_WORD_GAP;
+    QVERIFY(base == 15 ||
+            UiTokens::text_width(TitleScreen::RESUME_NAME, card->word->text_font(), UiTokens::font_px(base)) <= room);
+    _store->set_value("text_size", 100);
+  }
+
+  void polling_asks_for_counts_at_once_and_every_ten_seconds() {
+    Title t;
+    QSignalSpy counts(t.screen, &TitleScreen::count_requested);
+    t.ui.frame(20000);
+    QCOMPARE(counts.count(), 0);
+    t.screen->start_polling();
+    QCOMPARE(counts.count(), 1);
+    t.ui.frame(9000);
+    QCOMPARE(counts.count(), 1);
+    t.ui.frame(1100);
+    QCOMPARE(counts.count(), 2);
+    t.ui.frame(10000);
+    QCOMPARE(counts.count(), 3);
+  }
+
+  void on_a_phone_every_target_is_a_thumb_high() {
+    title_fixtures::tutorial(_store, "new");
+    Title t({2000, 800});
+    t.online();
+    t.screen->set_resume(online_match(), {});
+    QVERIFY(t.screen->phone());
+    for (Control* c : QList<Control*>{t.screen->profile_button(), t.screen->news_button(), t.screen->settings_button(),
+                                      t.screen->suggestions_button(), t.screen->quit_button(), t.screen->abandon_button(),
+                                      t.screen->skip_link(), t.screen->credits_link()})
+      QVERIFY2(c->size().height() >= UiTokens::PHONE_TOUCH, qPrintable(c->objectName()));
+    QVERIFY(t.screen->credits_link()->size().width() >= UiTokens::PHONE_TOUCH);
+    QCOMPARE(t.screen->vs_caption(), "vs Ola · Round 3");
+    t.screen->set_resume({}, {});
+    QCOMPARE(t.screen->vs_caption(), TitleScreen::LOCKED_TEXT_SHORT);
+    QVERIFY(!t.screen->footer_text().contains("server"));
+  }
+
   void the_crest_floats_twelve_units_on_a_six_second_swing_data() {
     QTest::addColumn<double>("seconds");
     QTest::addColumn<double>("offset");

@@ -20,8 +20,8 @@ class TextureRect;
 class Tween;
 class VBoxContainer;
 
-// The pieces of the title screen that draw themselves: the grey-out and
-// desaturation effect, the backdrop's shade, the floating crest, the split
+// The pieces of the title screen that draw themselves: the grey-out effect,
+// the backdrop's shade, the floating crest, the split
 // buttons and the two hand-drawn play cards.
 
 // Mixes every pixel of what it covers toward its luminance by `amount` and
@@ -49,8 +49,8 @@ private:
 };
 
 // The colour wash over the title's board: from `left` through `mid` (at the
-// fraction `mid_at` of the width) to `right`. Its saturation is handed to the
-// backdrop's effect by the screen.
+// fraction `mid_at` of the width) to `right`. It keeps the saturation it is
+// given; the island under it is drawn in its own colours (see the screen).
 class TitleShade : public Control {
   Q_OBJECT
 public:

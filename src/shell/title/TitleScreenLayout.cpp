@@ -254,10 +254,10 @@ void TitleScreen::_build_backdrop() {
   _shade->set_shader_parameter(QStringLiteral("mid"), UiTokens::TITLE_WASH_MID);
   _shade->set_shader_parameter(QStringLiteral("right"), UiTokens::TITLE_WASH_RIGHT);
   _shade->set_shader_parameter(QStringLiteral("mid_at"), UiTokens::TITLE_WASH_MID_AT);
-  // The shade's saturation: the backdrop is drawn through a desaturating effect.
-  auto* effect = new GreyEffect(_backdrop);
-  effect->set_parameters(1.0 - _shade->saturation, 1.0);
-  _backdrop->setGraphicsEffect(effect);
+  // The shade keeps its saturation, but the island is not drawn through a
+  // desaturating effect: redrawing the whole animated backdrop through one
+  // costs about a tenth of a second a frame in the software renderer, and
+  // under the wash the lowered saturation is barely visible.
 }
 
 void TitleScreen::_fit_board() {
