@@ -218,7 +218,6 @@ void ProfileEditor::_build() {
 
 Control* ProfileEditor::_build_name_group() {
   _name = DrawerLook::field(QStringLiteral("Name"), NAME_PAD_RIGHT);
-  _name->set_max_length(64);
   connect(_name->editor(), &QLineEdit::textEdited, this, [this] { _on_name_edited(); });
   connect(_name, &LineEdit::text_submitted, this, [this] { _drawer->submit(); });
   _available = DrawerLook::label(AVAILABLE_TEXT, UiTokens::FONT_BODY_BOLD, 15, UiTokens::OK_MENU_TEXT);

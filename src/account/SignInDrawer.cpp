@@ -71,6 +71,13 @@ SignInDrawer::~SignInDrawer() {
   disconnect(_frame_watch);
   disconnect(_reject_watch);
   if (_watched_scene) _watched_scene->removeEventFilter(this);
+  // The controls go after this object's own part; take the focus out of them
+  // first, so that no focus change reaches a handler of a drawer half gone,
+  // and the editor's handlers go with the editor.
+  if (QGraphicsScene* s = scene())
+    if (QGraphicsItem* f = s->focusItem(); f && isAncestorOf(f)) s->setFocusItem(nullptr);
+  delete _editor;
+  _editor = nullptr;
 }
 
 void SignInDrawer::entered_scene() {
@@ -96,10 +103,32 @@ void SignInDrawer::left_scene() {
 
 bool SignInDrawer::eventFilter(QObject* watched, QEvent* event) {
   if (watched != _watched_scene || !scene() || !isVisible() || event->type() != QEvent::KeyPress) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+      !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    // Tab walks the state's chain from every control of it, the text fields
+    // included, whose hosted editors would otherwise keep it.
+    const QList<Control*> chain = focus_controls();
+    // The scene's focus item is a field's hosted editor; its control is above it.
+    QGraphicsItem* item = scene()->focusItem();
+    while (item && !qobject_cast<Control*>(item->toGraphicsObject())) item = item->parentItem();
+    const int at = item ? int(chain.indexOf(qobject_cast<Control*>(item->toGraphicsObject()))) : -1;
+    if (at < 0 || chain.isEmpty()) return false;
+    const bool next = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+    const int n = int(chain.size());
+    for (int step = 1; step <= n; ++step) {
+      Control* target = chain[(at + (next ? step : n - step)) % n];
+      if (!FocusLinks::can_focus(target)) continue;
+      target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      break;
+    }
+    event->accept();
+    return true;
+  }
   if (!FocusLinks::is_cancel(event)) return false;
   event->accept();
   // The shell may free the drawer on `closed`; nothing of it is touched after.
-  if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) go_back();
+  if (!key->isAutoRepeat()) go_back();
   return true;
 }
 

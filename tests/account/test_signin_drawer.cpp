@@ -1,8 +1,11 @@
 #include <QFile>
 #include <QGraphicsScene>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 
@@ -15,7 +18,9 @@
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/LineEdit.h"
+#include "engine/PanelContainer.h"
 #include "net/GameClient.h"
+#include "online/FocusLinks.h"
 #include "online/GameCard.h"
 #include "support/LogCapture.h"
 #include "support/StandInServer.h"
@@ -282,6 +287,18 @@ private slots:
     QCOMPARE(d->password_field()->text(), QString());
     QVERIFY(d->profile.isEmpty());
     QCOMPARE(focused(), static_cast<Control*>(d->password_field()));
+
+    // With no e-mail remembered it shows first, folded.
+    delete d;
+    _signals.clear();
+    QVERIFY(!QCoro::waitFor(_client->start_guest()).isEmpty());
+    _client->save_email({});
+    d = open(SignInDrawer::STATE_PROFILE, {}, _client->player());
+    press(qobject_cast<Button*>(d->control_named("SignOut")));
+    QTRY_COMPARE(_signals, QStringList{"session_changed"});
+    QCOMPARE(d->state(), SignInDrawer::STATE_FIRST);
+    QVERIFY(!d->signin_open());
+    QVERIFY(!d->email_field()->isVisible());
   }
 
   void escape_in_a_field_goes_back_and_the_dim_closes() {
@@ -294,6 +311,86 @@ private slots:
     press(d->form_primary());
     _ui->click_at(QPointF(100, 450));
     QCOMPARE(_signals, QStringList{"closed"});
+  }
+
+  void while_a_request_runs_only_closing_and_moving_stay_live() {
+    _server.force("/api/sessions", 422, QVariantMap{{"detail", "Wrong e-mail or password."}, {"field", "password"}}, {},
+                  300);
+    SignInDrawer* d = open(SignInDrawer::STATE_SIGNIN, "ada@example.org");
+    d->password_field()->set_text(PASSWORD);
+    press(d->form_primary());
+    QVERIFY(d->busy());
+    for (const char* name : {"FormPrimary", "GuestSecondary"})
+      QVERIFY2(qobject_cast<Button*>(d->control_named(name))->is_disabled(), name);
+    QVERIFY(!d->close_button()->is_disabled());
+    QVERIFY(!qobject_cast<Button*>(d->control_named("CreateLink"))->is_disabled());
+    _ui->press(Qt::Key_Escape);
+    QCOMPARE(_signals, QStringList{"closed"});
+    QTRY_VERIFY(!d->busy());
+    QVERIFY(!d->form_primary()->is_disabled());
+    QCOMPARE(d->password_error()->text(), QStringLiteral("Wrong e-mail or password."));
+    QCOMPARE(d->password_field()->text(), PASSWORD);
+  }
+
+  void back_from_step2_keeps_what_was_typed_and_edits_are_refilled() {
+    SignInDrawer* d = open(SignInDrawer::STATE_CREATE, {}, {{"username", "Guest 7"}, {"is_guest", true}});
+    d->email_field()->set_text("ada@example.org");
+    d->password_field()->set_text(PASSWORD);
+    press(d->form_primary());
+    QCOMPARE(d->editor()->name_text(), QStringLiteral("Guest 7"));
+    d->editor()->set_name_text("Somebody");
+    d->editor()->cell_for("avatar", "dragon")->activate();
+    press(d->back_button());
+    QCOMPARE(d->state(), SignInDrawer::STATE_CREATE);
+    QCOMPARE(d->email_field()->text(), QStringLiteral("ada@example.org"));
+    QCOMPARE(d->password_field()->text(), PASSWORD);
+    press(d->form_primary());
+    QCOMPARE(d->editor()->name_text(), QStringLiteral("Guest 7"));
+    QCOMPARE(d->editor()->pick("avatar"), QStringLiteral("knight"));
+  }
+
+  void tab_walks_the_state_s_chain_and_wraps() {
+    SignInDrawer* d = open(SignInDrawer::STATE_SIGNIN, "ada@example.org");
+    const QList<Control*> chain = d->focus_controls();
+    QCOMPARE(chain, (QList<Control*>{d->close_button(), d->email_field(), d->password_field(), d->form_primary(),
+                                     d->control_named("CreateLink"), d->control_named("GuestSecondary")}));
+    QCOMPARE(focused(), static_cast<Control*>(d->password_field()));
+    _ui->press(Qt::Key_Tab);
+    QCOMPARE(focused(), static_cast<Control*>(d->form_primary()));
+    _ui->press(Qt::Key_Tab);
+    QCOMPARE(focused(), d->control_named("CreateLink"));
+    _ui->press(Qt::Key_Down);
+    QCOMPARE(focused(), d->control_named("GuestSecondary"));
+    _ui->press(Qt::Key_Right);
+    QCOMPARE(focused(), d->control_named("GuestSecondary"));
+    _ui->press(Qt::Key_Tab);
+    QCOMPARE(focused(), static_cast<Control*>(d->close_button()));
+    _ui->press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), d->control_named("GuestSecondary"));
+    d->email_field()->grab_focus();
+    _ui->press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), static_cast<Control*>(d->close_button()));
+    // Down and Up walk the chain from a field as well.
+    d->email_field()->grab_focus();
+    _ui->press(Qt::Key_Down);
+    QCOMPARE(focused(), static_cast<Control*>(d->password_field()));
+    _ui->press(Qt::Key_Up);
+    QCOMPARE(focused(), static_cast<Control*>(d->email_field()));
+    for (int i = 0; i < chain.size(); ++i) QCOMPARE(chain[i]->find_next_focus(true), chain[(i + 1) % chain.size()]);
+  }
+
+  void the_drawer_slides_in_from_the_right() {
+    auto* d = new SignInDrawer();
+    _ui->root()->add_child(d);
+    _drawer = d;
+    d->open(SignInDrawer::STATE_FIRST, {}, true);
+    QCOMPARE(d->slide(), 0.0);
+    QCOMPARE(d->panel()->global_rect().left(), 1440.0);
+    _ui->frame(100);
+    QVERIFY(d->slide() > 0.5 && d->slide() < 1.0);
+    _ui->frame(100);
+    QCOMPARE(d->slide(), 1.0);
+    QCOMPARE(d->panel()->global_rect().left(), 1440.0 - SignInDrawer::WIDTH);
   }
 
   // ---- The name check ---------------------------------------------------------------------------
@@ -438,8 +535,11 @@ private slots:
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     QVERIFY(text.contains("rest_failed"));
-    QVERIFY(!text.contains(PASSWORD.toUtf8()));
-    for (const LogRecord& r : log.records) QVERIFY(!Rec::to_json(r.to_map()).contains(PASSWORD.toUtf8()));
+    // No field value either: neither the password nor the e-mail address.
+    for (const QString& typed : {PASSWORD, email}) {
+      QVERIFY2(!text.contains(typed.toUtf8()), qPrintable(typed));
+      for (const LogRecord& r : log.records) QVERIFY(!Rec::to_json(r.to_map()).contains(typed.toUtf8()));
+    }
     QVERIFY(!log.records.isEmpty());
     Log::reset_for_tests();
     LaunchArgs::clear_command_line_for_tests();

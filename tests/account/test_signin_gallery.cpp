@@ -150,9 +150,11 @@ private slots:
     const QString path = test_support::binary_dir() + "/gallery/signin.png";
     QDir().mkpath(QFileInfo(path).absolutePath());
     QVERIFY(out.save(path));
-    // Two states at full size, for a closer look.
-    QVERIFY(tiles[0].image.save(test_support::binary_dir() + "/gallery/signin_first.png"));
-    QVERIFY(tiles[5].image.save(test_support::binary_dir() + "/gallery/signin_profile.png"));
+    // Every tile at full size too, for a closer look.
+    QDir().mkpath(test_support::binary_dir() + "/gallery/signin");
+    for (int i = 0; i < tiles.size(); ++i)
+      QVERIFY(tiles[i].image.save(test_support::binary_dir() +
+                                  QStringLiteral("/gallery/signin/%1.png").arg(i + 1, 2, 10, QChar('0'))));
   }
 };
 
