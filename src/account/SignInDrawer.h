@@ -148,6 +148,8 @@ public:
   void submit();
 
   // Controls, for the shell's focus and for inspection.
+  // The control of that node name anywhere below the drawer, or nullptr.
+  Control* control_named(const QString& name) const;
   Control* dim() const;
   PanelContainer* panel() const { return _panel; }
   Control* preview_area() const { return _preview; }

@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QPointer>
+
+#include "core/Clock.h"
 
 #include "core/ProjectSettings.h"
 #include "core/log/Log.h"
@@ -11,7 +14,44 @@
 #include "foundation/uikit/UiTokens.h"
 #include "shell/App.h"
 
+namespace {
+
+// Logs once how long the start took, from the top of main to the end of the
+// window's first paint (the title, or the match screen with --live): the
+// figure the start-up benchmark reads.
+class FirstFrame : public QObject {
+public:
+  FirstFrame(qint64 started_ms, App* shell) : _started_ms(started_ms), _shell(shell) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!_done && event->type() == QEvent::Paint) {
+      _done = true;
+      // Queued, so it runs once this paint has been drawn.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            const qint64 ms = Clock::now() - _started_ms;
+            Log::named(QStringLiteral("app"))
+                .info(QStringLiteral("First frame after %1 ms").arg(ms),
+                      {{QStringLiteral("event"), QStringLiteral("first_frame")},
+                       {QStringLiteral("ms"), ms},
+                       {QStringLiteral("screen"), _shell ? _shell->current_screen() : QString()}});
+          },
+          Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  qint64 _started_ms;
+  QPointer<App> _shell;
+  bool _done = false;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  const qint64 started_ms = Clock::now();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Duneholme"));
   QApplication::setApplicationVersion(ProjectSettings::app_version());
@@ -43,6 +83,8 @@ int main(int argc, char** argv) {
   window.root()->add_child(shell);
   shell->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
 
+  FirstFrame first_frame(started_ms, shell);
+  window.viewport()->installEventFilter(&first_frame);
   // A window the settings may not touch (headless, engine flags) still opens.
   if (!window.isVisible()) window.show();
   const int code = app.exec();

@@ -326,7 +326,9 @@ QCoro::Task<QVariantMap> GameClient::start_guest() {
   const QVariantMap record = co_await register_guest();
   if (!self || record.isEmpty()) co_return {};
   _adopt_session(record);
-  co_return _player;
+  // A copy: handed an lvalue, the task's result takes the record by moving
+  // it, which would empty the held player.
+  co_return QVariantMap(_player);
 }
 
 QCoro::Task<bool> GameClient::ensure_session() {
@@ -373,7 +375,7 @@ QCoro::Task<QVariantMap> GameClient::load_session() {
   if (r.ok && Rec::is_map(r.body)) {
     _set_player(r.body);
     log_session_loaded();
-    co_return _player;
+    co_return QVariantMap(_player);
   }
   if (r.code == HTTP_UNAUTHORIZED) {
     _net.info(QStringLiteral("Saved session got 401; signed out"), {{QStringLiteral("code"), HTTP_UNAUTHORIZED}});
@@ -396,7 +398,7 @@ QCoro::Task<QVariantMap> GameClient::sign_in(QString email, QString password) {
   if (record.isEmpty()) co_return {};
   _adopt_session(record);
   save_email(email);
-  co_return _player;
+  co_return QVariantMap(_player);
 }
 
 QCoro::Task<QVariantMap> GameClient::create_account(QString email, QString password, QString username, QString avatar,
@@ -413,7 +415,7 @@ QCoro::Task<QVariantMap> GameClient::create_account(QString email, QString passw
   if (record.isEmpty()) co_return {};
   _adopt_session(record);
   save_email(email);
-  co_return _player;
+  co_return QVariantMap(_player);
 }
 
 QCoro::Task<QVariantMap> GameClient::update_me(QVariantMap changes) {

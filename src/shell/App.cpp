@@ -14,10 +14,7 @@
 #include "foundation/notify/Notifications.h"
 #include "foundation/platform/LinkOpener.h"
 #include "foundation/uikit/UiTokens.h"
-#if __has_include("match/Main.h")
 #include "match/Main.h"
-#define DH_HAS_MAIN 1
-#endif
 #include "net/GameClient.h"
 #include "news/CreditsScreen.h"
 #include "news/NewsFeed.h"
@@ -230,7 +227,6 @@ static void place_screen(Control* root, Control* screen) {
 }
 
 void App::_build_match(bool live_flags) {
-#ifdef DH_HAS_MAIN
   auto* match = new Main();
   match->client = _client;
   match->live_flags = live_flags;
@@ -241,9 +237,6 @@ void App::_build_match(bool live_flags) {
   _screen = match;
   place_screen(_screen_root, match);
   emit match_built(match);
-#else
-  Q_UNUSED(live_flags);
-#endif
 }
 
 void App::_build_lobby() {

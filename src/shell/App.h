@@ -13,6 +13,7 @@
 #include "account/SettingsModal.h"
 #include "account/SignInDrawer.h"
 #include "engine/Control.h"
+#include "match/Main.h"
 #include "news/CreditsScreen.h"
 #include "news/NewsScreen.h"
 #include "news/SuggestionForm.h"
@@ -26,7 +27,6 @@ class ColorRect;
 class GameClient;
 class GamesRouting;
 class HBoxContainer;
-class Main;
 class ModesDrawer;
 class NewsFeed;
 class Notifications;
@@ -116,7 +116,7 @@ public:
   TitleScreen* title() const { return _title; }
   GamesScreen* games_screen() const { return _games; }
   LobbyScreen* lobby_screen() const { return _lobby; }
-  Control* match_screen() const { return _match; }
+  Main* match_screen() const { return _match; }
   // Only one quick match, host or join request is out at a time.
   bool joining() const { return _joining; }
   void set_joining(bool on) { _joining = on; }
@@ -302,7 +302,7 @@ private:
   QPointer<TitleScreen> _title;
   QPointer<GamesScreen> _games;
   QPointer<LobbyScreen> _lobby;
-  QPointer<Control> _match;
+  QPointer<Main> _match;
   QPointer<NewsScreen> _news_page;
   QPointer<CreditsScreen> _credits_page;
 

@@ -16,10 +16,7 @@
 #include "foundation/notify/Notifications.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/uikit/UiTokens.h"
-#if __has_include("match/Main.h")
 #include "match/Main.h"
-#define DH_HAS_MAIN 1
-#endif
 #include "net/GameClient.h"
 #include "news/SuggestionForm.h"
 #include "online/FocusLinks.h"
@@ -344,9 +341,7 @@ bool App::_cancel_confirm(QEvent* event) {
 // ---- Back and quit -----------------------------------------------------------------------------
 
 QString App::go_back() {
-#ifdef DH_HAS_MAIN
   if (_current == SCREEN_GAME && _match) return QStringLiteral("game:") + _match->go_back();
-#endif
   if (Keybinds::push_back_key(Viewport::of(this))) return QStringLiteral("escape");
   if (_current == SCREEN_TITLE && open_quit_confirm()) return QStringLiteral("quit_confirm");
   return QString();

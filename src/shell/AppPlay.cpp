@@ -218,8 +218,13 @@ QCoro::Task<void> App::_start_game(QString kind, QString level, int chapter) {
     apply_profile(guest);
   }
   _client->auto_ready = false;
-  const QString game_id =
-      bot ? co_await _client->start_bot_game(level) : co_await _client->start_tutorial_game(chapter);
+  // Two awaits in one conditional expression are miscompiled by GCC 12 (a
+  // temporary is destroyed twice), so each start has its own statement.
+  QString game_id;
+  if (bot)
+    game_id = co_await _client->start_bot_game(level);
+  else
+    game_id = co_await _client->start_tutorial_game(chapter);
   if (!self) co_return;
   if (game_id.isEmpty()) {
     _set_bot_busy(false);

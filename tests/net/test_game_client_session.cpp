@@ -62,6 +62,8 @@ private slots:
     const QVariantMap guest = QCoro::waitFor(client.start_guest());
     QVERIFY(guest.value("is_guest").toBool());
     QCOMPARE(client.player_id(), guest.value("id").toString());
+    // The client still holds the record it answered with.
+    QCOMPARE(client.player(), guest);
     const QString guest_token = client.token();
     QCOMPARE(file_of(client), (QVariantMap{{"token", guest_token}}));
     // Only the owner may read the token.
@@ -73,6 +75,7 @@ private slots:
     const QVariantMap account = QCoro::waitFor(client.create_account("  " + email + " ", "long password"));
     QVERIFY(!account.value("is_guest").toBool());
     QCOMPARE(account.value("id").toString(), guest.value("id").toString());  // the guest became the account
+    QCOMPARE(client.player(), account);
     QVERIFY(client.token() != guest_token);
     QCOMPARE(file_of(client), (QVariantMap{{"token", client.token()}, {"email", email}}));
 
@@ -81,7 +84,9 @@ private slots:
     QCOMPARE(file_of(client), (QVariantMap{{"email", email}}));
     QCOMPARE(client.load_email(), email);
 
-    QVERIFY(!QCoro::waitFor(client.sign_in(email, "long password")).isEmpty());
+    const QVariantMap again = QCoro::waitFor(client.sign_in(email, "long password"));
+    QVERIFY(!again.isEmpty());
+    QCOMPARE(client.player(), again);
     const QString signed_in = client.token();
     QCOMPARE(file_of(client), (QVariantMap{{"email", email}, {"token", signed_in}}));
 

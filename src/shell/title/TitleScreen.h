@@ -291,6 +291,7 @@ private:
   bool _settings_hooked = false;
   bool _viewport_hooked = false;
   bool _place_queued = false;
+  bool _placing = false;
   bool _zoom_queued = false;
   Timer* _poll = nullptr;
   Control* _backdrop = nullptr;
