@@ -193,8 +193,10 @@ class Api {
     this.route('GET', '/api/games/counts', () => [200, { counts: s.counts() }], { auth: false });
 
     this.route('GET', '/api/games/mine', ({ player }) => {
+      // A match that is over (won, lost or abandoned) is no longer the player's to resume.
       const games = [...s.games.values()]
         .filter((g) => g.status === 'active' && s.seatOf(g, player.id))
+        .filter((g) => this.live.stateFor(g, s.teamOf(g, player.id)).phase !== 'game_over')
         .map((g) => {
           const team = s.teamOf(g, player.id);
           const other = team === 'blue' ? g.guest : g.host;
