@@ -352,6 +352,32 @@ private slots:
     QVERIFY(QCoro::waitFor(host.leave()));
   }
 
+  void a_refused_host_password_shows_in_the_modal() {
+    App* app = shell();
+    GamesScreen* games = app->show_games();
+    QSignalSpy failures(app->client(), &GameClient::action_failed);
+    games->select_mode(GamesScreen::MODE_PRIVATE);
+    JoinModal* modal = games->open_host_password();
+    QVERIFY(click(modal->host_password_field()));
+    type(app, "abc");
+    QVERIFY(click(modal->create_button()));
+    QVERIFY(until([&] { return !modal->error().isEmpty(); }));
+    QCOMPARE(modal->error(), QString("Use a password of at least 4 characters."));
+    QCOMPARE(modal->step(), JoinModal::STEP_HOST);
+    QVERIFY(!modal->busy());
+    QCOMPARE(failures.size(), 0);
+    QCOMPARE(toast_of(app), QString());
+    QVERIFY(!app->joining());
+  }
+
+  void a_cancel_away_from_the_lobby_changes_nothing() {
+    App* app = shell();
+    app->show_games();
+    emit app->client()->lobby_cancelled(lobby(seat("ho", true), seat(app->viewer_id(), false)));
+    QCOMPARE(app->current_screen(), App::SCREEN_GAMES);
+    QCOMPARE(toast_of(app), QString());
+  }
+
   void lost_seat_returns_to_the_browser() {
     App* app = shell();
     GameClient& client = *app->client();
