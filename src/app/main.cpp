@@ -1,12 +1,9 @@
 #include <QApplication>
+#include <QPointer>
 
-#include <qcoro/qcorotask.h>
+#include "core/Clock.h"
 
-#include <optional>
-
-#include "core/LaunchArgs.h"
 #include "core/ProjectSettings.h"
-#include "core/Rec.h"
 #include "core/log/Log.h"
 #include "core/log/SentryClient.h"
 #include "engine/Viewport.h"
@@ -15,27 +12,46 @@
 #include "foundation/settings/SettingsApply.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
-#include "match/Main.h"
-#include "net/GameClient.h"
+#include "shell/App.h"
 
 namespace {
 
-// Start-up talk with the server until the shell takes it over: a health check
-// and, when online, a session (a stored one, or a new guest).
-QCoro::Task<void> open_server_session(GameClient* client) {
-  const QVariantMap health = co_await client->check_health();
-  if (!Rec::truth(health, QStringLiteral("online"))) {
-    Log::named(QStringLiteral("app"))
-        .warn(QStringLiteral("Server %1 is offline").arg(client->host),
-              {{QStringLiteral("event"), QStringLiteral("server_offline")}});
-    co_return;
+// Logs once how long the start took, from the top of main to the end of the
+// window's first paint (the title, or the match screen with --live): the
+// figure the start-up benchmark reads.
+class FirstFrame : public QObject {
+public:
+  FirstFrame(qint64 started_ms, App* shell) : _started_ms(started_ms), _shell(shell) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!_done && event->type() == QEvent::Paint) {
+      _done = true;
+      // Queued, so it runs once this paint has been drawn.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            const qint64 ms = Clock::now() - _started_ms;
+            Log::named(QStringLiteral("app"))
+                .info(QStringLiteral("First frame after %1 ms").arg(ms),
+                      {{QStringLiteral("event"), QStringLiteral("first_frame")},
+                       {QStringLiteral("ms"), ms},
+                       {QStringLiteral("screen"), _shell ? _shell->current_screen() : QString()}});
+          },
+          Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
   }
-  co_await client->ensure_session();
-}
+
+private:
+  qint64 _started_ms;
+  QPointer<App> _shell;
+  bool _done = false;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const qint64 started_ms = Clock::now();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Duneholme"));
   QApplication::setApplicationVersion(ProjectSettings::app_version());
@@ -61,36 +77,14 @@ int main(int argc, char** argv) {
   log.info(QStringLiteral("Duneholme %1 started").arg(ProjectSettings::app_version()),
            {{QStringLiteral("event"), QStringLiteral("app_started")}, {QStringLiteral("log_file"), Log::file_path()}});
 
-  // The server client and its flags; later flags win. Until the shell drives
-  // it, the client talks to a server only when --host= names one (run.sh does).
-  auto* client = new GameClient(&app);
-  QString host_flag, profile_flag, token_flag;
-  for (const QString& arg : LaunchArgs::user()) {
-    if (arg.startsWith(QLatin1String("--host="))) host_flag = arg.mid(7);
-    if (arg.startsWith(QLatin1String("--profile="))) profile_flag = arg.mid(10);
-    if (arg.startsWith(QLatin1String("--token="))) token_flag = arg.mid(8);
-  }
-  client->profile = profile_flag;
-  client->use_token(token_flag);
-  std::optional<QCoro::Task<void>> session;
-  // A live start (--live) opens its own session through the match screen.
-  const bool live_start = LaunchArgs::user().contains(QStringLiteral("--live"));
-  if (!host_flag.isEmpty()) {
-    client->host = host_flag;
-    log.info(QStringLiteral("Server %1 (flag)").arg(client->host),
-             {{QStringLiteral("event"), QStringLiteral("server_url")},
-              {QStringLiteral("host"), client->host},
-              {QStringLiteral("source"), QStringLiteral("flag")}});
-    if (!live_start) session.emplace(open_server_session(client));
-  }
+  // The shell reads the flags, owns the server client and shows the title
+  // (or, with --sandbox or --live, the match screen straight away).
+  auto* shell = new App();
+  window.root()->add_child(shell);
+  shell->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
 
-  // Until the shell exists the program opens the match screen, on the
-  // offline store's preparation fixture (or live, with --live).
-  auto* screen = new Main();
-  screen->client = client;
-  screen->live_flags = true;
-  window.root()->add_child(screen);
-
+  FirstFrame first_frame(started_ms, shell);
+  window.viewport()->installEventFilter(&first_frame);
   // A window the settings may not touch (headless, engine flags) still opens.
   if (!window.isVisible()) window.show();
   const int code = app.exec();

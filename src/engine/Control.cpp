@@ -51,6 +51,15 @@ Control::Control(QGraphicsItem* parent) : QGraphicsWidget(parent) {
 
 Control::~Control() { DragDrop::instance().forget(this); }
 
+void Control::disconnect_descendants() {
+  QList<QGraphicsItem*> items = childItems();
+  while (!items.isEmpty()) {
+    QGraphicsItem* item = items.takeLast();
+    if (QGraphicsObject* object = item->toGraphicsObject()) disconnect(object, nullptr, this, nullptr);
+    items += item->childItems();
+  }
+}
+
 Control* Control::parent_control() const {
   QGraphicsItem* p = parentItem();
   if (!p) return nullptr;

@@ -84,6 +84,13 @@ public:
   explicit Control(QGraphicsItem* parent = nullptr);
   ~Control() override;
 
+  // Cuts every signal from the items below this control to it. The base
+  // class frees the children only after a subclass's members are gone, and a
+  // child hidden or unfocused on the way (a container sorting again, a field
+  // losing the focus) must not reach them: such a subclass calls this first
+  // thing in its destructor.
+  void disconnect_descendants();
+
   // The nearest ancestor that is a Control (nullptr for the root).
   Control* parent_control() const;
   // Direct child controls in drawing order.

@@ -1,8 +1,7 @@
 #include "match/Main.h"
 
-#include <QTimer>
-
 #include "board/BoardView.h"
+#include "core/FrameClock.h"
 #include "core/log/Log.h"
 #include "engine/ColorRect.h"
 #include "engine/DragDrop.h"
@@ -130,15 +129,13 @@ void Main::build() {
 
   // 16. A client the shell hands over already seated: joined, after this call chain.
   if (client && client->is_joined()) {
-    QPointer<Main> self(this);
-    QTimer::singleShot(0, this, [self] {
-      if (!self) return;
-      if (self->hooks.joined)
-        self->hooks.joined();
-      else {
-        self->debug_bar()->set_game_id(self->client->game_id());
-        self->refresh();
+    FrameClock::instance().defer(this, [this] {
+      if (hooks.joined) {
+        hooks.joined();
+        return;
       }
+      debug_bar()->set_game_id(client->game_id());
+      refresh();
     });
   }
 }

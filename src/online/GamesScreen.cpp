@@ -167,6 +167,8 @@ GamesScreen::GamesScreen(QGraphicsItem* parent) : Control(parent) {
   _layout();
 }
 
+GamesScreen::~GamesScreen() { disconnect_descendants(); }
+
 void GamesScreen::_build() {
   auto* background = new ColorRect(UiTokens::BG_PAGE, this);
   background->setObjectName(QStringLiteral("Background"));

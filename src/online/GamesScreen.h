@@ -100,6 +100,7 @@ public:
       QStringLiteral("Host one and send its ID to a friend, or play the bot while you wait.");
 
   explicit GamesScreen(QGraphicsItem* parent = nullptr);
+  ~GamesScreen() override;
 
   // ---- Public state -----------------------------------------------------------------
   QString mode() const { return _mode; }

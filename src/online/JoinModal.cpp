@@ -124,6 +124,8 @@ JoinModal::JoinModal(QGraphicsItem* parent) : Control(parent) {
   set_visible(false);
 }
 
+JoinModal::~JoinModal() { disconnect_descendants(); }
+
 Button* JoinModal::_icon_button(const QString& name, bool back) {
   auto* b = new Button();
   b->setObjectName(name);

@@ -88,6 +88,7 @@ public:
   static constexpr int TIMER_GAP = 9;
 
   explicit JoinModal(QGraphicsItem* parent = nullptr);
+  ~JoinModal() override;
 
   QString step() const { return _step; }
   bool from_id() const { return _from_id; }

@@ -195,6 +195,8 @@ LobbyScreen::LobbyScreen(QGraphicsItem* parent) : Control(parent) {
   _layout();
 }
 
+LobbyScreen::~LobbyScreen() { disconnect_descendants(); }
+
 void LobbyScreen::_build() {
   const GamesScreen::ScreenLayers layers = GamesScreen::screen_layers(this);
   _backdrop = layers.backdrop;

@@ -83,6 +83,7 @@ public:
   static inline const QString INVITE_PREFIX = QStringLiteral("Duneholme game");
 
   explicit LobbyScreen(QGraphicsItem* parent = nullptr);
+  ~LobbyScreen() override;
 
   // Public state (read by the shell and by tests).
   QString state() const { return _state; }

@@ -3,7 +3,6 @@
 
 #include "SettingsTestKit.h"
 #include "account/DisplayScreens.h"
-#include "foundation/platform/LinkOpener.h"
 #include "account/settings/BindRow.h"
 #include "account/settings/CloseButton.h"
 #include "account/settings/KeyCap.h"
@@ -18,6 +17,7 @@
 #include "engine/ScrollContainer.h"
 #include "engine/Slider.h"
 #include "foundation/audio/SfxPlayer.h"
+#include "foundation/platform/LinkOpener.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/uikit/UiTokens.h"
 #include "support/TestSupport.h"
@@ -452,11 +452,13 @@ private slots:
     QCOMPARE(s.panel->privacy_link()->tooltip_text(), SettingsPanel::PRIVACY_URL());
   }
 
-  void the_link_opener_opens_https_addresses_only_data() {
+  void the_link_opener_opens_web_addresses_only_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("opens");
     QTest::newRow("https page") << "https://duneholme.example/privacy.html" << true;
-    QTest::newRow("plain http") << "http://duneholme.example/privacy.html" << false;
+    QTest::newRow("plain http") << "http://duneholme.example/privacy.html" << true;
+    QTest::newRow("http without a host") << "http:///privacy.html" << false;
+    QTest::newRow("a secure socket") << "wss://duneholme.example/" << false;
     QTest::newRow("a local file") << "file:///etc/passwd" << false;
     QTest::newRow("a script") << "javascript:alert(1)" << false;
     QTest::newRow("no host") << "https:///privacy.html" << false;
@@ -464,7 +466,7 @@ private slots:
     QTest::newRow("empty") << "" << false;
   }
 
-  void the_link_opener_opens_https_addresses_only() {
+  void the_link_opener_opens_web_addresses_only() {
     QFETCH(QString, url);
     QFETCH(bool, opens);
     int calls = 0;

@@ -93,7 +93,11 @@ private slots:
     stop(p);
     const QByteArray err = p.readAllStandardError();
     QCOMPARE(err.count("Log: could not open"), 1);
-    QVERIFY(out.contains("log_file= ") || out.trimmed().endsWith("log_file="));
+    // The start line names no log file (more lines may follow it by now).
+    QByteArray started;
+    for (const QByteArray& line : out.split('\n'))
+      if (line.contains("app_started")) started = line.trimmed();
+    QVERIFY(started.contains("log_file= ") || started.endsWith("log_file="));
   }
 };
 

@@ -9,6 +9,7 @@
 #include "engine/Button.h"
 #include "engine/FlowContainer.h"
 #include "engine/Label.h"
+#include "engine/LineEdit.h"
 #include "foundation/uikit/UiTokens.h"
 #include "online/FocusLinks.h"
 #include "online/GameCard.h"
@@ -70,6 +71,24 @@ private slots:
     b.ui.frame(120);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!fading);
+  }
+
+  // The shell frees a browser as it moves on, often with cards shown and the
+  // focus in the join modal: taking it apart (the grid sorting again as its
+  // cards hide, the field losing the focus) must not reach its freed members.
+  void freeing_a_shown_browser_with_cards_and_the_modal() {
+    Browser b;
+    b.screen->apply_games(games({"a", "b", "c"}));
+    JoinModal* modal = b.screen->open_join_by_id();
+    b.ui.frame();
+    QVERIFY(modal->id_field()->has_focus());
+    QPointer<GamesScreen> screen(b.screen);
+    b.ui.root()->remove_child(b.screen);
+    b.screen->hide();
+    b.screen->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!screen);
+    b.ui.frame();
   }
 
   void the_same_list_twice_creates_nothing() {

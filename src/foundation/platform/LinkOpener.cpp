@@ -12,9 +12,11 @@ LinkOpener::Handler& handler_slot() {
 }  // namespace
 
 bool LinkOpener::is_openable(const QString& url) {
-  if (!url.startsWith(QLatin1String("https://"))) return false;
+  const bool secure = url.startsWith(QLatin1String("https://"));
+  if (!secure && !url.startsWith(QLatin1String("http://"))) return false;
   const QUrl parsed(url, QUrl::StrictMode);
-  return parsed.isValid() && parsed.scheme() == QLatin1String("https") && !parsed.host().isEmpty();
+  const QString scheme = secure ? QStringLiteral("https") : QStringLiteral("http");
+  return parsed.isValid() && parsed.scheme() == scheme && !parsed.host().isEmpty();
 }
 
 bool LinkOpener::open(const QString& url) {

@@ -5,10 +5,12 @@
 
 #include <functional>
 
-// The program's one way to hand an address to the system browser. Only
-// addresses that begin with "https://" and name a host are ever opened;
-// anything else (other schemes, local files, text that is no address) is
-// refused, so no downloaded or typed text can start another program.
+// The program's one way to hand an address to the system browser. Only web
+// addresses, beginning with "https://" or "http://" and naming a host, are
+// ever opened; anything else (other schemes, local files, text that is no
+// address) is refused, so no downloaded or typed text can start another
+// program. Screens with a stricter rule (news and credits pass on https
+// addresses only) check it before they hand a link on.
 //
 //   LinkOpener::open(SettingsPanel::PRIVACY_URL());
 //

@@ -3,7 +3,7 @@
 // returns [status, body]; a body of null answers with no content.
 
 const crypto = require('node:crypto');
-const { AVATARS, FRAMES, BANNERS, MODES, BOT_LEVELS, hashPassword } = require('./store');
+const { AVATARS, FRAMES, BANNERS, MODES, BOT_LEVELS, TURN_TIMERS, hashPassword, plainCode } = require('./store');
 const news = require('./news');
 
 const NAME_RE = /^[A-Za-z0-9_ ]{3,20}$/;
@@ -182,9 +182,10 @@ class Api {
     this.route('GET', '/api/games', ({ query }) => {
       const search = (query.get('search') || '').trim().toLowerCase();
       const mode = (query.get('mode') || '').trim();
+      const byCode = (g) => plainCode(search) !== '' && plainCode(g.code) === plainCode(search);
       const games = s.openGames()
         .filter((g) => !mode || g.mode === mode)
-        .filter((g) => !search || g.code.toLowerCase() === search || g.host.username.toLowerCase().includes(search))
+        .filter((g) => !search || byCode(g) || g.host.username.toLowerCase().includes(search))
         .map((g) => s.summary(g));
       return [200, { games, counts: s.counts() }];
     });
@@ -192,8 +193,10 @@ class Api {
     this.route('GET', '/api/games/counts', () => [200, { counts: s.counts() }], { auth: false });
 
     this.route('GET', '/api/games/mine', ({ player }) => {
+      // A match that is over (won, lost or abandoned) is no longer the player's to resume.
       const games = [...s.games.values()]
         .filter((g) => g.status === 'active' && s.seatOf(g, player.id))
+        .filter((g) => this.live.stateFor(g, s.teamOf(g, player.id)).phase !== 'game_over')
         .map((g) => {
           const team = s.teamOf(g, player.id);
           const other = team === 'blue' ? g.guest : g.host;
@@ -218,12 +221,20 @@ class Api {
         return fail(400, password ? 'Use a password of at least 4 characters.' : 'A private game needs a password.');
       }
       if (mode !== 'private' && password) return fail(400, 'Only private games take a password.');
-      let turnTimer = null;
+      // A named timer ("off", "normal", "relaxed"), or for tests a whole number
+      // of seconds, which reads as a normal timer of that length.
+      let turnTimer = 'normal';
+      let turnSeconds = TURN_TIMERS.normal;
       if (body.turn_timer !== undefined && body.turn_timer !== '') {
-        turnTimer = Number(body.turn_timer);
-        if (!Number.isInteger(turnTimer) || turnTimer < 10 || turnTimer > 600) return fail(400, 'Unknown turn timer.');
+        if (Object.hasOwn(TURN_TIMERS, body.turn_timer)) {
+          turnTimer = body.turn_timer;
+          turnSeconds = TURN_TIMERS[turnTimer];
+        } else {
+          turnSeconds = Number(body.turn_timer);
+          if (!Number.isInteger(turnSeconds) || turnSeconds < 10 || turnSeconds > 600) return fail(400, 'Unknown turn timer.');
+        }
       }
-      const game = s.createGame(player, { mode, password, turnTimer });
+      const game = s.createGame(player, { mode, password, turnTimer, turnSeconds });
       return [201, s.lobbyRecord(game)];
     });
 
@@ -370,6 +381,7 @@ class Api {
     next.guest = game.guest ? fresh(game.guest) : null;
     next.host = fresh(game.host);
     next.turn_timer = game.turn_timer;
+    next.turn_seconds = game.turn_seconds;
     next.bot_level = game.bot_level;
     game.rematch.next_game_id = next.game_id;
     next.status = 'active';

@@ -10,6 +10,14 @@ const BANNERS = ['night', 'battlefield', 'gilded', 'twilight', 'grove', 'none'];
 const MODES = ['casual', 'ranked', 'private'];
 const BOT_LEVELS = ['easy', 'normal', 'hard'];
 const CODE_LETTERS = 'ABCDEFGHJKLMNPQRSTUVWXYZ23456789';
+// Turn timers a host may choose, and their turn lengths in seconds ("off": none).
+const TURN_TIMERS = { off: null, normal: 60, relaxed: 120 };
+
+// A game code as players type it: upper case, letters and digits only, so
+// "abcd-2345" and "ABCD2345" both name the game "ABCD-2345".
+function plainCode(text) {
+  return String(text || '').toUpperCase().replace(/[^A-Z0-9]/g, '');
+}
 
 function newId(prefix) {
   return `${prefix}_${crypto.randomBytes(6).toString('hex')}`;
@@ -91,12 +99,13 @@ class Store {
   newCode() {
     for (;;) {
       let code = '';
-      for (let i = 0; i < 6; i += 1) code += CODE_LETTERS[crypto.randomInt(CODE_LETTERS.length)];
+      for (let i = 0; i < 8; i += 1) code += CODE_LETTERS[crypto.randomInt(CODE_LETTERS.length)];
+      code = `${code.slice(0, 4)}-${code.slice(4)}`;
       if (![...this.games.values()].some((g) => g.code === code)) return code;
     }
   }
 
-  createGame(host, { mode = 'casual', password = '', turnTimer = null, kind = 'lobby' } = {}) {
+  createGame(host, { mode = 'casual', password = '', turnTimer = 'normal', turnSeconds = TURN_TIMERS.normal, kind = 'lobby' } = {}) {
     const game = {
       game_id: newId('g'),
       code: this.newCode(),
@@ -104,6 +113,7 @@ class Store {
       kind,               // "lobby", "bot" or "tutorial"
       password,
       turn_timer: turnTimer,
+      turn_seconds: turnSeconds,
       status: 'waiting',
       state_version: 1,
       host: this.seat(host, true),
@@ -118,8 +128,9 @@ class Store {
 
   findGame(idOrCode) {
     if (this.games.has(idOrCode)) return this.games.get(idOrCode);
-    const code = idOrCode.toUpperCase();
-    for (const g of this.games.values()) if (g.code === code) return g;
+    const code = plainCode(idOrCode);
+    if (!code) return null;
+    for (const g of this.games.values()) if (plainCode(g.code) === code) return g;
     return null;
   }
 
@@ -163,6 +174,7 @@ class Store {
       mode: game.mode,
       has_password: game.password !== '',
       turn_timer: game.turn_timer,
+      turn_seconds: game.turn_seconds,
       status: game.status,
       state_version: game.state_version,
       host: seatRecord(game.host),
@@ -212,4 +224,4 @@ class Store {
   }
 }
 
-module.exports = { Store, AVATARS, FRAMES, BANNERS, MODES, BOT_LEVELS, hashPassword };
+module.exports = { Store, AVATARS, FRAMES, BANNERS, MODES, BOT_LEVELS, TURN_TIMERS, hashPassword, plainCode };

@@ -36,7 +36,7 @@ function seatOf(seat) {
 // `stepMs` (0: only when runDue() is called, as tests do).
 // With `botGuest` the guest's seat keeps its player but is played by the bot.
 function createMatch(game, { kind, chapter, notify, now, stepMs = 500, seed, botGuest = false } = {}) {
-  const turnSeconds = Number.parseInt(game.turn_timer, 10);
+  const turnSeconds = Number.parseInt(game.turn_seconds ?? game.turn_timer, 10);
   const match = new Match({
     gameId: game.game_id,
     seats: { blue: seatOf(game.host), red: botGuest ? { ...seatOf(game.guest), is_bot: true } : seatOf(game.guest) },

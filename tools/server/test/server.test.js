@@ -42,6 +42,50 @@ test('a lobby fills, readies and starts', async () => {
   }
 });
 
+test('a private game is found and joined by its code in any spelling, and keeps its turn timer', async () => {
+  const { child, base } = await startServer(['--control']);
+  try {
+    const host = (await call(base, 'POST', '/api/players', {})).body;
+    const guest = (await call(base, 'POST', '/api/players', {})).body;
+    const made = await call(base, 'POST', '/api/games', { mode: 'private', password: 'sesame', turn_timer: 'relaxed' }, host.token);
+    assert.strictEqual(made.status, 201);
+    const lobby = made.body;
+    assert.match(lobby.code, /^[A-Z2-9]{4}-[A-Z2-9]{4}$/);
+    assert.strictEqual(lobby.turn_timer, 'relaxed');
+    assert.strictEqual(lobby.turn_seconds, 120);
+    const plain = lobby.code.replace('-', '').toLowerCase();
+    const found = (await call(base, 'GET', `/api/games?search=${plain}&mode=private`, undefined, guest.token)).body;
+    assert.deepStrictEqual(found.games.map((g) => g.game_id), [lobby.game_id]);
+    assert.strictEqual((await call(base, 'POST', `/api/games/${plain}/join`, {}, guest.token)).status, 403);
+    const joined = await call(base, 'POST', `/api/games/${lobby.code}/join`, { password: 'sesame' }, guest.token);
+    assert.strictEqual(joined.status, 200);
+    assert.strictEqual(joined.body.turn_seconds, 120);
+    const open = (await call(base, 'POST', '/api/games', { mode: 'casual' }, host.token)).body;
+    assert.strictEqual(open.turn_timer, 'normal');
+    assert.strictEqual(open.turn_seconds, 60);
+    const off = (await call(base, 'POST', '/api/games', { mode: 'private', password: 'abcd', turn_timer: 'off' }, host.token)).body;
+    assert.strictEqual(off.turn_seconds, null);
+    assert.strictEqual((await call(base, 'POST', '/api/games', { mode: 'casual', turn_timer: 'brisk' }, host.token)).status, 400);
+  } finally {
+    child.kill();
+  }
+});
+
+test('an abandoned match is no longer among the player\'s matches', async () => {
+  const { child, base } = await startServer(['--control']);
+  try {
+    const me = (await call(base, 'POST', '/api/players', {})).body;
+    const bot = (await call(base, 'POST', '/api/games/bot', { level: 'easy' }, me.token)).body;
+    const before = (await call(base, 'GET', '/api/games/mine', undefined, me.token)).body;
+    assert.deepStrictEqual(before.games.map((g) => g.game_id), [bot.game_id]);
+    assert.strictEqual((await call(base, 'POST', `/api/games/${bot.game_id}/leave`, {}, me.token)).status, 200);
+    const after = (await call(base, 'GET', '/api/games/mine', undefined, me.token)).body;
+    assert.deepStrictEqual(after.games, []);
+  } finally {
+    child.kill();
+  }
+});
+
 test('a request path it cannot read is refused, and the server carries on', async (t) => {
   const { child, base } = await startServer();
   try {

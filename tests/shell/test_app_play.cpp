@@ -1,0 +1,176 @@
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "board/BoardView.h"
+#include "core/LaunchArgs.h"
+#include "core/Rec.h"
+#include "engine/Button.h"
+#include "engine/NodePath.h"
+#include "foundation/settings/SettingsStore.h"
+#include "match/Hud.h"
+#include "match/Main.h"
+#include "net/GameClient.h"
+#include "panels/HandCard.h"
+#include "panels/HandPanel.h"
+#include "panels/PlayerBanner.h"
+#include "shell/App.h"
+#include "shell/title/TitleScreen.h"
+#include "state/GameStateFixture.h"
+#include "support/StandInServer.h"
+#include "support/TestSupport.h"
+#include "support/TestViewport.h"
+
+// The program's own road from the title into a match against the stand-in
+// server's bot, played with clicks: Play on the title, a card placed on the
+// board, Ready; and a match left in the middle that the title offers to
+// resume at the next start, which enters the same match.
+class TestAppPlay : public QObject {
+  Q_OBJECT
+
+  StandInServer _server;
+
+  struct Shell {
+    SettingsStore* store = nullptr;
+    std::unique_ptr<TestViewport> ui;
+    App* app = nullptr;
+
+    explicit Shell(const QStringList& args) {
+      LaunchArgs::set_command_line_for_tests(QStringList{QStringLiteral("duneholme"), QStringLiteral("--")} + args);
+      store = new SettingsStore();
+      store->open(QString(), true);
+      store->set_value(QStringLiteral("tutorial"), QStringLiteral("skipped"));
+      ui = std::make_unique<TestViewport>(QSize(1920, 1080));
+      app = new App();
+      app->open_links = false;
+      app->animate_drawer = false;
+      app->quit_hook = [] {};
+      ui->root()->add_child(app);
+      app->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
+    }
+    ~Shell() {
+      ui.reset();
+      delete store;
+      LaunchArgs::clear_command_line_for_tests();
+    }
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    // Steps frames (the screens run on the clock) until `done` holds.
+    bool wait(const std::function<bool()>& done, int ms = 20000) {
+      return QTest::qWaitFor(
+          [&] {
+            ui->frame(16);
+            return done();
+          },
+          ms);
+    }
+    Main* match() const { return app->match_screen(); }
+    QString phase() const { return match() ? Rec::text(match()->bound_state(), QStringLiteral("phase")) : QString(); }
+  };
+
+  // The banner's button of that node name, the way the player sees it.
+  static Button* banner_button(Main* match, const QString& name) {
+    if (!match || !match->hud() || !match->hud()->banner()) return nullptr;
+    return qobject_cast<Button*>(NodePath::find_descendant(match->hud()->banner(), name));
+  }
+
+private slots:
+  void initTestCase() { QVERIFY(_server.start()); }
+  void init() {
+    test_support::reset_home();
+    _server.reset();
+  }
+
+  void play_from_the_title_places_a_card_and_readies_against_the_bot() {
+    Shell s({QStringLiteral("--host=") + _server.host()});
+    QVERIFY(s.wait([&] { return s.app->title() && s.app->title()->online(); }));
+    QCOMPARE(s.app->current_screen(), App::SCREEN_TITLE);
+    QVERIFY(s.app->profile().isEmpty());
+
+    TitleScreen* title = s.app->title();
+    Button* play = title->play_button();
+    if (play && play->isVisible())
+      QVERIFY(s.ui->click(play));
+    else
+      emit title->play_pressed();
+    // The first Play of a new player makes a guest, then the bot game.
+    QVERIFY(s.wait([&] { return s.app->current_screen() == App::SCREEN_GAME && s.match() && s.match()->live_seat(); }));
+    QVERIFY(!Rec::text(s.app->profile(), QStringLiteral("id")).isEmpty());
+    QVERIFY(s.wait([&] { return s.phase() == QLatin1String("preparation"); }));
+    const QString game_id = s.app->client()->game_id();
+    QVERIFY(!game_id.isEmpty());
+
+    // A card of the hand onto a cell the server allows, by two clicks.
+    Main* match = s.match();
+    const QVariantMap& state = match->bound_state();
+    const QString team = s.app->client()->team();
+    const QVariantMap hand = Rec::map(Rec::map(state, QStringLiteral("hands")), team);
+    QString type;
+    for (const QString& t : HandPanel::HAND_ORDER)
+      if (t != QLatin1String("bluff") && Rec::whole(hand, t) > 0 && match->hand()->card_for(t)) type = t;
+    QVERIFY(!type.isEmpty());
+    const QVariantList cells = Rec::list(state, QStringLiteral("legal_placements"));
+    QVERIFY(!cells.isEmpty());
+    const QVariantMap cell = cells.first().toMap();
+    const int lane = int(Rec::whole(cell, QStringLiteral("lane")));
+    const QString column = Rec::text(cell, QStringLiteral("column"));
+    const int before = int(GameStateFixture::cards_at(state, lane, column).size());
+    QVERIFY(s.ui->click(match->hand()->card_for(type)));
+    const QRectF rect = match->board()->cell_global_rect(lane, column);
+    QVERIFY(!rect.isEmpty());
+    s.ui->click_at({rect.left() + 6, rect.top() + 6});
+    QVERIFY(s.wait(
+        [&] { return GameStateFixture::cards_at(s.match()->bound_state(), lane, column).size() == before + 1; }));
+
+    // Ready, with the banner's own button: the server moves the match on.
+    Button* ready = banner_button(match, QStringLiteral("Primary"));
+    QVERIFY(ready);
+    QVERIFY(s.wait([&] { return match->hud()->primary_enabled(); }));
+    QVERIFY(s.ui->click(ready));
+    QVERIFY(s.wait([&] { return s.phase() != QLatin1String("preparation"); }));
+    QCOMPARE(s.app->client()->game_id(), game_id);
+
+    // Leaving the match returns to the title.
+    emit match->match_left();
+    QCOMPARE(s.app->current_screen(), App::SCREEN_TITLE);
+  }
+
+  void a_match_left_in_the_middle_is_resumed_from_the_title() {
+    const QVariantMap session = _server.new_guest();
+    const QString token = Rec::text(session, QStringLiteral("token"));
+    const QString game_id =
+        Rec::text(_server.call("POST", QStringLiteral("/api/games/bot"), {{"level", "normal"}}, token),
+                  QStringLiteral("game_id"));
+    QVERIFY(!game_id.isEmpty());
+    QString team;
+    {
+      // The first run sits down in the match, then the program is closed.
+      Shell s({QStringLiteral("--host=") + _server.host(), QStringLiteral("--token=") + token});
+      QVERIFY(s.wait([&] { return s.app->title() && s.app->title()->is_bot_resume(); }));
+      s.app->resume_match(s.app->title()->bot_resume_game());
+      QVERIFY(s.wait([&] { return s.app->current_screen() == App::SCREEN_GAME && s.app->client()->is_joined(); }));
+      team = s.app->client()->team();
+    }
+    // The next start offers it on the Play card as Resume.
+    Shell s({QStringLiteral("--host=") + _server.host(), QStringLiteral("--token=") + token});
+    QVERIFY(s.wait([&] { return s.app->title() && s.app->title()->is_bot_resume(); }));
+    TitleScreen* title = s.app->title();
+    QCOMPARE(Rec::text(title->bot_resume_game(), QStringLiteral("game_id")), game_id);
+    QCOMPARE(title->play_name(), QStringLiteral("Resume"));
+    Button* play = title->play_button();
+    if (play && play->isVisible())
+      QVERIFY(s.ui->click(play));
+    else
+      emit title->resume_pressed(title->bot_resume_game());
+    QVERIFY(s.wait([&] { return s.app->current_screen() == App::SCREEN_GAME && s.match() && s.match()->live_seat(); }));
+    QCOMPARE(s.app->client()->game_id(), game_id);
+    QCOMPARE(s.app->client()->team(), team);
+    QVERIFY(s.app->resuming_id().isEmpty());
+    QVERIFY(!s.app->bot_busy());
+  }
+};
+
+QTEST_MAIN(TestAppPlay)
+#include "test_app_play.moc"
