@@ -64,8 +64,8 @@ void MotionHolds::consider_motion(const QVariantMap& state) {
 
   const bool revealing = reveal_playing();
   const bool had_picture = same_join && !previous.isEmpty();
-  const bool animate = had_picture && phase != MatchStateView::REVEAL && phase != MatchStateView::ROUND_END &&
-                       !revealing;
+  const bool animate =
+      had_picture && phase != MatchStateView::REVEAL && phase != MatchStateView::ROUND_END && !revealing;
   double blast_delay = -1;
   QStringList flights;
   if (!same_join || !_board->motion_same(previous, picture)) {
@@ -136,22 +136,19 @@ void MotionHolds::finish_fall() {
 bool MotionHolds::fall_swallows(const QEvent* event) {
   if (!event) return false;
   switch (event->type()) {
-  case QEvent::KeyPress:
-  case QEvent::KeyRelease:
-  case QEvent::ShortcutOverride:
-    return static_cast<const QKeyEvent*>(event)->key() != Qt::Key_F1;
-  case QEvent::MouseButtonPress:
-  case QEvent::MouseButtonRelease:
-  case QEvent::MouseButtonDblClick:
-  case QEvent::GraphicsSceneMousePress:
-  case QEvent::GraphicsSceneMouseRelease:
-  case QEvent::GraphicsSceneMouseDoubleClick:
-  case QEvent::TouchBegin:
-  case QEvent::TouchUpdate:
-  case QEvent::TouchEnd:
-  case QEvent::TouchCancel:
-    return true;
-  default:
-    return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride: return static_cast<const QKeyEvent*>(event)->key() != Qt::Key_F1;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::GraphicsSceneMousePress:
+    case QEvent::GraphicsSceneMouseRelease:
+    case QEvent::GraphicsSceneMouseDoubleClick:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: return true;
+    default: return false;
   }
 }

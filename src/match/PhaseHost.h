@@ -42,6 +42,8 @@ public:
   // ---- Chrome ----------------------------------------------------------------
   // The screen's notification layer (never null once built).
   virtual Notifications* layer() const = 0;
+  // The second layer, "PanelToasts", over the game-over sheet; made on first use.
+  virtual Notifications* panel_toasts() { return layer(); }
   // A setting as the screen reads it (its overrides first, then the store).
   virtual QVariant setting(const QString& key, const QVariant& fallback) const = 0;
   virtual bool is_mobile() const { return false; }
@@ -61,10 +63,37 @@ public:
   // The offline store's state (what the replays record).
   virtual QVariantMap offline_state() const { return {}; }
 
+  // ---- The top bar's resign rule and the layers of other screens -------------
+  virtual bool resign_enabled() const { return false; }
+  virtual QString resign_disabled_reason() const { return {}; }
+  // Asks the top bar for the resign confirm / confirms it (raising resign).
+  virtual void request_resign() {}
+  virtual void confirm_resign() {}
+  // Releases the enemy reach unless it is in toggle mode.
+  virtual void release_enemy_reach() {}
+  // The settings modal and the suggestion form (their own layers); false
+  // when they could not open. `closed` runs when the player closes them.
+  virtual bool open_settings_layer(const QString& section) {
+    Q_UNUSED(section);
+    return false;
+  }
+  virtual bool settings_layer_open() const { return false; }
+  virtual bool open_suggestion_layer() { return false; }
+  virtual bool suggestion_layer_open() const { return false; }
+  // The skip-tutorial confirm's two answers (the coach hookup).
+  virtual void skip_keep_playing() {}
+  virtual void skip_leave() {}
+  // The developer bar's status line.
+  virtual void set_status(const QString& text) { Q_UNUSED(text); }
+  // The browser owns the build (no Quit).
+  virtual bool browser_build() const { return false; }
+
   // ---- The tutorial coach (absent: never active) -----------------------------
   virtual bool coach_active() const { return false; }
   virtual bool coach_dismissed() const { return false; }
   // Re-arms the coach's hold on the reveal acknowledgement.
+  // Re-arms the coach's hold on the reveal acknowledgement.
+  virtual void rearm_coach_reveal_hold() {}
   // The coach keeps the reveal acknowledgement back on its reveal lesson.
   virtual bool coach_holds_reveal(const QVariantMap& state) const {
     Q_UNUSED(state);
@@ -76,6 +105,16 @@ public:
     return {};
   }
   virtual void chapter_play_on() {}
+  // The coach's step number for the state's tutorial record (-1: none), and
+  // the chapter a step belongs to (0: none).
+  virtual int coach_server_step(const QVariantMap& state) const {
+    Q_UNUSED(state);
+    return -1;
+  }
+  virtual int coach_chapter_of_step(int step) const {
+    Q_UNUSED(step);
+    return 0;
+  }
 
   // ---- The server client's records and requests ------------------------------
   virtual QString player_id() const { return {}; }

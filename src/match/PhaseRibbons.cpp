@@ -191,6 +191,15 @@ QString PhaseRibbons::side_line(const QVariantMap& state) {
   return SIDE_LINE.arg(capitalised(team));
 }
 
+void PhaseRibbons::clear_cover(Notifications* layer) {
+  if (!layer) return;
+  static const QStringList covers = {TAG_TURN, TAG_PHASE, QStringLiteral("reveal")};
+  for (const QString& tag : covers) layer->clear(tag);
+  const QString shown = layer->current_tag();
+  if (covers.contains(shown) || shown == QLatin1String("toast") || shown == QLatin1String("ribbon"))
+    layer->dismiss(layer->current_id());
+}
+
 void PhaseRibbons::drop_waiting_battle() {
   _battle_after_reveal = false;
   _battle_starter.clear();

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class Notifications;
 class PhaseHost;
 
 // Announces the server's story with ribbons at the end of every phase step:
@@ -42,6 +43,10 @@ public:
   void drop_waiting_battle();
   // Pushes the held battle ribbon (the scene ended in battle).
   void release_waiting_battle(const QVariantMap& state);
+
+  // Clears what would cover a sheet: queued turn, phase and reveal ribbons go,
+  // and a showing ribbon or toast is dismissed, so the sheet shows at once.
+  static void clear_cover(Notifications* layer);
 
   // ---- Static rules ----------------------------------------------------------
   static QVariantList log_entries(const QVariantMap& state);

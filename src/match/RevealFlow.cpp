@@ -100,15 +100,14 @@ void RevealFlow::open(const QVariantMap& state) {
   const QString key = QStringLiteral("%1:%2").arg(_prep_serial).arg(round_text(state));
   if (key == _reveal_key) return;
   _reveal_key = key;
-  const bool can_play = !_host->setting(QStringLiteral("skip_reveal"), false).toBool() && _have_prep && _board &&
-                        _board->offers_reveal();
+  const bool can_play =
+      !_host->setting(QStringLiteral("skip_reveal"), false).toBool() && _have_prep && _board && _board->offers_reveal();
   if (!can_play) {
     push_ribbon(state, Notifications::RIBBON_DWELL);
     send_ack();
     return;
   }
-  const int seed = _host->is_joined() ? seed_for(_host->game_id(), round_text(state))
-                                      : REVEAL_SANDBOX_SEED;
+  const int seed = _host->is_joined() ? seed_for(_host->game_id(), round_text(state)) : REVEAL_SANDBOX_SEED;
   const QVariantList rows = _prep_cards;  // the board gets its own copy
   _board->begin_reveal(rows, vanished_ids(_prep_cards, state), seed);
   _playing = true;

@@ -6,10 +6,11 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "match/RevealCatcher.h"
+
 class MotionBoard;
 class PhaseHost;
 class PhaseRibbons;
-class RevealCatcher;
 
 // The reveal: the face-down cards seen in the preparation flip face-up as a
 // scene on the board, in an order seeded by the game and round, under a
