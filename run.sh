@@ -22,7 +22,7 @@ stop_server() {
 
 if ! printf '%s\n' "${args[@]+"${args[@]}"}" | grep -q '^--host='; then
   server_log="$BUILD_DIR/stand-in-server.log"
-  node "$ROOT/tools/server/server.js" --port 0 --parent-pid $$ >"$server_log" 2>&1 &
+  node "$ROOT/tools/server/server.js" --port 0 --bot-guests --parent-pid $$ >"$server_log" 2>&1 &
   server_pid=$!
   trap stop_server EXIT
   trap 'exit 130' INT TERM

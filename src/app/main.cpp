@@ -15,6 +15,7 @@
 #include "foundation/settings/SettingsApply.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
+#include "match/Main.h"
 #include "net/GameClient.h"
 
 namespace {
@@ -72,18 +73,26 @@ int main(int argc, char** argv) {
   client->profile = profile_flag;
   client->use_token(token_flag);
   std::optional<QCoro::Task<void>> session;
+  // A live start (--live) opens its own session through the match screen.
+  const bool live_start = LaunchArgs::user().contains(QStringLiteral("--live"));
   if (!host_flag.isEmpty()) {
     client->host = host_flag;
     log.info(QStringLiteral("Server %1 (flag)").arg(client->host),
              {{QStringLiteral("event"), QStringLiteral("server_url")},
               {QStringLiteral("host"), client->host},
               {QStringLiteral("source"), QStringLiteral("flag")}});
-    session.emplace(open_server_session(client));
+    if (!live_start) session.emplace(open_server_session(client));
   }
+
+  // Until the shell exists the program opens the match screen, on the
+  // offline store's preparation fixture (or live, with --live).
+  auto* screen = new Main();
+  screen->client = client;
+  screen->live_flags = true;
+  window.root()->add_child(screen);
 
   // A window the settings may not touch (headless, engine flags) still opens.
   if (!window.isVisible()) window.show();
-  MusicPlayer::ask(QStringLiteral("title"));
   const int code = app.exec();
   log.info(QStringLiteral("Duneholme stopped"), {{QStringLiteral("event"), QStringLiteral("app_stopped")}});
   Log::flush();

@@ -23,7 +23,7 @@ const HOST = '127.0.0.1';
 const MAX_BODY_BYTES = 1 << 20;
 
 function parseArgs(argv) {
-  const opts = { port: 5000, control: false, verbose: false, parentPid: 0 };
+  const opts = { port: 5000, control: false, verbose: false, parentPid: 0, botGuests: false };
   for (let i = 0; i < argv.length; i += 1) {
     const arg = argv[i];
     const [key, inline] = arg.split('=', 2);
@@ -31,6 +31,7 @@ function parseArgs(argv) {
     if (key === '--port') opts.port = parseInt(value(), 10);
     else if (key === '--control') opts.control = true;
     else if (key === '--verbose') opts.verbose = true;
+    else if (key === '--bot-guests') opts.botGuests = true;
     else if (key === '--parent-pid') opts.parentPid = parseInt(value(), 10);
     else {
       process.stderr.write(`unknown argument ${arg}\n`);
@@ -89,6 +90,7 @@ function main() {
     cors: { origin: false },
   });
   const live = new Live(io, store, config);
+  live.botGuests = opts.botGuests;
   const api = new Api(store, config, live);
   const control = opts.control ? new Control(config, live) : null;
   const log = (line) => { if (opts.verbose) process.stdout.write(`${line}\n`); };

@@ -63,6 +63,10 @@ class Live {
     this.heldAcks = [];
     this.graceSeconds = GRACE_SECONDS;
     this.botStepMs = 500;
+    // With --bot-guests the bot plays a guest seat that has never connected
+    // (the throwaway guest a developer's host_game seats), so one person can
+    // play a whole match.
+    this.botGuests = false;
     this.graceTimers = new Map();  // "<game_id>:<team>" -> the timer of a gone seat     // how often due timers and bot moves run in new matches
     this._install();
   }
@@ -137,6 +141,7 @@ class Live {
     const seat = this.store.seatOf(game, socket.data.player_id);
     const wasConnected = seat.connected;
     seat.connected = true;
+    seat.ever_connected = true;
     seat.grace_until = null;
     if (game.status === 'waiting') {
       if (!wasConnected) {
@@ -202,6 +207,7 @@ class Live {
       game.match = this.matchModule
         ? this.matchModule.createMatch(game, {
           kind: game.kind, level: game.bot_level, chapter: game.chapter, notify, stepMs: this.botStepMs,
+          botGuest: this.botGuests && !!game.guest && !game.guest.is_bot && !game.guest.ever_connected,
         })
         : new PlaceholderMatch(game);
     }

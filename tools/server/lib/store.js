@@ -154,7 +154,7 @@ class Store {
   lobbyRecord(game) {
     const seatRecord = (s) => {
       if (!s) return null;
-      const { is_bot, ...shown } = s;
+      const { is_bot, ever_connected, ...shown } = s;
       return { ...shown };
     };
     return {

@@ -34,11 +34,12 @@ function seatOf(seat) {
 // guest's (a missing guest is played by the bot). The match starts at once;
 // `notify()` runs after every later change. Due timers and bot moves run every
 // `stepMs` (0: only when runDue() is called, as tests do).
-function createMatch(game, { kind, chapter, notify, now, stepMs = 500, seed } = {}) {
+// With `botGuest` the guest's seat keeps its player but is played by the bot.
+function createMatch(game, { kind, chapter, notify, now, stepMs = 500, seed, botGuest = false } = {}) {
   const turnSeconds = Number.parseInt(game.turn_timer, 10);
   const match = new Match({
     gameId: game.game_id,
-    seats: { blue: seatOf(game.host), red: seatOf(game.guest) },
+    seats: { blue: seatOf(game.host), red: botGuest ? { ...seatOf(game.guest), is_bot: true } : seatOf(game.guest) },
     turnSeconds: Number.isFinite(turnSeconds) && turnSeconds > 0 ? turnSeconds : 60,
     tutorial: kind === 'tutorial' ? { step: '', chapter: chapter || 1, expect: null } : undefined,
     now,
@@ -66,7 +67,7 @@ function createMatch(game, { kind, chapter, notify, now, stepMs = 500, seed } = 
   const presence = () => {
     const out = {};
     for (const [team, seat] of [['blue', game.host], ['red', game.guest]]) {
-      out[team] = !seat || seat.is_bot
+      out[team] = !seat || seat.is_bot || (team === 'red' && botGuest)
         ? { connected: true, grace_until: null }
         : { connected: seat.connected !== false, grace_until: seat.connected === false ? seat.grace_until || null : null };
     }

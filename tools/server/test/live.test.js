@@ -222,3 +222,56 @@ test('a lobby match is announced as active to both seats, and its rematch holds 
     child.kill();
   }
 });
+
+// With --bot-guests the bot plays a guest that was seated and readied but
+// never connected, so the host alone sees a whole match go on.
+test('the bot plays a guest seat that never connects, with --bot-guests', async () => {
+  const { child, base } = await start(['--bot-guests']);
+  const sockets = [];
+  try {
+    const { host, guest, lobby } = await seatedLobby(base);
+    await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, guest.token);
+    const socket = await connect(base, host.token);
+    sockets.push(socket);
+    await ask(socket, 'join_game', { game_id: lobby.game_id });
+    await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, host.token);
+    const joined = await ask(socket, 'join_game', { game_id: lobby.game_id });
+    assert.strictEqual(joined.team, 'blue');
+    assert.strictEqual(joined.game_state.phase, 'preparation');
+    // The red seat places its cards and readies by itself.
+    const readied = await new Promise((resolve) => {
+      const timer = setTimeout(() => resolve(false), 8000);
+      socket.on('game_state', ({ game_state: s }) => {
+        if ((s.ready_teams || []).includes('red')) {
+          clearTimeout(timer);
+          resolve(true);
+        }
+      });
+    });
+    assert.strictEqual(readied, true);
+    assert.strictEqual(joined.game_state.presence.red.connected, true);
+  } finally {
+    for (const s of sockets) s.close();
+    child.kill();
+  }
+});
+
+test('without --bot-guests a guest that never connects does not play', async () => {
+  const { child, base } = await start([]);
+  const sockets = [];
+  try {
+    const { host, guest, lobby } = await seatedLobby(base);
+    await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, guest.token);
+    const socket = await connect(base, host.token);
+    sockets.push(socket);
+    await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, host.token);
+    const joined = await ask(socket, 'join_game', { game_id: lobby.game_id });
+    await new Promise((r) => setTimeout(r, 1500));
+    const again = await ask(socket, 'join_game', { game_id: lobby.game_id });
+    assert.ok(!(again.game_state.ready_teams || []).includes('red'));
+    assert.strictEqual(joined.game_state.presence.red.connected, false);
+  } finally {
+    for (const s of sockets) s.close();
+    child.kill();
+  }
+});

@@ -1,0 +1,346 @@
+#include "match/Main.h"
+
+#include <QTimer>
+
+#include "board/BoardView.h"
+#include "core/log/Log.h"
+#include "engine/ColorRect.h"
+#include "engine/DragDrop.h"
+#include "engine/PanelContainer.h"
+#include "foundation/notify/Notifications.h"
+#include "foundation/uikit/AvatarFrame.h"
+#include "foundation/uikit/Cursors.h"
+#include "foundation/uikit/LongPress.h"
+#include "foundation/uikit/UiTokens.h"
+#include "match/BattleLog.h"
+#include "match/Crest.h"
+#include "match/DebugBar.h"
+#include "match/DevBar.h"
+#include "match/DropActions.h"
+#include "match/Hud.h"
+#include "match/LaunchFlags.h"
+#include "match/MatchScene.h"
+#include "match/MetaCall.h"
+#include "match/Selection.h"
+#include "match/StackInspector.h"
+#include "match/StateSource.h"
+#include "net/GameClient.h"
+#include "panels/ContextPanel.h"
+#include "panels/HandPanel.h"
+#include "panels/HoverCard.h"
+#include "state/MatchStateView.h"
+
+Main::Main(QGraphicsItem* parent)
+    : Control(parent),
+      _scene(std::make_unique<MatchScene>(this)),
+      _source(std::make_unique<StateSource>(this)),
+      _drops(std::make_unique<DropActions>(this)),
+      _selection(std::make_unique<Selection>(this)),
+      _dev(std::make_unique<DevBar>(this)),
+      _flags(std::make_unique<LaunchFlags>(this)) {
+  setObjectName(QStringLiteral("Main"));
+  set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+  set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _scene->make_scene_children();
+}
+
+Main::~Main() {
+  // Children go with the screen; the offline store is a QObject child too.
+  // Disconnect from a client handed in, which outlives the screen.
+  if (client && client->parent() != this) client->disconnect(this);
+}
+
+void Main::entered_scene() {
+  if (_built) return;
+  build();
+}
+
+void Main::build() {
+  _built = true;
+  // 1. Logging is set up by the program before any screen; the pointer shapes
+  // are registered once.
+  if (!Cursors::registered()) Cursors::register_cursors();
+
+  // 2. The page colour and the board's frame.
+  _scene->background->set_color(UiTokens::BG_PAGE);
+  _scene->water->set_style(UiTokens::frame_style());
+
+  // 3. The offline store.
+  _offline = new LocalGameState(this);
+  connect(_offline, &LocalGameState::changed, this, [this] { refresh(); });
+
+  // 4. The server client: the shell's, or one of our own.
+  if (!client) {
+    client = new GameClient(this);
+    _dev->own_client = true;
+  }
+
+  // 5.–9. Every signal of the parts.
+  connect_parts();
+  _scene->debug_bar->set_host_url(GameClient::default_host());
+  _scene->debug_bar->set_status(OFFLINE_STATUS);
+
+  // 10. The layers over the board and chrome.
+  _scene->make_overlays();
+  _scene->hover->state_source = [this] { return bound_state(); };
+  _scene->hover->board_source = [this]() -> QObject* { return board(); };
+
+  // 11. The board.
+  if (BoardView* made = _scene->make_board()) {
+    connect(made, &BoardView::card_dropped, this, [this](int lane, const QString& column, const QVariantMap& payload) {
+      _drops->on_board_card_dropped(lane, column, payload);
+    });
+    connect(made, &BoardView::stack_activated, this,
+            [this](int lane, const QString& column) { _drops->on_stack_activated(lane, column); });
+    connect(made, &BoardView::card_selected, this,
+            [this](const QString& id, const QString& team) { _selection->on_card_selected(id, team); });
+    connect(made, &BoardView::cell_pressed, this,
+            [this](int lane, const QString& column, int button) { _selection->on_cell_pressed(lane, column, button); });
+    connect(made, &BoardView::reveal_finished, this, [this] {
+      if (hooks.reveal_finished) hooks.reveal_finished();
+    });
+    connect(made, &BoardView::reveal_intro_finished, this, [this] {
+      if (hooks.reveal_intro_finished) hooks.reveal_intro_finished();
+    });
+    connect(made, &BoardView::motion_finished, this, [this] {
+      if (hooks.motion_finished) hooks.motion_finished();
+    });
+  }
+
+  // 12. The phone frame, when the phone layout is in use.
+  _scene->make_phone();
+
+  // 13. The layer for cards flying home, handed to a board that takes one.
+  _scene->make_flight_host();
+  if (BoardView* b = board()) {
+    const int index = b->metaObject()->indexOfProperty("flight_host");
+    if (index >= 0) b->setProperty("flight_host", QVariant::fromValue<QObject*>(_scene->flight_host));
+  }
+
+  // 14. The fixture; its `changed` runs the first refresh with every node in place.
+  _offline->load_fixture(fixture_path);
+
+  // 15. The launch flags.
+  _flags->apply();
+
+  // 16. A client the shell hands over already seated: joined, after this call chain.
+  if (client && client->is_joined()) {
+    QPointer<Main> self(this);
+    QTimer::singleShot(0, this, [self] {
+      if (!self) return;
+      if (self->hooks.joined)
+        self->hooks.joined();
+      else {
+        self->debug_bar()->set_game_id(self->client->game_id());
+        self->refresh();
+      }
+    });
+  }
+}
+
+void Main::connect_parts() {
+  GameClient* c = client;
+  connect(c, &GameClient::snapshot_changed, this, [this] { refresh(); });
+  connect(c, &GameClient::status_changed, this, [this](const QString& text) { set_status(text); });
+  connect(c, &GameClient::action_failed, this, [this](const QString& message) {
+    if (hooks.action_failed)
+      hooks.action_failed(message);
+    else
+      toast(message);
+  });
+  connect(c, &GameClient::joined, this, [this] {
+    if (hooks.joined) {
+      hooks.joined();
+      return;
+    }
+    debug_bar()->set_game_id(client->game_id());
+    refresh();
+  });
+  connect(c, &GameClient::lobby_changed, this, [this] {
+    if (hooks.lobby_changed) {
+      hooks.lobby_changed();
+      return;
+    }
+    debug_bar()->set_game_id(client->game_id());
+  });
+  connect(c, &GameClient::rematch_changed, this, [this] {
+    if (hooks.rematch_changed) hooks.rematch_changed();
+  });
+  connect(c, &GameClient::reconnect_changed, this, [this] {
+    if (hooks.reconnect_changed) hooks.reconnect_changed();
+  });
+  connect(c, &GameClient::reconnect_failed, this, [this](const QString& message) {
+    if (hooks.reconnect_failed)
+      hooks.reconnect_failed(message);
+    else
+      go_offline();
+  });
+  connect(c, &GameClient::presence_changed, this, [this] {
+    if (hooks.presence_changed) hooks.presence_changed();
+  });
+
+  // The hand and the context panel.
+  HandPanel* h = hand();
+  connect(h, &HandPanel::card_returned, this,
+          [this](const QString& team, const QString& id) { _drops->on_card_returned(team, id); });
+  connect(h, &HandPanel::card_clicked, this, [this](const QString& type) { _selection->on_hand_card_clicked(type); });
+  ContextPanel* ctx = context_panel();
+  connect(ctx, &ContextPanel::unit_picked, this,
+          [this](const QString& id, const QString& team) { _selection->on_card_selected(id, team); });
+  connect(ctx, &ContextPanel::move_pressed, this, [this] { _selection->on_move_requested(); });
+  connect(ctx, &ContextPanel::attack_pressed, this, [this] { _selection->on_attack_requested(); });
+  connect(ctx, &ContextPanel::defend_pressed, this, [this] { _selection->on_defend_requested(); });
+  connect(ctx, &ContextPanel::watch_pressed, this, [this] { _selection->on_watch_requested(); });
+  connect(ctx, &ContextPanel::target_picked, this,
+          [this](const QString& id, const QString& team) { _selection->on_target_picked(id, team); });
+
+  // The developer bar.
+  DebugBar* bar = debug_bar();
+  connect(bar, &DebugBar::fill_requested, this,
+          [this](int lane, const QString& column, int count) { _dev->on_fill(lane, column, count); });
+  connect(bar, &DebugBar::reset_requested, this, [this] { _dev->on_reset(); });
+  connect(bar, &DebugBar::live_host_requested, this,
+          [this](const QString& host, bool wait) { _dev->on_host(host, wait); });
+  connect(bar, &DebugBar::live_join_requested, this,
+          [this](const QString& host, const QString& id) { _dev->on_join(host, id); });
+  connect(bar, &DebugBar::live_disconnect_requested, this, [this] { _dev->on_disconnect(); });
+  connect(bar, &DebugBar::ready_requested, this, [this] { request_ready(); });
+
+  // The top bar, with the player banner and the opponent's avatar; the crest.
+  Hud* bar_top = hud();
+  bar_top->attach_banner(ctx->banner());
+  bar_top->attach_opponent(opponent_avatar());
+  connect(bar_top, &Hud::primary_pressed, this, [this] { primary_action(); });
+  connect(bar_top, &Hud::pass_pressed, this, [this] { request_pass(); });
+  connect(bar_top, &Hud::resign_confirm_requested, this, [this] {
+    if (hooks.resign_confirm_requested) hooks.resign_confirm_requested();
+  });
+  connect(bar_top, &Hud::resign_pressed, this, [this] {
+    if (hooks.resign_pressed) hooks.resign_pressed();
+  });
+  connect(crest(), &Crest::menu_requested, this, [this] {
+    if (hooks.menu_requested) hooks.menu_requested();
+  });
+
+  // The stack popover.
+  StackInspector* pop = stack_inspector();
+  connect(pop, &StackInspector::card_selected, this,
+          [this](const QString& id, const QString& team) { _selection->on_card_selected(id, team); });
+  connect(pop, &StackInspector::dismissed, this, [this] { _drops->on_inspector_dismissed(); });
+  pop->set_anchor_source([this] { return _drops->crowd_anchor(); });
+
+  // The long press and the battle log.
+  auto* press = new LongPress(this);
+  press->setObjectName(LONG_PRESS);
+  _scene->long_press = press;
+  connect(press, &LongPress::began, this, [this](const QPointF& at) {
+    if (hooks.long_press_began) hooks.long_press_began(at);
+  });
+  connect(press, &LongPress::fired, this, [this](const QPointF& at) {
+    if (hooks.long_press_fired) hooks.long_press_fired(at);
+  });
+  BattleLog* log = battle_log();
+  connect(log, &BattleLog::cells_lit, this, [this](const QVariantList& cells) {
+    if (hooks.cells_lit)
+      hooks.cells_lit(cells);
+    else if (BoardView* b = board())
+      b->set_log_cells(cells);
+  });
+  connect(log, &BattleLog::discard_pressed, this, [this] {
+    if (hooks.discard_pressed) hooks.discard_pressed();
+  });
+
+  // Drags of units and hand cards, wherever they start.
+  connect(&DragDrop::instance(), &DragDrop::drag_started, this,
+          [this](const QVariantMap& payload) { _selection->on_drag_started(payload); });
+  connect(&DragDrop::instance(), &DragDrop::drag_ended, this, [this](bool) { _selection->on_drag_ended(); });
+}
+
+// --- The scene ---------------------------------------------------------------
+
+bool Main::built() const { return _built; }
+QVariantMap Main::overlay_order() const { return _scene->overlay_order(); }
+Control* Main::layout() const { return _scene->layout; }
+Control* Main::background() const { return _scene->background; }
+PanelContainer* Main::water() const { return _scene->water; }
+Control* Main::board_slot() const { return _scene->board_slot; }
+BoardView* Main::board() const { return _scene->board.data(); }
+Hud* Main::hud() const { return _scene->hud; }
+ContextPanel* Main::context_panel() const { return _scene->context; }
+HandPanel* Main::hand() const { return _scene->context->hand(); }
+BattleLog* Main::battle_log() const { return _scene->battle_log; }
+Control* Main::debug_drawer() const { return _scene->debug_drawer; }
+DebugBar* Main::debug_bar() const { return _scene->debug_bar; }
+StackInspector* Main::stack_inspector() const { return _scene->inspector; }
+Notifications* Main::notifications() const { return _scene->notifications; }
+Crest* Main::crest() const { return _scene->crest; }
+AvatarFrame* Main::opponent_avatar() const { return _scene->opponent_avatar; }
+LongPress* Main::long_press() const { return _scene->long_press; }
+Control* Main::reveal_catcher() const { return _scene->reveal_catcher; }
+Control* Main::board_grey() const { return _scene->board_grey; }
+HoverCard* Main::hover() const { return _scene->hover; }
+Control* Main::coach() const { return _scene->coach.data(); }
+Control* Main::connection_banner() const { return _scene->connection_banner; }
+Control* Main::flight_host() const { return _scene->flight_host; }
+Control* Main::mobile_shell() const { return _scene->mobile_shell.data(); }
+Control* Main::info_sheet() const { return _scene->info_sheet.data(); }
+bool Main::is_mobile() const { return UiTokens::is_mobile_game(); }
+bool Main::drawer_big() const { return hooks.drawer_big ? hooks.drawer_big() : false; }
+bool Main::fall_holding() const { return hooks.fall_holding ? hooks.fall_holding() : false; }
+bool Main::drawer_waits_for_motion() const {
+  return hooks.drawer_waits_for_motion ? hooks.drawer_waits_for_motion() : false;
+}
+
+// --- State -------------------------------------------------------------------
+
+LocalGameState* Main::offline_store() const { return _offline; }
+bool Main::live_seat() const { return _source->live_seat(); }
+bool Main::joined() const { return _source->joined(); }
+const QVariantMap& Main::bound_state() const { return _source->bound_state(); }
+QString Main::viewer_team() const { return _source->viewer_team(); }
+void Main::refresh() { _source->refresh(); }
+QString Main::music_level() const { return _source->music_level(); }
+QString Main::music_key() const { return _source->music_key(); }
+QString Main::motion_key() const { return _source->motion_key(); }
+
+// --- Commands ----------------------------------------------------------------
+
+void Main::primary_action() {
+  if (MatchStateView(bound_state()).phase() == MatchStateView::BATTLE)
+    request_end_turn();
+  else
+    request_ready();
+}
+
+void Main::request_ready() { _selection->request_ready(); }
+void Main::request_end_turn() { _selection->request_end_turn(); }
+void Main::request_pass() { _selection->request_pass(); }
+
+void Main::send_action(const QString& action_type, const QVariantMap& action_data) {
+  if (client) client->send_action(action_type, action_data);
+}
+
+void Main::set_status(const QString& text) {
+  if (debug_bar()) debug_bar()->set_status(text);
+}
+
+QString Main::status_text() const { return debug_bar() ? debug_bar()->status() : QString(); }
+
+void Main::toast(const QString& message) {
+  if (notifications()) notifications()->push_toast(message);
+}
+
+void Main::go_offline() {
+  if (hooks.go_offline) {
+    hooks.go_offline();
+    return;
+  }
+  if (client) client->disconnect_live();
+  set_status(OFFLINE_STATUS);
+  refresh();
+}
+
+QString Main::go_back() { return hooks.go_back ? hooks.go_back() : QString(); }
+
+bool Main::coach_active() const { return MetaCall::value<bool>(coach(), "active", false); }
+bool Main::coach_click_only() const { return MetaCall::value<bool>(coach(), "click_only", false); }

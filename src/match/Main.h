@@ -1,0 +1,324 @@
+#pragma once
+
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+#include "engine/Control.h"
+#include "state/LocalGameState.h"
+
+class AvatarFrame;
+class BattleLog;
+class BoardView;
+class ColorRect;
+class ContextPanel;
+class Crest;
+class DebugBar;
+class DevBar;
+class DropActions;
+class GameClient;
+class HandPanel;
+class HoverCard;
+class Hud;
+class LaunchFlags;
+class LongPress;
+class MatchScene;
+class Notifications;
+class PanelContainer;
+class Selection;
+class StackInspector;
+class StateSource;
+
+// The match screen: the controller of one match. It builds the board, the
+// panels and the chrome into one scene when it enters the tree, chooses the
+// state to show (the live snapshot while the player holds a seat, else the
+// offline store), refreshes every part of the screen from it, turns drops and
+// presses into actions for the server (or edits of the offline store), runs
+// the selection and the unit commands, and carries the developer bar.
+//
+// The shell (or main.cpp, or a test) makes it, sets `client` and `live_flags`,
+// connects the three signals and adds it to a viewport:
+//
+//   auto* screen = new Main;
+//   screen->client = client;          // none: the screen makes its own
+//   screen->live_flags = false;
+//   connect(screen, &Main::match_left, shell, &App::show_title);
+//   view.root()->add_child(screen);   // builds the scene
+//
+// Main itself is only the public surface; each concern lives in its own
+// collaborator, which Main owns and wires:
+//   MatchScene   the scene, its node names and stacking order (MatchScene.cpp)
+//   StateSource  which state is shown, the viewer's side, the refresh, music
+//   DropActions  drops, the request record, actions, the stack popover
+//   Selection    the selection, the armed modes and the unit commands
+//   DevBar       the developer bar's requests (the bar is DebugBar)
+//   LaunchFlags  the command-line flags of a live start
+// Parts of the screen built elsewhere (holds, overlays, phase flow, input
+// routing, the connection banner, the phone frame, the coach) plug into the
+// refresh and the handlers through `hooks`.
+//
+// Node names under the screen are a contract (the coach and the tests find
+// nodes by path): "Background", "Layout" with "BoardFrame/Aspect/Water/
+// BoardSlot/BoardTerraces", "Hud", "Bottom/Row/ContextPanel" (with
+// "Column/Hand") and "Bottom/Row/BattleLog"; "DebugDrawer/DebugBar",
+// "StackInspector", "Notifications", "Crest", "OpponentAvatar", and the
+// layers the build adds: "LongPress" (an object, not drawn), "RevealCatcher",
+// "BoardGrey", "Hover", "Coach", "ConnectionBanner", "FlightHost", and on
+// phones "MobileShell" and "InfoSheet".
+class Main : public Control {
+  Q_OBJECT
+public:
+  // --- Constants ---------------------------------------------------------------
+  static constexpr int REVEAL_SANDBOX_SEED = 1;
+  static constexpr double QUIT_ACK_SECONDS = 2.0;
+  static constexpr int ROUND_END_MS = 5000;
+  static constexpr double FALL_HOLD_MAX = 3.0;
+  static constexpr int BESIDE_Z = 4;
+  static constexpr double SKIP_CONFIRM_WIDTH = 720.0;
+  static constexpr int SETTINGS_Z = 100;
+  // The board's node name (the root of the board the build makes).
+  static inline const QString BOARD_SCENE = QStringLiteral("BoardTerraces");
+  // The grey layer's picture effect and its one parameter.
+  static inline const QString BOARD_GREY_SHADER = QStringLiteral("shaders/board_grey");
+  static inline const QString BOARD_GREY_PARAMETER = QStringLiteral("amount");
+  static inline const QString OFFLINE_STATUS = QStringLiteral("Offline fixture");
+
+  // Node names.
+  static inline const QString BACKGROUND = QStringLiteral("Background");
+  static inline const QString LAYOUT = QStringLiteral("Layout");
+  static inline const QString BOARD_FRAME = QStringLiteral("Layout/BoardFrame");
+  static inline const QString BOARD_ASPECT = QStringLiteral("Layout/BoardFrame/Aspect");
+  static inline const QString WATER = QStringLiteral("Layout/BoardFrame/Aspect/Water");
+  static inline const QString BOARD_SLOT = QStringLiteral("Layout/BoardFrame/Aspect/Water/BoardSlot");
+  static inline const QString HUD = QStringLiteral("Layout/Hud");
+  static inline const QString BOTTOM = QStringLiteral("Layout/Bottom");
+  static inline const QString CONTEXT_PANEL = QStringLiteral("Layout/Bottom/Row/ContextPanel");
+  static inline const QString HAND = QStringLiteral("Layout/Bottom/Row/ContextPanel/Column/Hand");
+  static inline const QString BATTLE_LOG = QStringLiteral("Layout/Bottom/Row/BattleLog");
+  static inline const QString DEBUG_DRAWER = QStringLiteral("DebugDrawer");
+  static inline const QString DEBUG_BAR = QStringLiteral("DebugDrawer/DebugBar");
+  static inline const QString STACK_INSPECTOR = QStringLiteral("StackInspector");
+  static inline const QString NOTIFICATIONS = QStringLiteral("Notifications");
+  static inline const QString CREST = QStringLiteral("Crest");
+  static inline const QString OPPONENT_AVATAR = QStringLiteral("OpponentAvatar");
+  static inline const QString LONG_PRESS = QStringLiteral("LongPress");
+  static inline const QString REVEAL_CATCHER = QStringLiteral("RevealCatcher");
+  static inline const QString BOARD_GREY = QStringLiteral("BoardGrey");
+  static inline const QString HOVER = QStringLiteral("Hover");
+  static inline const QString COACH = QStringLiteral("Coach");
+  static inline const QString CONNECTION_BANNER = QStringLiteral("ConnectionBanner");
+  static inline const QString MOBILE_SHELL = QStringLiteral("MobileShell");
+  static inline const QString INFO_SHEET = QStringLiteral("InfoSheet");
+  static inline const QString FLIGHT_HOST = QStringLiteral("FlightHost");
+  static inline const QString PANEL_TOASTS = QStringLiteral("PanelToasts");
+
+  explicit Main(QGraphicsItem* parent = nullptr);
+  ~Main() override;
+
+  // --- Public properties (set before the screen enters the tree) ---------------
+  // The server client; none makes the screen build one of its own as a child.
+  QPointer<GameClient> client;
+  // When false the live launch flags are ignored (--debug still works).
+  bool live_flags = true;
+  // The offline fixture loaded by the build.
+  QString fixture_path = LocalGameState::PREPARATION_FIXTURE;
+  // Whose side the viewer takes offline.
+  QString offline_viewer_team = QStringLiteral("blue");
+  bool rematch_preview = false;
+  // Values that win over the settings store for the screen's own setting reads.
+  QVariantMap setting_overrides;
+  // Run instead of ending the program when quitting.
+  std::function<void()> quit_hook;
+  QVariantMap connection_preview;
+  QStringList timer_warnings;
+  // Counters of sent requests, for inspection.
+  int quit_count = 0;
+  int rematch_sent_count = 0;
+  int leave_sent_count = 0;
+  int play_on_sent_count = 0;
+  int tutorial_leave_count = 0;
+
+  // Makes the board; the default makes the terraced island (BoardTerracesView).
+  std::function<BoardView*(QGraphicsItem* parent)> board_factory;
+  // Makes the tutorial coach (a control that names itself "Coach"); none
+  // builds no coach, and every call on the coach is then skipped.
+  std::function<Control*(Main* screen)> coach_factory;
+  // Makes the phone frame ("MobileShell") and info sheet ("InfoSheet") when
+  // the phone layout is in use; none builds neither.
+  std::function<Control*(Main* screen)> mobile_shell_factory;
+  std::function<Control*(Main* screen)> info_sheet_factory;
+
+  // --- Hooks for the parts of the screen that live elsewhere -------------------
+  // Each is optional: an empty hook leaves that step to the default noted.
+  struct Hooks {
+    // Refresh steps, in the order they run (see StateSource).
+    // 1: true stops the refresh here and leaves it pending (a fall hold).
+    std::function<bool(const QVariantMap& state)> hold_refresh;
+    // 5: the phone drawer's after-action choice.
+    std::function<void(const QVariantMap& state)> drawer_after_action;
+    // 9: after the board's bind (motion).
+    std::function<void(const QVariantMap& state)> consider_motion;
+    // 15: the phone drawer sync.
+    std::function<void(const QVariantMap& state)> drawer_sync;
+    // 16: the enemy-reach display.
+    std::function<void(const QVariantMap& state)> enemy_reach;
+    // 17: the phone info sheet.
+    std::function<void(const QVariantMap& state)> info_sheet;
+    // 18: the hand's return gate (default: always offline, live only in preparation).
+    std::function<void(const QVariantMap& state)> hand_gate;
+    // 20 and 21: the open discard pile and in-match menu.
+    std::function<void(const QVariantMap& state)> overlays;
+    // 22: the phase step (ribbons, round end, reveal).
+    std::function<void(const QVariantMap& state)> phase_step;
+    // 24: the coach's presentation, after its bind_tutorial.
+    std::function<void(const QVariantMap& state)> coach_sync;
+
+    // Server client handlers.
+    // Default: a toast with the message.
+    std::function<void(const QString& message)> action_failed;
+    // Default: the game id to the developer bar, then a refresh.
+    std::function<void()> joined;
+    // Default: the game id to the developer bar.
+    std::function<void()> lobby_changed;
+    std::function<void()> rematch_changed;
+    std::function<void()> reconnect_changed;
+    // Default: go offline.
+    std::function<void(const QString& message)> reconnect_failed;
+    std::function<void()> presence_changed;
+    // Going offline. Default: drop the live connection, "Offline fixture" on
+    // the status line, refresh.
+    std::function<void()> go_offline;
+
+    // Chrome handlers.
+    std::function<void()> resign_confirm_requested;
+    std::function<void()> resign_pressed;
+    std::function<void()> menu_requested;
+    std::function<void()> discard_pressed;
+    std::function<void(const QPointF& at)> long_press_began;
+    std::function<void(const QPointF& at)> long_press_fired;
+    // Default: the board lights the cells.
+    std::function<void(const QVariantList& cells)> cells_lit;
+    std::function<void()> reveal_finished;
+    std::function<void()> reveal_intro_finished;
+    std::function<void()> motion_finished;
+    // The system Back action; default "".
+    std::function<QString()> go_back;
+    // Inspection of the fall hold and the phone drawer.
+    std::function<bool()> fall_holding;
+    std::function<bool()> drawer_waits_for_motion;
+    std::function<bool()> drawer_big;
+  };
+  Hooks hooks;
+
+  // --- The scene -------------------------------------------------------------
+  bool built() const;
+  // For every drawn child: its name → {"index": position, "z": draw order}.
+  QVariantMap overlay_order() const;
+  Control* layout() const;
+  Control* background() const;
+  PanelContainer* water() const;
+  Control* board_slot() const;
+  BoardView* board() const;
+  Hud* hud() const;
+  ContextPanel* context_panel() const;
+  HandPanel* hand() const;
+  BattleLog* battle_log() const;
+  Control* debug_drawer() const;
+  DebugBar* debug_bar() const;
+  StackInspector* stack_inspector() const;
+  Notifications* notifications() const;
+  Crest* crest() const;
+  AvatarFrame* opponent_avatar() const;
+  LongPress* long_press() const;
+  Control* reveal_catcher() const;
+  Control* board_grey() const;
+  HoverCard* hover() const;
+  Control* coach() const;
+  Control* connection_banner() const;
+  Control* flight_host() const;
+  Control* mobile_shell() const;
+  Control* info_sheet() const;
+  // The phone layout is in use (never on the desktop).
+  bool is_mobile() const;
+  bool drawer_big() const;
+  bool fall_holding() const;
+  bool drawer_waits_for_motion() const;
+
+  // --- State -----------------------------------------------------------------
+  LocalGameState* offline_store() const;
+  // The viewer holds a seat: joined, or reconnecting with a known side.
+  bool live_seat() const;
+  // Actions may be sent: the client is joined.
+  bool joined() const;
+  // The state every part of the screen acts on (shared, never copied).
+  const QVariantMap& bound_state() const;
+  QString viewer_team() const;
+  // The one pass that binds the shown state to every part of the screen.
+  void refresh();
+  QString music_level() const;
+  QString music_key() const;
+  // "live:%d" with the join serial while seated, else "sandbox:%d".
+  QString motion_key() const;
+
+  // --- Commands --------------------------------------------------------------
+  // The top bar's primary button: End turn in battle, else Ready.
+  void primary_action();
+  void request_ready();
+  void request_end_turn();
+  void request_pass();
+  // Sends one action through the client (nothing is checked here).
+  void send_action(const QString& action_type, const QVariantMap& action_data = {});
+  // Writes the developer bar's status line.
+  void set_status(const QString& text);
+  QString status_text() const;
+  // A toast on the screen's notification layer.
+  void toast(const QString& message);
+  // Drops the live match and shows the offline store.
+  void go_offline();
+  // The system Back action; "" when nothing was done.
+  QString go_back();
+  // The coach (when built): whether it is active, and whether its step
+  // demands click placing.
+  bool coach_active() const;
+  bool coach_click_only() const;
+
+  // --- Collaborators ---------------------------------------------------------
+  MatchScene* scene_parts() const { return _scene.get(); }
+  StateSource* state_source() const { return _source.get(); }
+  DropActions* drops() const { return _drops.get(); }
+  Selection* selection() const { return _selection.get(); }
+  DevBar* dev_bar() const { return _dev.get(); }
+  LaunchFlags* launch_flags() const { return _flags.get(); }
+
+signals:
+  // The player left the match; the shell shows the title.
+  void match_left();
+  // The tutorial was left; the shell shows the title.
+  void title_requested();
+  // The viewer's turn began in a live battle; the shell asks for attention.
+  void attention_wanted();
+  // After every refresh that ran through (for previews and tests).
+  void refreshed();
+
+protected:
+  void entered_scene() override;
+
+private:
+  void build();
+  void connect_parts();
+
+  std::unique_ptr<MatchScene> _scene;
+  std::unique_ptr<StateSource> _source;
+  std::unique_ptr<DropActions> _drops;
+  std::unique_ptr<Selection> _selection;
+  std::unique_ptr<DevBar> _dev;
+  std::unique_ptr<LaunchFlags> _flags;
+  LocalGameState* _offline = nullptr;
+  bool _built = false;
+};

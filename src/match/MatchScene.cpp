@@ -1,0 +1,202 @@
+#include "match/MatchScene.h"
+
+#include "board/BoardTerracesView.h"
+#include "board/IslandGeometry.h"
+#include "engine/AspectRatioContainer.h"
+#include "engine/BoxContainer.h"
+#include "engine/ColorRect.h"
+#include "engine/MarginContainer.h"
+#include "engine/PanelContainer.h"
+#include "foundation/notify/Notifications.h"
+#include "foundation/uikit/AvatarFrame.h"
+#include "foundation/uikit/LongPress.h"
+#include "foundation/uikit/UiTokens.h"
+#include "match/BattleLog.h"
+#include "match/Crest.h"
+#include "match/DebugBar.h"
+#include "match/Hud.h"
+#include "match/Main.h"
+#include "match/StackInspector.h"
+#include "panels/ContextPanel.h"
+#include "panels/HandPanel.h"
+#include "panels/HoverCard.h"
+
+namespace {
+
+template <class T>
+T* named(T* control, const QString& name, Control* parent) {
+  control->setObjectName(name);
+  if (parent) parent->add_child(control);
+  return control;
+}
+
+// A full-screen layer that lets the pointer through until its owner says
+// otherwise.
+Control* full_layer(const QString& name, bool visible) {
+  auto* layer = new Control();
+  layer->setObjectName(name);
+  layer->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  layer->set_visible(visible);
+  return layer;
+}
+
+void fill(Control* control) { control->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT); }
+
+}  // namespace
+
+MatchScene::MatchScene(Main* owner) : screen(owner) {}
+
+void MatchScene::make_scene_children() {
+  // Back to front: the page, the desktop layout, the opponent's avatar, the
+  // stack popover, the crest, the developer drawer, the notification layer.
+  background = named(new ColorRect(UiTokens::BG_PAGE), Main::BACKGROUND, screen);
+  fill(background);
+  background->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+
+  auto* column = named(new VBoxContainer(), Main::LAYOUT, screen);
+  layout = column;
+  fill(layout);
+  layout->set_offsets(SIDE_MARGIN, 8, -SIDE_MARGIN, -SIDE_MARGIN);
+  layout->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  column->set_separation(10);
+
+  hud = named(new Hud(), QStringLiteral("Hud"), layout);
+  hud->set_custom_minimum_size({0, HUD_HEIGHT});
+
+  auto* frame = named(new MarginContainer(), QStringLiteral("BoardFrame"), layout);
+  board_frame = frame;
+  frame->set_v_size_flags(Control::SIZE_EXPAND_FILL);
+  frame->set_margins(0, 0, 0, 0);
+  frame->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  auto* ratio = named(new AspectRatioContainer(), QStringLiteral("Aspect"), board_frame);
+  aspect = ratio;
+  // The frame takes the island's own shape, so the board fills it edge to edge.
+  const QPointF world = IslandGeometry::world_size();
+  ratio->set_ratio(world.x() / world.y());
+  ratio->set_stretch_mode(AspectRatioContainer::STRETCH_FIT);
+  ratio->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  water = named(new PanelContainer(), QStringLiteral("Water"), aspect);
+  water->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  board_slot = named(new Control(), QStringLiteral("BoardSlot"), water);
+  board_slot->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+
+  auto* bottom_box = named(new MarginContainer(), QStringLiteral("Bottom"), layout);
+  bottom = bottom_box;
+  bottom_box->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  // The viewer's portrait stands out of the banner's top edge; the room above
+  // the row keeps it off the board's frame.
+  bottom_box->set_margins(0, PORTRAIT_RISE, 0, 0);
+  auto* row = named(new HBoxContainer(), QStringLiteral("Row"), bottom);
+  row->set_separation(12);
+  row->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  context = named(new ContextPanel(), QStringLiteral("ContextPanel"), row);
+  context->set_h_size_flags(Control::SIZE_EXPAND_FILL);
+  context->set_custom_minimum_size({0, ContextPanel::ROW_HEIGHT});
+  battle_log = named(new BattleLog(), QStringLiteral("BattleLog"), row);
+  battle_log->set_custom_minimum_size({BATTLE_LOG_WIDTH, ContextPanel::ROW_HEIGHT});
+
+  opponent_avatar = named(new AvatarFrame(), Main::OPPONENT_AVATAR, screen);
+  opponent_avatar->set_side(int(AVATAR_SIDE));
+  opponent_avatar->set_anchors(1, 0, 1, 0);
+  opponent_avatar->set_offsets(-AVATAR_RIGHT - AVATAR_SIDE, 4, -AVATAR_RIGHT, 4 + AVATAR_SIDE);
+
+  inspector = named(new StackInspector(), Main::STACK_INSPECTOR, screen);
+  fill(inspector);
+
+  crest = named(new Crest(), Main::CREST, screen);
+  crest->set_position({CREST_LEFT, CREST_TOP});
+
+  debug_drawer = named(new PanelContainer(), Main::DEBUG_DRAWER, screen);
+  debug_drawer->set_anchors(0.5, 0, 0.5, 0);
+  debug_drawer->set_offsets(-DEBUG_DRAWER_WIDTH / 2, HUD_HEIGHT + 16, DEBUG_DRAWER_WIDTH / 2, HUD_HEIGHT + 16);
+  debug_drawer->set_grow_direction(Control::GROW_BOTH, Control::GROW_END);
+  debug_drawer->set_visible(false);
+  debug_bar = named(new DebugBar(), QStringLiteral("DebugBar"), debug_drawer);
+
+  notifications = named(new Notifications(), Main::NOTIFICATIONS, screen);
+  fill(notifications);
+}
+
+void MatchScene::make_overlays() {
+  reveal_catcher = full_layer(Main::REVEAL_CATCHER, false);
+  place_below(reveal_catcher, notifications);
+  fill(reveal_catcher);
+
+  board_grey = full_layer(Main::BOARD_GREY, false);
+  place_below(board_grey, crest);
+  fill(board_grey);
+
+  hover = new HoverCard();
+  hover->setObjectName(Main::HOVER);
+  place_above(hover, inspector);
+  fill(hover);
+
+  if (screen->coach_factory) {
+    if (Control* made = screen->coach_factory(screen)) {
+      if (made->objectName().isEmpty()) made->setObjectName(Main::COACH);
+      coach = made;
+      place_below(made, inspector);
+    }
+  }
+
+  connection_banner = full_layer(Main::CONNECTION_BANNER, false);
+  place_above(connection_banner, notifications);
+  fill(connection_banner);
+}
+
+BoardView* MatchScene::make_board() {
+  BoardView* made = screen->board_factory ? screen->board_factory(nullptr) : new BoardTerracesView();
+  if (!made) return nullptr;
+  if (made->objectName().isEmpty()) made->setObjectName(Main::BOARD_SCENE);
+  board_slot->add_child(made);
+  fill(made);
+  board = made;
+  return made;
+}
+
+void MatchScene::make_phone() {
+  if (!screen->is_mobile()) return;
+  if (screen->mobile_shell_factory) {
+    if (Control* shell = screen->mobile_shell_factory(screen)) {
+      shell->setObjectName(Main::MOBILE_SHELL);
+      mobile_shell = shell;
+      place_above(shell, layout);
+    }
+  }
+  if (screen->info_sheet_factory) {
+    if (Control* sheet = screen->info_sheet_factory(screen)) {
+      sheet->setObjectName(Main::INFO_SHEET);
+      info_sheet = sheet;
+      place_above(sheet, hover);
+    }
+  }
+}
+
+void MatchScene::make_flight_host() {
+  flight_host = full_layer(Main::FLIGHT_HOST, true);
+  place_above(flight_host, crest);
+  fill(flight_host);
+}
+
+void MatchScene::place_below(Control* layer, Control* reference) {
+  const int at = reference ? reference->index_in_parent() : -1;
+  screen->add_child(layer);
+  if (at >= 0) screen->move_child(layer, at);
+}
+
+void MatchScene::place_above(Control* layer, Control* reference) {
+  const int at = reference ? reference->index_in_parent() : -1;
+  screen->add_child(layer);
+  if (at >= 0) screen->move_child(layer, at + 1);
+}
+
+QVariantMap MatchScene::overlay_order() const {
+  QVariantMap out;
+  const QList<Control*> children = screen->child_controls();
+  for (int i = 0; i < children.size(); ++i) {
+    Control* child = children[i];
+    if (child->objectName().isEmpty()) continue;
+    out.insert(child->objectName(), QVariantMap{{QStringLiteral("index"), i}, {QStringLiteral("z"), child->z_index()}});
+  }
+  return out;
+}

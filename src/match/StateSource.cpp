@@ -1,0 +1,157 @@
+#include "match/StateSource.h"
+
+#include "board/BoardView.h"
+#include "core/Rec.h"
+#include "foundation/audio/MusicPlayer.h"
+#include "match/BattleLog.h"
+#include "match/Hud.h"
+#include "match/Main.h"
+#include "match/MetaCall.h"
+#include "match/Selection.h"
+#include "net/GameClient.h"
+#include "panels/HandPanel.h"
+#include "panels/HoverCard.h"
+#include "state/MatchKeys.h"
+#include "state/MatchStateView.h"
+
+namespace {
+const QVariantMap& empty_state() {
+  static const QVariantMap none;
+  return none;
+}
+}  // namespace
+
+StateSource::StateSource(Main* screen) : _screen(screen) {}
+
+bool StateSource::live_seat() const {
+  const GameClient* c = _screen->client;
+  if (!c) return false;
+  return c->is_joined() || (c->reconnecting() && !c->team().isEmpty());
+}
+
+bool StateSource::joined() const {
+  const GameClient* c = _screen->client;
+  return c && c->is_joined();
+}
+
+const QVariantMap& StateSource::bound_state() const {
+  if (live_seat() && !_screen->client->snapshot().isEmpty()) return _screen->client->snapshot();
+  if (LocalGameState* store = _screen->offline_store()) return store->state();
+  return empty_state();
+}
+
+QString StateSource::viewer_team() const {
+  if (live_seat() && !_screen->client->team().isEmpty()) return _screen->client->team();
+  return _screen->offline_viewer_team;
+}
+
+QString StateSource::music_key() const {
+  if (live_seat() && !_screen->client->game_id().isEmpty())
+    return QStringLiteral("game:%1").arg(_screen->client->game_id());
+  const LocalGameState* store = _screen->offline_store();
+  return QStringLiteral("sandbox:%1").arg(store ? store->load_serial() : 0);
+}
+
+QString StateSource::motion_key() const {
+  if (live_seat()) return QStringLiteral("live:%1").arg(_screen->client->join_serial());
+  const LocalGameState* store = _screen->offline_store();
+  return QStringLiteral("sandbox:%1").arg(store ? store->load_serial() : 0);
+}
+
+void StateSource::refresh() {
+  if (!_screen->built()) return;
+  const Main::Hooks& hooks = _screen->hooks;
+  Selection* pick = _screen->selection();
+
+  // 1. A fall hold keeps the picture; the refresh waits until it ends.
+  if (hooks.hold_refresh && hooks.hold_refresh(bound_state())) {
+    ++_held;
+    return;
+  }
+  // 2. The shown state, and the side the viewer takes in it.
+  const QVariantMap& state = bound_state();
+  const QString viewer = viewer_team();
+
+  // 3.–4. Modes that no longer fit the phase end; the active card is followed.
+  pick->upkeep_modes(state);
+  pick->follow_active_card(state);
+  // 5. The phone drawer's after-action choice.
+  if (hooks.drawer_after_action) hooks.drawer_after_action(state);
+
+  // 6. The top bar.
+  if (Hud* bar = _screen->hud()) {
+    bar->live = live_seat();
+    bar->bind_state(state, viewer);
+  }
+  // 7. The phone frame.
+  if (Control* shell = _screen->mobile_shell()) {
+    if (QObject* drawer = MetaCall::value<QObject*>(shell, "drawer_view", nullptr))
+      MetaCall::call(drawer, "disarm_stance");
+    MetaCall::call(shell, "bind_state", state, viewer);
+  }
+  // 8. Placement is for preparation only.
+  pick->clear_place_outside_preparation(state);
+
+  // 9. The board, then motion.
+  if (BoardView* board = _screen->board()) {
+    board->set_selected_card_id(pick->selected_card_id());
+    board->bind_state(state);
+    if (hooks.consider_motion) hooks.consider_motion(state);
+  }
+  // 10.–14. Placement highlight, selection upkeep and paint, the context
+  // panel, the battle chrome.
+  pick->sync_placement_highlight();
+  pick->sync_selection(state);
+  pick->paint_selection();
+  pick->sync_context(state);
+  pick->sync_battle_chrome(state);
+  // 15.–17. Phone drawer, enemy reach, phone info sheet.
+  if (hooks.drawer_sync) hooks.drawer_sync(state);
+  if (hooks.enemy_reach) hooks.enemy_reach(state);
+  if (hooks.info_sheet) hooks.info_sheet(state);
+  // 18. Whether a unit may go back onto the hand.
+  sync_hand_gate(state);
+  // 19. The battle log.
+  if (BattleLog* log = _screen->battle_log()) log->bind_state(state, viewer);
+  // 20.–21. The open discard pile and menu.
+  if (hooks.overlays) hooks.overlays(state);
+  // 22. The phase step.
+  if (hooks.phase_step) hooks.phase_step(state);
+  // 23. Music.
+  sync_music(state);
+  // 24. The coach.
+  sync_coach(state);
+  // 25. The hover card.
+  if (HoverCard* hover = _screen->hover()) hover->refresh();
+  ++_refreshes;
+  emit _screen->refreshed();
+}
+
+void StateSource::sync_hand_gate(const QVariantMap& state) {
+  if (_screen->hooks.hand_gate) {
+    _screen->hooks.hand_gate(state);
+    return;
+  }
+  HandPanel* hand = _screen->hand();
+  if (!hand) return;
+  hand->accept_returns = !joined() || MatchStateView(state).phase() == MatchStateView::PREPARATION;
+}
+
+void StateSource::sync_music(const QVariantMap& state) {
+  const QVariantMap structures = Rec::map(state, MatchKeys::STRUCTURES);
+  if (structures.isEmpty()) return;
+  const QString key = music_key();
+  if (key != _music_game) {
+    _music_game = key;
+    _music_level.clear();
+  }
+  _music_level = MusicPlayer::level_for(structures, _music_level);
+  MusicPlayer::ask(_music_level);
+}
+
+void StateSource::sync_coach(const QVariantMap& state) {
+  Control* coach = _screen->coach();
+  if (!coach) return;
+  MetaCall::call(coach, "bind_tutorial", state, viewer_team());
+  if (_screen->hooks.coach_sync) _screen->hooks.coach_sync(state);
+}

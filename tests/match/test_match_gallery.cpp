@@ -1,0 +1,50 @@
+#include <QtTest>
+
+#include "board/BoardView.h"
+#include "core/Clock.h"
+#include "core/FrameClock.h"
+#include "engine/Viewport.h"
+#include "match/Main.h"
+#include "state/LocalGameState.h"
+#include "support/TestSupport.h"
+
+// The whole match screen as a player sees it at 1920 × 1080, once for each
+// packaged fixture: build/gallery/match-<fixture>.png.
+class TestMatchGallery : public QObject {
+  Q_OBJECT
+
+  ManualClockScope _clock;
+
+private slots:
+  void render_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("phase");
+    QTest::newRow("preparation") << "preparation" << LocalGameState::PREPARATION_FIXTURE << "preparation";
+    QTest::newRow("reveal") << "reveal" << LocalGameState::REVEAL_FIXTURE << "reveal";
+    QTest::newRow("battle") << "battle" << LocalGameState::BATTLE_FIXTURE << "battle";
+    QTest::newRow("round_end") << "round_end" << LocalGameState::ROUND_END_FIXTURE << "round_end";
+    QTest::newRow("ruins") << "ruins" << LocalGameState::RUINS_FIXTURE << "game_over";
+  }
+  void render() {
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QFETCH(QString, phase);
+    Viewport view;
+    view.set_canvas_size({1920, 1080});
+    auto* main = new Main();
+    main->fixture_path = path;
+    view.root()->add_child(main);
+    for (int i = 0; i < 30; ++i) {
+      _clock.advance(33);
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(main->board()->snapshot().value("phase").toString(), phase);
+    const QString out = test_support::binary_dir() + "/gallery/match-" + name + ".png";
+    QVERIFY(view.grab_png(out));
+    QCOMPARE(QImage(out).size(), QSize(1920, 1080));
+  }
+};
+
+QTEST_MAIN(TestMatchGallery)
+#include "test_match_gallery.moc"

@@ -1,0 +1,100 @@
+#include <QtTest>
+
+#include "board/BoardView.h"
+#include "core/FrameClock.h"
+#include "match/DebugBar.h"
+#include "match/Main.h"
+#include "panels/ContextPanel.h"
+#include "support/TestViewport.h"
+
+// The match screen's scene: every node by its path, the stacking order of
+// the layers the build adds, and the first refresh from the fixture.
+class TestMatchScene : public QObject {
+  Q_OBJECT
+
+  struct Screen {
+    TestViewport ui{{1920, 1080}};
+    Main* main = nullptr;
+    explicit Screen(const std::function<void(Main*)>& before = {}) {
+      main = new Main();
+      if (before) before(main);
+      ui.root()->add_child(main);
+      FrameClock::instance().flush_deferred();
+    }
+  };
+
+private slots:
+  void nodes_by_path() {
+    Screen s;
+    const QStringList paths = {"Background",
+                               "Layout",
+                               "Layout/BoardFrame",
+                               "Layout/BoardFrame/Aspect",
+                               "Layout/BoardFrame/Aspect/Water",
+                               "Layout/BoardFrame/Aspect/Water/BoardSlot",
+                               "Layout/BoardFrame/Aspect/Water/BoardSlot/BoardTerraces",
+                               "Layout/BoardFrame/Aspect/Water/BoardSlot/BoardTerraces/World/Cells",
+                               "Layout/Hud",
+                               "Layout/Hud/Margin/Row/Plate",
+                               "Layout/Hud/Margin/Row/Turn",
+                               "Layout/Hud/Margin/Row/PhaseChip",
+                               "Layout/Bottom",
+                               "Layout/Bottom/Row/ContextPanel",
+                               "Layout/Bottom/Row/ContextPanel/Column/Hand",
+                               "Layout/Bottom/Row/BattleLog",
+                               "Layout/Bottom/Row/BattleLog/Margin/VBox/Status",
+                               "DebugDrawer",
+                               "DebugDrawer/DebugBar",
+                               "DebugDrawer/DebugBar/Margin/Rows/Live/Status",
+                               "StackInspector",
+                               "StackInspector/Panel",
+                               "Notifications",
+                               "Crest",
+                               "OpponentAvatar",
+                               "RevealCatcher",
+                               "BoardGrey",
+                               "Hover",
+                               "ConnectionBanner",
+                               "FlightHost"};
+    for (const QString& path : paths) QVERIFY2(s.main->find(path), qPrintable(path));
+    QVERIFY(s.main->findChild<QObject*>("LongPress"));
+    QVERIFY(!s.main->debug_drawer()->isVisible());
+    QCOMPARE(s.main->debug_bar()->status(), Main::OFFLINE_STATUS);
+    QVERIFY(!s.main->is_mobile());
+    QVERIFY(!s.main->mobile_shell());
+  }
+
+  void overlay_order_relations() {
+    Screen s([](Main* m) {
+      m->coach_factory = [](Main*) {
+        auto* coach = new Control();
+        coach->setObjectName("Coach");
+        return coach;
+      };
+    });
+    const QVariantMap order = s.main->overlay_order();
+    const auto at = [&](const QString& name) { return order.value(name).toMap().value("index").toInt(); };
+    QCOMPARE(at("FlightHost"), at("Crest") + 1);
+    QCOMPARE(at("BoardGrey"), at("Crest") - 1);
+    QCOMPARE(at("RevealCatcher"), at("Notifications") - 1);
+    QCOMPARE(at("ConnectionBanner"), at("Notifications") + 1);
+    QCOMPARE(at("Coach"), at("StackInspector") - 1);
+    QCOMPARE(at("Hover"), at("StackInspector") + 1);
+    QVERIFY(at("Background") < at("Layout"));
+    for (const char* above : {"Crest", "OpponentAvatar", "StackInspector"}) QVERIFY2(at(above) > at("Layout"), above);
+    QVERIFY(at("Notifications") > at("StackInspector"));
+    QVERIFY(at("Notifications") > at("Crest"));
+  }
+
+  void first_refresh_shows_the_fixture() {
+    Screen s;
+    QCOMPARE(s.main->offline_store()->load_serial(), 1);
+    QCOMPARE(s.main->board()->snapshot().value("phase").toString(), QString("preparation"));
+    QCOMPARE(s.main->viewer_team(), QString("blue"));
+    QVERIFY(!s.main->live_seat());
+    QCOMPARE(s.main->context_panel()->showing(), QString("hand"));
+  }
+};
+
+QTEST_MAIN(TestMatchScene)
+#include "test_match_scene.moc"
