@@ -19,6 +19,7 @@
 #include "match/DropActions.h"
 #include "match/Hud.h"
 #include "match/LaunchFlags.h"
+#include "match/MatchInput.h"
 #include "match/MatchScene.h"
 #include "match/MetaCall.h"
 #include "match/Selection.h"
@@ -116,6 +117,10 @@ void Main::build() {
     const int index = b->metaObject()->indexOfProperty("flight_host");
     if (index >= 0) b->setProperty("flight_host", QVariant::fromValue<QObject*>(_scene->flight_host));
   }
+
+  // Input routing, the connection banner and the timer warnings.
+  _input = new MatchInput(this);
+  _input->install();
 
   // 14. The fixture; its `changed` runs the first refresh with every node in place.
   _offline->load_fixture(fixture_path);

@@ -28,6 +28,7 @@ class HoverCard;
 class Hud;
 class LaunchFlags;
 class LongPress;
+class MatchInput;
 class MatchScene;
 class Notifications;
 class PanelContainer;
@@ -295,6 +296,8 @@ public:
   Selection* selection() const { return _selection.get(); }
   DevBar* dev_bar() const { return _dev.get(); }
   LaunchFlags* launch_flags() const { return _flags.get(); }
+  // Input routing, the connection banner and the timer warnings (once built).
+  MatchInput* input() const { return _input; }
 
 signals:
   // The player left the match; the shell shows the title.
@@ -320,5 +323,6 @@ private:
   std::unique_ptr<DevBar> _dev;
   std::unique_ptr<LaunchFlags> _flags;
   LocalGameState* _offline = nullptr;
+  MatchInput* _input = nullptr;
   bool _built = false;
 };

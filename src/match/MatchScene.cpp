@@ -15,6 +15,7 @@
 #include "match/Crest.h"
 #include "match/DebugBar.h"
 #include "match/Hud.h"
+#include "match/ConnectionBanner.h"
 #include "match/Main.h"
 #include "match/StackInspector.h"
 #include "panels/ContextPanel.h"
@@ -139,7 +140,7 @@ void MatchScene::make_overlays() {
     }
   }
 
-  connection_banner = full_layer(Main::CONNECTION_BANNER, false);
+  connection_banner = new ConnectionBanner();
   place_above(connection_banner, notifications);
   fill(connection_banner);
 }
