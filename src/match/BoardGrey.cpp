@@ -22,8 +22,9 @@ void BoardGrey::show_over(const QRectF& area) {
 
 void BoardGrey::place(const QRectF& area) {
   const QRectF clamped(area.topLeft(), QSizeF(std::max(0.0, area.width()), std::max(0.0, area.height())));
-  if (clamped == _area && !_picture.isNull()) return;
+  if (clamped == _area && !_picture.isNull() && global_rect() == clamped) return;
   _area = clamped;
+  set_anchors(0, 0, 0, 0);
   QGraphicsItem* parent = parentItem();
   set_position(parent ? parent->mapFromScene(clamped.topLeft()) : clamped.topLeft());
   set_size(clamped.size());

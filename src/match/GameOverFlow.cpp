@@ -21,7 +21,11 @@ const Log::Named& game_log() {
 
 GameOverFlow::GameOverFlow(PhaseHost* host, QObject* parent) : QObject(parent), _host(host) {}
 
-bool GameOverFlow::open() const { return _sheet_id >= 0 && _panel; }
+bool GameOverFlow::open() const {
+  Notifications* layer = _host->layer();
+  return _sheet_id >= 0 && _panel && layer &&
+         (layer->current_id() == _sheet_id || layer->waiting_ids().contains(_sheet_id));
+}
 
 void GameOverFlow::show(const QVariantMap& state) {
   const int serial = _host->join_serial();

@@ -1,5 +1,7 @@
 #include "match/Main.h"
 
+#include <QMetaMethod>
+
 #include <QTimer>
 
 #include "board/BoardView.h"
@@ -20,6 +22,7 @@
 #include "match/Hud.h"
 #include "match/LaunchFlags.h"
 #include "match/MatchInput.h"
+#include "match/MatchPhases.h"
 #include "match/MatchScene.h"
 #include "match/MetaCall.h"
 #include "match/Selection.h"
@@ -117,6 +120,10 @@ void Main::build() {
     const int index = b->metaObject()->indexOfProperty("flight_host");
     if (index >= 0) b->setProperty("flight_host", QVariant::fromValue<QObject*>(_scene->flight_host));
   }
+
+  // The phase flow, its holds and sheets, and the frame tick.
+  _phases = new MatchPhases(this);
+  _phases->install();
 
   // Input routing, the connection banner and the timer warnings.
   _input = new MatchInput(this);
@@ -299,6 +306,8 @@ bool Main::drawer_waits_for_motion() const {
 // --- State -------------------------------------------------------------------
 
 LocalGameState* Main::offline_store() const { return _offline; }
+bool Main::match_left_heard() const { return isSignalConnected(QMetaMethod::fromSignal(&Main::match_left)); }
+
 bool Main::live_seat() const { return _source->live_seat(); }
 bool Main::joined() const { return _source->joined(); }
 const QVariantMap& Main::bound_state() const { return _source->bound_state(); }

@@ -29,6 +29,7 @@ class Hud;
 class LaunchFlags;
 class LongPress;
 class MatchInput;
+class MatchPhases;
 class MatchScene;
 class Notifications;
 class PanelContainer;
@@ -298,6 +299,10 @@ public:
   LaunchFlags* launch_flags() const { return _flags.get(); }
   // Input routing, the connection banner and the timer warnings (once built).
   MatchInput* input() const { return _input; }
+  // The phase flow: holds, ribbons, reveal, round end, game over, overlays, frame tick.
+  MatchPhases* phases() const { return _phases; }
+  // Something listens to `match_left` (the shell is there).
+  bool match_left_heard() const;
 
 signals:
   // The player left the match; the shell shows the title.
@@ -324,5 +329,6 @@ private:
   std::unique_ptr<LaunchFlags> _flags;
   LocalGameState* _offline = nullptr;
   MatchInput* _input = nullptr;
+  MatchPhases* _phases = nullptr;
   bool _built = false;
 };

@@ -31,6 +31,11 @@ QString MatchOverlays::other_name() const {
   return PlayerBanner::name_of(_host->shown_state(), other);
 }
 
+bool MatchOverlays::alive(int id) const {
+  Notifications* layer = _host->layer();
+  return id >= 0 && layer && (layer->current_id() == id || layer->waiting_ids().contains(id));
+}
+
 bool MatchOverlays::panel_showing() const {
   Notifications* layer = _host->layer();
   return layer && layer->current_kind() == QLatin1String("panel");

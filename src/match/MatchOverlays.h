@@ -38,27 +38,27 @@ public:
   bool open_menu();
   bool open_crest_menu() { return open_menu(); }
   void close_menu();
-  bool menu_open() const { return _menu_id >= 0; }
+  bool menu_open() const { return alive(_menu_id); }
   MenuPanel* menu_panel() const { return _menu_panel; }
   bool menu_blocked() const;
 
   void open_discard();
   void close_discard();
-  bool discard_open() const { return _discard_id >= 0; }
+  bool discard_open() const { return alive(_discard_id); }
   void open_cards_table();
   void close_cards_table();
-  bool cards_table_open() const { return _cards_id >= 0; }
+  bool cards_table_open() const { return alive(_cards_id); }
   CardsTable* cards_table() const { return _cards_panel; }
 
   void open_resign_confirm();
   void close_resign_confirm();
-  bool resign_confirm_open() const { return _resign_confirm_id >= 0; }
+  bool resign_confirm_open() const { return alive(_resign_confirm_id); }
   void open_quit_confirm();
   void close_quit_confirm();
-  bool quit_confirm_open() const { return _quit_confirm_id >= 0; }
+  bool quit_confirm_open() const { return alive(_quit_confirm_id); }
   void open_skip_confirm();
   void close_skip_confirm();
-  bool skip_confirm_open() const { return _skip_confirm_id >= 0; }
+  bool skip_confirm_open() const { return alive(_skip_confirm_id); }
   bool confirm_open() const { return resign_confirm_open() || quit_confirm_open() || skip_confirm_open(); }
 
   // Settings and suggestions opened from the menu come back to it when closed.
@@ -89,6 +89,8 @@ public:
   int quit_count = 0;
 
 private:
+  // The item is still on the layer (another part may have dismissed it).
+  bool alive(int id) const;
   bool panel_showing() const;
   bool prepare_open();
   int push_confirm(Control* content, double width);

@@ -9,6 +9,8 @@
 #include "engine/PanelContainer.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/uikit/AvatarFrame.h"
+#include "match/BoardGrey.h"
+#include "match/RevealCatcher.h"
 #include "foundation/uikit/LongPress.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/BattleLog.h"
@@ -119,11 +121,11 @@ void MatchScene::make_scene_children() {
 }
 
 void MatchScene::make_overlays() {
-  reveal_catcher = full_layer(Main::REVEAL_CATCHER, false);
+  reveal_catcher = new RevealCatcher();
   place_below(reveal_catcher, notifications);
   fill(reveal_catcher);
 
-  board_grey = full_layer(Main::BOARD_GREY, false);
+  board_grey = new BoardGrey();
   place_below(board_grey, crest);
   fill(board_grey);
 

@@ -24,7 +24,11 @@ const Log::Named& game_log() {
 RoundEndFlow::RoundEndFlow(PhaseHost* host, QString* ack_sent, QObject* parent)
     : QObject(parent), _host(host), _ack_sent(ack_sent) {}
 
-bool RoundEndFlow::open() const { return _sheet_id >= 0 && _panel; }
+bool RoundEndFlow::open() const {
+  Notifications* layer = _host->layer();
+  return _sheet_id >= 0 && _panel && layer &&
+         (layer->current_id() == _sheet_id || layer->waiting_ids().contains(_sheet_id));
+}
 
 bool RoundEndFlow::showing() const {
   Notifications* layer = _host->layer();
