@@ -86,7 +86,7 @@ void GameOverFlow::close() {
 QRectF GameOverFlow::grey_area() const {
   const QRectF frame = _host->board_frame_rect();
   const QRectF bottom = _host->bottom_rect();
-  const double top = std::max(frame.top(), bottom.top());
+  const double top = std::min(frame.top(), bottom.top());
   const double low = std::max(frame.bottom(), bottom.bottom());
   double width = 0;
   if (_grey && _grey->parentItem()) width = _grey->parentItem()->boundingRect().width();
