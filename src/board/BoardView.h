@@ -16,7 +16,10 @@
 #include "engine/Control.h"
 
 class BoardCell;
+class LifeDial;
 class UnitToken;
+struct MotionItem;
+struct MotionTick;
 
 // The match board as a control: the base of every board. It owns no geometry;
 // its subclass makes the cells (BoardCell) somewhere below it, and this class
@@ -216,8 +219,14 @@ private:
   void _step_reveal();
   void ensure_motion_layer();
   void end_reveal();
+  void place_reveal();
   void push_hidden();
   double motion_clock() const;
+  bool step_piece(MotionItem& item, double t);
+  void step_flight_item(MotionItem& item, double t);
+  QRectF flight_target(const MotionItem& item);
+  void fit_flight_layer();
+  QList<LifeDial*> tick_dials(const MotionTick& tick);
   friend struct MotionStepper;
 
   void take_motion_marks();

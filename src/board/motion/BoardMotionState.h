@@ -101,6 +101,6 @@ struct BoardView::RevealRun {
   QList<RevealItem> items;
   QSet<QString> bluffs;
   QPointer<Control> layer;
-  // An empty scene ends once the caller of begin_reveal has returned.
-  bool end_deferred = false;
+  // Counts the scenes begun, so a deferred end finds only its own scene.
+  int scene = 0;
 };

@@ -5,7 +5,13 @@
 #include <array>
 #include <cmath>
 
+#include "board/UnitToken.h"
 #include "core/Rec.h"
+#include "engine/Effects.h"
+#include "engine/Label.h"
+#include "engine/Panel.h"
+#include "engine/TextureRect.h"
+#include "foundation/uikit/UiTokens.h"
 
 namespace {
 
@@ -81,7 +87,29 @@ int row_of(const QString& name) {
 
 double value(Row row) { return live[size_t(row)]; }
 
-[[maybe_unused]] double sign(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
+double sign(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
+
+// A node's own size: a token's figure size, any other control's size.
+QSizeF own_size(Control* node) {
+  if (auto* token = qobject_cast<UnitToken*>(node)) return token->token_size();
+  return node->size_value();
+}
+
+// `size` over `own` per axis, 1 where the own size is too small to divide by.
+QPointF fit_scale(const QSizeF& size, const QSizeF& own) {
+  return {own.width() > 0.5 ? size.width() / own.width() : 1.0,
+          own.height() > 0.5 ? size.height() / own.height() : 1.0};
+}
+
+void set_alpha(Control* node, double alpha) {
+  QColor c = node->modulate();
+  c.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
+  node->set_modulate(c);
+}
+
+QRectF centred(const QPointF& centre, const QSizeF& size) {
+  return {centre - QPointF(size.width() / 2, size.height() / 2), size};
+}
 
 }  // namespace
 
@@ -222,4 +250,302 @@ double UnitFx::flight_up(double elapsed) {
 double UnitFx::flight_travel(double elapsed) {
   if (elapsed <= flight_lift_seconds()) return 0.0;
   return std::clamp((elapsed - flight_lift_seconds()) / std::max(flight_travel_seconds(), 0.0001), 0.0, 1.0);
+}
+
+// --- Placement ---------------------------------------------------------------------
+
+void UnitFx::place_rect(Control* layer, Control* node, const QRectF& rect) {
+  if (!node) return;
+  node->set_rotation_deg(0);
+  node->set_pivot({0, 0});
+  QTransform inverse;
+  if (layer) inverse = layer->sceneTransform().inverted();
+  const QPointF origin = inverse.map(QPointF(0, 0));
+  const QPointF span = inverse.map(QPointF(rect.width(), rect.height())) - origin;
+  const QSizeF local(std::abs(span.x()), std::abs(span.y()));
+  if (auto* token = qobject_cast<UnitToken*>(node)) {
+    const QSizeF own = token->token_size();
+    if (own.width() > 0.5 && own.height() > 0.5) {
+      token->set_size(own);
+      token->set_scale_xy({local.width() / own.width(), local.height() / own.height()});
+    }
+  } else {
+    node->set_size(local);
+  }
+  node->set_position(inverse.map(rect.topLeft()));
+}
+
+QPointF UnitFx::to_layer(Control* layer, const QPointF& point) { return layer ? layer->mapFromScene(point) : point; }
+
+QRectF UnitFx::follow_rect(Control* follow, const QRectF& fallback) {
+  auto* token = qobject_cast<UnitToken*>(follow);
+  if (!token) return fallback;
+  const QVariant home_mark = token->property(FALL_HOME_META.toUtf8().constData());
+  if (home_mark.isValid()) {
+    // A falling token is tipped; its effects stay over where it stood upright.
+    const QRectF home = home_mark.toRectF();
+    auto* sprite = token->find_as<Control>(QStringLiteral("Sprite"));
+    if (!sprite || !sprite->isVisibleTo(token)) return home;
+    const QPointF k = fit_scale(home.size(), token->token_size());
+    const QPointF at = sprite->position();
+    const QSizeF size = sprite->size_value();
+    return {home.topLeft() + QPointF(at.x() * k.x(), at.y() * k.y()),
+            QSizeF(size.width() * k.x(), size.height() * k.y())};
+  }
+  return token->flash_source().value(QStringLiteral("rect")).toRectF();
+}
+
+void UnitFx::tip(Control* node, const QPointF& pivot, double angle) {
+  if (!node) return;
+  const QPointF scale = node->scale_xy();
+  node->set_pivot(pivot);
+  node->set_rotation_deg(qRadiansToDegrees(angle));
+  node->set_position(node->position() + QPointF(scale.x() * pivot.x(), scale.y() * pivot.y()) - pivot);
+}
+
+void UnitFx::match_tip(Control* node, Control* like) {
+  if (!node || !like) return;
+  QGraphicsItem* parent = node->parentItem();
+  const QPointF scale = node->scale_xy();
+  if (!parent || scale.x() == 0 || scale.y() == 0) return;
+  const QPointF point = parent->mapFromScene(like->mapToScene(like->pivot()));
+  const QPointF d = point - node->position();
+  const QPointF pivot(d.x() / scale.x(), d.y() / scale.y());
+  node->set_pivot(pivot);
+  node->set_position(point - pivot);
+  node->set_rotation_deg(like->rotation_deg());
+}
+
+double UnitFx::rotation_of(const Control* node) { return node ? qDegreesToRadians(node->rotation_deg()) : 0.0; }
+
+// --- Builders ----------------------------------------------------------------------
+
+UnitToken* UnitFx::new_stand_in(Control* layer, const QVariantMap& card, Control* like, bool selected) {
+  auto* token = new UnitToken(layer);
+  token->setObjectName(QStringLiteral("MotionToken"));
+  token->bind_card(card);
+  token->set_mouse_filter_recursive(Control::MOUSE_FILTER_IGNORE);
+  token->set_drag_enabled(false);
+  token->set_selected(selected);
+  if (like) token->set_modulate(like->modulate());
+  return token;
+}
+
+TextureRect* UnitFx::new_flash(Control* layer, const QVariantMap& source) {
+  auto* flash = new TextureRect(layer);
+  flash->setObjectName(QStringLiteral("Flash"));
+  // The sprite's shape in white; its fade is the node's alpha, which is what
+  // the silhouette's tint alpha would be.
+  flash->set_texture(Effects::silhouette(source.value(QStringLiteral("texture")).value<QPixmap>(), Qt::white, 0));
+  flash->set_flip_h(Rec::truth(source, QStringLiteral("flip_h")));
+  flash->set_stretch_mode(TextureRect::STRETCH_SCALE);
+  flash->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
+  flash->set_nearest(true);
+  flash->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  flash->setProperty(TINT.toUtf8().constData(), QColor::fromRgbF(1, 1, 1, float(FLASH_ALPHA)));
+  set_alpha(flash, FLASH_ALPHA);
+  place_rect(layer, flash, source.value(QStringLiteral("rect")).toRectF());
+  return flash;
+}
+
+QString UnitFx::number_text(int delta) {
+  return delta > 0 ? QStringLiteral("+%1").arg(delta) : QStringLiteral("-%1").arg(-qint64(delta));
+}
+
+Label* UnitFx::new_number(Control* layer, int delta, bool viewer_side) {
+  auto* label = new Label(layer);
+  label->setObjectName(QStringLiteral("Number"));
+  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  label->set_text(number_text(delta));
+  label->set_font_color(delta > 0 ? UiTokens::OK_TEXT : (viewer_side ? UiTokens::RED_TEXT : UiTokens::TEXT));
+  UiTokens::set_number_font(label, FONT_SIZE);
+  label->set_outline(NUMBER_OUTLINE, UiTokens::CREST_SHADOW);
+  label->set_size(label->combined_minimum_size());
+  return label;
+}
+
+double UnitFx::flash_tint_alpha(const Control* node) {
+  const QVariant tint = node ? node->property(TINT.toUtf8().constData()) : QVariant();
+  return tint.isValid() ? tint.value<QColor>().alphaF() : 0.0;
+}
+
+// --- Steps -------------------------------------------------------------------------
+
+bool UnitFx::step_slide(Control* layer, Control* node, const QRectF& from_rect, const QRectF& to_rect, double elapsed) {
+  const double along = _along(elapsed, slide_seconds());
+  const double e = ease(along, -2.0);
+  const QPointF at = from_rect.topLeft() + (to_rect.topLeft() - from_rect.topLeft()) * e;
+  place_rect(layer, node, QRectF(at, to_rect.size()));
+  node->set_visible(along < 1);
+  return along >= 1;
+}
+
+void UnitFx::step_fade(Control* node, double elapsed) {
+  const double along = _along(elapsed, fade_seconds());
+  set_alpha(node, 1 - along);
+  node->set_visible(along < 1);
+}
+
+void UnitFx::step_flash(Control* layer, Control* node, const QRectF& rect, double elapsed, Control* like) {
+  const double along = _along(elapsed, flash_seconds());
+  place_rect(layer, node, rect);
+  if (like && like->rotation_deg() != 0) match_tip(node, like);
+  const double alpha = FLASH_ALPHA * (1 - along);
+  node->setProperty(TINT.toUtf8().constData(), QColor::fromRgbF(1, 1, 1, float(alpha)));
+  set_alpha(node, alpha);
+  node->set_visible(along < 1);
+}
+
+void UnitFx::step_number(Control* layer, Control* node, const QRectF& anchor, double elapsed) {
+  const double along = _along(elapsed, float_seconds());
+  const double rise = ease(along, 0.4) * rise_px();
+  const QPointF top = to_layer(layer, QPointF(anchor.center().x(), anchor.top()));
+  const QSizeF size = node->size_value();
+  node->set_position({top.x() - size.width() / 2, top.y() - size.height() - rise});
+  const double fade = (elapsed - hold_seconds()) / std::max(float_seconds() - hold_seconds(), 0.0001);
+  set_alpha(node, 1 - std::clamp(fade, 0.0, 1.0));
+  node->set_visible(along < 1);
+}
+
+QPointF UnitFx::lunge_offset(double elapsed, double reach, double lift, double direction) {
+  const double out = std::max(lunge_out_seconds(), 0.0001), back = std::max(lunge_back_seconds(), 0.0001);
+  if (elapsed <= 0 || elapsed >= out + back) return {0, 0};
+  const double push = elapsed < out ? ease(elapsed / out, 0.5) : 1 - ease((elapsed - out) / back, 2.0);
+  const double hop = smoothstep(0, 0.6 * out, elapsed) * (1 - smoothstep(out + 0.55 * back, out + back, elapsed));
+  return {direction * reach * push, -lift * hop};
+}
+
+bool UnitFx::step_lunge(Control* layer, Control* node, const QRectF& home, double reach, double lift, double direction,
+                        double elapsed) {
+  place_rect(layer, node, home.translated(lunge_offset(elapsed, reach, lift, direction)));
+  const bool done = elapsed >= lunge_seconds();
+  node->set_visible(!done);
+  return done;
+}
+
+void UnitFx::step_recoil(Control* node, double elapsed) {
+  const double along = _along(elapsed, lunge_seconds());
+  if (along < 1) {
+    const QSizeF size = node->size_value();
+    node->set_pivot({size.width() * 0.5, size.height()});
+    node->set_uniform_scale(1 + RECOIL_SCALE * std::sin(M_PI * along));
+  } else {
+    node->set_uniform_scale(1);
+  }
+}
+
+QPointF UnitFx::fall_pivot(Control* node, double direction) {
+  auto* token = qobject_cast<UnitToken*>(node);
+  if (token && token->has_base()) {
+    const QRectF base = token->base_rect();
+    return {direction < 0 ? base.left() : base.right(), base.top() + std::min(FALL_RIM, base.height())};
+  }
+  const QSizeF size = node ? node->size_value() : QSizeF();
+  return {size.width() * 0.5 + size.width() * 0.3 * sign(direction), size.height()};
+}
+
+double UnitFx::fall_angle(double elapsed, double direction) {
+  const double tip_s = std::max(fall_tip_seconds(), 0.0001), settle = std::max(fall_settle_seconds(), 0.0001);
+  double degrees = 0.0;
+  if (elapsed <= 0)
+    degrees = 0.0;
+  else if (elapsed < tip_s)
+    degrees = fall_angle_degrees() * ease(elapsed / tip_s, 2.4);
+  else if (elapsed < tip_s + settle) {
+    const double s = (elapsed - tip_s) / settle;
+    degrees = fall_angle_degrees() - fall_bounce_degrees() * std::sin(M_PI * s) * (1 - 0.35 * s);
+  } else
+    degrees = fall_angle_degrees();
+  return qDegreesToRadians(degrees) * sign(direction);
+}
+
+UnitFx::Sweep UnitFx::fall_sweep(double elapsed, double sweep, double direction) {
+  const double off = elapsed - down_seconds();
+  if (off <= 0) return {0.0, 1.0};
+  const double along = _along(off, fall_off_seconds());
+  return {sign(direction) * sweep * ease(along, 1.4), 1 - smoothstep(0.4, 1.0, along)};
+}
+
+double UnitFx::fall_room(Control* node, const QRectF& home, double direction, double wanted, double edge) {
+  const QSizeF own = node ? own_size(node) : QSizeF();
+  const double k = own.width() > 0.5 ? home.width() / own.width() : 1.0;
+  const QPointF pivot = fall_pivot(node, direction);
+  const double x = home.left() + pivot.x() * k;
+  const double extent = x + sign(direction) * pivot.y() * k * std::sin(qDegreesToRadians(fall_angle_degrees()));
+  const double room = direction > 0 ? edge - extent : extent - edge;
+  return std::clamp(std::min(wanted, room), 0.0, std::max(wanted, 0.0));
+}
+
+bool UnitFx::step_fall(Control* layer, Control* node, const QRectF& home, double direction, double sweep,
+                       double elapsed) {
+  const Sweep s = fall_sweep(elapsed, sweep, direction);
+  place_rect(layer, node, home.translated(s.offset, 0));
+  tip(node, fall_pivot(node, direction), fall_angle(elapsed, direction));
+  node->setProperty(FALL_HOME_META.toUtf8().constData(), home);
+  set_alpha(node, s.opacity);
+  const bool done = elapsed >= fall_seconds();
+  node->set_visible(!done);
+  return done;
+}
+
+// --- Flights, the figure and its shadow --------------------------------------------
+
+bool UnitFx::step_flight(Control* layer, Control* node, const QRectF& home, const QRectF& target, double rise,
+                         double elapsed) {
+  const double up = flight_up(elapsed), travel = flight_travel(elapsed);
+  const QPointF lifted = home.center() - QPointF(0, rise);
+  QPointF centre = home.center() + (lifted - home.center()) * up;
+  double factor = 1 + flight_grow() * up;
+  const bool has_target = target.width() > 0 && target.height() > 0;
+  if (travel > 0) {
+    const QPointF end = has_target ? target.center() : lifted;
+    centre = flight_point(lifted, end, ease(travel, -1.8));
+    factor = (1 + flight_grow()) + (flight_shrink() - (1 + flight_grow())) * ease(travel, 1.6);
+  }
+  place_rect(layer, node, centred(centre, home.size() * factor));
+  if (travel > 0 && has_target) {
+    const double lean = qDegreesToRadians(flight_tilt_degrees()) * sign(target.center().x() - home.center().x()) *
+                        std::sin(M_PI * travel);
+    if (lean != 0) {
+      const QSizeF own = own_size(node);
+      tip(node, QPointF(own.width() / 2, own.height() / 2), lean);
+    }
+  }
+  set_alpha(node, 1 - smoothstep(0.72, 1.0, travel));
+  const bool done = elapsed >= flight_seconds();
+  node->set_visible(!done);
+  return done;
+}
+
+Panel* UnitFx::new_flight_shadow(Control* layer) {
+  StyleBox style = StyleBox::flat(SHADOW_FILL, SHADOW_RADIUS);
+  style.anti_aliased = false;
+  auto* shadow = new Panel(style, layer);
+  shadow->setObjectName(QStringLiteral("FlightShadow"));
+  shadow->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  return shadow;
+}
+
+void UnitFx::step_flight_shadow(Control* layer, Control* node, const QRectF& rect, double elapsed) {
+  const double up = flight_up(elapsed);
+  const double gone = smoothstep(0, 0.35, flight_travel(elapsed));
+  const double k = 1 - 0.25 * up - 0.35 * gone;
+  const QSizeF size(rect.width() * k, rect.height() * k * 0.8);
+  place_rect(layer, node, centred(rect.center() + QPointF(0, 0.1 * rect.height()), size));
+  set_alpha(node, 0.5 * up * (1 - gone));
+  node->set_visible(elapsed > 0 && gone < 1);
+}
+
+QRectF UnitFx::base_on(Control* node, const QRectF& home) {
+  auto* token = qobject_cast<UnitToken*>(node);
+  if (token && token->has_base()) {
+    const QSizeF own = token->token_size();
+    const QPointF k = own.width() > 0.5 && own.height() > 0.5
+                          ? QPointF(home.width() / own.width(), home.height() / own.height())
+                          : QPointF(1, 1);
+    const QRectF base = token->base_rect();
+    return {home.topLeft() + QPointF(base.left() * k.x(), base.top() * k.y()),
+            QSizeF(base.width() * k.x(), base.height() * k.y())};
+  }
+  return {home.left() + 0.2 * home.width(), home.top() + 0.85 * home.height(), 0.6 * home.width(), 0.2 * home.height()};
 }
