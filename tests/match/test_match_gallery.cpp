@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/FrameClock.h"
 #include "engine/Viewport.h"
+#include "match/DebugBar.h"
 #include "match/Main.h"
 #include "state/LocalGameState.h"
 #include "support/TestSupport.h"
@@ -43,6 +44,21 @@ private slots:
     const QString out = test_support::binary_dir() + "/gallery/match-" + name + ".png";
     QVERIFY(view.grab_png(out));
     QCOMPARE(QImage(out).size(), QSize(1920, 1080));
+  }
+
+  // The developer drawer open over the battle, its lines written.
+  void render_debug_bar() {
+    Viewport view;
+    view.set_canvas_size({1920, 1080});
+    auto* main = new Main();
+    main->fixture_path = LocalGameState::BATTLE_FIXTURE;
+    view.root()->add_child(main);
+    main->debug_drawer()->set_visible(true);
+    main->debug_bar()->set_status("Attack needs a live game");
+    main->debug_bar()->set_game_id("g_4f9a1c");
+    main->debug_bar()->set_selected_card("blue  c12");
+    for (int i = 0; i < 10; ++i) _clock.advance(33);
+    QVERIFY(view.grab_png(test_support::binary_dir() + "/gallery/match-debugbar.png"));
   }
 };
 
