@@ -12,6 +12,7 @@
 #include "engine/LineEdit.h"
 #include "engine/TextEdit.h"
 #include "engine/Viewport.h"
+#include "foundation/settings/Keybinds.h"
 #include "match/InputHost.h"
 #include "panels/UnitsPanel.h"
 #include "state/CardView.h"
@@ -365,7 +366,8 @@ QString InputRouter::go_back() {
       return BACK_DRAWER;
     }
   }
-  if (_viewport && _viewport->push_key(Qt::Key_Escape)) return BACK_ESCAPE;
+  // The same Escape the phone's own Back key becomes.
+  if (Keybinds::push_back_key(_viewport)) return BACK_ESCAPE;
   return {};
 }
 

@@ -356,5 +356,24 @@ void Main::go_offline() {
 
 QString Main::go_back() { return hooks.go_back ? hooks.go_back() : QString(); }
 
+bool Main::connection_blocks() const { return _input && _input->connection_blocks(); }
+
+void Main::preview_connection(const QString& mode, double seconds, const QString& player_name) {
+  connection_preview.clear();
+  if (!mode.isEmpty()) {
+    connection_preview = {{QStringLiteral("mode"), mode}, {QStringLiteral("seconds"), seconds}};
+    if (!player_name.isEmpty()) connection_preview.insert(QStringLiteral("name"), player_name);
+  }
+  if (_input) _input->sync_frame();
+}
+
+void Main::preview_timer(double seconds, double reveal) {
+  if (_input) _input->preview_timer(seconds, reveal);
+}
+
+void Main::preview_timer_dismissed() {
+  if (_input) _input->preview_timer_dismissed();
+}
+
 bool Main::coach_active() const { return MetaCall::value<bool>(coach(), "active", false); }
 bool Main::coach_click_only() const { return MetaCall::value<bool>(coach(), "click_only", false); }

@@ -285,6 +285,12 @@ public:
   void go_offline();
   // The system Back action; "" when nothing was done.
   QString go_back();
+  // The connection banner blocks input (the seat is being restored).
+  bool connection_blocks() const;
+  // Previews of the connection banner and the timer warning (MatchInput).
+  void preview_connection(const QString& mode, double seconds, const QString& player_name = {});
+  void preview_timer(double seconds, double reveal = 1.0);
+  void preview_timer_dismissed();
   // The coach (when built): whether it is active, and whether its step
   // demands click placing.
   bool coach_active() const;

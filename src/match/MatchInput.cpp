@@ -36,8 +36,7 @@ const QStringList FORMS = {QStringLiteral("SettingsLayer"), QStringLiteral("Sugg
 
 }  // namespace
 
-MatchInput::MatchInput(Main* screen)
-    : QObject(screen), _screen(screen), _warnings(std::make_unique<TimerWarnings>()) {}
+MatchInput::MatchInput(Main* screen) : QObject(screen), _screen(screen), _warnings(std::make_unique<TimerWarnings>()) {}
 
 MatchInput::~MatchInput() = default;
 
@@ -76,9 +75,13 @@ void MatchInput::install() {
 }
 
 void MatchInput::sync_frame() {
-  if (!_screen || !_watch) return;
+  if (!_screen || !_watch || !_router) return;
   _watch->preview = _screen->connection_preview;
   _watch->sync();
+  // A form that opens takes the keys: a held reach key would never be let go.
+  const bool form = form_open();
+  if (form && !_form_was_open) _router->release_reach_hold();
+  _form_was_open = form;
   _warnings->sync(_screen->bound_state(), _screen->viewer_team());
   _screen->timer_warnings = _warnings->texts();
 }
@@ -194,9 +197,7 @@ bool MatchInput::coach_can_press_next() const {
 void MatchInput::coach_press_next() {
   if (_screen) MetaCall::call(_screen->coach(), "press_next");
 }
-bool MatchInput::coach_press_back() {
-  return _screen && MetaCall::value<bool>(_screen->coach(), "press_back", false);
-}
+bool MatchInput::coach_press_back() { return _screen && MetaCall::value<bool>(_screen->coach(), "press_back", false); }
 
 void MatchInput::toggle_developer_drawer() {
   if (Control* drawer = _screen ? _screen->debug_drawer() : nullptr) drawer->set_visible(!drawer->isVisible());
@@ -253,7 +254,8 @@ QString MatchInput::opponent_name() const {
     const QString name = c->opponent().value(QStringLiteral("username")).toString();
     if (!name.isEmpty()) return name;
   }
-  const QString other = _screen->viewer_team() == QStringLiteral("red") ? QStringLiteral("blue") : QStringLiteral("red");
+  const QString other =
+      _screen->viewer_team() == QStringLiteral("red") ? QStringLiteral("blue") : QStringLiteral("red");
   return PlayerBanner::name_of(_screen->bound_state(), other);
 }
 

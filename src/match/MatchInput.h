@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <memory>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 
 #include "match/ConnectionHost.h"
 #include "match/InputHost.h"
@@ -120,4 +120,5 @@ private:
   ConnectionWatch* _watch = nullptr;
   std::unique_ptr<TimerWarnings> _warnings;
   bool _installed = false;
+  bool _form_was_open = false;
 };

@@ -363,6 +363,28 @@ private slots:
     QCOMPARE(s.host.calls, QStringList{call});
   }
 
+  void a_long_press_is_a_right_click_where_it_fired() {
+    Screen s;
+    s.host.attack = true;
+    s.router.long_press_began({300, 300});
+    s.router.long_press_fired({300, 300});
+    QCOMPARE(s.host.calls, QStringList{"end_attack:Attack cancelled"});
+    // The next one reaches the board, as a right click there would.
+    s.router.long_press_began({300, 300});
+    s.router.long_press_fired({300, 300});
+    QCOMPARE(s.board->right, 1);
+    // Nothing while the connection blocks, or when the popover opened or
+    // closed during the hold.
+    s.host.blocks = true;
+    s.router.long_press_began({300, 300});
+    s.router.long_press_fired({300, 300});
+    s.host.blocks = false;
+    s.router.long_press_began({300, 300});
+    s.host.popover = true;
+    s.router.long_press_fired({300, 300});
+    QCOMPARE(s.board->right, 1);
+  }
+
   void drags_select_the_dragged_unit_or_light_the_placements() {
     Screen s;
     s.host.placing = true;
