@@ -61,24 +61,29 @@ void MatchPhases::install() {
   connect(_flow, &PhaseFlow::attention_wanted, s, &Main::attention_wanted);
   if (s->client) connect(s->client, &GameClient::action_acked, _flow->overlays(), &MatchOverlays::on_action_acked);
 
+  // Hooks set before the build (tests, previews) are left as they are.
   Main::Hooks& h = s->hooks;
-  h.hold_refresh = [this](const QVariantMap& state) { return !_flow->holds()->gate_refresh(state); };
-  h.consider_motion = [this](const QVariantMap& state) { _flow->holds()->consider_motion(state); };
-  h.hand_gate = [this](const QVariantMap& state) {
-    if (HandPanel* hand = _screen ? _screen->hand() : nullptr)
-      hand->accept_returns = _flow->hand_accepts_returns(state);
-  };
-  h.overlays = [this](const QVariantMap&) { _flow->overlays()->refresh_open(); };
-  h.phase_step = [this](const QVariantMap& state) { _flow->advance(state); };
-  h.action_failed = [this](const QString& message) { _flow->game_over()->on_action_failed(message); };
-  h.rematch_changed = [this] { _flow->game_over()->sync_rematch(); };
-  h.resign_confirm_requested = [this] { _flow->overlays()->open_resign_confirm(); };
-  h.resign_pressed = [this] { _flow->overlays()->resign(); };
-  h.menu_requested = [this] { _flow->overlays()->open_crest_menu(); };
-  h.discard_pressed = [this] { _flow->overlays()->open_discard(); };
-  h.reveal_finished = [this] { _flow->reveal()->on_reveal_finished(); };
-  h.reveal_intro_finished = [this] { _flow->reveal()->on_intro_finished(); };
-  h.fall_holding = [this] { return _flow->holds()->fall_holding(); };
+  if (!h.hold_refresh)
+    h.hold_refresh = [this](const QVariantMap& state) { return !_flow->holds()->gate_refresh(state); };
+  if (!h.consider_motion)
+    h.consider_motion = [this](const QVariantMap& state) { _flow->holds()->consider_motion(state); };
+  if (!h.hand_gate)
+    h.hand_gate = [this](const QVariantMap& state) {
+      if (HandPanel* hand = _screen ? _screen->hand() : nullptr)
+        hand->accept_returns = _flow->hand_accepts_returns(state);
+    };
+  if (!h.overlays) h.overlays = [this](const QVariantMap&) { _flow->overlays()->refresh_open(); };
+  if (!h.phase_step) h.phase_step = [this](const QVariantMap& state) { _flow->advance(state); };
+  if (!h.action_failed)
+    h.action_failed = [this](const QString& message) { _flow->game_over()->on_action_failed(message); };
+  if (!h.rematch_changed) h.rematch_changed = [this] { _flow->game_over()->sync_rematch(); };
+  if (!h.resign_confirm_requested) h.resign_confirm_requested = [this] { _flow->overlays()->open_resign_confirm(); };
+  if (!h.resign_pressed) h.resign_pressed = [this] { _flow->overlays()->resign(); };
+  if (!h.menu_requested) h.menu_requested = [this] { _flow->overlays()->open_crest_menu(); };
+  if (!h.discard_pressed) h.discard_pressed = [this] { _flow->overlays()->open_discard(); };
+  if (!h.reveal_finished) h.reveal_finished = [this] { _flow->reveal()->on_reveal_finished(); };
+  if (!h.reveal_intro_finished) h.reveal_intro_finished = [this] { _flow->reveal()->on_intro_finished(); };
+  if (!h.fall_holding) h.fall_holding = [this] { return _flow->holds()->fall_holding(); };
 
   _tick = new FrameTick(this);
   _flow->install_ticks(_tick);

@@ -565,6 +565,9 @@ private slots:
 
   void a_refused_action_shows_its_toast_and_keeps_what_the_player_holds() {
     Screen s(board_state("preparation"));
+    // The join's preparation ribbon goes first, so the toast is the item shown.
+    s.main->notifications()->flush();
+    s.main->notifications()->dismiss(s.main->notifications()->current_id());
     s.pick()->on_hand_card_clicked("knight");
     s.pick()->on_card_selected("b1", "blue");  // with a placement armed this places on 3A
     LogCapture log;
