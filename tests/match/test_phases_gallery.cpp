@@ -59,6 +59,8 @@ private slots:
                     main->refresh();
                     QVERIFY(flow->reveal()->playing());
                     main->board()->pin_reveal_clock(main->board()->reveal_span() * 0.55);
+                    // The chrome around the board is dimmed while the scene plays.
+                    QCOMPARE(flow->reveal()->dim_rects().size(), 2);
                   })});
 
     shots.append({"Battle", shot(LocalGameState::BATTLE_FIXTURE, [](Main* main) {
