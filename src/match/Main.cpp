@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "board/BoardView.h"
+#include "core/FrameClock.h"
 #include "core/log/Log.h"
 #include "engine/ColorRect.h"
 #include "engine/DragDrop.h"
@@ -19,6 +20,7 @@
 #include "match/DebugBar.h"
 #include "match/DevBar.h"
 #include "match/DropActions.h"
+#include "match/FrameTick.h"
 #include "match/Hud.h"
 #include "match/LaunchFlags.h"
 #include "match/MatchInput.h"
@@ -128,6 +130,10 @@ void Main::build() {
   // Input routing, the connection banner and the timer warnings.
   _input = new MatchInput(this);
   _input->install();
+  // One frame tick in a fixed order: the banner and the timer warning run as
+  // its steps rather than on a frame connection of their own.
+  QObject::disconnect(&FrameClock::instance(), &FrameClock::frame, _input, nullptr);
+  _phases->tick()->set_step(FrameTick::CONNECTION_BANNER, [this] { _input->sync_frame(); });
 
   // 14. The fixture; its `changed` runs the first refresh with every node in place.
   _offline->load_fixture(fixture_path);

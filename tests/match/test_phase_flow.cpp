@@ -9,6 +9,7 @@
 #include "foundation/notify/Notifications.h"
 #include "match/BoardGrey.h"
 #include "match/Crest.h"
+#include "match/FrameTick.h"
 #include "match/GameOverFlow.h"
 #include "match/Main.h"
 #include "match/MatchOverlays.h"
@@ -198,6 +199,26 @@ private slots:
     QVERIFY(!flow->overlays()->menu_open());
     flow->holds()->finish_fall();
     flow->set_board(nullptr);
+  }
+
+  void the_frame_tick_runs_its_steps_in_one_order() {
+    Screen s(LocalGameState::BATTLE_FIXTURE);
+    FrameTick* tick = s.main->phases()->tick();
+    QVERIFY(tick->has_step(FrameTick::ROUND_END));
+    QVERIFY(tick->has_step(FrameTick::CONNECTION_BANNER));
+    QVERIFY(tick->has_step(FrameTick::REVEAL_DIMS));
+    QVERIFY(tick->has_step(FrameTick::BOARD_GREY));
+    QStringList order;
+    FrameTick own;
+    own.set_step(FrameTick::BOARD_GREY, [&] { order << "grey"; });
+    own.set_step(FrameTick::CONNECTION_BANNER, [&] { order << "banner"; });
+    own.set_step(FrameTick::ROUND_END, [&] { order << "round end"; });
+    own.set_step(FrameTick::REVEAL_DIMS, [&] { order << "dims"; });
+    own.attach(s.main);
+    const qint64 runs = tick->runs();
+    s.ui.frame();
+    QCOMPARE(order, (QStringList{"round end", "banner", "dims", "grey"}));
+    QCOMPARE(tick->runs(), runs + 1);  // the screen's tick ran once in that frame
   }
 
   // ---- Ribbons ---------------------------------------------------------------------------
