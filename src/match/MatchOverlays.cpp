@@ -281,6 +281,7 @@ void MatchOverlays::resign() {
     return;
   }
   ++leave_sent_count;
+  _host->count_sent(QStringLiteral("leave"));
   [](QPointer<MatchOverlays> self) -> QCoro::Task<void> {
     const bool ok = co_await self->_host->leave();
     if (!self) co_return;
@@ -317,6 +318,7 @@ void MatchOverlays::finish_quit() {
   _awaiting_resign_ack = false;
   if (_quit_timer) _quit_timer->stop();
   ++quit_count;
+  _host->count_sent(QStringLiteral("quit"));
   game_log().info(QStringLiteral("Quitting"), {{QStringLiteral("event"), QStringLiteral("quit")}});
   if (quit_hook)
     quit_hook();

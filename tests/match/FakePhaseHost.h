@@ -22,6 +22,8 @@ public:
   Notifications* notifications = nullptr;
   QList<QPair<QString, QVariantMap>> sent;
   int refreshes = 0;
+  bool resign_ok = false;
+  QString status;
   QRectF frame_rect{0, 80, 1000, 500};
   QRectF bottom{0, 600, 1000, 200};
 
@@ -43,6 +45,8 @@ public:
   QRectF board_frame_rect() const override { return frame_rect; }
   QRectF bottom_rect() const override { return bottom; }
   void refresh() override { ++refreshes; }
+  bool resign_enabled() const override { return resign_ok; }
+  void set_status(const QString& text) override { status = text; }
 
   int sent_count(const QString& action_type) const {
     int n = 0;

@@ -1,12 +1,15 @@
 #include <QtTest>
 
 #include "FakePhaseHost.h"
+#include "board/BoardView.h"
 #include "core/Clock.h"
 #include "core/FrameClock.h"
 #include "engine/Button.h"
 #include "engine/ColorRect.h"
+#include "engine/Label.h"
 #include "engine/StableHash.h"
 #include "foundation/notify/Notifications.h"
+#include "foundation/uikit/Parchment.h"
 #include "match/BoardGrey.h"
 #include "match/Crest.h"
 #include "match/FrameTick.h"
@@ -20,6 +23,7 @@
 #include "match/RevealFlow.h"
 #include "match/RoundEndFlow.h"
 #include "panels/GameOverPanel.h"
+#include "panels/ResignPanel.h"
 #include "panels/RoundEndPanel.h"
 #include "state/LocalGameState.h"
 #include "support/TestViewport.h"
@@ -33,6 +37,16 @@ QVariantMap entry(const QString& kind, const QString& text, const QString& team 
 
 QVariantMap card(const QString& id, const QString& team, int lane, const QString& column) {
   return {{"id", id}, {"team", team}, {"card_type", "knight"}, {"lane", lane}, {"column", column}};
+}
+
+// The first control of that class drawn under `root`.
+template <class T>
+T* shown(QGraphicsItem* root) {
+  for (QGraphicsItem* child : root->childItems()) {
+    if (auto* hit = qobject_cast<T*>(child->toGraphicsObject())) return hit;
+    if (T* deeper = shown<T>(child)) return deeper;
+  }
+  return nullptr;
 }
 
 QVariantMap state_in(const QString& phase, int castle_health = 20, QVariantList log = {}) {
@@ -324,6 +338,26 @@ private slots:
     QVERIFY(!r.flow->reveal()->playing());
   }
 
+  void a_click_during_the_scene_skips_it_and_never_reaches_the_board() {
+    Screen s(LocalGameState::REVEAL_FIXTURE);
+    PhaseFlow* flow = s.main->phases()->flow();
+    flow->arm_reveal_replay();
+    s.main->refresh();
+    QVERIFY(flow->reveal()->playing());
+    s.main->board()->pin_reveal_clock(0.5);
+    s.ui.frame();
+    QCOMPARE(flow->reveal()->dim_rects().size(), 2);
+    QSignalSpy pressed(s.main->board(), &BoardView::cell_pressed);
+    const QRectF cell = s.main->board()->cell_global_rect(3, "A");
+    QVERIFY(!cell.isEmpty());
+    s.ui.click_at(cell.center());
+    QVERIFY(!flow->reveal()->playing());
+    QVERIFY(pressed.isEmpty());
+    QVERIFY(flow->reveal()->dim_rects().isEmpty());
+    // Offline the replay acknowledges nothing.
+    QCOMPARE(flow->reveal()->ack_count(), 0);
+  }
+
   // ---- Round end -------------------------------------------------------------------------
 
   void continue_twice_sends_one_acknowledgement() {
@@ -469,6 +503,104 @@ private slots:
     const int id = over->panel_id();
     s.main->refresh();
     QCOMPARE(over->panel_id(), id);
+  }
+
+  // ---- Overlays --------------------------------------------------------------------------
+
+  void the_discard_pile_takes_a_ribbons_place_but_not_a_sheets() {
+    Rig r;
+    r.host.state = state_in("battle");
+    r.layer->push_ribbon("Your turn", {.tag = "turn"});
+    r.settle();
+    r.flow->overlays()->open_discard();
+    r.settle();
+    QVERIFY(r.flow->overlays()->discard_open());
+    QCOMPARE(r.layer->current_kind(), QString("panel"));
+    r.flow->overlays()->close_discard();
+    r.settle();
+
+    r.host.joined = true;
+    r.host.state = state_in("round_end");
+    r.flow->advance(r.host.state);
+    r.settle();
+    r.flow->overlays()->open_discard();
+    QVERIFY(!r.flow->overlays()->discard_open());
+    QCOMPARE(r.layer->current_id(), r.flow->round_end()->panel_id());
+  }
+
+  void the_menu_stays_shut_while_something_blocks_it_data() {
+    QTest::addColumn<QString>("blocker");
+    QTest::newRow("the reveal plays") << "reveal";
+    QTest::newRow("a confirm is open") << "confirm";
+    QTest::newRow("the discard pile is open") << "discard";
+  }
+  void the_menu_stays_shut_while_something_blocks_it() {
+    QFETCH(QString, blocker);
+    Rig r;
+    r.host.joined = true;
+    r.host.resign_ok = true;
+    if (blocker == "reveal") {
+      r.flow->advance(state_in("preparation"));
+      r.host.state = state_in("reveal");
+      r.flow->advance(r.host.state);
+      QVERIFY(r.flow->reveal()->playing());
+    } else {
+      r.host.state = state_in("battle");
+      if (blocker == "confirm") r.flow->overlays()->open_resign_confirm();
+      if (blocker == "discard") r.flow->overlays()->open_discard();
+    }
+    r.settle();
+    QVERIFY(!r.flow->overlays()->open_menu());
+    QVERIFY(!r.flow->overlays()->menu_open());
+  }
+
+  void quitting_resigns_only_when_resigning_is_allowed_data() {
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<bool>("acked");
+    QTest::newRow("no match to resign") << false << false;
+    QTest::newRow("live, acknowledged") << true << true;
+    QTest::newRow("live, never acknowledged") << true << false;
+  }
+  void quitting_resigns_only_when_resigning_is_allowed() {
+    QFETCH(bool, live);
+    QFETCH(bool, acked);
+    Rig r;
+    r.host.joined = live;
+    r.host.resign_ok = live;
+    r.host.state = state_in(live ? "battle" : "waiting");
+    int quits = 0;
+    r.flow->overlays()->quit_hook = [&] { ++quits; };
+    r.flow->overlays()->open_quit_confirm();
+    r.settle();
+    auto* ask = shown<ResignPanel>(r.layer);
+    QVERIFY(ask);
+    QCOMPARE(ask->objectName(), QString("QuitConfirm"));
+    QCOMPARE(ask->body_shown().isEmpty(), !live);
+    QVERIFY(shown<Label>(ask->keep_button()));
+    QCOMPARE(shown<Label>(ask->keep_button())->text(), live ? QString("Keep playing") : QString("Cancel"));
+    emit ask->resign_pressed();
+    QCOMPARE(r.host.sent_count("resign"), live ? 1 : 0);
+    QCOMPARE(quits, live ? 0 : 1);
+    if (live) {
+      if (acked) {
+        r.flow->overlays()->on_action_acked("resign", false);
+      } else {
+        r.ui.frame(1999);
+        QCOMPARE(quits, 0);
+        r.ui.frame(1);
+      }
+      QCOMPARE(quits, 1);
+    }
+    r.ui.frame(2500);
+    QCOMPARE(quits, 1);                         // a quit finishes once
+    QVERIFY(!r.flow->overlays()->open_menu());  // and nothing opens after it
+  }
+
+  void resigning_without_a_seat_only_says_so() {
+    Rig r;
+    r.flow->overlays()->resign();
+    QCOMPARE(r.host.status, MatchOverlays::RESIGN_NEEDS_LIVE);
+    QVERIFY(r.host.sent.isEmpty());
   }
 
   void entering_game_over_closes_the_open_overlays() {
