@@ -23,6 +23,8 @@ public:
   QList<QPair<QString, QVariantMap>> sent;
   int refreshes = 0;
   bool resign_ok = false;
+  QVariantList lit;      // what the board lights
+  QVariantList log_lit;  // what the battle log has lit
   QString status;
   QRectF frame_rect{0, 80, 1000, 500};
   QRectF bottom{0, 600, 1000, 200};
@@ -46,6 +48,8 @@ public:
   QRectF bottom_rect() const override { return bottom; }
   void refresh() override { ++refreshes; }
   bool resign_enabled() const override { return resign_ok; }
+  void light_log_cells(const QVariantList& cells) override { lit = cells; }
+  QVariantList battle_log_cells() const override { return log_lit; }
   void set_status(const QString& text) override { status = text; }
 
   int sent_count(const QString& action_type) const {

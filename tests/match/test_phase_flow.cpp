@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "FakePhaseHost.h"
+#include "board/BoardCell.h"
 #include "board/BoardView.h"
 #include "core/Clock.h"
 #include "core/FrameClock.h"
@@ -10,10 +11,12 @@
 #include "engine/StableHash.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/uikit/Parchment.h"
+#include "match/BattleLog.h"
 #include "match/BoardGrey.h"
 #include "match/Crest.h"
 #include "match/FrameTick.h"
 #include "match/GameOverFlow.h"
+#include "match/HoverPreviews.h"
 #include "match/Main.h"
 #include "match/MatchOverlays.h"
 #include "match/MatchPhases.h"
@@ -23,6 +26,7 @@
 #include "match/RevealFlow.h"
 #include "match/RoundEndFlow.h"
 #include "panels/GameOverPanel.h"
+#include "panels/HoverCard.h"
 #include "panels/ResignPanel.h"
 #include "panels/RoundEndPanel.h"
 #include "state/LocalGameState.h"
@@ -235,6 +239,19 @@ private slots:
     QCOMPARE(tick->runs(), runs + 1);  // the screen's tick ran once in that frame
   }
 
+  void hover_previews_pin_the_card_and_light_a_log_row() {
+    Screen s(LocalGameState::BATTLE_FIXTURE);
+    QVERIFY(HoverPreviews::hover_cell(s.main, 8, "B"));
+    Control* pinned = s.main->hover()->pinned_to();
+    QVERIFY(pinned);
+    QVERIFY(s.main->board()->cell_at(8, "B")->occupant_views().contains(pinned));
+    QVERIFY(!HoverPreviews::hover_cell(s.main, 99, "Z"));
+    // The move of row 39 lights its two cells; the log's lit cells follow.
+    QVERIFY(HoverPreviews::hover_log(s.main, 39, true));
+    QCOMPARE(s.main->battle_log()->lit_cells().size(), 2);
+    QVERIFY(!HoverPreviews::hover_hand(s.main, "no such card"));
+  }
+
   // ---- Ribbons ---------------------------------------------------------------------------
 
   void turn_handovers_in_one_snapshot_give_one_ribbon_data() {
@@ -417,6 +434,21 @@ private slots:
     QCOMPARE(r.layer->current_id(), r.flow->round_end()->panel_id());
     emit r.flow->round_end()->panel()->continue_pressed();
     QCOMPARE(r.host.sent_count(RoundEndFlow::ACK_ACTION), 2);
+  }
+
+  void the_sheets_highlight_rows_light_the_board_until_it_closes() {
+    Rig r;
+    r.host.joined = true;
+    r.host.log_lit = QVariantList{QVariantMap{{"lane", 2}, {"column", "C"}}};
+    r.host.state = state_in("round_end");
+    r.flow->advance(r.host.state);
+    const QVariantList row{QVariantMap{{"lane", 5}, {"column", "A"}}, QVariantMap{{"lane", 6}, {"column", "A"}}};
+    emit r.flow->round_end()->panel()->cells_lit(row);
+    QCOMPARE(r.host.lit, row);
+    r.host.state = state_in("preparation");
+    r.flow->advance(r.host.state);
+    QVERIFY(!r.flow->round_end()->open());
+    QCOMPARE(r.host.lit, r.host.log_lit);
   }
 
   void offline_no_sheet_opens_and_nothing_is_sent() {
