@@ -2,8 +2,6 @@
 
 #include <QMetaMethod>
 
-#include <QTimer>
-
 #include "board/BoardView.h"
 #include "core/FrameClock.h"
 #include "core/log/Log.h"
@@ -51,9 +49,19 @@ Main::Main(QGraphicsItem* parent)
 }
 
 Main::~Main() {
-  // Children go with the screen; the offline store is a QObject child too.
-  // Disconnect from a client handed in, which outlives the screen.
-  if (client && client->parent() != this) client->disconnect(this);
+  // The collaborators go before the nodes (members before the base), while a
+  // node being freed may still signal (a closing popover, an ending drag):
+  // every signal into the screen is cut first. A client handed in outlives
+  // the screen.
+  QObject::disconnect(&DragDrop::instance(), nullptr, this, nullptr);
+  if (client) QObject::disconnect(client, nullptr, this, nullptr);
+  for (QObject* child : children()) QObject::disconnect(child, nullptr, this, nullptr);
+  QList<QGraphicsItem*> items = childItems();
+  while (!items.isEmpty()) {
+    QGraphicsItem* item = items.takeLast();
+    if (QGraphicsObject* node = item->toGraphicsObject()) QObject::disconnect(node, nullptr, this, nullptr);
+    items.append(item->childItems());
+  }
 }
 
 void Main::entered_scene() {
@@ -143,15 +151,13 @@ void Main::build() {
 
   // 16. A client the shell hands over already seated: joined, after this call chain.
   if (client && client->is_joined()) {
-    QPointer<Main> self(this);
-    QTimer::singleShot(0, this, [self] {
-      if (!self) return;
-      if (self->hooks.joined)
-        self->hooks.joined();
-      else {
-        self->debug_bar()->set_game_id(self->client->game_id());
-        self->refresh();
+    FrameClock::instance().defer(this, [this] {
+      if (hooks.joined) {
+        hooks.joined();
+        return;
       }
+      debug_bar()->set_game_id(client->game_id());
+      refresh();
     });
   }
 }

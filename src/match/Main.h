@@ -148,8 +148,9 @@ public:
 
   // Makes the board; the default makes the terraced island (BoardTerracesView).
   std::function<BoardView*(QGraphicsItem* parent)> board_factory;
-  // Makes the tutorial coach (a control that names itself "Coach"); none
-  // builds no coach, and every call on the coach is then skipped.
+  // Makes the tutorial coach (a control that names itself "Coach"), given
+  // the screen (its `setup`) before the build places it; none builds no
+  // coach, and every call on the coach is then skipped.
   std::function<Control*(Main* screen)> coach_factory;
   // Makes the phone frame ("MobileShell") and info sheet ("InfoSheet") when
   // the phone layout is in use; none builds neither.

@@ -96,7 +96,10 @@ void MatchScene::make_scene_children() {
   context->set_h_size_flags(Control::SIZE_EXPAND_FILL);
   context->set_custom_minimum_size({0, ContextPanel::ROW_HEIGHT});
   battle_log = named(new BattleLog(), QStringLiteral("BattleLog"), row);
-  battle_log->set_custom_minimum_size({BATTLE_LOG_WIDTH, ContextPanel::ROW_HEIGHT});
+  // The log takes about 30 % of the row, never less than it needs to read.
+  battle_log->set_custom_minimum_size({BATTLE_LOG_MIN_WIDTH, ContextPanel::ROW_HEIGHT});
+  battle_log->set_h_size_flags(Control::SIZE_EXPAND_FILL);
+  battle_log->set_stretch_ratio(BATTLE_LOG_SHARE);
 
   opponent_avatar = named(new AvatarFrame(), Main::OPPONENT_AVATAR, screen);
   opponent_avatar->set_side(int(AVATAR_SIDE));

@@ -1,5 +1,7 @@
 #include "panels/HandPanel.h"
 
+#include <QHash>
+
 #include <utility>
 
 #include "core/Rec.h"
@@ -60,48 +62,63 @@ void HandPanel::bind_state(const QVariantMap& state) {
   const int size = int(Rec::whole_part(Rec::map(state, MatchKeys::HAND_SIZES).value(team), 0));
   const int coins = int(Rec::whole_part(Rec::map(state, MatchKeys::POINTS).value(team), 0));
   _phase = Rec::text(state, MatchKeys::PHASE);
+  const QVariantList made_of{team, hand, size, coins, _phase};
+  if (made_of == _cards_of && !cards().isEmpty()) {
+    set_place_type(_armed);
+    return;
+  }
+  _cards_of = made_of;
 
-  // A card being dragged is kept and bound again: freeing the source would
-  // end the player's drag at every refresh of the match.
-  HandCard* lifted = nullptr;
+  // The cards already shown are bound again where their type is still held
+  // (a refresh comes with every snapshot, and making a card is costly); a
+  // card being dragged is among them, so the player's drag lives on. Cards
+  // no longer held go.
+  QHash<QString, HandCard*> kept;
   for (HandCard* old : cards()) {
-    if (old == DragDrop::instance().source() && old->team() == team && !old->card_type().isEmpty()) {
-      lifted = old;
+    if (!kept.contains(old->objectName())) {
+      kept.insert(old->objectName(), old);
       continue;
     }
     old->set_visible(false);
     _cards->remove_child(old);
     old->deleteLater();
   }
+  int next = 0;
+  const auto reuse = [&](const QString& name) -> HandCard* {
+    HandCard* card = kept.take(name);
+    if (!card) {
+      card = new HandCard();
+      card->setObjectName(name);
+      _cards->add_child(card);
+      // The face-down card arms nothing.
+      if (name != HIDDEN_CARD) connect(card, &HandCard::clicked, this, &HandPanel::on_card_clicked);
+    } else {
+      card->set_inert(false);
+      card->set_selected(false);
+    }
+    // Moving a child re-inserts its siblings: only a card out of place moves.
+    if (card->index_in_parent() != next) _cards->move_child(card, next);
+    ++next;
+    return card;
+  };
 
   if (Rec::is_map(hand)) {
     const QVariantMap counts = hand.toMap();
     for (const QString& type : HAND_ORDER) {
       const int count = int(Rec::whole_part(counts.value(type), 0));
       if (count <= 0) continue;
-      HandCard* card = lifted && lifted->card_type() == type ? std::exchange(lifted, nullptr) : nullptr;
-      if (card) {
-        _cards->move_child(card, _cards->child_controls().size() - 1);
-      } else {
-        card = new HandCard();
-        card->setObjectName(CARD_PREFIX + type);
-        _cards->add_child(card);
-        connect(card, &HandCard::clicked, this, &HandPanel::on_card_clicked);
-      }
-      card->bind_known(team, type, count, coins);
+      reuse(CARD_PREFIX + type)->bind_known(team, type, count, coins);
     }
   } else {
-    auto* card = new HandCard();
-    card->setObjectName(HIDDEN_CARD);
-    _cards->add_child(card);
-    card->bind_hidden(size, team);
+    reuse(HIDDEN_CARD)->bind_hidden(size, team);
   }
-  // The type being dragged is no longer held: that drag ends with its card.
-  if (lifted) {
-    DragDrop::instance().cancel();
-    lifted->set_visible(false);
-    _cards->remove_child(lifted);
-    lifted->deleteLater();
+  // A card whose type is no longer held goes; when it was being dragged, that
+  // drag ends with it.
+  for (HandCard* gone : std::as_const(kept)) {
+    if (gone == DragDrop::instance().source()) DragDrop::instance().cancel();
+    gone->set_visible(false);
+    _cards->remove_child(gone);
+    gone->deleteLater();
   }
 
   if (!_armed.isEmpty() && !has_type(_armed)) {

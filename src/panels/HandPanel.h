@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include "board/BoardHosts.h"
@@ -65,4 +66,6 @@ private:
   HBoxContainer* _cards = nullptr;
   QString _armed;
   QString _phase;
+  // What the cards were last made from; the same again keeps them as they are.
+  QVariantList _cards_of;
 };

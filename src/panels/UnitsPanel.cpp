@@ -154,11 +154,20 @@ void UnitsPanel::bind(const QVariantMap& state, const QString& viewer_team) {
   _reach->set_text(reach_hint_text());
   _reach->set_visible(match.has_enemy_reach() && !Keybinds::cap_text(REACH_ACTION).isEmpty());
 
+  const QVariantList units = ordered_units(state, viewer_team);
+  // A refresh comes with every snapshot; rows made from the same records
+  // stay, and so does the player's scroll.
+  if (_has_rows && units == _rows_of && _read_only == _rows_read_only) {
+    fit_rows();
+    return;
+  }
+  _has_rows = true;
+  _rows_of = units;
+  _rows_read_only = _read_only;
   for (Control* old : _grid->child_controls()) {
     _grid->remove_child(old);
     old->deleteLater();
   }
-  const QVariantList units = ordered_units(state, viewer_team);
   _empty->set_visible(units.isEmpty());
   _scroll->set_visible(!units.isEmpty());
   for (const QVariant& card : units) _grid->add_child(unit_row(card.toMap()));

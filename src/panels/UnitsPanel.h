@@ -87,6 +87,10 @@ private:
 
   bool _built = false;
   bool _read_only = false;
+  // What the rows were last made from; the same again keeps them (and the scroll).
+  QVariantList _rows_of;
+  bool _rows_read_only = false;
+  bool _has_rows = false;
   Label* _title = nullptr;
   Label* _reach = nullptr;
   Label* _hint = nullptr;

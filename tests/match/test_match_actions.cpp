@@ -252,6 +252,27 @@ private slots:
     QVERIFY(!pop->isVisible());
   }
 
+  void primary_button_data() {
+    QTest::addColumn<QString>("phase");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("battle ends the turn") << "battle"
+                                          << "end_turn";
+    QTest::newRow("preparation readies") << "preparation"
+                                         << "team_ready";
+    QTest::newRow("round end readies") << "round_end"
+                                       << "team_ready";
+  }
+  void primary_button() {
+    QFETCH(QString, phase);
+    QFETCH(QString, action);
+    Screen s(board_state(phase));
+    LogCapture log;
+    emit s.main->hud()->primary_pressed();
+    const QList<LogRecord> sent = log.events("action_sent");
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].value("action_type").toString(), action);
+  }
+
   // --- Refusals ----------------------------------------------------------------
   void offline_commands_are_refused_data() {
     QTest::addColumn<QString>("command");

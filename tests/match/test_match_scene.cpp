@@ -94,6 +94,15 @@ private slots:
     QVERIFY(!s.main->live_seat());
     QCOMPARE(s.main->context_panel()->showing(), QString("hand"));
   }
+
+  void a_missing_fixture_shows_an_empty_board() {
+    Screen s([](Main* m) { m->fixture_path = "/nonexistent/fixture.json"; });
+    QVERIFY(s.main->offline_store()->state().isEmpty());
+    QVERIFY(s.main->board()->snapshot().isEmpty());
+    QCOMPARE(s.main->offline_store()->load_serial(), 1);
+    s.main->primary_action();
+    QCOMPARE(s.main->status_text(), QString("Ready needs a live game"));
+  }
 };
 
 QTEST_MAIN(TestMatchScene)

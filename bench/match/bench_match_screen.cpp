@@ -1,0 +1,143 @@
+// The whole match screen at 1920×1080 on the battle fixture, offline: a full
+// refresh (every part of the screen bound to the state again), then one frame
+// (16 ms of the manual clock and an offscreen render of the scene) next to a
+// full-window pixmap blit in the same run (the floor). Also the process's peak
+// and resident memory after each half of 1,000 refreshes and of 1,000
+// frames, so growth between the halves shows. Prints medians in milliseconds.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "Median.h"
+#include "board/BoardView.h"
+#include "core/Clock.h"
+#include "engine/Viewport.h"
+#include "match/BattleLog.h"
+#include "match/Hud.h"
+#include "match/Main.h"
+#include "panels/ContextPanel.h"
+#include "panels/HandPanel.h"
+#include "panels/HoverCard.h"
+#include "panels/PlayerBanner.h"
+#include "panels/UnitsPanel.h"
+#include "state/LocalGameState.h"
+
+namespace {
+
+constexpr int WIDTH = 1920, HEIGHT = 1080, WARMUP = 60, RUNS = 1000;
+
+// VmHWM (peak) and VmRSS (now) of this process, in MB.
+std::pair<double, double> memory_mb() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  double peak = 0, now = 0;
+  if (!status.open(QIODevice::ReadOnly)) return {0, 0};
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    const auto kb = [&] { return line.simplified().split(' ').value(1).toDouble() / 1024.0; };
+    if (line.startsWith("VmHWM:")) peak = kb();
+    if (line.startsWith("VmRSS:")) now = kb();
+  }
+  return {peak, now};
+}
+
+void print_memory(const char* when) {
+  const auto [peak, now] = memory_mb();
+  std::printf("  memory after %s: peak %.1f MB, resident %.1f MB\n", when, peak, now);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ManualClockScope clock;
+  Viewport view;
+  view.set_canvas_size({WIDTH, HEIGHT});
+  auto* screen = new Main();
+  screen->live_flags = false;
+  screen->fixture_path = LocalGameState::BATTLE_FIXTURE;
+  view.root()->add_child(screen);
+  if (screen->bound_state().value(QStringLiteral("phase")).toString() != QLatin1String("battle")) {
+    std::fprintf(stderr, "battle fixture not shown\n");
+    return 1;
+  }
+  for (int i = 0; i < WARMUP; ++i) clock.advance(16);
+  // B_HIDE=Layout/Bottom,Crest hides nodes of the screen, to see what each one costs a frame.
+  for (const QString& path : qEnvironmentVariable("B_HIDE").split(',', Qt::SkipEmptyParts))
+    if (auto* node = screen->find_as<Control>(path)) node->set_visible(false);
+
+  QElapsedTimer timer;
+  std::vector<double> refresh_ms;
+  for (int i = 0; i < WARMUP; ++i) screen->refresh();
+  for (int i = 0; i < RUNS; ++i) {
+    timer.start();
+    screen->refresh();
+    refresh_ms.push_back(timer.nsecsElapsed() / 1e6);
+    // Between two snapshots the program's event loop runs: controls a
+    // refresh replaced are freed there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (i == RUNS / 2 - 1) print_memory("500 refreshes");
+  }
+  // B_PARTS=1: what each part's bind costs on its own.
+  if (qEnvironmentVariableIsSet("B_PARTS")) {
+    const QVariantMap& state = screen->bound_state();
+    const auto part = [&](const char* name, const std::function<void()>& bind) {
+      std::vector<double> ms;
+      for (int i = 0; i < 200; ++i) {
+        timer.start();
+        bind();
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+      std::printf("  %s: median %.3f ms\n", name, median(ms));
+    };
+    part("top bar", [&] { screen->hud()->bind_state(state, "blue"); });
+    part("board", [&] { screen->board()->bind_state(state); });
+    part("context panel", [&] { screen->context_panel()->bind_state(state, "blue", "", "", false); });
+    part("  banner", [&] { screen->context_panel()->banner()->bind_plate(state, "blue"); });
+    part("  hand", [&] { screen->hand()->bind_state(state); });
+    part("  units", [&] { screen->context_panel()->units()->bind(state, "blue"); });
+    part("battle log", [&] { screen->battle_log()->bind_state(state, "blue"); });
+    part("hover card", [&] { screen->hover()->refresh(); });
+  }
+  std::printf("full refresh of the match screen from the battle fixture: median %.3f ms\n", median(refresh_ms));
+  print_memory("1000 refreshes");
+
+  QImage frame(WIDTH, HEIGHT, QImage::Format_ARGB32_Premultiplied);
+  QGraphicsScene* scene = view.graphics_scene();
+  const auto render = [&] {
+    frame.fill(Qt::black);
+    QPainter p(&frame);
+    scene->render(&p, QRectF(0, 0, WIDTH, HEIGHT), QRectF(0, 0, WIDTH, HEIGHT));
+  };
+  for (int i = 0; i < WARMUP; ++i) {
+    clock.advance(16);
+    render();
+  }
+  const QPixmap full = QPixmap::fromImage(frame);
+  QImage target(WIDTH, HEIGHT, QImage::Format_ARGB32_Premultiplied);
+  target.fill(Qt::black);
+  std::vector<double> frame_ms, blit_ms;
+  for (int i = 0; i < RUNS; ++i) {
+    timer.start();
+    clock.advance(16);
+    render();
+    frame_ms.push_back(timer.nsecsElapsed() / 1e6);
+    timer.start();
+    QPainter p(&target);
+    p.drawPixmap(0, 0, full);
+    p.end();
+    blit_ms.push_back(timer.nsecsElapsed() / 1e6);
+    if (i == RUNS / 2 - 1) print_memory("500 frames");
+  }
+  if (argc > 1) frame.save(QString::fromLocal8Bit(argv[1]));
+  const double f = median(frame_ms), b = median(blit_ms);
+  std::printf("one frame of the whole match screen in battle, %dx%d: median %.3f ms\n", WIDTH, HEIGHT, f);
+  std::printf("full-window pixmap blit (floor): median %.3f ms\n", b);
+  std::printf("ratio: %.2fx the blit\n", f / b);
+  print_memory("1000 frames");
+  return 0;
+}
