@@ -1,3 +1,4 @@
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "FakePhaseHost.h"
@@ -11,6 +12,7 @@
 #include "engine/StableHash.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/uikit/Parchment.h"
+#include "foundation/uikit/UiTokens.h"
 #include "match/BattleLog.h"
 #include "match/BoardGrey.h"
 #include "match/Crest.h"
@@ -285,6 +287,59 @@ private slots:
     QVERIFY(!r.layer->waiting_tags().contains("turn"));
   }
 
+  void a_join_announces_once_and_offline_only_new_turns_data() {
+    QTest::addColumn<bool>("joined");
+    QTest::newRow("joined") << true;
+    QTest::newRow("offline") << false;
+  }
+  void a_join_announces_once_and_offline_only_new_turns() {
+    QFETCH(bool, joined);
+    Rig r;
+    r.host.joined = joined;
+    QSignalSpy attention(r.flow, &PhaseFlow::attention_wanted);
+    QVariantList log{entry("phase", "Battle phase begins"), entry("turn", "Wren's turn", "blue")};
+    QVariantMap state = state_in("battle", 20, log);
+    r.flow->ribbons()->consider(state);
+    r.settle();
+    // The baseline: a joined player who arrives in battle sees the turn once.
+    QCOMPARE(r.layer->current_text(), joined ? QString("Your turn") : QString());
+    r.flow->ribbons()->consider(state);  // a refresh repeats nothing
+    r.settle();
+    QVERIFY(!r.layer->waiting_tags().contains("turn"));
+    if (r.layer->current_id() >= 0) r.layer->dismiss(r.layer->current_id());
+    r.settle();
+    QCOMPARE(attention.size(), 0);
+    // A new handover to the viewer: a ribbon either way, attention only joined.
+    log << entry("turn", "Red's turn", "red") << entry("turn", "Wren again", "blue");
+    state["battle_logs"] = log;
+    r.flow->ribbons()->consider(state);
+    r.settle();
+    QCOMPARE(r.layer->current_text(), QString("Your turn"));
+    QCOMPARE(r.layer->current_subline(), QString("Wren again"));
+    QCOMPARE(attention.size(), joined ? 1 : 0);
+  }
+
+  void the_first_preparation_of_a_join_says_which_side_the_player_plays() {
+    Rig r;
+    r.host.joined = true;
+    r.host.viewer = "red";
+    QVariantMap prep = state_in("preparation");
+    prep["round_number"] = 1;
+    r.flow->ribbons()->consider(prep);
+    r.settle();
+    QCOMPARE(r.layer->current_text(), QString("Preparation"));
+    QCOMPARE(r.layer->current_chip_line(), QString("You play Red"));
+    QCOMPARE(r.layer->current_chip_line_color(), UiTokens::RED_TEXT);
+    r.layer->dismiss(r.layer->current_id());
+    // The same join entering the preparation again: no side line.
+    QVariantMap battle = state_in("battle");
+    r.flow->ribbons()->consider(battle);
+    r.flow->ribbons()->consider(prep);
+    r.settle();
+    QCOMPARE(r.layer->current_text(), QString("Preparation"));
+    QCOMPARE(r.layer->current_chip_line(), QString());
+  }
+
   void the_battle_ribbon_waits_for_the_reveal_scene() {
     Rig r;
     r.host.joined = true;
@@ -373,6 +428,28 @@ private slots:
     QVERIFY(flow->reveal()->dim_rects().isEmpty());
     // Offline the replay acknowledges nothing.
     QCOMPARE(flow->reveal()->ack_count(), 0);
+  }
+
+  void who_joins_during_the_reveal_acknowledges_unless_the_coach_holds_it_data() {
+    QTest::addColumn<bool>("coach_holds");
+    QTest::newRow("no coach") << false;
+    QTest::newRow("the coach's reveal lesson") << true;
+  }
+  void who_joins_during_the_reveal_acknowledges_unless_the_coach_holds_it() {
+    QFETCH(bool, coach_holds);
+    Rig r;
+    r.host.joined = true;
+    r.host.coach_on = r.host.coach_hold = coach_holds;
+    r.host.state = state_in("reveal");
+    r.flow->advance(r.host.state);  // no preparation seen in this join
+    r.settle();
+    QCOMPARE(r.board.reveal_begun, 0);
+    QCOMPARE(r.layer->current_text(), QString("Reveal"));
+    QCOMPARE(r.host.sent_count(RevealFlow::ACK_ACTION), coach_holds ? 0 : 1);
+    if (coach_holds) {
+      r.flow->reveal()->release_hold();  // the coach's Next
+      QCOMPARE(r.host.sent_count(RevealFlow::ACK_ACTION), 1);
+    }
   }
 
   // ---- Round end -------------------------------------------------------------------------
