@@ -1,6 +1,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <qcoro/qcorosignal.h>
+
 #include "FakePhaseHost.h"
 #include "board/BoardCell.h"
 #include "board/BoardView.h"
@@ -33,6 +35,37 @@
 #include "panels/RoundEndPanel.h"
 #include "state/LocalGameState.h"
 #include "support/TestViewport.h"
+
+// Holds the server's answer to a rematch request or a leave until opened.
+class Gate : public QObject {
+  Q_OBJECT
+signals:
+  void open();
+};
+
+// A screen whose requests wait at a gate, and whose leave succeeds.
+class GatedHost : public FakePhaseHost {
+public:
+  Gate gate;
+  int rematches = 0;
+  int leaves = 0;
+  int offline = 0;
+  QVariantMap rematch;
+  QString me = QStringLiteral("p-me");
+  QString player_id() const override { return me; }
+  QVariantMap rematch_record() const override { return rematch; }
+  QCoro::Task<QVariantMap> request_rematch() override {
+    ++rematches;
+    co_await qCoro(&gate, &Gate::open);
+    co_return QVariantMap();
+  }
+  QCoro::Task<bool> leave() override {
+    ++leaves;
+    co_await qCoro(&gate, &Gate::open);
+    co_return true;
+  }
+  void go_offline() override { ++offline; }
+};
 
 namespace {
 QVariantMap entry(const QString& kind, const QString& text, const QString& team = QString()) {
@@ -710,6 +743,49 @@ private slots:
     r.flow->overlays()->resign();
     QCOMPARE(r.host.status, MatchOverlays::RESIGN_NEEDS_LIVE);
     QVERIFY(r.host.sent.isEmpty());
+  }
+
+  void one_rematch_request_at_a_time_and_none_once_asked() {
+    TestViewport ui({1000, 800});
+    GatedHost host;
+    auto* layer = new Notifications();
+    ui.root()->add_child(layer);
+    layer->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
+    host.notifications = layer;
+    host.joined = true;
+    GameOverFlow over(&host);
+    QVariantMap state = state_in("game_over", 0, {entry("win", "Red wins", "red")});
+    state["winner"] = "red";
+    over.show(state);
+    layer->flush();
+    ui.frame();
+    QVERIFY(over.open());
+    over.press_rematch();
+    over.press_rematch();  // in flight: nothing more
+    QCOMPARE(host.rematches, 1);
+    QVERIFY(over.busy());
+    QVERIFY(over.panel()->rematch_button()->is_disabled());
+    emit host.gate.open();
+    QCoreApplication::processEvents();
+    QVERIFY(!over.busy());
+    host.rematch = {{"requested", QVariantList{host.me}}};
+    over.sync_rematch();
+    over.press_rematch();  // already asked
+    QCOMPARE(host.rematches, 1);
+    QCOMPARE(over.rematch_sent_count, 1);
+
+    // Main menu without the shell listening: the sheet closes, the grey goes, the screen goes offline.
+    BoardGrey grey;
+    over.set_grey(&grey);
+    over.set_grey_shown(true);
+    over.press_back();
+    emit host.gate.open();
+    QCoreApplication::processEvents();
+    QCOMPARE(host.leaves, 1);
+    QCOMPARE(host.offline, 1);
+    QCOMPARE(host.refreshes, 1);
+    QVERIFY(!over.open());
+    QVERIFY(!grey.isVisible());
   }
 
   void entering_game_over_closes_the_open_overlays() {
