@@ -788,6 +788,18 @@ private slots:
     QVERIFY(!grey.isVisible());
   }
 
+  void the_rematch_preview_shows_the_other_players_answer() {
+    Screen s(LocalGameState::RUINS_FIXTURE);
+    GameOverFlow* over = s.main->phases()->flow()->game_over();
+    QVERIFY(over->panel()->rematch_button()->is_disabled());
+    s.main->phases()->preview_rematch("p-me", {{"username", "Rook"}}, {{"requested", QVariantList{"p-rook"}}});
+    QVERIFY(!over->panel()->rematch_button()->is_disabled());
+    QCOMPARE(over->panel()->note_text(), QString("Rook wants a rematch"));
+    s.main->phases()->preview_rematch("p-me", {{"username", "Rook"}}, {{"left", QVariantList{"p-rook"}}});
+    QCOMPARE(over->panel()->note_text(), QString("Rook left"));
+    QVERIFY(over->panel()->rematch_button()->is_disabled());
+  }
+
   void entering_game_over_closes_the_open_overlays() {
     Rig r;
     r.host.state = state_in("battle");
