@@ -30,6 +30,8 @@
 #include "match/RevealFlow.h"
 #include "match/RoundEndFlow.h"
 #include "panels/GameOverPanel.h"
+#include "panels/HandCard.h"
+#include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
 #include "panels/ResignPanel.h"
 #include "panels/RoundEndPanel.h"
@@ -227,6 +229,33 @@ private slots:
       QMouseEvent event(t, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
       QCOMPARE(MotionHolds::fall_swallows(&event), swallowed);
     }
+  }
+
+  void cards_fly_home_to_the_hand_or_the_opponents_plate() {
+    Screen s(LocalGameState::ROUND_END_FIXTURE);
+    MatchPhases* phases = s.main->phases();
+    HandCard* card = nullptr;
+    QString type;
+    for (const QString& t : HandPanel::HAND_ORDER)
+      if ((card = s.main->hand()->card_for(t)) && card->isVisible()) {
+        type = t;
+        break;
+      }
+    QVERIFY(card);
+    QCOMPARE(phases->flight_target("blue", type), card->global_rect());
+    QCOMPARE(phases->flight_target("blue", ""), s.main->hand()->global_rect());
+    auto* plate = s.main->find_as<Control>("Layout/Hud/Margin/Row/Plate");
+    QVERIFY(plate);
+    const QRectF other = phases->flight_target("red", "knight");
+    QVERIFY(!other.isEmpty());
+    QVERIFY(plate->global_rect().contains(other.center()));
+  }
+
+  void with_no_hand_shown_the_cards_land_on_their_castle() {
+    // In battle the context panel shows the units, not the hand.
+    Screen s(LocalGameState::BATTLE_FIXTURE);
+    QVERIFY(!s.main->hand()->isVisible() || s.main->hand()->global_rect().height() <= 1);
+    QVERIFY(s.main->phases()->flight_target("blue", "knight").isEmpty());
   }
 
   void f1_opens_the_developer_drawer_during_a_hold() {
