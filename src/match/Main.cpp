@@ -66,8 +66,9 @@ void Main::entered_scene() {
 
 void Main::build() {
   _built = true;
-  // 1. Logging is set up by the program before any screen; the pointer shapes
-  // are registered once.
+  // 1. Logging (once per process; later calls change nothing) and the
+  // pointer shapes.
+  Log::setup();
   if (!Cursors::registered()) Cursors::register_cursors();
 
   // 2. The page colour and the board's frame.
