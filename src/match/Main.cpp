@@ -85,7 +85,7 @@ void Main::build() {
     _dev->own_client = true;
   }
 
-  // 5.–9. Every signal of the parts.
+  // 5.–9. The signals of the client, the panels, the chrome and the developer bar.
   connect_parts();
   _scene->debug_bar->set_host_url(GameClient::default_host());
   _scene->debug_bar->set_status(OFFLINE_STATUS);
