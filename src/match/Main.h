@@ -29,6 +29,7 @@ class Hud;
 class LaunchFlags;
 class LongPress;
 class MatchInput;
+class MatchPhases;
 class MatchScene;
 class Notifications;
 class PanelContainer;
@@ -147,8 +148,9 @@ public:
 
   // Makes the board; the default makes the terraced island (BoardTerracesView).
   std::function<BoardView*(QGraphicsItem* parent)> board_factory;
-  // Makes the tutorial coach (a control that names itself "Coach"); none
-  // builds no coach, and every call on the coach is then skipped.
+  // Makes the tutorial coach (a control that names itself "Coach"), given
+  // the screen (its `setup`) before the build places it; none builds no
+  // coach, and every call on the coach is then skipped.
   std::function<Control*(Main* screen)> coach_factory;
   // Makes the phone frame ("MobileShell") and info sheet ("InfoSheet") when
   // the phone layout is in use; none builds neither.
@@ -304,6 +306,10 @@ public:
   LaunchFlags* launch_flags() const { return _flags.get(); }
   // Input routing, the connection banner and the timer warnings (once built).
   MatchInput* input() const { return _input; }
+  // The phase flow: holds, ribbons, reveal, round end, game over, overlays, frame tick.
+  MatchPhases* phases() const { return _phases; }
+  // Something listens to `match_left` (the shell is there).
+  bool match_left_heard() const;
 
 signals:
   // The player left the match; the shell shows the title.
@@ -330,5 +336,6 @@ private:
   std::unique_ptr<LaunchFlags> _flags;
   LocalGameState* _offline = nullptr;
   MatchInput* _input = nullptr;
+  MatchPhases* _phases = nullptr;
   bool _built = false;
 };
