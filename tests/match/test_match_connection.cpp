@@ -11,14 +11,17 @@
 #include "board/BoardView.h"
 #include "core/FrameClock.h"
 #include "core/Rec.h"
+#include "foundation/notify/Notifications.h"
 #include "foundation/settings/SettingsStore.h"
 #include "match/ConnectionBanner.h"
 #include "match/Hud.h"
 #include "match/Main.h"
 #include "match/MatchInput.h"
+#include "match/MatchOverlays.h"
 #include "match/MatchPhases.h"
 #include "match/PhaseFlow.h"
 #include "match/RevealFlow.h"
+#include "match/RoundEndFlow.h"
 #include "match/Selection.h"
 #include "net/GameClient.h"
 #include "support/StandInServer.h"
@@ -228,6 +231,26 @@ private slots:
     QTRY_COMPARE(sent(host, RevealFlow::ACK_ACTION), 1);
   }
 
+  // Enter on the round-end sheet sends the acknowledgement through the
+  // round-end flow, once however often it is pressed.
+  void enter_on_the_round_end_sheet_acknowledges_once() {
+    GameClient host, guest;
+    Screen s(&host);
+    s.main->setting_overrides = {{"auto_continue", false}};
+    QVERIFY(two_players(host, guest));
+    QVERIFY(push(host, fixture("round_end", 100001)));
+    s.main->notifications()->flush();
+    s.ui.frame();
+    RoundEndFlow* round_end = s.main->phases()->flow()->round_end();
+    QVERIFY(round_end->showing());
+    s.ui.press(Qt::Key_Return);
+    s.ui.press(Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(round_end->ack_count(), 1);
+    QCOMPARE(s.main->phases()->flow()->phase_ack_sent(), RoundEndFlow::ACK_MEMORY);
+    QCOMPARE(s.menus, 0);
+    QTRY_COMPARE(sent(host, RoundEndFlow::ACK_ACTION), 1);
+  }
+
   // Going offline forgets which phase was acknowledged: the memory belongs to
   // the connection that sent it.
   void going_offline_forgets_the_acknowledgement() {
@@ -239,9 +262,12 @@ private slots:
     s.ui.frame();
     PhaseFlow* flow = s.main->phases()->flow();
     QCOMPARE(flow->phase_ack_sent(), RevealFlow::ACK_MEMORY);
+    flow->overlays()->open_quit_confirm();
+    QVERIFY(flow->overlays()->quit_confirm_open());
     s.main->go_offline();
     QVERIFY(!host.is_joined());
     QCOMPARE(flow->phase_ack_sent(), QString());
+    QVERIFY(!flow->overlays()->confirm_open());
     QCOMPARE(s.main->status_text(), QStringLiteral("Offline fixture"));
   }
 };
