@@ -29,14 +29,6 @@
 #include "panels/PlayerBanner.h"
 #include "state/MatchStateView.h"
 
-namespace {
-
-// The settings modal and the suggestion form are layers of their own screens,
-// added as direct children of the match screen.
-const QStringList FORMS = {QStringLiteral("SettingsLayer"), QStringLiteral("SuggestionLayer")};
-
-}  // namespace
-
 MatchInput::MatchInput(Main* screen) : QObject(screen), _screen(screen), _warnings(std::make_unique<TimerWarnings>()) {}
 
 MatchInput::~MatchInput() = default;
@@ -138,12 +130,8 @@ bool MatchInput::connection_blocks() const { return _watch && _watch->blocks(); 
 bool MatchInput::fall_holding() const { return _screen && _screen->fall_holding(); }
 
 bool MatchInput::form_open() const {
-  if (!_screen) return false;
-  for (const QString& name : FORMS) {
-    auto* layer = _screen->findChild<Control*>(name, Qt::FindDirectChildrenOnly);
-    if (layer && layer->isVisible()) return true;
-  }
-  return false;
+  MatchPhases* phases = _screen ? _screen->phases() : nullptr;
+  return phases && (phases->settings_layer_open() || phases->suggestion_layer_open());
 }
 
 bool MatchInput::game_over_open() const {
