@@ -18,7 +18,6 @@
 #include "match/DebugBar.h"
 #include "match/DevBar.h"
 #include "match/DropActions.h"
-#include "match/FrameTick.h"
 #include "match/Hud.h"
 #include "match/LaunchFlags.h"
 #include "match/MatchInput.h"
@@ -138,11 +137,7 @@ void Main::build() {
 
   // Input routing, the connection banner and the timer warnings.
   _input = new MatchInput(this);
-  _input->install();
-  // One frame tick in a fixed order: the banner and the timer warning run as
-  // its steps rather than on a frame connection of their own.
-  QObject::disconnect(&FrameClock::instance(), &FrameClock::frame, _input, nullptr);
-  _phases->tick()->set_step(FrameTick::CONNECTION_BANNER, [this] { _input->sync_frame(); });
+  _input->install();  // after the phase flow: it joins the flow's overlays and frame tick
 
   // 14. The fixture; its `changed` runs the first refresh with every node in place.
   _offline->load_fixture(fixture_path);

@@ -8,10 +8,17 @@
 #include "foundation/uikit/Parchment.h"
 #include "match/ConnectionBanner.h"
 #include "match/ConnectionWatch.h"
+#include "match/FrameTick.h"
+#include "match/GameOverFlow.h"
 #include "match/Hud.h"
 #include "match/InputRouter.h"
 #include "match/Main.h"
+#include "match/MatchOverlays.h"
+#include "match/MatchPhases.h"
 #include "match/MetaCall.h"
+#include "match/PhaseFlow.h"
+#include "match/RevealFlow.h"
+#include "match/RoundEndFlow.h"
 #include "match/Selection.h"
 #include "match/StackInspector.h"
 #include "match/TimerWarnings.h"
@@ -21,20 +28,6 @@
 #include "panels/HoverCard.h"
 #include "panels/PlayerBanner.h"
 #include "state/MatchStateView.h"
-
-namespace {
-
-const QString MENU = QStringLiteral("MenuPanel");
-const QString DISCARD = QStringLiteral("DiscardPile");
-const QString CARDS = QStringLiteral("CardsTable");
-const QString GAME_OVER = QStringLiteral("GameOver");
-const QString ROUND_END = QStringLiteral("RoundEnd");
-// The resign confirm's default name, and those of its quit and skip copies.
-const QStringList CONFIRMS = {QStringLiteral("ResignConfirm"), QStringLiteral("QuitConfirm"),
-                              QStringLiteral("SkipConfirm")};
-const QStringList FORMS = {QStringLiteral("SettingsLayer"), QStringLiteral("SuggestionLayer")};
-
-}  // namespace
 
 MatchInput::MatchInput(Main* screen) : QObject(screen), _screen(screen), _warnings(std::make_unique<TimerWarnings>()) {}
 
@@ -70,18 +63,35 @@ void MatchInput::install() {
   s->hooks.long_press_fired = [this](const QPointF& at) { _router->long_press_fired(at); };
   // The selection takes the drags; the hover card only has to go.
   connect(&DragDrop::instance(), &DragDrop::drag_started, this, [this](const QVariantMap&) { hide_hover(); });
-  connect(&FrameClock::instance(), &FrameClock::frame, this, [this](double) { sync_frame(); });
+  // The banner and the warning are steps of the screen's one frame tick, in
+  // its fixed order; only a screen without the phase flow ticks them itself.
+  if (FrameTick* tick = s->phases() ? s->phases()->tick() : nullptr) {
+    tick->set_step(FrameTick::CONNECTION_BANNER, [this] { sync_banner(); });
+    tick->set_step(FrameTick::TIMER_WARNING, [this] { sync_warning(); });
+  } else {
+    connect(&FrameClock::instance(), &FrameClock::frame, this, [this](double) { sync_frame(); });
+  }
   sync_frame();
 }
 
 void MatchInput::sync_frame() {
+  sync_banner();
+  sync_warning();
+}
+
+void MatchInput::sync_banner() {
   if (!_screen || !_watch || !_router) return;
+  ++_banner_syncs;
   _watch->preview = _screen->connection_preview;
   _watch->sync();
   // A form that opens takes the keys: a held reach key would never be let go.
   const bool form = form_open();
   if (form && !_form_was_open) _router->release_reach_hold();
   _form_was_open = form;
+}
+
+void MatchInput::sync_warning() {
+  if (!_screen) return;
   _warnings->sync(_screen->bound_state(), _screen->viewer_team());
   _screen->timer_warnings = _warnings->texts();
 }
@@ -94,22 +104,22 @@ void MatchInput::preview_timer(double seconds, double reveal) {
 
 void MatchInput::preview_timer_dismissed() { _warnings->preview_dismissed(); }
 
-// ---- Panels of the notification layer ------------------------------------------------------
+// ---- The phase flow's overlays and sheets ---------------------------------------------------
 
-Control* MatchInput::shown_panel(const QString& name) const {
+PhaseFlow* MatchInput::flow() const {
+  MatchPhases* phases = _screen ? _screen->phases() : nullptr;
+  return phases ? phases->flow() : nullptr;
+}
+
+MatchOverlays* MatchInput::overlays() const {
+  PhaseFlow* f = flow();
+  return f ? f->overlays() : nullptr;
+}
+
+QRectF MatchInput::parchment_rect() const {
   Notifications* layer = _screen ? _screen->notifications() : nullptr;
-  if (!layer || layer->current_kind() != QStringLiteral("panel") || !layer->parchment()) return nullptr;
-  if (!layer->parchment()->isVisible()) return nullptr;
-  return layer->parchment()->findChild<Control*>(name);
-}
-
-QRectF MatchInput::sheet_rect(const QString& name) const {
-  if (!shown_panel(name)) return {};
-  return _screen->notifications()->parchment()->stack_rect();
-}
-
-void MatchInput::dismiss_panel(const QString& name) {
-  if (shown_panel(name)) _screen->notifications()->dismiss(_screen->notifications()->current_id());
+  Parchment* sheet = layer ? layer->parchment() : nullptr;
+  return sheet && sheet->isVisible() ? sheet->stack_rect() : QRectF();
 }
 
 // ---- InputHost -----------------------------------------------------------------------------
@@ -120,44 +130,74 @@ bool MatchInput::connection_blocks() const { return _watch && _watch->blocks(); 
 bool MatchInput::fall_holding() const { return _screen && _screen->fall_holding(); }
 
 bool MatchInput::form_open() const {
-  if (!_screen) return false;
-  for (const QString& name : FORMS) {
-    auto* layer = _screen->findChild<Control*>(name, Qt::FindDirectChildrenOnly);
-    if (layer && layer->isVisible()) return true;
-  }
-  return false;
+  MatchPhases* phases = _screen ? _screen->phases() : nullptr;
+  return phases && (phases->settings_layer_open() || phases->suggestion_layer_open());
 }
 
-bool MatchInput::game_over_open() const { return shown_panel(GAME_OVER); }
-bool MatchInput::discard_open() const { return shown_panel(DISCARD); }
+bool MatchInput::game_over_open() const {
+  PhaseFlow* f = flow();
+  return f && f->game_over()->open();
+}
+
+bool MatchInput::discard_open() const {
+  MatchOverlays* o = overlays();
+  return o && o->discard_open();
+}
 
 QRectF MatchInput::discard_rect() const {
-  Control* pile = shown_panel(DISCARD);
-  return pile ? pile->global_rect() : QRectF();
+  MatchOverlays* o = overlays();
+  DiscardPanel* pile = o ? o->discard_panel() : nullptr;
+  return pile && pile->isVisible() ? pile->global_rect() : QRectF();
 }
 
-void MatchInput::close_discard() { dismiss_panel(DISCARD); }
-bool MatchInput::cards_open() const { return shown_panel(CARDS); }
-QRectF MatchInput::cards_rect() const { return sheet_rect(CARDS); }
-void MatchInput::close_cards() { dismiss_panel(CARDS); }
-bool MatchInput::menu_open() const { return shown_panel(MENU); }
-QRectF MatchInput::menu_rect() const { return sheet_rect(MENU); }
-void MatchInput::close_menu() { dismiss_panel(MENU); }
+void MatchInput::close_discard() {
+  if (MatchOverlays* o = overlays()) o->close_discard();
+}
+
+bool MatchInput::cards_open() const {
+  MatchOverlays* o = overlays();
+  return o && o->cards_table_open();
+}
+
+QRectF MatchInput::cards_rect() const {
+  MatchOverlays* o = overlays();
+  return o && o->cards_table_shown() ? parchment_rect() : QRectF();
+}
+
+void MatchInput::close_cards() {
+  if (MatchOverlays* o = overlays()) o->close_cards_table();
+}
+
+bool MatchInput::menu_open() const {
+  MatchOverlays* o = overlays();
+  return o && o->menu_open();
+}
+
+QRectF MatchInput::menu_rect() const {
+  MatchOverlays* o = overlays();
+  return o && o->menu_shown() ? parchment_rect() : QRectF();
+}
+
+void MatchInput::close_menu() {
+  if (MatchOverlays* o = overlays()) o->close_menu();
+}
 
 bool MatchInput::open_menu() {
+  // Through the screen's one menu opener, as the crest opens it. The overlays
+  // refuse exactly while the menu is blocked, so that says whether it opened.
   if (!_screen || !_screen->hooks.menu_requested) return false;
+  if (MatchOverlays* o = overlays(); o && o->menu_blocked()) return false;
   _screen->hooks.menu_requested();
   return true;
 }
 
 bool MatchInput::confirm_open() const {
-  for (const QString& name : CONFIRMS)
-    if (shown_panel(name)) return true;
-  return false;
+  MatchOverlays* o = overlays();
+  return o && o->confirm_open();
 }
 
 void MatchInput::close_confirms() {
-  for (const QString& name : CONFIRMS) dismiss_panel(name);
+  if (MatchOverlays* o = overlays()) o->close_confirms();
 }
 
 bool MatchInput::panel_shown() const {
@@ -165,19 +205,22 @@ bool MatchInput::panel_shown() const {
   return layer && layer->current_kind() == QStringLiteral("panel");
 }
 
-bool MatchInput::round_end_shown() const { return shown_panel(ROUND_END); }
+bool MatchInput::round_end_shown() const {
+  PhaseFlow* f = flow();
+  return f && f->round_end()->showing();
+}
 
 void MatchInput::acknowledge_round_end() {
-  // The round-end panel's own Continue, whatever the phase flow connected to it.
-  if (Control* panel = shown_panel(ROUND_END)) QMetaObject::invokeMethod(panel, "continue_pressed");
+  if (PhaseFlow* f = flow()) f->round_end()->send_ack();
 }
 
 bool MatchInput::reveal_playing() const {
-  return _screen && MetaCall::value<bool>(_screen->board(), "reveal_active", false);
+  PhaseFlow* f = flow();
+  return f && f->reveal()->playing();
 }
 
 void MatchInput::skip_reveal() {
-  if (_screen) MetaCall::call(_screen->board(), "skip_reveal");
+  if (PhaseFlow* f = flow()) f->reveal()->skip_scene();
 }
 
 bool MatchInput::popover_open() const {
@@ -262,8 +305,8 @@ QString MatchInput::opponent_name() const {
 void MatchInput::close_stack_inspector() { close_popover(); }
 
 void MatchInput::forget_acknowledgements() {
-  // The phase flow keys its once-only memories to the join serial; a new join
-  // replays them, so there is nothing of its own to forget here.
+  // A later join must be able to acknowledge the same reveal or round end again.
+  if (PhaseFlow* f = flow()) f->forget_ack();
 }
 
 void MatchInput::apply_hand_return_gate() {

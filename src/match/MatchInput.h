@@ -14,6 +14,8 @@ class ConnectionBanner;
 class ConnectionWatch;
 class InputRouter;
 class Main;
+class MatchOverlays;
+class PhaseFlow;
 class TimerWarnings;
 
 // The match screen's input routing, connection banner and timer warnings,
@@ -24,9 +26,11 @@ class TimerWarnings;
 //   auto* input = new MatchInput(screen);   // once the screen is built
 //   input->install();
 //
-// The overlays (menu, confirms, discard pile, cards table, game-over and
-// round-end panels) are recognised as panels of the screen's notification
-// layer by their node names.
+// Which overlay is open (menu, confirms, discard pile, cards table, game-over
+// and round-end sheets) and closing it is asked of the phase flow's
+// MatchOverlays, GameOverFlow and RoundEndFlow, so there is one record of it;
+// the reveal is the phase flow's RevealFlow. The banner and the warning run as
+// steps of the screen's frame tick.
 class MatchInput : public QObject, public InputHost, public ConnectionHost {
   Q_OBJECT
 public:
@@ -43,6 +47,10 @@ public:
 
   // The per-frame work: the banner's live rule and the timer warning.
   void sync_frame();
+  void sync_banner();
+  void sync_warning();
+  // How often the banner step ran (once a frame).
+  qint64 banner_syncs() const { return _banner_syncs; }
   void preview_timer(double seconds, double reveal = 1.0);
   void preview_timer_dismissed();
 
@@ -110,10 +118,10 @@ public:
   void refresh() override;
 
 private:
-  // The notification layer's shown panel content of that node name, or nullptr.
-  Control* shown_panel(const QString& name) const;
-  QRectF sheet_rect(const QString& name) const;
-  void dismiss_panel(const QString& name);
+  PhaseFlow* flow() const;
+  MatchOverlays* overlays() const;
+  // The shown parchment's sheet, empty while none shows.
+  QRectF parchment_rect() const;
 
   QPointer<Main> _screen;
   InputRouter* _router = nullptr;
@@ -121,4 +129,5 @@ private:
   std::unique_ptr<TimerWarnings> _warnings;
   bool _installed = false;
   bool _form_was_open = false;
+  qint64 _banner_syncs = 0;
 };

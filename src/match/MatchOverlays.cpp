@@ -36,6 +36,11 @@ bool MatchOverlays::alive(int id) const {
   return id >= 0 && layer && (layer->current_id() == id || layer->waiting_ids().contains(id));
 }
 
+bool MatchOverlays::shown(int id) const {
+  Notifications* layer = _host->layer();
+  return id >= 0 && layer && layer->current_id() == id;
+}
+
 bool MatchOverlays::panel_showing() const {
   Notifications* layer = _host->layer();
   return layer && layer->current_kind() == QLatin1String("panel");
@@ -104,7 +109,7 @@ void MatchOverlays::open_skip_confirm() {
     return;
   if (!prepare_open()) return;
   auto* ask = new ResignPanel();
-  ask->set_copy(ResignPanel::skip_tutorial_copy());
+  ask->set_copy(ResignPanel::skip_match_copy());
   connect(ask, &ResignPanel::keep_pressed, this, [this] {
     close_skip_confirm();
     _host->skip_keep_playing();

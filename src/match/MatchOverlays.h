@@ -39,15 +39,19 @@ public:
   bool open_crest_menu() { return open_menu(); }
   void close_menu();
   bool menu_open() const { return alive(_menu_id); }
+  // Open and the item the layer shows now (not waiting behind another).
+  bool menu_shown() const { return shown(_menu_id); }
   MenuPanel* menu_panel() const { return _menu_panel; }
   bool menu_blocked() const;
 
   void open_discard();
   void close_discard();
   bool discard_open() const { return alive(_discard_id); }
+  DiscardPanel* discard_panel() const { return discard_open() ? _discard_panel.data() : nullptr; }
   void open_cards_table();
   void close_cards_table();
   bool cards_table_open() const { return alive(_cards_id); }
+  bool cards_table_shown() const { return shown(_cards_id); }
   CardsTable* cards_table() const { return _cards_panel; }
 
   void open_resign_confirm();
@@ -91,6 +95,7 @@ public:
 private:
   // The item is still on the layer (another part may have dismissed it).
   bool alive(int id) const;
+  bool shown(int id) const;
   bool panel_showing() const;
   bool prepare_open();
   int push_confirm(Control* content, double width);

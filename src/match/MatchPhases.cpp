@@ -205,6 +205,16 @@ void MatchPhases::set_status(const QString& text) {
 
 bool MatchPhases::coach_active() const { return _screen && _screen->coach_active(); }
 
+// The settings modal and the suggestion form are layers of their own screens,
+// added as direct children of the match screen while open.
+static bool layer_open(const Main* screen, const QString& name) {
+  auto* layer = screen ? screen->findChild<Control*>(name, Qt::FindDirectChildrenOnly) : nullptr;
+  return layer && layer->isVisible();
+}
+
+bool MatchPhases::settings_layer_open() const { return layer_open(_screen, QStringLiteral("SettingsLayer")); }
+bool MatchPhases::suggestion_layer_open() const { return layer_open(_screen, QStringLiteral("SuggestionLayer")); }
+
 void MatchPhases::preview_rematch(const QString& me, const QVariantMap& other, const QVariantMap& view) {
   _previewing = true;
   _preview_me = me;

@@ -65,6 +65,8 @@ public:
   void confirm_resign() override;
   void set_status(const QString& text) override;
   bool coach_active() const override;
+  bool settings_layer_open() const override;
+  bool suggestion_layer_open() const override;
   QString player_id() const override;
   QVariantMap rematch_record() const override;
   QVariantMap opponent_record() const override;

@@ -286,6 +286,20 @@ private slots:
     QCOMPARE(s.host.calls, QStringList{"press_primary"});
   }
 
+  // While the reveal plays only the board-cancel key acts on it: Space,
+  // Tab and the unit keys do nothing, and Escape skips the scene rather than
+  // folding the coach or opening the menu.
+  void during_the_reveal_escape_only_skips_it() {
+    Screen s;
+    s.host.reveal = s.host.unit_panel = s.host.coach = true;
+    s.ui.press(Qt::Key_Space);
+    s.ui.press(Qt::Key_Tab);
+    QVERIFY(s.host.calls.isEmpty());
+    s.ui.press(Qt::Key_Escape);
+    QCOMPARE(s.host.calls, QStringList{"skip_reveal"});
+    QVERIFY(!s.host.reveal);
+  }
+
   void enter_goes_to_the_coach_then_the_round_end() {
     Screen s;
     s.host.coach = s.host.coach_next = true;

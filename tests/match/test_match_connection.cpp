@@ -3,17 +3,25 @@
 // seat on the manual clock and blocks every click and key but F1, while an
 // opponent's drop only says so and play goes on.
 #include <QFile>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <qcoro/qcorotask.h>
 
+#include "board/BoardView.h"
 #include "core/FrameClock.h"
 #include "core/Rec.h"
+#include "foundation/notify/Notifications.h"
 #include "foundation/settings/SettingsStore.h"
 #include "match/ConnectionBanner.h"
 #include "match/Hud.h"
 #include "match/Main.h"
 #include "match/MatchInput.h"
+#include "match/MatchOverlays.h"
+#include "match/MatchPhases.h"
+#include "match/PhaseFlow.h"
+#include "match/RevealFlow.h"
+#include "match/RoundEndFlow.h"
 #include "match/Selection.h"
 #include "net/GameClient.h"
 #include "support/StandInServer.h"
@@ -24,15 +32,17 @@ namespace {
 
 const QString CELLS = QStringLiteral("Layout/BoardFrame/Aspect/Water/BoardSlot/BoardTerraces/World/Cells/");
 
-// The packaged battle on blue's turn (blue-11 and blue-13 can act), newer
-// than anything the server has sent.
-QVariantMap battle() {
-  QFile file(test_support::source_dir() + "/data/fixtures/battle.json");
+// A packaged state, newer than anything the server has sent.
+QVariantMap fixture(const QString& name, int version) {
+  QFile file(test_support::source_dir() + "/data/fixtures/" + name + ".json");
   if (!file.open(QIODevice::ReadOnly)) return {};
   QVariantMap state = Rec::parse_object(file.readAll());
-  state.insert("state_version", 100000);
+  state.insert("state_version", version);
   return state;
 }
+
+// The packaged battle on blue's turn (blue-11 and blue-13 can act).
+QVariantMap battle() { return fixture("battle", 100000); }
 
 struct Screen {
   TestViewport ui{{1600, 900}};
@@ -76,8 +86,21 @@ class TestMatchConnection : public QObject {
     QCoro::waitFor(host.set_ready(true));
     QCoro::waitFor(guest.set_ready(true));
     if (!QTest::qWaitFor([&] { return host.is_joined() && guest.is_joined(); }, 10000)) return false;
-    _server.control("push_state", {{"game_id", host.game_id()}, {"state", battle()}, {"team", "blue"}});
-    return QTest::qWaitFor([&] { return Rec::text(host.snapshot(), "phase") == "battle"; }, 10000);
+    return push(host, battle());
+  }
+
+  bool push(GameClient& host, const QVariantMap& state) {
+    _server.control("push_state", {{"game_id", host.game_id()}, {"state", state}, {"team", "blue"}});
+    return QTest::qWaitFor(
+        [&] { return Rec::whole(host.snapshot(), "state_version") == Rec::whole(state, "state_version"); }, 10000);
+  }
+
+  int sent(GameClient& host, const QString& action_type) {
+    int count = 0;
+    const QVariantList actions =
+        _server.call("GET", "/__control/actions?game_id=" + host.game_id()).value("actions").toList();
+    for (const QVariant& raw : actions) count += raw.toMap().value("action_type").toString() == action_type;
+    return count;
   }
 
 private slots:
@@ -165,6 +188,87 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(!host.opponent_away(), 10000);
     s.ui.frame();
     QVERIFY(!s.banner()->isVisible());
+  }
+
+  // The reveal seen live after the preparation plays as a scene; the
+  // board-cancel key, a right click or a left click on the catcher ends it and
+  // the acknowledgement goes out once, whatever comes after.
+  void a_key_or_click_during_the_reveal_skips_it_and_acknowledges_once_data() {
+    QTest::addColumn<QString>("input");
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("right click") << "right";
+    QTest::newRow("left click") << "left";
+  }
+  void a_key_or_click_during_the_reveal_skips_it_and_acknowledges_once() {
+    QFETCH(QString, input);
+    GameClient host, guest;
+    Screen s(&host);
+    s.main->setting_overrides = {{"skip_reveal", false}};
+    QVERIFY(two_players(host, guest));
+    QVERIFY(push(host, fixture("preparation", 100001)));
+    s.ui.frame();
+    QVERIFY(push(host, fixture("reveal", 100002)));
+    s.ui.frame();
+    RevealFlow* reveal = s.main->phases()->flow()->reveal();
+    QVERIFY(reveal->playing());
+    QSignalSpy pressed(s.main->board(), &BoardView::cell_pressed);
+    const QPointF at = s.main->board()->cell_global_rect(4, "B").center();
+    auto act = [&] {
+      if (input == "escape")
+        s.ui.press(Qt::Key_Escape);
+      else
+        s.ui.click_at(at, input == "right" ? Qt::RightButton : Qt::LeftButton);
+    };
+    act();
+    QVERIFY(!reveal->playing());
+    QCOMPARE(reveal->ack_count(), 1);
+    QVERIFY(pressed.isEmpty());
+    QCOMPARE(s.menus, 0);
+    // Going on with the same input sends nothing more.
+    act();
+    s.ui.frames(5);
+    QCOMPARE(reveal->ack_count(), 1);
+    QTRY_COMPARE(sent(host, RevealFlow::ACK_ACTION), 1);
+  }
+
+  // Enter on the round-end sheet sends the acknowledgement through the
+  // round-end flow, once however often it is pressed.
+  void enter_on_the_round_end_sheet_acknowledges_once() {
+    GameClient host, guest;
+    Screen s(&host);
+    s.main->setting_overrides = {{"auto_continue", false}};
+    QVERIFY(two_players(host, guest));
+    QVERIFY(push(host, fixture("round_end", 100001)));
+    s.main->notifications()->flush();
+    s.ui.frame();
+    RoundEndFlow* round_end = s.main->phases()->flow()->round_end();
+    QVERIFY(round_end->showing());
+    s.ui.press(Qt::Key_Return);
+    s.ui.press(Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(round_end->ack_count(), 1);
+    QCOMPARE(s.main->phases()->flow()->phase_ack_sent(), RoundEndFlow::ACK_MEMORY);
+    QCOMPARE(s.menus, 0);
+    QTRY_COMPARE(sent(host, RoundEndFlow::ACK_ACTION), 1);
+  }
+
+  // Going offline forgets which phase was acknowledged: the memory belongs to
+  // the connection that sent it.
+  void going_offline_forgets_the_acknowledgement() {
+    GameClient host, guest;
+    Screen s(&host);
+    s.main->setting_overrides = {{"skip_reveal", true}};
+    QVERIFY(two_players(host, guest));
+    QVERIFY(push(host, fixture("reveal", 100001)));
+    s.ui.frame();
+    PhaseFlow* flow = s.main->phases()->flow();
+    QCOMPARE(flow->phase_ack_sent(), RevealFlow::ACK_MEMORY);
+    flow->overlays()->open_quit_confirm();
+    QVERIFY(flow->overlays()->quit_confirm_open());
+    s.main->go_offline();
+    QVERIFY(!host.is_joined());
+    QCOMPARE(flow->phase_ack_sent(), QString());
+    QVERIFY(!flow->overlays()->confirm_open());
+    QCOMPARE(s.main->status_text(), QStringLiteral("Offline fixture"));
   }
 };
 

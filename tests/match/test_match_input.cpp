@@ -1,20 +1,34 @@
 // The input routing on the match screen itself, offline on the packaged
 // battle: Escape backs out of an armed move, then the selection, then opens
 // the menu; Tab with a move armed only selects; and the gallery of the
-// connection banner and the timer warning over the battle screen.
+// connection banner and the timer warning over the battle screen; the keys
+// and clicks that close the phase flow's overlays, skip the reveal and pass
+// over the game-over sheet, and the banner run once a frame.
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QtTest>
 
+#include "board/BoardView.h"
 #include "core/FrameClock.h"
 #include "core/Rec.h"
+#include "foundation/notify/Notifications.h"
 #include "foundation/settings/SettingsStore.h"
+#include "foundation/uikit/Parchment.h"
 #include "match/ConnectionBanner.h"
+#include "match/FrameTick.h"
+#include "match/GameOverFlow.h"
+#include "match/Hud.h"
 #include "match/Main.h"
 #include "match/MatchInput.h"
+#include "match/MatchOverlays.h"
+#include "match/MatchPhases.h"
+#include "match/PhaseFlow.h"
+#include "match/RevealFlow.h"
 #include "match/Selection.h"
 #include "state/CardView.h"
+#include "state/LocalGameState.h"
 #include "state/MatchStateView.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
@@ -50,14 +64,28 @@ struct Screen {
   TestViewport ui;
   Main* main = nullptr;
   int menus = 0;
-  explicit Screen(const QSize& size = {1600, 900}) : ui(size) {
+  // `count_menus` puts a counter in place of the screen's own menu.
+  explicit Screen(const QSize& size = {1600, 900}, bool count_menus = true, QString fixture = battle_fixture())
+      : ui(size) {
     main = new Main();
     main->live_flags = false;
-    main->fixture_path = battle_fixture();
-    main->hooks.menu_requested = [this] { ++menus; };
+    main->fixture_path = fixture;
+    if (count_menus) main->hooks.menu_requested = [this] { ++menus; };
     ui.root()->add_child(main);
     FrameClock::instance().flush_deferred();
     ui.frame();
+  }
+  MatchOverlays* overlays() const { return main->phases()->flow()->overlays(); }
+  void settle() {
+    main->notifications()->flush();
+    ui.frame();
+    main->notifications()->flush();
+  }
+  // The content of that node name on the parchment shown now.
+  Control* on_parchment(const QString& name) const {
+    Parchment* sheet = main->notifications()->parchment();
+    Control* content = sheet && sheet->isVisible() ? sheet->content() : nullptr;
+    return content && content->objectName() == name ? content : nullptr;
   }
   Selection* sel() const { return main->selection(); }
   QString cell_of(const QString& id) const {
@@ -113,6 +141,102 @@ private slots:
     // Shift+Tab goes back and wraps the other way.
     s.ui.press(Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(s.sel()->selected_card_id(), QStringLiteral("blue-13"));
+  }
+
+  // The keys and clicks ask the phase flow's overlays what is open and close
+  // them there: Escape on an idle board opens the menu, a click beside its
+  // sheet closes it, a right click closes the discard pile, and while a
+  // confirm is open Space does nothing and Escape closes it.
+  void the_keys_open_and_close_the_match_overlays() {
+    Screen s({1600, 900}, false);
+    MatchOverlays* o = s.overlays();
+    s.ui.press(Qt::Key_Escape);
+    s.settle();
+    QVERIFY(o->menu_open());
+    QVERIFY(s.on_parchment("MenuPanel"));
+    const QRectF sheet = s.main->notifications()->parchment()->stack_rect();
+    QVERIFY(!sheet.isEmpty());
+    s.ui.click_at({sheet.left() - 40, sheet.center().y()});
+    s.settle();
+    QVERIFY(!o->menu_open());
+    QVERIFY(!s.on_parchment("MenuPanel"));
+
+    o->open_discard();
+    s.settle();
+    QVERIFY(o->discard_open());
+    QSignalSpy pressed(s.main->board(), &BoardView::cell_pressed);
+    s.ui.click_at(s.main->board()->cell_global_rect(4, "A").center(), Qt::RightButton);
+    s.settle();
+    QVERIFY(!o->discard_open());
+    QVERIFY(pressed.isEmpty());
+  }
+
+  void a_confirm_takes_every_key_and_escape_closes_it_data() {
+    QTest::addColumn<QString>("node");
+    QTest::newRow("quit") << "QuitConfirm";
+    QTest::newRow("skip tutorial") << "SkipConfirm";
+    QTest::newRow("resign") << "ResignConfirm";
+  }
+  void a_confirm_takes_every_key_and_escape_closes_it() {
+    QFETCH(QString, node);
+    Screen s({1600, 900}, false);
+    MatchOverlays* o = s.overlays();
+    if (node == "QuitConfirm") o->open_quit_confirm();
+    if (node == "SkipConfirm") o->open_skip_confirm();
+    if (node == "ResignConfirm") o->open_resign_confirm();
+    s.settle();
+    QVERIFY(o->confirm_open());
+    QVERIFY(s.on_parchment(node));
+    s.ui.press(Qt::Key_Space);
+    s.ui.press(Qt::Key_Tab);
+    QVERIFY(!s.main->hud()->is_armed());
+    QCOMPARE(s.sel()->selected_card_id(), QString());
+    s.ui.press(Qt::Key_Escape);
+    s.settle();
+    QVERIFY(!o->confirm_open());
+    QVERIFY(!s.on_parchment(node));
+    QVERIFY(!o->menu_open());
+    QCOMPARE(o->quit_count, 0);
+  }
+
+  // Over the game-over sheet Escape does nothing: no menu, the sheet stays.
+  void escape_over_the_game_over_sheet_does_nothing() {
+    Screen s({1600, 900}, false, LocalGameState::RUINS_FIXTURE);
+    s.settle();
+    GameOverFlow* over = s.main->phases()->flow()->game_over();
+    QVERIFY(over->open());
+    s.ui.press(Qt::Key_Escape);
+    s.settle();
+    QVERIFY(over->open());
+    QVERIFY(!s.overlays()->menu_open());
+  }
+
+  // The reveal replayed offline: Escape skips the scene (nothing is sent
+  // offline) and only the next Escape reaches the menu.
+  void escape_during_the_reveal_skips_it_first() {
+    Screen s({1600, 900}, true, LocalGameState::REVEAL_FIXTURE);
+    PhaseFlow* flow = s.main->phases()->flow();
+    flow->arm_reveal_replay();
+    s.main->refresh();
+    QVERIFY(flow->reveal()->playing());
+    s.ui.press(Qt::Key_Escape);
+    QVERIFY(!flow->reveal()->playing());
+    QCOMPARE(s.menus, 0);
+    QCOMPARE(flow->reveal()->ack_count(), 0);
+    s.ui.press(Qt::Key_Escape);
+    QCOMPARE(s.menus, 1);
+  }
+
+  // The banner and the timer warning are steps of the one frame tick: one
+  // run a frame, none from a frame connection of their own.
+  void the_banner_syncs_once_a_frame() {
+    Screen s;
+    const qint64 before = s.main->input()->banner_syncs();
+    const qint64 ticks = s.main->phases()->tick()->runs();
+    s.ui.frames(5);
+    QCOMPARE(s.main->input()->banner_syncs() - before, s.main->phases()->tick()->runs() - ticks);
+    QVERIFY(s.main->phases()->tick()->runs() - ticks >= 5);
+    QVERIFY(s.main->phases()->tick()->has_step(FrameTick::TIMER_WARNING));
   }
 
   void gallery_of_the_banner_and_the_timer_warning() {

@@ -699,6 +699,37 @@ private slots:
     QCOMPARE(r.layer->current_id(), r.flow->round_end()->panel_id());
   }
 
+  // The match's skip-tutorial confirm has its own node and copy; and the menu
+  // counts as shown (a click beside its sheet closes it) while it is the
+  // layer's item in front.
+  void the_skip_confirm_is_the_matchs_copy_and_shows_once_in_front() {
+    Rig r;
+    r.host.state = state_in("battle");
+    MatchOverlays* o = r.flow->overlays();
+    o->open_skip_confirm();
+    r.settle();
+    QVERIFY(o->skip_confirm_open());
+    auto* ask = qobject_cast<ResignPanel*>(r.layer->parchment()->content());
+    QVERIFY(ask);
+    QCOMPARE(ask->objectName(), QString("SkipConfirm"));
+    QCOMPARE(ask->title_text(), QString("Skip the tutorial?"));
+    QCOMPARE(ask->body_shown().simplified(),
+             QString("Keep playing this match against Rodazo Zav without the coach, or leave the game."));
+    QCOMPARE(ask->resign_button()->objectName(), QString("Leave"));
+    o->close_skip_confirm();
+    r.settle();
+    QVERIFY(!o->confirm_open());
+
+    QVERIFY(o->open_menu());
+    r.settle();
+    QVERIFY(o->menu_open());
+    QVERIFY(o->menu_shown());
+    QVERIFY(!o->cards_table_shown());
+    o->close_menu();
+    r.settle();
+    QVERIFY(!o->menu_shown());
+  }
+
   void the_menu_stays_shut_while_something_blocks_it_data() {
     QTest::addColumn<QString>("blocker");
     QTest::newRow("the reveal plays") << "reveal";
