@@ -88,7 +88,7 @@ NewsScreen::NewsScreen(QGraphicsItem* parent) : Control(parent) { set_mouse_filt
 NewsScreen::~NewsScreen() {
   disconnect(_canvas_watch);
   if (feed) disconnect(feed, nullptr, this, nullptr);
-  if (_watched_scene) _watched_scene->removeEventFilter(this);
+  _keys.stop();
 }
 
 QVariant NewsScreen::itemChange(GraphicsItemChange change, const QVariant& value) {
@@ -96,9 +96,8 @@ QVariant NewsScreen::itemChange(GraphicsItemChange change, const QVariant& value
   if (change == ItemSceneHasChanged) {
     if (value.value<QGraphicsScene*>()) {
       _enter_tree();
-    } else if (_watched_scene) {
-      _watched_scene->removeEventFilter(this);
-      _watched_scene = nullptr;
+    } else {
+      _keys.stop();
     }
   }
   return result;
@@ -113,12 +112,7 @@ void NewsScreen::_enter_tree() {
     _refresh();
     connect(this, &Control::resized, this, &NewsScreen::_apply_layout);
   }
-  QGraphicsScene* s = scene();
-  if (s && s != _watched_scene) {
-    if (_watched_scene) _watched_scene->removeEventFilter(this);
-    _watched_scene = s;
-    s->installEventFilter(this);
-  }
+  _keys.watch(scene());
   if (Viewport* view = Viewport::of(this)) {
     disconnect(_canvas_watch);
     _canvas_watch = connect(view, &Viewport::canvas_resized, this, [this] { _apply_layout(); });
@@ -957,8 +951,8 @@ void NewsScreen::_link_focus() {
 
 // ---- Keys ----------------------------------------------------------------------------------------
 
-bool NewsScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != _watched_scene || !isVisible()) return false;
+bool NewsScreen::_on_scene_event(QEvent* event) {
+  if (!isVisible()) return false;
   const bool taken = _filter_input(event);
   if (taken) event->accept();
   return taken;
