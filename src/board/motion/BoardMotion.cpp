@@ -120,32 +120,25 @@ bool MotionStepper::add_hit(const QString& kind, const QString& id, int delta, d
   }
   if (source.isEmpty()) return false;
   const QRectF rect = source.value(QStringLiteral("rect")).toRectF();
-  if (delta < 0 || start > 0) {
-    MotionItem flash;
-    flash.type = FLASH;
-    flash.node = UnitFx::new_flash(run->layer, source);
-    // Flashes draw over every copy, numbers over the flashes, whatever was made first.
-    flash.node->set_z_index(FLASH_Z);
-    flash.node->set_visible(false);
-    flash.follow = follow;
-    flash.has_follow = follow != nullptr;
-    flash.rect = rect;
-    flash.start = start;
-    flash.duration = UnitFx::flash_seconds();
-    extra.append(flash);
-  }
+  // The flash and the number ride on the struck piece, hidden until their start.
+  const auto add_effect = [&](const QString& type, Control* node, int z, double duration) {
+    MotionItem effect;
+    effect.type = type;
+    effect.node = node;
+    node->set_z_index(z);
+    node->set_visible(false);
+    effect.follow = follow;
+    effect.has_follow = follow != nullptr;
+    effect.rect = rect;
+    effect.start = start;
+    effect.duration = duration;
+    extra.append(effect);
+  };
+  // Flashes draw over every copy, numbers over the flashes, whatever was made first.
+  if (delta < 0 || start > 0)
+    add_effect(FLASH, UnitFx::new_flash(run->layer, source), FLASH_Z, UnitFx::flash_seconds());
   if (delta != 0) {
-    MotionItem number;
-    number.type = NUMBER;
-    number.node = UnitFx::new_number(run->layer, delta, team == viewer_team);
-    number.node->set_z_index(NUMBER_Z);
-    number.node->set_visible(false);
-    number.follow = follow;
-    number.has_follow = follow != nullptr;
-    number.rect = rect;
-    number.start = start;
-    number.duration = UnitFx::float_seconds();
-    extra.append(number);
+    add_effect(NUMBER, UnitFx::new_number(run->layer, delta, team == viewer_team), NUMBER_Z, UnitFx::float_seconds());
     const QString tag = kind + QLatin1Char(':') + id;
     if (!run->ticks.contains(tag)) {
       run->ticks.insert(tag, MotionTick{kind, id, -1, {}});
