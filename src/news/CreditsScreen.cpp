@@ -44,10 +44,7 @@ T* named(T* control, const QString& name) {
 }
 
 StyleBox box(const QColor& fill, const QColor& edge, int radius) {
-  StyleBox s;
-  s.bg_color = fill;
-  s.set_border(UiTokens::BORDER, edge);
-  s.set_radius(radius);
+  StyleBox s = UiTokens::bordered_style(fill, edge, radius);
   s.set_content_margins(CreditsScreen::RAIL_ITEM_PAD, 0, CreditsScreen::RAIL_ITEM_PAD, 0);
   return s;
 }

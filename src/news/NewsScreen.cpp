@@ -123,27 +123,17 @@ void NewsScreen::_enter_tree() {
 // ---- Looks ---------------------------------------------------------------------------------
 
 StyleBox NewsScreen::_box(const QColor& fill, const QColor& edge, int radius) {
-  StyleBox s;
-  s.bg_color = fill;
-  s.set_border(UiTokens::BORDER, edge);
-  s.set_radius(radius);
+  StyleBox s = UiTokens::bordered_style(fill, edge, radius);
   s.set_content_margins(RAIL_ITEM_PAD, 0, RAIL_ITEM_PAD, 0);
   return s;
 }
 
 StyleBox NewsScreen::_item_box(const QColor& fill, const QColor& edge) {
-  StyleBox s;
-  s.bg_color = fill;
-  s.set_border(UiTokens::BORDER, edge);
-  s.set_radius(ITEM_RADIUS);
-  return s;
+  return UiTokens::bordered_style(fill, edge, ITEM_RADIUS);
 }
 
 StyleBox NewsScreen::_toggle_box(const QColor& fill, const QColor& edge, bool band) {
-  StyleBox s;
-  s.bg_color = fill;
-  s.set_border(UiTokens::BORDER, edge);
-  s.set_radius(TOGGLE_RADIUS);
+  StyleBox s = UiTokens::bordered_style(fill, edge, TOGGLE_RADIUS);
   s.set_content_margins(TOGGLE_PAD, 0, TOGGLE_PAD, 0);
   if (band) {
     s.border[3] = UiTokens::BORDER + TOGGLE_BAND;
