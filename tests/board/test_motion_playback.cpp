@@ -18,6 +18,7 @@
 #include "engine/Label.h"
 #include "engine/TextureRect.h"
 #include "foundation/settings/SettingsStore.h"
+#include "support/MemorySettings.h"
 
 using namespace board_states;
 
@@ -161,10 +162,7 @@ private slots:
   void reveal_signals_and_edges();
 };
 
-void TestMotionPlayback::initTestCase() {
-  _store = new SettingsStore();
-  _store->open(QString(), true);
-}
+void TestMotionPlayback::initTestCase() { _store = test_support::open_memory_settings(); }
 
 void TestMotionPlayback::init() {
   _store->set_value("anim_speed", 1.0);
