@@ -60,6 +60,15 @@ bool has_size(const QRectF& r) { return r.width() > 0 && r.height() > 0; }
 // The working set of one play_motion call: the token views, the marks and the
 // pieces being made, shared by the beat layout and the hits.
 struct MotionStepper {
+  // A laid-out run starts now and lasts until its last item ends, at the
+  // animation speed read at its start.
+  static void start_clock(BoardView::MotionRun& run) {
+    run.span = 0.0;
+    for (const MotionItem& item : std::as_const(run.items)) run.span = std::max(run.span, item.start + item.duration);
+    run.scale = UiTokens::anim_scale();
+    run.started_ms = Clock::now();
+  }
+
   BoardView* board;
   BoardView::MotionRun* run;
   QHash<QString, UnitToken*> views;
@@ -373,10 +382,7 @@ bool BoardView::play_motion(const QVariantMap& changes, const QString& viewer_te
     }
     tick.from = now ? int(*now - total) : -1;
   }
-  run->span = 0.0;
-  for (const MotionItem& item : std::as_const(run->items)) run->span = std::max(run->span, item.start + item.duration);
-  run->scale = UiTokens::anim_scale();
-  run->started_ms = Clock::now();
+  MotionStepper::start_clock(*run);
   _step_motion();
   return true;
 }
@@ -664,10 +670,7 @@ bool BoardView::play_flight(const QStringList& card_ids, FlightTargets targets, 
     run->targets = nullptr;
     return false;
   }
-  run->span = 0.0;
-  for (const MotionItem& item : std::as_const(run->items)) run->span = std::max(run->span, item.start + item.duration);
-  run->scale = UiTokens::anim_scale();
-  run->started_ms = Clock::now();
+  MotionStepper::start_clock(*run);
   _step_motion();
   return true;
 }
