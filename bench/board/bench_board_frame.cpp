@@ -5,12 +5,9 @@
 // floor). Frames and blits alternate, so both see the same load on a shared
 // machine. Prints median milliseconds.
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QGraphicsScene>
-#include <QPainter>
 #include <cstdio>
-#include <vector>
 
+#include "FrameTiming.h"
 #include "Median.h"
 #include "board/BoardTerracesView.h"
 #include "core/Clock.h"
@@ -42,36 +39,12 @@ int main(int argc, char** argv) {
   for (const QString& name : qEnvironmentVariable("B_HIDE").split(',', Qt::SkipEmptyParts))
     if (auto* layer = board->world()->find_as<Control>(name)) layer->set_visible(false);
 
-  QImage frame(WIDTH, HEIGHT, QImage::Format_ARGB32_Premultiplied);
-  QGraphicsScene* scene = view.graphics_scene();
-  std::vector<double> frame_ms, tick_ms, blit_ms;
-  QElapsedTimer timer;
-  auto step = [&](std::vector<double>* total, std::vector<double>* tick) {
-    timer.start();
+  const FrameTimes times = time_frames(view.graphics_scene(), WIDTH, HEIGHT, WARMUP, FRAMES, [&](int) {
     clock.advance(16);  // foam, flames and ducks move on by themselves
-    const qint64 ticked = timer.nsecsElapsed();
-    frame.fill(QColor(0x2d, 0x8b, 0x90));
-    QPainter p(&frame);
-    scene->render(&p, QRectF(0, 0, WIDTH, HEIGHT), QRectF(0, 0, WIDTH, HEIGHT));
-    p.end();
-    if (total) total->push_back(timer.nsecsElapsed() / 1e6);
-    if (tick) tick->push_back(ticked / 1e6);
-  };
-  for (int f = 0; f < WARMUP; ++f) step(nullptr, nullptr);
-  const QPixmap full = QPixmap::fromImage(frame);
-  QImage target(WIDTH, HEIGHT, QImage::Format_ARGB32_Premultiplied);
-  target.fill(Qt::black);
-  for (int f = 0; f < FRAMES; ++f) {
-    step(&frame_ms, &tick_ms);
-    timer.start();
-    QPainter p(&target);
-    p.drawPixmap(0, 0, full);
-    p.end();
-    blit_ms.push_back(timer.nsecsElapsed() / 1e6);
-  }
-  if (argc > 1) frame.save(QString::fromLocal8Bit(argv[1]));
+  });
+  if (argc > 1) times.last.save(QString::fromLocal8Bit(argv[1]));
 
-  const double s = median(frame_ms), t = median(tick_ms), b = median(blit_ms);
+  const double s = median(times.frame_ms), t = median(times.step_ms), b = median(times.blit_ms);
   std::printf("dressed battle board frame, %dx%d (101 foam sprites, 3 ducks, %d fires): median %.3f ms\n", WIDTH,
               HEIGHT, fires, s);
   std::printf("  of which the clock step (sprites, tweens, timers): median %.3f ms\n", t);

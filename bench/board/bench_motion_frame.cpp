@@ -6,12 +6,9 @@
 // dials) is printed on its own line. Frames and blits alternate, so both see
 // the same load on a shared machine. Prints median milliseconds.
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QGraphicsScene>
-#include <QPainter>
 #include <cstdio>
-#include <vector>
 
+#include "FrameTiming.h"
 #include "Median.h"
 #include "board/BoardTerracesView.h"
 #include "core/Clock.h"
@@ -63,36 +60,12 @@ int main(int argc, char** argv) {
   }
   const int numbers = int(board->motion_numbers().size());
 
-  QImage frame(WIDTH, HEIGHT, QImage::Format_ARGB32_Premultiplied);
-  QGraphicsScene* scene = view.graphics_scene();
-  std::vector<double> frame_ms, step_ms, blit_ms;
-  QElapsedTimer timer;
-  auto step = [&](int f, std::vector<double>* total, std::vector<double>* motion) {
-    timer.start();
+  const FrameTimes times = time_frames(view.graphics_scene(), WIDTH, HEIGHT, WARMUP, FRAMES, [&](int f) {
     board->pin_motion_clock(0.01 * (f % 24));  // the slides move on every frame
-    const qint64 stepped = timer.nsecsElapsed();
-    frame.fill(QColor(0x2d, 0x8b, 0x90));
-    QPainter p(&frame);
-    scene->render(&p, QRectF(0, 0, WIDTH, HEIGHT), QRectF(0, 0, WIDTH, HEIGHT));
-    p.end();
-    if (total) total->push_back(timer.nsecsElapsed() / 1e6);
-    if (motion) motion->push_back(stepped / 1e6);
-  };
-  for (int f = 0; f < WARMUP; ++f) step(f, nullptr, nullptr);
-  const QPixmap full = QPixmap::fromImage(frame);
-  QImage target(WIDTH, HEIGHT, QImage::Format_ARGB32_Premultiplied);
-  target.fill(Qt::black);
-  for (int f = 0; f < FRAMES; ++f) {
-    step(f, &frame_ms, &step_ms);
-    timer.start();
-    QPainter p(&target);
-    p.drawPixmap(0, 0, full);
-    p.end();
-    blit_ms.push_back(timer.nsecsElapsed() / 1e6);
-  }
-  if (argc > 1) frame.save(QString::fromLocal8Bit(argv[1]));
+  });
+  if (argc > 1) times.last.save(QString::fromLocal8Bit(argv[1]));
 
-  const double s = median(frame_ms), m = median(step_ms), b = median(blit_ms);
+  const double s = median(times.frame_ms), m = median(times.step_ms), b = median(times.blit_ms);
   std::printf("motion playback frame, %dx%d (%d sliding units, %d damage numbers): median %.3f ms\n", WIDTH, HEIGHT,
               UNITS, numbers, s);
   std::printf("  of which the motion step: median %.3f ms\n", m);

@@ -67,14 +67,6 @@ StyleBox field_style(bool focused, int pad_right) {
   return box;
 }
 
-StyleBox edged(const QColor& fill, const QColor& edge, int radius) {
-  StyleBox box;
-  box.bg_color = fill;
-  box.set_border(UiTokens::BORDER, edge);
-  box.set_radius(radius);
-  return box;
-}
-
 // The gold button's ring reaches down past its band.
 StyleBox banded_ring() {
   StyleBox ring = UiTokens::focus_ring_style(UiTokens::RADIUS_PANEL);
@@ -182,12 +174,12 @@ Button* DrawerLook::outline_button(const QString& name, const QString& text) {
   b->set_text_font(UiTokens::display_font(400));
   UiTokens::set_font(b, 21);
   for (int s = 0; s < Button::STATE_COUNT; ++s) b->set_font_color(Button::State(s), UiTokens::TEXT);
-  b->set_style(Button::STATE_NORMAL, edged(Qt::transparent, UiTokens::OUTLINE_BUTTON, 8));
-  const StyleBox hover = edged(UiTokens::PHASE_PREP_BG, UiTokens::OUTLINE_BUTTON, 8);
+  b->set_style(Button::STATE_NORMAL, UiTokens::bordered_style(Qt::transparent, UiTokens::OUTLINE_BUTTON, 8));
+  const StyleBox hover = UiTokens::bordered_style(UiTokens::PHASE_PREP_BG, UiTokens::OUTLINE_BUTTON, 8);
   b->set_style(Button::STATE_HOVER, hover);
   b->set_style(Button::STATE_PRESSED, hover);
   b->set_style(Button::STATE_HOVER_PRESSED, hover);
-  b->set_style(Button::STATE_DISABLED, edged(Qt::transparent, UiTokens::OUTLINE_BUTTON, 8));
+  b->set_style(Button::STATE_DISABLED, UiTokens::bordered_style(Qt::transparent, UiTokens::OUTLINE_BUTTON, 8));
   b->set_focus_style(UiTokens::focus_ring_style(8));
   return b;
 }
@@ -201,7 +193,7 @@ Button* DrawerLook::danger_button(const QString& name, const QString& text) {
   for (int s = 0; s < Button::STATE_COUNT; ++s) b->set_font_color(Button::State(s), UiTokens::SWAP_INK);
   b->set_font_color(Button::STATE_DISABLED, mix(UiTokens::SWAP_INK, UiTokens::TEXT_DIM, 0.5));
   auto banded = [](const QColor& fill, const QColor& edge) {
-    StyleBox s = edged(fill, edge, UiTokens::RADIUS_PANEL);
+    StyleBox s = UiTokens::bordered_style(fill, edge, UiTokens::RADIUS_PANEL);
     s.border[3] = UiTokens::BORDER + UiTokens::GOLD_BAND;
     s.expand[3] = UiTokens::GOLD_BAND;
     return s;
@@ -259,8 +251,8 @@ Button* DrawerLook::icon_button(const QString& name, Icon icon, const QString& t
   b->set_tooltip_text(tip);
   b->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
   b->set_h_size_flags(Control::SIZE_SHRINK_CENTER);
-  b->set_style(Button::STATE_NORMAL, edged(Qt::transparent, UiTokens::DIVIDER, 8));
-  const StyleBox hover = edged(Qt::transparent, UiTokens::OUTLINE_BUTTON, 8);
+  b->set_style(Button::STATE_NORMAL, UiTokens::bordered_style(Qt::transparent, UiTokens::DIVIDER, 8));
+  const StyleBox hover = UiTokens::bordered_style(Qt::transparent, UiTokens::OUTLINE_BUTTON, 8);
   b->set_style(Button::STATE_HOVER, hover);
   b->set_style(Button::STATE_PRESSED, hover);
   b->set_style(Button::STATE_HOVER_PRESSED, hover);

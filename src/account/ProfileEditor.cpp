@@ -66,13 +66,7 @@ StyleBox cell_style(const QColor& edge) {
   return box;
 }
 
-StyleBox header_style(const QColor& edge) {
-  StyleBox box;
-  box.bg_color = UiTokens::BG_WELL;
-  box.set_border(UiTokens::BORDER, edge);
-  box.set_radius(8);
-  return box;
-}
+StyleBox header_style(const QColor& edge) { return UiTokens::bordered_style(UiTokens::BG_WELL, edge, 8); }
 
 // The lock drawn over a cell that is not owned.
 void draw_lock(QPainter* p, const QPointF& c) {

@@ -224,7 +224,7 @@ SettingsPanel::~SettingsPanel() {
   // Freed with the confirmation up (the owner changed screens): the display
   // goes back, as when the panel leaves the tree.
   _drop_confirm_on_leave();
-  if (_watched_scene) _watched_scene->removeEventFilter(this);
+  _keys.stop();
 }
 
 void SettingsPanel::entered_scene() { _enter_tree(); }
@@ -250,19 +250,14 @@ void SettingsPanel::_enter_tree() {
     if (_store) connect(_store, &SettingsStore::changed, this, [this] { _refresh(); });
     show_section(section);
   }
-  QGraphicsScene* s = scene();
-  if (s && s != _watched_scene) {
-    if (_watched_scene) _watched_scene->removeEventFilter(this);
-    _watched_scene = s;
-    s->installEventFilter(this);
+  if (QGraphicsScene* s = scene(); _keys.watch(s)) {
     _focus_watch = connect(s, &QGraphicsScene::focusItemChanged, this, [this] { _on_focus_changed(); });
   }
 }
 
 void SettingsPanel::_exit_tree() {
   _drop_confirm_on_leave();
-  if (_watched_scene) _watched_scene->removeEventFilter(this);
-  _watched_scene = nullptr;
+  _keys.stop();
   disconnect(_focus_watch);
 }
 
@@ -752,8 +747,8 @@ void SettingsPanel::open_privacy_page() {
   if (open_links) LinkOpener::open(last_opened_url);
 }
 
-bool SettingsPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != _watched_scene || !isVisible()) return false;
+bool SettingsPanel::_on_scene_event(QEvent* event) {
+  if (!isVisible()) return false;
   // What the panel takes is marked as handled, so the window does not hand
   // it on to the screen below as a key nobody took.
   const bool taken = _filter_input(event);

@@ -12,6 +12,7 @@
 
 #include "account/DisplayConfirm.h"
 #include "engine/Control.h"
+#include "engine/SceneEventWatch.h"
 
 class Button;
 class Label;
@@ -227,11 +228,12 @@ signals:
 protected:
   void entered_scene() override;
   void left_scene() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   // Tree
   void _enter_tree();
+  // The panel's keys and clicks, heard from the scene before any control.
+  bool _on_scene_event(QEvent* event);
   void _exit_tree();
   void _on_focus_changed();
   bool _filter_input(QEvent* event);
@@ -303,7 +305,7 @@ private:
   Notifications* _own_notes = nullptr;
   bool _built = false;
   bool _section_built = false;
-  QPointer<QGraphicsScene> _watched_scene;
+  SceneEventWatch _keys{[this](QEvent* event) { return _on_scene_event(event); }};
   QMetaObject::Connection _focus_watch;
 
   // Chrome

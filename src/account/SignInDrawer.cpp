@@ -70,7 +70,7 @@ SignInDrawer::SignInDrawer(QGraphicsItem* parent) : Control(parent) {
 SignInDrawer::~SignInDrawer() {
   disconnect(_frame_watch);
   disconnect(_reject_watch);
-  if (_watched_scene) _watched_scene->removeEventFilter(this);
+  _keys.stop();
   // The controls go after this object's own part; take the focus out of them
   // first, so that no focus change reaches a handler of a drawer half gone,
   // and the editor's handlers go with the editor.
@@ -81,13 +81,8 @@ SignInDrawer::~SignInDrawer() {
 }
 
 void SignInDrawer::entered_scene() {
-  QGraphicsScene* s = scene();
-  if (s && s != _watched_scene) {
-    if (_watched_scene) _watched_scene->removeEventFilter(this);
-    _watched_scene = s;
-    // Escape reaches the drawer before any control, the text fields included.
-    s->installEventFilter(this);
-  }
+  // Escape reaches the drawer before any control, the text fields included.
+  _keys.watch(scene());
   if (!_frame_watch)
     _frame_watch = connect(&FrameClock::instance(), &FrameClock::frame, this, [this] { _step_slide(); });
   if (client && !_reject_watch)
@@ -95,14 +90,13 @@ void SignInDrawer::entered_scene() {
 }
 
 void SignInDrawer::left_scene() {
-  if (_watched_scene) _watched_scene->removeEventFilter(this);
-  _watched_scene = nullptr;
+  _keys.stop();
   disconnect(_frame_watch);
   _frame_watch = {};
 }
 
-bool SignInDrawer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != _watched_scene || !scene() || !isVisible() || event->type() != QEvent::KeyPress) return false;
+bool SignInDrawer::_on_scene_event(QEvent* event) {
+  if (!scene() || !isVisible() || event->type() != QEvent::KeyPress) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
       !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {

@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "engine/Control.h"
+#include "engine/SceneEventWatch.h"
 
 class Button;
 class ColorRect;
@@ -182,11 +183,12 @@ signals:
 protected:
   void entered_scene() override;
   void left_scene() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   friend class ProfileEditor;
 
+  // Tab and Escape, heard from the scene before any control.
+  bool _on_scene_event(QEvent* event);
   void _build();
   Control* _build_header();
   Control* _build_body();
@@ -260,7 +262,7 @@ private:
   Button* _delete_account = nullptr;
   ProfileEditor* _editor = nullptr;
 
-  QPointer<QGraphicsScene> _watched_scene;
+  SceneEventWatch _keys{[this](QEvent* event) { return _on_scene_event(event); }};
   QMetaObject::Connection _frame_watch;
   QMetaObject::Connection _reject_watch;
 };

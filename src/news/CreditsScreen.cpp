@@ -44,10 +44,7 @@ T* named(T* control, const QString& name) {
 }
 
 StyleBox box(const QColor& fill, const QColor& edge, int radius) {
-  StyleBox s;
-  s.bg_color = fill;
-  s.set_border(UiTokens::BORDER, edge);
-  s.set_radius(radius);
+  StyleBox s = UiTokens::bordered_style(fill, edge, radius);
   s.set_content_margins(CreditsScreen::RAIL_ITEM_PAD, 0, CreditsScreen::RAIL_ITEM_PAD, 0);
   return s;
 }
@@ -173,7 +170,7 @@ CreditsScreen::CreditsScreen(QGraphicsItem* parent) : Control(parent) { set_mous
 CreditsScreen::~CreditsScreen() {
   disconnect(_canvas_watch);
   disconnect(_focus_watch);
-  if (_watched_scene) _watched_scene->removeEventFilter(this);
+  _keys.stop();
 }
 
 QVariant CreditsScreen::itemChange(GraphicsItemChange change, const QVariant& value) {
@@ -181,9 +178,8 @@ QVariant CreditsScreen::itemChange(GraphicsItemChange change, const QVariant& va
   if (change == ItemSceneHasChanged) {
     if (value.value<QGraphicsScene*>()) {
       _enter_tree();
-    } else if (_watched_scene) {
-      _watched_scene->removeEventFilter(this);
-      _watched_scene = nullptr;
+    } else if (_keys.scene()) {
+      _keys.stop();
       disconnect(_focus_watch);
     }
   }
@@ -201,11 +197,7 @@ void CreditsScreen::_enter_tree() {
     connect(this, &Control::resized, this, &CreditsScreen::_apply_layout);
     connect(&FrameClock::instance(), &FrameClock::frame, this, &CreditsScreen::_on_frame);
   }
-  QGraphicsScene* s = scene();
-  if (s && s != _watched_scene) {
-    if (_watched_scene) _watched_scene->removeEventFilter(this);
-    _watched_scene = s;
-    s->installEventFilter(this);
+  if (QGraphicsScene* s = scene(); _keys.watch(s)) {
     disconnect(_focus_watch);
     _focus_watch = connect(s, &QGraphicsScene::focusItemChanged, this, [this] {
       // Both scroll areas follow the keyboard.
@@ -788,8 +780,8 @@ bool CreditsScreen::_in_view(Control* stop) const {
   return y >= 0 && y + stop->size().height() <= _page->size().height();
 }
 
-bool CreditsScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != _watched_scene || !isVisible()) return false;
+bool CreditsScreen::_on_scene_event(QEvent* event) {
+  if (!isVisible()) return false;
   const bool taken = _filter_input(event);
   if (taken) event->accept();
   return taken;

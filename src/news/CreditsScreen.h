@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include "engine/Control.h"
+#include "engine/SceneEventWatch.h"
 #include "engine/StyleBox.h"
 
 class Button;
@@ -183,10 +184,11 @@ signals:
 
 protected:
   QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void _enter_tree();
+  // The screen's keys, heard from the scene before any control.
+  bool _on_scene_event(QEvent* event);
   void _build();
   Control* _build_rail();
   Control* _build_header();
@@ -216,7 +218,7 @@ private:
   void _fit_page();
 
   bool _built = false;
-  QPointer<QGraphicsScene> _watched_scene;
+  SceneEventWatch _keys{[this](QEvent* event) { return _on_scene_event(event); }};
   QMetaObject::Connection _canvas_watch;
   QMetaObject::Connection _focus_watch;
 

@@ -88,7 +88,7 @@ NewsScreen::NewsScreen(QGraphicsItem* parent) : Control(parent) { set_mouse_filt
 NewsScreen::~NewsScreen() {
   disconnect(_canvas_watch);
   if (feed) disconnect(feed, nullptr, this, nullptr);
-  if (_watched_scene) _watched_scene->removeEventFilter(this);
+  _keys.stop();
 }
 
 QVariant NewsScreen::itemChange(GraphicsItemChange change, const QVariant& value) {
@@ -96,9 +96,8 @@ QVariant NewsScreen::itemChange(GraphicsItemChange change, const QVariant& value
   if (change == ItemSceneHasChanged) {
     if (value.value<QGraphicsScene*>()) {
       _enter_tree();
-    } else if (_watched_scene) {
-      _watched_scene->removeEventFilter(this);
-      _watched_scene = nullptr;
+    } else {
+      _keys.stop();
     }
   }
   return result;
@@ -113,12 +112,7 @@ void NewsScreen::_enter_tree() {
     _refresh();
     connect(this, &Control::resized, this, &NewsScreen::_apply_layout);
   }
-  QGraphicsScene* s = scene();
-  if (s && s != _watched_scene) {
-    if (_watched_scene) _watched_scene->removeEventFilter(this);
-    _watched_scene = s;
-    s->installEventFilter(this);
-  }
+  _keys.watch(scene());
   if (Viewport* view = Viewport::of(this)) {
     disconnect(_canvas_watch);
     _canvas_watch = connect(view, &Viewport::canvas_resized, this, [this] { _apply_layout(); });
@@ -129,27 +123,17 @@ void NewsScreen::_enter_tree() {
 // ---- Looks ---------------------------------------------------------------------------------
 
 StyleBox NewsScreen::_box(const QColor& fill, const QColor& edge, int radius) {
-  StyleBox s;
-  s.bg_color = fill;
-  s.set_border(UiTokens::BORDER, edge);
-  s.set_radius(radius);
+  StyleBox s = UiTokens::bordered_style(fill, edge, radius);
   s.set_content_margins(RAIL_ITEM_PAD, 0, RAIL_ITEM_PAD, 0);
   return s;
 }
 
 StyleBox NewsScreen::_item_box(const QColor& fill, const QColor& edge) {
-  StyleBox s;
-  s.bg_color = fill;
-  s.set_border(UiTokens::BORDER, edge);
-  s.set_radius(ITEM_RADIUS);
-  return s;
+  return UiTokens::bordered_style(fill, edge, ITEM_RADIUS);
 }
 
 StyleBox NewsScreen::_toggle_box(const QColor& fill, const QColor& edge, bool band) {
-  StyleBox s;
-  s.bg_color = fill;
-  s.set_border(UiTokens::BORDER, edge);
-  s.set_radius(TOGGLE_RADIUS);
+  StyleBox s = UiTokens::bordered_style(fill, edge, TOGGLE_RADIUS);
   s.set_content_margins(TOGGLE_PAD, 0, TOGGLE_PAD, 0);
   if (band) {
     s.border[3] = UiTokens::BORDER + TOGGLE_BAND;
@@ -957,8 +941,8 @@ void NewsScreen::_link_focus() {
 
 // ---- Keys ----------------------------------------------------------------------------------------
 
-bool NewsScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != _watched_scene || !isVisible()) return false;
+bool NewsScreen::_on_scene_event(QEvent* event) {
+  if (!isVisible()) return false;
   const bool taken = _filter_input(event);
   if (taken) event->accept();
   return taken;

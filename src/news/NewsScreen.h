@@ -14,6 +14,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "engine/Control.h"
+#include "engine/SceneEventWatch.h"
 #include "engine/StyleBox.h"
 #include "foundation/uikit/UiTokens.h"
 #include "news/NewsFeed.h"
@@ -185,10 +186,11 @@ signals:
 
 protected:
   QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void _enter_tree();
+  // The screen's keys, heard from the scene before any control.
+  bool _on_scene_event(QEvent* event);
   void _build();
   Control* _build_rail();
   Control* _build_list();
@@ -225,7 +227,7 @@ private:
   static void _follow_content(Button* button, Control* content, double least);
 
   bool _built = false;
-  QPointer<QGraphicsScene> _watched_scene;
+  SceneEventWatch _keys{[this](QEvent* event) { return _on_scene_event(event); }};
   QMetaObject::Connection _canvas_watch;
 
   Control* _frame = nullptr;

@@ -119,7 +119,7 @@ SuggestionForm::SuggestionForm(QGraphicsItem* parent) : Control(parent) {
 
 SuggestionForm::~SuggestionForm() {
   disconnect(_frame_watch);
-  if (_watched_scene) _watched_scene->removeEventFilter(this);
+  _keys.stop();
 }
 
 void SuggestionForm::entered_scene() { _enter_tree(); }
@@ -127,13 +127,8 @@ void SuggestionForm::entered_scene() { _enter_tree(); }
 void SuggestionForm::left_scene() { _exit_tree(); }
 
 void SuggestionForm::_enter_tree() {
-  QGraphicsScene* s = scene();
-  if (s && s != _watched_scene) {
-    if (_watched_scene) _watched_scene->removeEventFilter(this);
-    _watched_scene = s;
-    // Escape reaches the form before any control, the text fields included.
-    s->installEventFilter(this);
-  }
+  // Escape reaches the form before any control, the text fields included.
+  _keys.watch(scene());
   if (!_frame_watch)
     _frame_watch = connect(&FrameClock::instance(), &FrameClock::frame, this, [this] { _step_lift(); });
   if (_built) return;
@@ -173,14 +168,13 @@ void SuggestionForm::_enter_tree() {
 }
 
 void SuggestionForm::_exit_tree() {
-  if (_watched_scene) _watched_scene->removeEventFilter(this);
-  _watched_scene = nullptr;
+  _keys.stop();
   disconnect(_frame_watch);
   _frame_watch = {};
 }
 
-bool SuggestionForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != _watched_scene || !scene() || event->type() != QEvent::KeyPress) return false;
+bool SuggestionForm::_on_scene_event(QEvent* event) {
+  if (!scene() || event->type() != QEvent::KeyPress) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() != Qt::Key_Escape) return false;
   event->accept();

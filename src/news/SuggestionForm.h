@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "engine/Control.h"
+#include "engine/SceneEventWatch.h"
 
 class Button;
 class ColorRect;
@@ -153,11 +154,12 @@ signals:
 protected:
   void entered_scene() override;
   void left_scene() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void resized_event() override;
 
 private:
   static QVariantMap& _draft();
+  // Escape, heard from the scene before any control.
+  bool _on_scene_event(QEvent* event);
 
   void _enter_tree();
   void _exit_tree();
@@ -188,7 +190,7 @@ private:
   bool _built = false;
   bool _restoring = false;
   bool _email_typed = false;
-  QPointer<QGraphicsScene> _watched_scene;
+  SceneEventWatch _keys{[this](QEvent* event) { return _on_scene_event(event); }};
   QMetaObject::Connection _frame_watch;
 
   ColorRect* _lift_scrim = nullptr;

@@ -11,6 +11,7 @@
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 
 using namespace settings_kit;
@@ -50,8 +51,7 @@ class TestSettingsGallery : public QObject {
 private slots:
   void initTestCase() {
     test_support::reset_home();
-    _store = new SettingsStore();
-    _store->open(QString(), true);
+    _store = test_support::open_memory_settings();
     DisplayScreens::set_fake({{QSize(1920, 1080), QSize(1920, 1040)}}, 0);
   }
   void cleanupTestCase() {

@@ -12,6 +12,7 @@
 #include "foundation/notify/Notifications.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
+#include "support/MemorySettings.h"
 
 // The settings modal: the box's fit in the phone layout, the scrim that
 // swallows the pointer, its own notification layer and the focus trap.
@@ -41,10 +42,7 @@ class TestSettingsModal : public QObject {
   }
 
 private slots:
-  void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
-  }
+  void initTestCase() { _store = test_support::open_memory_settings(); }
   void cleanupTestCase() { delete _store; }
   void init() {
     _view = std::make_unique<Viewport>();

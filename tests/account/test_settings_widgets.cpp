@@ -15,6 +15,7 @@
 #include "engine/Viewport.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
+#include "support/MemorySettings.h"
 
 using SettingsUi::BindRow;
 using SettingsUi::KeyCap;
@@ -37,10 +38,7 @@ class TestSettingsWidgets : public QObject {
   }
 
 private slots:
-  void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
-  }
+  void initTestCase() { _store = test_support::open_memory_settings(); }
   void cleanupTestCase() { delete _store; }
   void init() {
     _store->set_value("text_size", 100);

@@ -18,6 +18,7 @@
 #include "engine/Viewport.h"
 #include "foundation/settings/SettingsStore.h"
 #include "state/GameStateFixture.h"
+#include "support/MemorySettings.h"
 
 using namespace board_states;
 
@@ -101,10 +102,7 @@ class TestBoardView : public QObject {
   SettingsStore* _store = nullptr;
 
 private slots:
-  void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
-  }
+  void initTestCase() { _store = test_support::open_memory_settings(); }
   void cleanupTestCase() { delete _store; }
   void init() { _store->set_value("text_size", 100); }
   void cleanup() { DragDrop::instance().cancel(); }

@@ -6,6 +6,7 @@
 
 #include "board/IslandGeometry.h"
 #include "foundation/settings/SettingsStore.h"
+#include "support/MemorySettings.h"
 
 class TestIslandGeometry : public QObject {
   Q_OBJECT
@@ -13,10 +14,7 @@ class TestIslandGeometry : public QObject {
   SettingsStore* _store = nullptr;
 
 private slots:
-  void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
-  }
+  void initTestCase() { _store = test_support::open_memory_settings(); }
   void cleanupTestCase() { delete _store; }
   void init() { _store->set_value("text_size", 100); }
 

@@ -15,6 +15,7 @@
 #include "board/LifeDial.h"
 #include "foundation/settings/SettingsStore.h"
 #include "support/LogCapture.h"
+#include "support/MemorySettings.h"
 
 namespace {
 
@@ -92,10 +93,7 @@ private slots:
   void a_missing_sheet_logs_once_and_the_chain_still_ends();
 };
 
-void TestIslandStructures::initTestCase() {
-  _store = new SettingsStore();
-  _store->open(QString(), true);
-}
+void TestIslandStructures::initTestCase() { _store = test_support::open_memory_settings(); }
 
 void TestIslandStructures::init() { _store->set_value("anim_speed", 1.0); }
 

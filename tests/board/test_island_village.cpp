@@ -12,6 +12,7 @@
 #include "engine/ResourceCache.h"
 #include "foundation/settings/SettingsStore.h"
 #include "support/LogCapture.h"
+#include "support/MemorySettings.h"
 
 namespace {
 
@@ -75,10 +76,7 @@ private slots:
   void a_missing_dust_sheet_logs_once_and_ruins_at_once();
 };
 
-void TestIslandVillage::initTestCase() {
-  _store = new SettingsStore();
-  _store->open(QString(), true);
-}
+void TestIslandVillage::initTestCase() { _store = test_support::open_memory_settings(); }
 
 void TestIslandVillage::the_table() {
   QCOMPARE(BoardVillage::PIECES().size(), 28);

@@ -14,6 +14,7 @@
 #include "board/UnitToken.h"
 #include "board/motion/UnitFx.h"
 #include "foundation/settings/SettingsStore.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 
 using namespace board_states;
@@ -53,8 +54,7 @@ class TestMotionGallery : public QObject {
 
 private slots:
   void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
+    _store = test_support::open_memory_settings();
     _store->set_value("anim_speed", 1.0);
   }
   void cleanupTestCase() { delete _store; }

@@ -18,6 +18,7 @@
 #include "engine/Label.h"
 #include "engine/TextureRect.h"
 #include "foundation/settings/SettingsStore.h"
+#include "support/MemorySettings.h"
 
 using namespace board_states;
 
@@ -43,6 +44,15 @@ QVariantMap with_logs(QVariantMap s, const QVariantList& logs) {
 
 QVariantMap tower_at(const QString& team, int lane, const QString& column, int hp) {
   return with(tower(team, lane, column), {{"current_health", hp}});
+}
+
+// Blue's "a" at (4, B) facing red's "b" at (5, B), before and after "a" hits
+// "b" for 2 and "b" lives on.
+QVariantMap facing_units() { return state({unit("a", "blue", 4, "B"), unit("b", "red", 5, "B")}); }
+
+QVariantMap after_a_hits_b() {
+  return with_logs(state({unit("a", "blue", 4, "B"), unit("b", "red", 5, "B", {{"current_health", 3}})}),
+                   {attack(4, "B", 5, "B", "a", "b", 2)});
 }
 
 bool near(double a, double b, double tolerance = 0.5) { return qAbs(a - b) <= tolerance; }
@@ -152,10 +162,7 @@ private slots:
   void reveal_signals_and_edges();
 };
 
-void TestMotionPlayback::initTestCase() {
-  _store = new SettingsStore();
-  _store->open(QString(), true);
-}
+void TestMotionPlayback::initTestCase() { _store = test_support::open_memory_settings(); }
 
 void TestMotionPlayback::init() {
   _store->set_value("anim_speed", 1.0);
@@ -188,10 +195,8 @@ void TestMotionPlayback::a_structure_hit_alone() {
 
 void TestMotionPlayback::an_attack_on_a_living_card() {
   MotionStage m;
-  const QVariantMap before = state({unit("a", "blue", 4, "B"), unit("b", "red", 5, "B")});
-  const QVariantMap after =
-      with_logs(state({unit("a", "blue", 4, "B"), unit("b", "red", 5, "B", {{"current_health", 3}})}),
-                {attack(4, "B", 5, "B", "a", "b", 2)});
+  const QVariantMap before = facing_units();
+  const QVariantMap after = after_a_hits_b();
   QVERIFY(m.play(before, after));
   const QRectF home = m.token("a")->global_rect();
   const double reach = UnitFx::LUNGE_DISTANCE * m.board->cell_global_rect(4, "B").width();
@@ -310,10 +315,8 @@ void TestMotionPlayback::healing_shows_a_number_without_a_flash() {
 
 void TestMotionPlayback::a_rebind_mid_motion_keeps_the_story_on_the_new_tokens() {
   MotionStage m;
-  const QVariantMap before = state({unit("a", "blue", 4, "B"), unit("b", "red", 5, "B")});
-  const QVariantMap after =
-      with_logs(state({unit("a", "blue", 4, "B"), unit("b", "red", 5, "B", {{"current_health", 3}})}),
-                {attack(4, "B", 5, "B", "a", "b", 2)});
+  const QVariantMap before = facing_units();
+  const QVariantMap after = after_a_hits_b();
   QVERIFY(m.play(before, after));
   m.board->pin_motion_clock(0.1);
   QVERIFY(m.visible(m.copy("a")));
@@ -333,10 +336,8 @@ void TestMotionPlayback::a_rebind_mid_motion_keeps_the_story_on_the_new_tokens()
 void TestMotionPlayback::a_slower_speed_stretches_real_time() {
   _store->set_value("anim_speed", 0.5);
   MotionStage m;
-  const QVariantMap before = state({unit("a", "blue", 4, "B"), unit("b", "red", 5, "B")});
-  const QVariantMap after =
-      with_logs(state({unit("a", "blue", 4, "B"), unit("b", "red", 5, "B", {{"current_health", 3}})}),
-                {attack(4, "B", 5, "B", "a", "b", 2)});
+  const QVariantMap before = facing_units();
+  const QVariantMap after = after_a_hits_b();
   QSignalSpy finished(m.board, &BoardView::motion_finished);
   QVERIFY(m.play(before, after));
   QVERIFY(near(m.board->motion_span_seconds(), 2.12, 1e-9));
@@ -384,7 +385,7 @@ void TestMotionPlayback::a_newer_state_cuts_the_motion_to_its_end() {
 
 void TestMotionPlayback::a_motion_ends_by_itself_and_leaves_nothing() {
   MotionStage m;
-  const QVariantMap before = state({unit("a", "blue", 4, "B"), unit("b", "red", 5, "B")});
+  const QVariantMap before = facing_units();
   const QVariantMap after =
       with_logs(state({unit("a", "blue", 5, "A"), unit("b", "red", 5, "B", {{"current_health", 4}})}),
                 {attack(5, "A", 5, "B", "a", "b", 1)});

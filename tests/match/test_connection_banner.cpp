@@ -17,6 +17,7 @@
 #include "match/ConnectionHost.h"
 #include "match/ConnectionWatch.h"
 #include "support/LiveHarness.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
 
@@ -67,10 +68,7 @@ class TestConnectionBanner : public QObject {
   SettingsStore* _store = nullptr;
 
 private slots:
-  void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
-  }
+  void initTestCase() { _store = test_support::open_memory_settings(); }
   void cleanupTestCase() { delete _store; }
   void init() { test_support::reset_home(); }
 

@@ -13,6 +13,7 @@
 #include "engine/LineEdit.h"
 #include "foundation/settings/SettingsStore.h"
 #include "match/InputRouter.h"
+#include "support/MemorySettings.h"
 #include "support/TestViewport.h"
 
 namespace {
@@ -75,8 +76,7 @@ class TestInputRouter : public QObject {
 
 private slots:
   void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
+    _store = test_support::open_memory_settings();
     _store->apply_all();  // the default bindings into the input map
   }
   void cleanupTestCase() { delete _store; }

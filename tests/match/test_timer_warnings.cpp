@@ -7,6 +7,7 @@
 #include "foundation/settings/SettingsStore.h"
 #include "match/TimerWarnings.h"
 #include "match/TurnTimer.h"
+#include "support/MemorySettings.h"
 #include "support/TestViewport.h"
 
 namespace {
@@ -64,10 +65,7 @@ class TestTimerWarnings : public QObject {
   SettingsStore* _store = nullptr;
 
 private slots:
-  void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
-  }
+  void initTestCase() { _store = test_support::open_memory_settings(); }
   void cleanupTestCase() { delete _store; }
 
   void the_viewers_timer_warns_once_on_every_ring() {

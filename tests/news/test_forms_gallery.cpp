@@ -14,6 +14,7 @@
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
 #include "news/SuggestionForm.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 
 // Renders the two parchment forms into build/gallery/forms.png so a person
@@ -78,8 +79,7 @@ class TestFormsGallery : public QObject {
 private slots:
   void initTestCase() {
     test_support::reset_home();
-    _store = new SettingsStore();
-    _store->open(QString(), true);
+    _store = test_support::open_memory_settings();
     DisplayScreens::set_fake({{QSize(1920, 1080), QSize(1920, 1040)}}, 0);
   }
   void cleanupTestCase() {

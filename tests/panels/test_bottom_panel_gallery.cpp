@@ -12,6 +12,7 @@
 #include "panels/HandPanel.h"
 #include "panels/PlayerBanner.h"
 #include "state/GameStateFixture.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 
 // Renders the bottom row of the desktop match screen, the context panel with
@@ -40,8 +41,7 @@ class TestBottomPanelGallery : public QObject {
 
 private slots:
   void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
+    _store = test_support::open_memory_settings();
     QDir().mkpath(test_support::binary_dir() + "/gallery");
   }
   void cleanupTestCase() { delete _store; }

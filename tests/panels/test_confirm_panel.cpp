@@ -6,6 +6,7 @@
 #include "foundation/settings/SettingsStore.h"
 #include "panels/ResignPanel.h"
 #include "panels/SheetButtons.h"
+#include "support/MemorySettings.h"
 
 // The two-button confirmation sheets: the words of every question asked with
 // it, how the body wraps and where the buttons stand, and the shared looks.
@@ -15,10 +16,7 @@ class TestConfirmPanel : public QObject {
   SettingsStore* _store = nullptr;
 
 private slots:
-  void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
-  }
+  void initTestCase() { _store = test_support::open_memory_settings(); }
   void cleanupTestCase() { delete _store; }
   void init() { _store->set_value("text_size", 100); }
 

@@ -6,6 +6,7 @@
 #include "engine/TextureRect.h"
 #include "foundation/settings/SettingsStore.h"
 #include "panels/GameOverPanel.h"
+#include "support/MemorySettings.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ class TestGameOverPanel : public QObject {
   SettingsStore* _store = nullptr;
 
 private slots:
-  void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
-  }
+  void initTestCase() { _store = test_support::open_memory_settings(); }
   void cleanupTestCase() { delete _store; }
   void init() { _store->set_value("text_size", 100); }
 

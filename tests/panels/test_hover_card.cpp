@@ -6,6 +6,7 @@
 #include "engine/PanelContainer.h"
 #include "foundation/settings/SettingsStore.h"
 #include "panels/HoverCard.h"
+#include "support/MemorySettings.h"
 
 namespace {
 
@@ -122,10 +123,7 @@ class TestHoverCard : public QObject {
   };
 
 private slots:
-  void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
-  }
+  void initTestCase() { _store = test_support::open_memory_settings(); }
   void cleanupTestCase() { delete _store; }
   void init() { _store->set_value("hover_delay_ms", 400); }
 

@@ -11,6 +11,7 @@
 #include "panels/DiscardPanel.h"
 #include "panels/HoverCard.h"
 #include "panels/StatusPanel.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 
 // Renders the hover card for a unit and for a structure, the status panel
@@ -121,8 +122,7 @@ class TestHoverStatusGallery : public QObject {
 
 private slots:
   void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
+    _store = test_support::open_memory_settings();
     QDir().mkpath(test_support::binary_dir() + "/gallery");
   }
   void cleanupTestCase() { delete _store; }

@@ -16,6 +16,7 @@
 #include "foundation/uikit/AvatarFrame.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/PlayerBanner.h"
+#include "support/MemorySettings.h"
 
 namespace {
 
@@ -53,10 +54,7 @@ class TestPlayerBanner : public QObject {
   SettingsStore* _store = nullptr;
 
 private slots:
-  void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
-  }
+  void initTestCase() { _store = test_support::open_memory_settings(); }
   void cleanupTestCase() { delete _store; }
   void cleanup() {
     _store->set_value("confirm_end_turn", true);

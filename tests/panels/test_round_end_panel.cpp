@@ -8,6 +8,7 @@
 #include "foundation/settings/SettingsStore.h"
 #include "panels/RoundEndPanel.h"
 #include "panels/SheetButtons.h"
+#include "support/MemorySettings.h"
 
 namespace {
 
@@ -37,10 +38,7 @@ class TestRoundEndPanel : public QObject {
   SettingsStore* _store = nullptr;
 
 private slots:
-  void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
-  }
+  void initTestCase() { _store = test_support::open_memory_settings(); }
   void cleanupTestCase() { delete _store; }
   void init() { _store->set_value("text_size", 100); }
 

@@ -7,6 +7,7 @@
 #include "engine/PanelContainer.h"
 #include "engine/TextureRect.h"
 #include "foundation/settings/SettingsStore.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -184,8 +185,7 @@ class TestSheetsGallery : public QObject {
 
 private slots:
   void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
+    _store = test_support::open_memory_settings();
     QDir().mkpath(test_support::binary_dir() + "/gallery/sheets");
   }
   void cleanupTestCase() { delete _store; }

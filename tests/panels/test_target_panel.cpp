@@ -13,6 +13,7 @@
 #include "panels/PortraitWell.h"
 #include "panels/TargetPanel.h"
 #include "panels/UnitPanel.h"
+#include "support/MemorySettings.h"
 
 // The target panel of attack mode: the attacker's legal targets grouped by
 // cell, each row named, pictured and previewed from the state, and a press on
@@ -64,10 +65,7 @@ class TestTargetPanel : public QObject {
   Control* row(const QString& id) { return qobject_cast<Control*>(NodePath::find_descendant(_panel, "Target_" + id)); }
 
 private slots:
-  void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
-  }
+  void initTestCase() { _store = test_support::open_memory_settings(); }
   void cleanupTestCase() { delete _store; }
   void init() {
     _store->apply_layout("natural");

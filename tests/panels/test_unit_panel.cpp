@@ -11,6 +11,7 @@
 #include "panels/PortraitWell.h"
 #include "panels/StatGlyph.h"
 #include "panels/UnitPanel.h"
+#include "support/MemorySettings.h"
 
 // The unit panel as a player meets it: the battle fixture's units bound in
 // the viewer's turn, tiles hovered, pressed and rebound, and the panel fitted
@@ -33,8 +34,7 @@ class TestUnitPanel : public QObject {
 
 private slots:
   void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
+    _store = test_support::open_memory_settings();
     _battle = PanelHost::battle();
     QVERIFY(!_battle.isEmpty());
   }

@@ -10,6 +10,7 @@
 #include "panels/TargetPanel.h"
 #include "panels/UnitPanel.h"
 #include "panels/UnitsPanel.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 
 // Renders the unit panels from the battle fixture, each in the context
@@ -134,8 +135,7 @@ class TestUnitPanelsGallery : public QObject {
 
 private slots:
   void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
+    _store = test_support::open_memory_settings();
     QDir().mkpath(test_support::binary_dir() + "/gallery");
   }
   void cleanupTestCase() { delete _store; }

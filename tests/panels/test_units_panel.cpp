@@ -9,6 +9,7 @@
 #include "foundation/settings/SettingsStore.h"
 #include "panels/PortraitWell.h"
 #include "panels/UnitsPanel.h"
+#include "support/MemorySettings.h"
 
 // The list of the viewer's units: its order, its header on either side's
 // turn, its rows and what a press on one asks for.
@@ -43,8 +44,7 @@ class TestUnitsPanel : public QObject {
 
 private slots:
   void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
+    _store = test_support::open_memory_settings();
     _battle = PanelHost::battle();
   }
   void cleanupTestCase() { delete _store; }

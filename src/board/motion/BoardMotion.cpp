@@ -60,6 +60,15 @@ bool has_size(const QRectF& r) { return r.width() > 0 && r.height() > 0; }
 // The working set of one play_motion call: the token views, the marks and the
 // pieces being made, shared by the beat layout and the hits.
 struct MotionStepper {
+  // A laid-out run starts now and lasts until its last item ends, at the
+  // animation speed read at its start.
+  static void start_clock(BoardView::MotionRun& run) {
+    run.span = 0.0;
+    for (const MotionItem& item : std::as_const(run.items)) run.span = std::max(run.span, item.start + item.duration);
+    run.scale = UiTokens::anim_scale();
+    run.started_ms = Clock::now();
+  }
+
   BoardView* board;
   BoardView::MotionRun* run;
   QHash<QString, UnitToken*> views;
@@ -120,32 +129,25 @@ bool MotionStepper::add_hit(const QString& kind, const QString& id, int delta, d
   }
   if (source.isEmpty()) return false;
   const QRectF rect = source.value(QStringLiteral("rect")).toRectF();
-  if (delta < 0 || start > 0) {
-    MotionItem flash;
-    flash.type = FLASH;
-    flash.node = UnitFx::new_flash(run->layer, source);
-    // Flashes draw over every copy, numbers over the flashes, whatever was made first.
-    flash.node->set_z_index(FLASH_Z);
-    flash.node->set_visible(false);
-    flash.follow = follow;
-    flash.has_follow = follow != nullptr;
-    flash.rect = rect;
-    flash.start = start;
-    flash.duration = UnitFx::flash_seconds();
-    extra.append(flash);
-  }
+  // The flash and the number ride on the struck piece, hidden until their start.
+  const auto add_effect = [&](const QString& type, Control* node, int z, double duration) {
+    MotionItem effect;
+    effect.type = type;
+    effect.node = node;
+    node->set_z_index(z);
+    node->set_visible(false);
+    effect.follow = follow;
+    effect.has_follow = follow != nullptr;
+    effect.rect = rect;
+    effect.start = start;
+    effect.duration = duration;
+    extra.append(effect);
+  };
+  // Flashes draw over every copy, numbers over the flashes, whatever was made first.
+  if (delta < 0 || start > 0)
+    add_effect(FLASH, UnitFx::new_flash(run->layer, source), FLASH_Z, UnitFx::flash_seconds());
   if (delta != 0) {
-    MotionItem number;
-    number.type = NUMBER;
-    number.node = UnitFx::new_number(run->layer, delta, team == viewer_team);
-    number.node->set_z_index(NUMBER_Z);
-    number.node->set_visible(false);
-    number.follow = follow;
-    number.has_follow = follow != nullptr;
-    number.rect = rect;
-    number.start = start;
-    number.duration = UnitFx::float_seconds();
-    extra.append(number);
+    add_effect(NUMBER, UnitFx::new_number(run->layer, delta, team == viewer_team), NUMBER_Z, UnitFx::float_seconds());
     const QString tag = kind + QLatin1Char(':') + id;
     if (!run->ticks.contains(tag)) {
       run->ticks.insert(tag, MotionTick{kind, id, -1, {}});
@@ -380,10 +382,7 @@ bool BoardView::play_motion(const QVariantMap& changes, const QString& viewer_te
     }
     tick.from = now ? int(*now - total) : -1;
   }
-  run->span = 0.0;
-  for (const MotionItem& item : std::as_const(run->items)) run->span = std::max(run->span, item.start + item.duration);
-  run->scale = UiTokens::anim_scale();
-  run->started_ms = Clock::now();
+  MotionStepper::start_clock(*run);
   _step_motion();
   return true;
 }
@@ -671,10 +670,7 @@ bool BoardView::play_flight(const QStringList& card_ids, FlightTargets targets, 
     run->targets = nullptr;
     return false;
   }
-  run->span = 0.0;
-  for (const MotionItem& item : std::as_const(run->items)) run->span = std::max(run->span, item.start + item.duration);
-  run->scale = UiTokens::anim_scale();
-  run->started_ms = Clock::now();
+  MotionStepper::start_clock(*run);
   _step_motion();
   return true;
 }

@@ -298,22 +298,20 @@ bool UiTokens::is_mobile_game() {
 
 // ---- Panel looks ----------------------------------------------------------------
 
-namespace {
-StyleBox bordered(const QColor& fill, const QColor& edge, qreal radius) {
+StyleBox UiTokens::bordered_style(const QColor& fill, const QColor& edge, qreal radius) {
   StyleBox s;
   s.bg_color = fill;
-  s.set_border(UiTokens::BORDER, edge);
+  s.set_border(BORDER, edge);
   s.set_radius(radius);
   return s;
 }
-}  // namespace
 
-StyleBox UiTokens::frame_style() { return bordered(WATER, LINE_BAR, RADIUS_PANEL); }
+StyleBox UiTokens::frame_style() { return bordered_style(WATER, LINE_BAR, RADIUS_PANEL); }
 
-StyleBox UiTokens::panel_style() { return bordered(BG_PANEL, LINE_PANEL, RADIUS_PANEL); }
+StyleBox UiTokens::panel_style() { return bordered_style(BG_PANEL, LINE_PANEL, RADIUS_PANEL); }
 
 StyleBox UiTokens::subline_style() {
-  StyleBox s = bordered(BG_POPOVER, PHASE_PREP_BORDER, SUBLINE_RADIUS);
+  StyleBox s = bordered_style(BG_POPOVER, PHASE_PREP_BORDER, SUBLINE_RADIUS);
   s.set_content_margins(SUBLINE_PAD_X, SUBLINE_PAD_Y, SUBLINE_PAD_X, SUBLINE_PAD_Y);
   return s;
 }
@@ -324,9 +322,11 @@ StyleBox UiTokens::toast_style() {
   return s;
 }
 
-StyleBox UiTokens::chip_style(const QColor& bg, const QColor& border) { return bordered(bg, border, RADIUS_CHIP); }
+StyleBox UiTokens::chip_style(const QColor& bg, const QColor& border) {
+  return bordered_style(bg, border, RADIUS_CHIP);
+}
 
-StyleBox UiTokens::circle_style(const QColor& fill, const QColor& edge) { return bordered(fill, edge, 1024); }
+StyleBox UiTokens::circle_style(const QColor& fill, const QColor& edge) { return bordered_style(fill, edge, 1024); }
 
 StyleBox UiTokens::focus_ring_style(int radius) {
   StyleBox s;
@@ -339,7 +339,7 @@ StyleBox UiTokens::focus_ring_style(int radius) {
 }
 
 StyleBox UiTokens::gold_style(const QColor& fill, int radius) {
-  StyleBox s = bordered(fill, GOLD_EDGE, radius);
+  StyleBox s = bordered_style(fill, GOLD_EDGE, radius);
   s.border[3] = BORDER + GOLD_BAND;
   // The darker band hangs below the control.
   s.expand[3] = GOLD_BAND;

@@ -317,6 +317,9 @@ public:
   static QString family_of(const QString& token);
 
   // ---- Panel looks (each call builds a new style the caller owns) -------------
+  // A face of `fill` in the standard border of `edge`, rounded by `radius`:
+  // the base of most framed looks.
+  static StyleBox bordered_style(const QColor& fill, const QColor& edge, qreal radius);
   static StyleBox frame_style();
   static StyleBox panel_style();
   static StyleBox subline_style();

@@ -9,6 +9,7 @@
 #include "foundation/audio/AudioStreamPlayer.h"
 #include "foundation/settings/SettingsApply.h"
 #include "foundation/settings/SettingsStore.h"
+#include "support/MemorySettings.h"
 
 // The settings applied to the window placement, the audio buses, the frame
 // cap and the input map.
@@ -28,8 +29,7 @@ class TestSettingsApply : public QObject {
 
 private slots:
   void init() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
+    _store = test_support::open_memory_settings();
     apply()->prepare();
     apply()->start();
   }

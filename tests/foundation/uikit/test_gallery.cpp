@@ -18,6 +18,7 @@
 #include "foundation/uikit/Ribbon.h"
 #include "foundation/uikit/Spinner.h"
 #include "foundation/uikit/UiTokens.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 
 // Renders the UI kit's widgets side by side into build/gallery/uikit.png, so
@@ -213,10 +214,7 @@ class TestGallery : public QObject {
   }
 
 private slots:
-  void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
-  }
+  void initTestCase() { _store = test_support::open_memory_settings(); }
   void cleanupTestCase() { delete _store; }
 
   void gallery() {
