@@ -544,8 +544,10 @@ private slots:
     emit panel->resign_pressed();
     QVERIFY(!s.app->abandon_confirm_open());
     QTRY_COMPARE(count_events(log, QStringLiteral("abandoned")), 1);
-    QVERIFY(!s.title()->is_bot_resume());
+    // Taken off at once, and the refresh after it agrees.
+    QTRY_VERIFY(!s.title()->is_bot_resume());
     QVERIFY(s.app->active_bot_game().isEmpty());
+    QCOMPARE(s.app->current_screen(), App::SCREEN_TITLE);
   }
 
   void skipping_the_tutorial_marks_it_skipped_and_never_undoes_done() {
