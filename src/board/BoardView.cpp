@@ -5,6 +5,8 @@
 
 #include "board/BoardCell.h"
 #include "board/UnitToken.h"
+#include "board/motion/BoardMotionState.h"
+#include "core/FrameClock.h"
 #include "core/Rec.h"
 #include "engine/DragDrop.h"
 #include "state/GameStateFixture.h"
@@ -37,10 +39,23 @@ BoardView::BoardView(QGraphicsItem* parent) : Control(parent) {
   set_mouse_filter(MOUSE_FILTER_IGNORE);
   connect(&DragDrop::instance(), &DragDrop::drag_started, this, &BoardView::on_drag_started);
   connect(&DragDrop::instance(), &DragDrop::drag_ended, this, &BoardView::on_drag_ended);
+  // The motion steps first, then the reveal, on every frame of the shared clock.
+  connect(&FrameClock::instance(), &FrameClock::frame, this, &BoardView::on_frame);
 }
 
 // Freeing the cells below may end a drag; by then the board no longer listens.
-BoardView::~BoardView() { disconnect(&DragDrop::instance(), nullptr, this, nullptr); }
+BoardView::~BoardView() {
+  disconnect(&DragDrop::instance(), nullptr, this, nullptr);
+  // A flight layer hosted elsewhere lies outside this board's tree.
+  if (_motion && _motion->flight_fx && _motion->flight_host &&
+      _motion->flight_fx->parent_control() == _motion->flight_host)
+    delete _motion->flight_fx.data();
+}
+
+void BoardView::on_frame() {
+  _step_motion();
+  _step_reveal();
+}
 
 // --- Cells -----------------------------------------------------------------------
 

@@ -6,13 +6,20 @@
 #include <QRectF>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <functional>
+#include <memory>
 
 #include "engine/Control.h"
 
 class BoardCell;
+class LifeDial;
 class UnitToken;
+struct MotionItem;
+struct MotionTick;
 
 // The match board as a control: the base of every board. It owns no geometry;
 // its subclass makes the cells (BoardCell) somewhere below it, and this class
@@ -35,6 +42,7 @@ class UnitToken;
 // them: a subclass makes all its cells before that.
 class BoardView : public Control {
   Q_OBJECT
+  Q_PROPERTY(Control* flight_host READ flight_host WRITE set_flight_host)
 public:
   // One card's "before" picture for the motion animations: where its token
   // stood on screen and the record it showed then.
@@ -85,6 +93,100 @@ public:
   // The "before" picture taken at the start of the last bind.
   QList<MotionMark> motion_marks() const { return _motion_marks; }
 
+  // --- Motion pictures (board/motion/MotionPicture.cpp) ------------------------
+  // What there is to animate between two states of one join, as pure
+  // functions of the records: the match screen reduces every state to a
+  // picture, compares it with the one before and hands the changes and the
+  // new log entries' story beats to play_motion.
+  //
+  //   const QVariantMap picture = BoardView::motion_picture(state);
+  //   if (!BoardView::motion_same(picture, before))
+  //     board->play_motion(BoardView::motion_changes(before, picture), viewer,
+  //                        BoardView::story_beats(state, log_size_before));
+  Q_INVOKABLE static QVariantMap motion_picture(const QVariantMap& state);
+  Q_INVOKABLE static bool motion_same(const QVariantMap& a, const QVariantMap& b);
+  Q_INVOKABLE static QVariantMap motion_changes(const QVariantMap& before, const QVariantMap& after);
+  Q_INVOKABLE static bool motion_is_empty(const QVariantMap& changes);
+  Q_INVOKABLE static QVariantList story_beats(const QVariantMap& state, int since);
+  Q_INVOKABLE static QStringList flight_cards(const QVariantMap& before, const QVariantMap& after,
+                                              const QVariantMap& state, int since);
+  // The helpers the above share.
+  static QVariant _health_of(const QVariantMap& record);
+  static int _health_delta(const QVariant& before, const QVariant& after);
+  static QVariantMap _log_cell(const QVariant& raw);
+  static QString _structure_key_at(const QVariantMap& state, const QVariantMap& cell);
+
+  // --- Motion playback and card flights (board/motion/BoardMotion.cpp) ---------
+  // At most one motion plays at a time, on copies of the tokens (motion
+  // tokens) in the layer `MotionFx`; the real tokens stay bound to the state
+  // and are only hidden while a copy stands in for them. Time is the shared
+  // Clock since the start, divided by the animation-speed factor read then.
+  using FlightTargets = std::function<QRectF(const QString& team, const QString& card_type)>;
+  static constexpr int FLIGHT_Z = 40;
+
+  // Cuts the running motion, then plays the changes; false when there is
+  // nothing to show (or a reveal plays).
+  Q_INVOKABLE bool play_motion(const QVariantMap& changes, const QString& viewer_team,
+                               const QVariantList& beats = QVariantList());
+  // Ends any motion or flight at once; motion_finished when one ran.
+  Q_INVOKABLE void cut_motion();
+  Q_INVOKABLE bool motion_active() const;
+  // "slide", "lunge", "fall", "fade", "flash", "number", "pause" or "flight"
+  // for each thing still playing.
+  Q_INVOKABLE QStringList motion_kinds() const;
+  // The last beat's hit plus the flash, in motion seconds; -1 without beats.
+  Q_INVOKABLE double motion_beats_end() const;
+  // Real seconds from the start to the end (the animation speed applied).
+  Q_INVOKABLE double motion_span_seconds() const;
+  Q_INVOKABLE QStringList motion_numbers() const;
+  Q_INVOKABLE QVariantList motion_beats() const;
+  // Tag ("card:<id>", "structure:<key>") → {kind, id, from, steps: [{at, delta}]}.
+  Q_INVOKABLE QVariantMap motion_ticks() const;
+  // Fixes the motion clock at that time and steps at once; negative lets it
+  // run. A pinned motion never ends by itself; the pin outlives the motion.
+  Q_INVOKABLE void pin_motion_clock(double seconds);
+  // Holds the reveal clock at that time from the next frame on; negative
+  // lets it run.
+  Q_INVOKABLE void pin_reveal_clock(double seconds);
+
+  // Flies the cards from where their tokens last stood to targets(team,
+  // card_type); the first leaves `start` motion seconds later.
+  bool play_flight(const QStringList& card_ids, FlightTargets targets, double start = 0.0);
+  Q_INVOKABLE Control* flight_layer() const;
+  // {card_id, team, card_type, start, target} per flight.
+  Q_INVOKABLE QVariantList motion_flights() const;
+  // Where flights draw, above the board and the panels; set once, before
+  // the first motion.
+  Control* flight_host() const;
+  void set_flight_host(Control* host);
+  // `MotionFx` once made, else null.
+  Control* motion_layer() const;
+
+  // --- Reveal (board/motion/BoardReveal.cpp) ----------------------------------
+  static constexpr double REVEAL_INTRO = 1.0;
+  static constexpr double REVEAL_WINDOW = 0.8;
+  static constexpr double REVEAL_STAGGER = 0.04;
+  static constexpr double REVEAL_FPS = 30.0;
+  static constexpr double REVEAL_FADE = 0.3;
+
+  // Face-down ghosts stand on every card's spot; dust puffs pop over them in
+  // a shuffled order (the same for the same rows and seed on every client)
+  // and each ghost gives way to the real token, or fades for a bluff.
+  // `cards`: rows {id, team, lane, column}; `bluff_ids`: the cards that left.
+  Q_INVOKABLE void begin_reveal(const QVariantList& cards, const QSet<QString>& bluff_ids, qint64 seed);
+  Q_INVOKABLE double reveal_span() const;
+  Q_INVOKABLE double reveal_intro_seconds() const;
+  Q_INVOKABLE void skip_reveal();
+  Q_INVOKABLE void cancel_reveal();
+  Q_INVOKABLE bool reveal_active() const { return _reveal_active; }
+  Q_INVOKABLE QStringList reveal_bluff_ids() const;
+  Q_INVOKABLE QStringList reveal_concealed_ids() const;
+  Q_INVOKABLE QStringList reveal_ghost_ids() const;
+  Q_INVOKABLE QStringList reveal_order_ids() const;
+  Q_INVOKABLE int reveal_puffs_visible() const;
+  // `RevealFx` once made, else null.
+  Control* reveal_layer() const;
+
 signals:
   void card_dropped(int lane, const QString& column, const QVariantMap& payload);
   void stack_activated(int lane, const QString& column);
@@ -110,6 +212,23 @@ protected:
   QSet<QString> _motion_hidden;
 
 private:
+  struct MotionRun;
+  struct RevealRun;
+  void on_frame();
+  void _step_motion();
+  void _step_reveal();
+  void ensure_motion_layer();
+  void end_reveal();
+  void place_reveal();
+  void push_hidden();
+  double motion_clock() const;
+  bool step_piece(MotionItem& item, double t);
+  void step_flight_item(MotionItem& item, double t);
+  QRectF flight_target(const MotionItem& item);
+  void fit_flight_layer();
+  QList<LifeDial*> tick_dials(const MotionTick& tick);
+  friend struct MotionStepper;
+
   void take_motion_marks();
   void remember_cards();
   void on_drag_started(const QVariantMap& payload);
@@ -130,4 +249,6 @@ private:
   bool _enemy_reach = false;
   QList<MotionMark> _motion_marks;
   QHash<QString, QVariantMap> _previous_cards;
+  std::unique_ptr<MotionRun> _motion;
+  std::unique_ptr<RevealRun> _reveal;
 };

@@ -6,5 +6,7 @@
 QPixmap ShaderMaterial::apply(const QPixmap& source) const {
   if (_shader == DESATURATE)
     return Effects::desaturate(source, Rec::real(_parameters, QStringLiteral("saturation"), 1.0));
+  if (_shader == BOARD_GREY)
+    return Effects::desaturate(source, 1.0 - qBound(0.0, Rec::real(_parameters, QStringLiteral("amount"), 0.0), 1.0));
   return source;
 }

@@ -18,6 +18,8 @@ class ShaderMaterial {
 public:
   // "saturation": the share of colour kept (1 keeps the colours, 0 is grey).
   static inline const QString DESATURATE = QStringLiteral("shaders/spent");
+  // "amount": how far the picture is turned grey (0 keeps it, 1 is fully grey).
+  static inline const QString BOARD_GREY = QStringLiteral("shaders/board_grey");
 
   explicit ShaderMaterial(const QString& shader = QString()) : _shader(shader) {}
 

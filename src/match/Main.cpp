@@ -1,5 +1,7 @@
 #include "match/Main.h"
 
+#include <QMetaMethod>
+
 #include "board/BoardView.h"
 #include "core/FrameClock.h"
 #include "core/log/Log.h"
@@ -16,8 +18,11 @@
 #include "match/DebugBar.h"
 #include "match/DevBar.h"
 #include "match/DropActions.h"
+#include "match/FrameTick.h"
 #include "match/Hud.h"
 #include "match/LaunchFlags.h"
+#include "match/MatchInput.h"
+#include "match/MatchPhases.h"
 #include "match/MatchScene.h"
 #include "match/MetaCall.h"
 #include "match/Selection.h"
@@ -44,9 +49,19 @@ Main::Main(QGraphicsItem* parent)
 }
 
 Main::~Main() {
-  // Children go with the screen; the offline store is a QObject child too.
-  // Disconnect from a client handed in, which outlives the screen.
-  if (client && client->parent() != this) client->disconnect(this);
+  // The collaborators go before the nodes (members before the base), while a
+  // node being freed may still signal (a closing popover, an ending drag):
+  // every signal into the screen is cut first. A client handed in outlives
+  // the screen.
+  QObject::disconnect(&DragDrop::instance(), nullptr, this, nullptr);
+  if (client) QObject::disconnect(client, nullptr, this, nullptr);
+  for (QObject* child : children()) QObject::disconnect(child, nullptr, this, nullptr);
+  QList<QGraphicsItem*> items = childItems();
+  while (!items.isEmpty()) {
+    QGraphicsItem* item = items.takeLast();
+    if (QGraphicsObject* node = item->toGraphicsObject()) QObject::disconnect(node, nullptr, this, nullptr);
+    items.append(item->childItems());
+  }
 }
 
 void Main::entered_scene() {
@@ -115,6 +130,18 @@ void Main::build() {
     const int index = b->metaObject()->indexOfProperty("flight_host");
     if (index >= 0) b->setProperty("flight_host", QVariant::fromValue<QObject*>(_scene->flight_host));
   }
+
+  // The phase flow, its holds and sheets, and the frame tick.
+  _phases = new MatchPhases(this);
+  _phases->install();
+
+  // Input routing, the connection banner and the timer warnings.
+  _input = new MatchInput(this);
+  _input->install();
+  // One frame tick in a fixed order: the banner and the timer warning run as
+  // its steps rather than on a frame connection of their own.
+  QObject::disconnect(&FrameClock::instance(), &FrameClock::frame, _input, nullptr);
+  _phases->tick()->set_step(FrameTick::CONNECTION_BANNER, [this] { _input->sync_frame(); });
 
   // 14. The fixture; its `changed` runs the first refresh with every node in place.
   _offline->load_fixture(fixture_path);
@@ -291,6 +318,8 @@ bool Main::drawer_waits_for_motion() const {
 // --- State -------------------------------------------------------------------
 
 LocalGameState* Main::offline_store() const { return _offline; }
+bool Main::match_left_heard() const { return isSignalConnected(QMetaMethod::fromSignal(&Main::match_left)); }
+
 bool Main::live_seat() const { return _source->live_seat(); }
 bool Main::joined() const { return _source->joined(); }
 const QVariantMap& Main::bound_state() const { return _source->bound_state(); }
@@ -338,6 +367,25 @@ void Main::go_offline() {
 }
 
 QString Main::go_back() { return hooks.go_back ? hooks.go_back() : QString(); }
+
+bool Main::connection_blocks() const { return _input && _input->connection_blocks(); }
+
+void Main::preview_connection(const QString& mode, double seconds, const QString& player_name) {
+  connection_preview.clear();
+  if (!mode.isEmpty()) {
+    connection_preview = {{QStringLiteral("mode"), mode}, {QStringLiteral("seconds"), seconds}};
+    if (!player_name.isEmpty()) connection_preview.insert(QStringLiteral("name"), player_name);
+  }
+  if (_input) _input->sync_frame();
+}
+
+void Main::preview_timer(double seconds, double reveal) {
+  if (_input) _input->preview_timer(seconds, reveal);
+}
+
+void Main::preview_timer_dismissed() {
+  if (_input) _input->preview_timer_dismissed();
+}
 
 bool Main::coach_active() const { return MetaCall::value<bool>(coach(), "active", false); }
 bool Main::coach_click_only() const { return MetaCall::value<bool>(coach(), "click_only", false); }

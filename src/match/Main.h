@@ -28,6 +28,8 @@ class HoverCard;
 class Hud;
 class LaunchFlags;
 class LongPress;
+class MatchInput;
+class MatchPhases;
 class MatchScene;
 class Notifications;
 class PanelContainer;
@@ -146,8 +148,9 @@ public:
 
   // Makes the board; the default makes the terraced island (BoardTerracesView).
   std::function<BoardView*(QGraphicsItem* parent)> board_factory;
-  // Makes the tutorial coach (a control that names itself "Coach"); none
-  // builds no coach, and every call on the coach is then skipped.
+  // Makes the tutorial coach (a control that names itself "Coach"), given
+  // the screen (its `setup`) before the build places it; none builds no
+  // coach, and every call on the coach is then skipped.
   std::function<Control*(Main* screen)> coach_factory;
   // Makes the phone frame ("MobileShell") and info sheet ("InfoSheet") when
   // the phone layout is in use; none builds neither.
@@ -283,6 +286,12 @@ public:
   void go_offline();
   // The system Back action; "" when nothing was done.
   QString go_back();
+  // The connection banner blocks input (the seat is being restored).
+  bool connection_blocks() const;
+  // Previews of the connection banner and the timer warning (MatchInput).
+  void preview_connection(const QString& mode, double seconds, const QString& player_name = {});
+  void preview_timer(double seconds, double reveal = 1.0);
+  void preview_timer_dismissed();
   // The coach (when built): whether it is active, and whether its step
   // demands click placing.
   bool coach_active() const;
@@ -295,6 +304,12 @@ public:
   Selection* selection() const { return _selection.get(); }
   DevBar* dev_bar() const { return _dev.get(); }
   LaunchFlags* launch_flags() const { return _flags.get(); }
+  // Input routing, the connection banner and the timer warnings (once built).
+  MatchInput* input() const { return _input; }
+  // The phase flow: holds, ribbons, reveal, round end, game over, overlays, frame tick.
+  MatchPhases* phases() const { return _phases; }
+  // Something listens to `match_left` (the shell is there).
+  bool match_left_heard() const;
 
 signals:
   // The player left the match; the shell shows the title.
@@ -320,5 +335,7 @@ private:
   std::unique_ptr<DevBar> _dev;
   std::unique_ptr<LaunchFlags> _flags;
   LocalGameState* _offline = nullptr;
+  MatchInput* _input = nullptr;
+  MatchPhases* _phases = nullptr;
   bool _built = false;
 };

@@ -12,10 +12,13 @@
 #include "foundation/uikit/LongPress.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/BattleLog.h"
+#include "match/BoardGrey.h"
+#include "match/ConnectionBanner.h"
 #include "match/Crest.h"
 #include "match/DebugBar.h"
 #include "match/Hud.h"
 #include "match/Main.h"
+#include "match/RevealCatcher.h"
 #include "match/StackInspector.h"
 #include "panels/ContextPanel.h"
 #include "panels/HandPanel.h"
@@ -93,7 +96,10 @@ void MatchScene::make_scene_children() {
   context->set_h_size_flags(Control::SIZE_EXPAND_FILL);
   context->set_custom_minimum_size({0, ContextPanel::ROW_HEIGHT});
   battle_log = named(new BattleLog(), QStringLiteral("BattleLog"), row);
-  battle_log->set_custom_minimum_size({BATTLE_LOG_WIDTH, ContextPanel::ROW_HEIGHT});
+  // The log takes about 30 % of the row, never less than it needs to read.
+  battle_log->set_custom_minimum_size({BATTLE_LOG_MIN_WIDTH, ContextPanel::ROW_HEIGHT});
+  battle_log->set_h_size_flags(Control::SIZE_EXPAND_FILL);
+  battle_log->set_stretch_ratio(BATTLE_LOG_SHARE);
 
   opponent_avatar = named(new AvatarFrame(), Main::OPPONENT_AVATAR, screen);
   opponent_avatar->set_side(int(AVATAR_SIDE));
@@ -118,11 +124,11 @@ void MatchScene::make_scene_children() {
 }
 
 void MatchScene::make_overlays() {
-  reveal_catcher = full_layer(Main::REVEAL_CATCHER, false);
+  reveal_catcher = new RevealCatcher();
   place_below(reveal_catcher, notifications);
   fill(reveal_catcher);
 
-  board_grey = full_layer(Main::BOARD_GREY, false);
+  board_grey = new BoardGrey();
   place_below(board_grey, crest);
   fill(board_grey);
 
@@ -139,7 +145,7 @@ void MatchScene::make_overlays() {
     }
   }
 
-  connection_banner = full_layer(Main::CONNECTION_BANNER, false);
+  connection_banner = new ConnectionBanner();
   place_above(connection_banner, notifications);
   fill(connection_banner);
 }

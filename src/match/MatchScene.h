@@ -87,7 +87,8 @@ public:
   static constexpr double HUD_LEFT_ROOM = 148.0;
   static constexpr double AVATAR_SIDE = 96.0;
   static constexpr double AVATAR_RIGHT = 40.0;
-  static constexpr double BATTLE_LOG_WIDTH = 560.0;
+  static constexpr double BATTLE_LOG_MIN_WIDTH = 380.0;
+  static constexpr double BATTLE_LOG_SHARE = 0.42;
   static constexpr double PORTRAIT_RISE = 72.0;
   static constexpr double DEBUG_DRAWER_WIDTH = 760.0;
 };

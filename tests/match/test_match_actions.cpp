@@ -252,6 +252,27 @@ private slots:
     QVERIFY(!pop->isVisible());
   }
 
+  void primary_button_data() {
+    QTest::addColumn<QString>("phase");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("battle ends the turn") << "battle"
+                                          << "end_turn";
+    QTest::newRow("preparation readies") << "preparation"
+                                         << "team_ready";
+    QTest::newRow("round end readies") << "round_end"
+                                       << "team_ready";
+  }
+  void primary_button() {
+    QFETCH(QString, phase);
+    QFETCH(QString, action);
+    Screen s(board_state(phase));
+    LogCapture log;
+    emit s.main->hud()->primary_pressed();
+    const QList<LogRecord> sent = log.events("action_sent");
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].value("action_type").toString(), action);
+  }
+
   // --- Refusals ----------------------------------------------------------------
   void offline_commands_are_refused_data() {
     QTest::addColumn<QString>("command");
@@ -565,6 +586,9 @@ private slots:
 
   void a_refused_action_shows_its_toast_and_keeps_what_the_player_holds() {
     Screen s(board_state("preparation"));
+    // The join's preparation ribbon goes first, so the toast is the item shown.
+    s.main->notifications()->flush();
+    s.main->notifications()->dismiss(s.main->notifications()->current_id());
     s.pick()->on_hand_card_clicked("knight");
     s.pick()->on_card_selected("b1", "blue");  // with a placement armed this places on 3A
     LogCapture log;

@@ -46,6 +46,17 @@ private slots:
     QCOMPARE(QImage(out).size(), QSize(1920, 1080));
   }
 
+  // The window's first size, 1280 × 720.
+  void render_small_window() {
+    Viewport view;
+    view.set_canvas_size({1280, 720});
+    auto* main = new Main();
+    main->fixture_path = LocalGameState::BATTLE_FIXTURE;
+    view.root()->add_child(main);
+    for (int i = 0; i < 30; ++i) _clock.advance(33);
+    QVERIFY(view.grab_png(test_support::binary_dir() + "/gallery/match-battle-1280x720.png"));
+  }
+
   // The developer drawer open over the battle, its lines written.
   void render_debug_bar() {
     Viewport view;

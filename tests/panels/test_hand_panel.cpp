@@ -289,6 +289,29 @@ private slots:
     QCOMPARE(clicked.count(), 0);
   }
 
+  // The hand keeps its cards from one refresh to the next; a card kept
+  // through a game over presses again in the next match.
+  void a_refresh_keeps_the_cards_and_their_use() {
+    Screen s;
+    s.bind(hand_state(QVariantMap{{"knight", 2}, {"archer", 1}}));
+    HandCard* knight = s.card("knight");
+    s.bind(hand_state(QVariantMap{{"knight", 1}, {"archer", 1}}));
+    QCOMPARE(s.card("knight"), knight);
+    QCOMPARE(knight->count_text(), QString("\u00d71"));
+    s.bind(hand_state(QVariantMap{{"knight", 1}, {"archer", 1}}, 10, "game_over"));
+    QVERIFY(knight->is_inert());
+    s.bind(hand_state(QVariantMap{{"knight", 1}, {"archer", 1}}));
+    QVERIFY(!knight->is_inert());
+    QSignalSpy clicked(s.hand, &HandPanel::card_clicked);
+    s.host.press(knight);
+    s.release(s.middle(knight));
+    QCOMPARE(clicked.count(), 1);
+    // The archer gone, its card goes; the order stays the hand's.
+    s.bind(hand_state(QVariantMap{{"knight", 1}}));
+    QVERIFY(!s.hand->has_type("archer"));
+    QCOMPARE(s.hand->cards().size(), 1);
+  }
+
   void returns_data() {
     QTest::addColumn<bool>("accept_returns");
     QTest::addColumn<QVariantMap>("payload");

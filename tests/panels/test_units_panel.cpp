@@ -77,6 +77,34 @@ private slots:
     QCOMPARE(ids(UnitsPanel::ordered_units({{"cards", cards}}, "blue")), order);
   }
 
+  // A refresh with the same units keeps the rows and the player's scroll; a
+  // changed unit makes them anew.
+  void a_refresh_with_the_same_units_keeps_the_rows() {
+    _panel->bind(_battle, "blue");
+    _host->settle();
+    Control* dragon = row("blue-11");
+    auto* scroll = _panel->find_as<ScrollContainer>("VBox/Scroll");
+    QVERIFY(scroll);
+    scroll->set_scroll({0, 40});
+    const QPointF kept = scroll->scroll();
+    QVERIFY(kept.y() > 0);
+    _panel->bind(_battle, "blue");
+    _host->settle();
+    QCOMPARE(row("blue-11"), dragon);
+    QCOMPARE(scroll->scroll(), kept);
+    QVariantMap hurt = _battle;
+    QVariantList cards = hurt.value("cards").toList();
+    for (QVariant& c : cards) {
+      QVariantMap card = c.toMap();
+      if (card.value("id") == "blue-11") card["current_health"] = 2;
+      c = card;
+    }
+    hurt["cards"] = cards;
+    _panel->bind(hurt, "blue");
+    _host->settle();
+    QCOMPARE(row("blue-11")->find_as<Label>("Line/Health")->text(), QString("2/6"));
+  }
+
   void the_battle_list() {
     _panel->bind(_battle, "blue");
     _host->settle();

@@ -16,6 +16,8 @@
 //   POST /__control/grace {seconds} how long a gone seat is held in a running match
 //   POST /__control/bot_step {ms} how often bots move in matches started from now on
 //   GET  /__control/game?game_id= the game's lobby record with its rematch and next game
+//   GET  /__control/actions?game_id= the game_actions sockets sent ({team, action_type, phase, round, ok}),
+//                           oldest first; every game's without game_id
 
 class Control {
   constructor(config, live) {
@@ -76,6 +78,7 @@ class Control {
         this.seenByPath.clear();
         this.live.refuseNext = null;
         this.live.rejectNext = null;
+        this.live.actionLog = [];
         this.live.freezeAcks(false);
         this.live.graceSeconds = 90;
         this.live.botStepMs = 500;
@@ -125,6 +128,10 @@ class Control {
         const game = this.live.store.games.get(query.get('game_id') || '');
         if (!game) return [404, { detail: 'No such game' }];
         return [200, { ...this.live.store.lobbyRecord(game), kind: game.kind, rematch: game.rematch }];
+      }
+      case 'GET /__control/actions': {
+        const id = query.get('game_id');
+        return [200, { actions: this.live.actionLog.filter((a) => !id || a.game_id === id) }];
       }
       default:
         return [404, { detail: 'Unknown control path' }];

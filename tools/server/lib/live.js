@@ -59,6 +59,7 @@ class Live {
     this.matchModule = loadMatchModule();
     this.refuseNext = null;   // control channel: refuse the next connection with this error
     this.rejectNext = null;   // control channel: answer the next game_action with this error
+    this.actionLog = [];      // control channel: every game_action a socket sent, oldest first
     this.acksFrozen = false;  // control channel: hold every acknowledgement back
     this.heldAcks = [];
     this.graceSeconds = GRACE_SECONDS;
@@ -128,7 +129,13 @@ class Live {
       }
       const type = typeof record.action_type === 'string' ? record.action_type : '';
       const actionData = record.action_data && typeof record.action_data === 'object' ? record.action_data : {};
-      const result = this._match(game).act(team, type, actionData) || {};
+      const match = this._match(game);
+      const before = (match.match && match.match.state) || match.state || {};
+      const seen = { game_id: game.game_id, team, action_type: type, phase: before.phase, round: before.round_number };
+      const result = match.act(team, type, actionData) || {};
+      seen.ok = !result.error;
+      this.actionLog.push(seen);
+      if (this.actionLog.length > 5000) this.actionLog.shift();
       reply(result.error ? { error: String(result.error) } : {});
       return undefined;
     }

@@ -40,11 +40,13 @@ function seeded(seed) {
 
 class Match {
   // options: gameId, seats {blue, red} of {player_id, username, avatar, frame, is_bot},
-  // turnSeconds, prepSeconds, variants, tutorial, seed, now (ms clock).
+  // turnSeconds, prepSeconds, variants, tutorial, seed, now (ms clock),
+  // quietOpening (the battle's opening turn is told by its "moves first" line alone).
   constructor(options = {}) {
     this.gameId = options.gameId || 'game-1';
     this.seats = { blue: { ...(options.seats && options.seats.blue) }, red: { ...(options.seats && options.seats.red) } };
     this.turnSeconds = options.turnSeconds ?? 60;
+    this.quietOpening = options.quietOpening === true;
     this.prepSeconds = options.prepSeconds ?? 90;
     this.now = options.now || (() => Date.now());
     this.random = seeded(options.seed ?? 7);
@@ -367,7 +369,7 @@ class Match {
     this.log({ kind: 'phase', text: PHASE_TEXTS.battle, team: null, round: s.round_number });
     const starter = s.round_number % 2 === 1 ? 'blue' : 'red';
     this.log({ kind: 'phase', text: `${this.nameOf(starter)} moves first`, team: starter, round: s.round_number });
-    this.giveTurn(starter);
+    this.giveTurn(starter, true);
   }
 
   canCommand(team, card) {
@@ -563,15 +565,18 @@ class Match {
     return this.endRound();
   }
 
-  giveTurn(team) {
+  // With quietOpening the opening turn of a battle is told by the "moves
+  // first" line alone; a turn entry follows only when the turn goes elsewhere.
+  giveTurn(team, opening = false) {
     const s = this.state;
+    const asked = team;
     if (!this.canStillAct(team)) {
       if (this.canStillAct(C.other(team))) team = C.other(team);
       else return this.endRound();
     }
     s.current_turn = team;
     s.active_card_id = null;
-    this.log({ kind: 'turn', text: `${this.nameOf(team)}'s turn`, team, round: s.round_number });
+    if (!opening || !this.quietOpening || team !== asked) this.log({ kind: 'turn', text: `${this.nameOf(team)}'s turn`, team, round: s.round_number });
     this.setTimer('turn', team, this.turnSeconds);
   }
 

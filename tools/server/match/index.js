@@ -44,6 +44,9 @@ function createMatch(game, { kind, chapter, notify, now, stepMs = 500, seed, bot
     tutorial: kind === 'tutorial' ? { step: '', chapter: chapter || 1, expect: null } : undefined,
     now,
     seed,
+    // Live matches tell the battle's opening turn by the "moves first" line,
+    // as the client's ribbons expect; the packaged fixtures keep the turn entry.
+    quietOpening: true,
   });
   // Started before anyone listens: the socket layer is still storing this
   // match while it is made, and fetches the first state with the join.

@@ -1,0 +1,253 @@
+#include "match/MatchPhases.h"
+
+#include "board/BoardView.h"
+#include "foundation/notify/Notifications.h"
+#include "foundation/settings/SettingsStore.h"
+#include "match/BattleLog.h"
+#include "match/BoardGrey.h"
+#include "match/FrameTick.h"
+#include "match/GameOverFlow.h"
+#include "match/Hud.h"
+#include "match/Main.h"
+#include "match/MatchOverlays.h"
+#include "match/MotionHolds.h"
+#include "match/PhaseFlow.h"
+#include "match/RevealCatcher.h"
+#include "match/RevealFlow.h"
+#include "match/StackInspector.h"
+#include "net/GameClient.h"
+#include "panels/HandCard.h"
+#include "panels/HandPanel.h"
+#include "panels/HoverCard.h"
+
+namespace {
+// A control counts as a landing place when it is in the tree, visible and
+// larger than a pixel each way.
+bool shown(const Control* control) {
+  if (!control || !control->scene() || !control->isVisible()) return false;
+  const QRectF r = control->global_rect();
+  return r.width() > 1.0 && r.height() > 1.0;
+}
+
+QRectF names_of(Control* plate) {
+  if (!plate) return {};
+  if (auto* names = plate->findChild<Control*>(QStringLiteral("Names")); shown(names)) return names->global_rect();
+  return shown(plate) ? plate->global_rect() : QRectF();
+}
+}  // namespace
+
+MatchPhases::MatchPhases(Main* screen) : QObject(screen), _screen(screen) {}
+
+MatchPhases::~MatchPhases() = default;
+
+void MatchPhases::install() {
+  if (_installed || !_screen) return;
+  _installed = true;
+  Main* s = _screen;
+  _board.set_board(s->board());
+  _flow = new PhaseFlow(this, this);
+  _flow->set_board(&_board);
+  _flow->reveal()->set_catcher(qobject_cast<RevealCatcher*>(s->reveal_catcher()));
+  _flow->game_over()->set_grey(qobject_cast<BoardGrey*>(s->board_grey()));
+  _flow->game_over()->rematch_preview = s->rematch_preview;
+  _flow->overlays()->quit_hook = [this] {
+    if (_screen && _screen->quit_hook)
+      _screen->quit_hook();
+    else
+      QCoreApplication::quit();
+  };
+  _flow->holds()->set_flight_target(
+      [this](const QString& team, const QString& card_type) { return flight_target(team, card_type); });
+  connect(_flow, &PhaseFlow::attention_wanted, s, &Main::attention_wanted);
+  if (s->client) connect(s->client, &GameClient::action_acked, _flow->overlays(), &MatchOverlays::on_action_acked);
+
+  // Hooks set before the build (tests, previews) are left as they are.
+  Main::Hooks& h = s->hooks;
+  if (!h.hold_refresh)
+    h.hold_refresh = [this](const QVariantMap& state) { return !_flow->holds()->gate_refresh(state); };
+  if (!h.consider_motion)
+    h.consider_motion = [this](const QVariantMap& state) { _flow->holds()->consider_motion(state); };
+  if (!h.hand_gate)
+    h.hand_gate = [this](const QVariantMap& state) {
+      if (HandPanel* hand = _screen ? _screen->hand() : nullptr)
+        hand->accept_returns = _flow->hand_accepts_returns(state);
+    };
+  if (!h.overlays) h.overlays = [this](const QVariantMap&) { _flow->overlays()->refresh_open(); };
+  if (!h.phase_step) h.phase_step = [this](const QVariantMap& state) { _flow->advance(state); };
+  if (!h.action_failed)
+    h.action_failed = [this](const QString& message) { _flow->game_over()->on_action_failed(message); };
+  if (!h.rematch_changed) h.rematch_changed = [this] { _flow->game_over()->sync_rematch(); };
+  if (!h.resign_confirm_requested) h.resign_confirm_requested = [this] { _flow->overlays()->open_resign_confirm(); };
+  if (!h.resign_pressed) h.resign_pressed = [this] { _flow->overlays()->resign(); };
+  if (!h.menu_requested) h.menu_requested = [this] { _flow->overlays()->open_crest_menu(); };
+  if (!h.discard_pressed) h.discard_pressed = [this] { _flow->overlays()->open_discard(); };
+  if (!h.reveal_finished) h.reveal_finished = [this] { _flow->reveal()->on_reveal_finished(); };
+  if (!h.reveal_intro_finished) h.reveal_intro_finished = [this] { _flow->reveal()->on_intro_finished(); };
+  if (!h.fall_holding) h.fall_holding = [this] { return _flow->holds()->fall_holding(); };
+
+  _tick = new FrameTick(this);
+  _flow->install_ticks(_tick);
+  _tick->attach(s);
+}
+
+QRectF MatchPhases::flight_target(const QString& team, const QString& card_type) const {
+  if (!_screen) return {};
+  if (team == viewer_team()) {
+    HandPanel* hand = _screen->hand();
+    if (hand && !card_type.isEmpty())
+      if (HandCard* card = hand->card_for(card_type); shown(card)) return card->global_rect();
+    return shown(hand) ? hand->global_rect() : QRectF();
+  }
+  Hud* hud = _screen->hud();
+  return hud ? names_of(hud->find_as<Control>(QStringLiteral("Margin/Row/Plate"))) : QRectF();
+}
+
+// ---- PhaseHost ----------------------------------------------------------------------------
+
+QVariantMap MatchPhases::shown_state() const { return _screen ? _screen->bound_state() : QVariantMap(); }
+QString MatchPhases::viewer_team() const { return _screen ? _screen->viewer_team() : QString(); }
+bool MatchPhases::is_joined() const { return _screen && _screen->joined(); }
+bool MatchPhases::live_seat() const { return _screen && _screen->live_seat(); }
+int MatchPhases::join_serial() const { return _screen && _screen->client ? _screen->client->join_serial() : 0; }
+QString MatchPhases::game_id() const { return _screen && _screen->client ? _screen->client->game_id() : QString(); }
+QString MatchPhases::client_team() const { return _screen && _screen->client ? _screen->client->team() : QString(); }
+QString MatchPhases::motion_key() const { return _screen ? _screen->motion_key() : QString(); }
+
+void MatchPhases::send_action(const QString& action_type, const QVariantMap& data) {
+  if (_screen) _screen->send_action(action_type, data);
+}
+
+Notifications* MatchPhases::layer() const { return _screen ? _screen->notifications() : nullptr; }
+
+Notifications* MatchPhases::panel_toasts() {
+  if (!_screen) return nullptr;
+  if (!_panel_toasts) {
+    auto* toasts = new Notifications();
+    toasts->setObjectName(Main::PANEL_TOASTS);
+    _screen->add_child(toasts);
+    toasts->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
+    _panel_toasts = toasts;
+  }
+  return _panel_toasts;
+}
+
+QVariant MatchPhases::setting(const QString& key, const QVariant& fallback) const {
+  if (_screen && _screen->setting_overrides.contains(key)) return _screen->setting_overrides.value(key);
+  if (SettingsStore* store = SettingsStore::node()) {
+    const QVariant value = store->get_value(key);
+    if (value.isValid()) return value;
+  }
+  return fallback;
+}
+
+bool MatchPhases::is_mobile() const { return _screen && _screen->is_mobile(); }
+
+void MatchPhases::close_stack_inspector() {
+  if (StackInspector* pop = _screen ? _screen->stack_inspector() : nullptr) pop->close();
+}
+
+void MatchPhases::hide_hover() {
+  if (HoverCard* hover = _screen ? _screen->hover() : nullptr) hover->hide_all();
+}
+
+void MatchPhases::disarm_primary() {
+  if (Hud* hud = _screen ? _screen->hud() : nullptr) hud->disarm();
+}
+
+void MatchPhases::light_log_cells(const QVariantList& cells) {
+  if (BoardView* board = _screen ? _screen->board() : nullptr) board->set_log_cells(cells);
+}
+
+QVariantList MatchPhases::battle_log_cells() const {
+  BattleLog* log = _screen ? _screen->battle_log() : nullptr;
+  return log ? log->lit_cells() : QVariantList();
+}
+
+QList<QRectF> MatchPhases::reveal_dim_areas() const {
+  if (!_screen) return {};
+  QList<QRectF> out;
+  if (Hud* hud = _screen->hud()) out.append(hud->global_rect());
+  if (auto* bottom = _screen->find_as<Control>(Main::BOTTOM)) out.append(bottom->global_rect());
+  return out;
+}
+
+QRectF MatchPhases::board_frame_rect() const {
+  Control* frame = _screen ? _screen->find_as<Control>(Main::BOARD_FRAME) : nullptr;
+  return frame ? frame->global_rect() : QRectF();
+}
+
+QRectF MatchPhases::bottom_rect() const {
+  Control* bottom = _screen ? _screen->find_as<Control>(Main::BOTTOM) : nullptr;
+  return bottom ? bottom->global_rect() : QRectF();
+}
+
+QVariantMap MatchPhases::offline_state() const {
+  return _screen && _screen->offline_store() ? _screen->offline_store()->state() : QVariantMap();
+}
+
+bool MatchPhases::resign_enabled() const { return _screen && _screen->hud() && _screen->hud()->resign_enabled(); }
+
+QString MatchPhases::resign_disabled_reason() const {
+  return _screen && _screen->hud() ? _screen->hud()->resign_disabled_reason() : QString();
+}
+
+void MatchPhases::request_resign() {
+  if (Hud* hud = _screen ? _screen->hud() : nullptr) hud->request_resign();
+}
+
+void MatchPhases::confirm_resign() {
+  if (Hud* hud = _screen ? _screen->hud() : nullptr) hud->confirm_resign();
+}
+
+void MatchPhases::set_status(const QString& text) {
+  if (_screen) _screen->set_status(text);
+}
+
+bool MatchPhases::coach_active() const { return _screen && _screen->coach_active(); }
+
+QString MatchPhases::player_id() const { return _screen && _screen->client ? _screen->client->player_id() : QString(); }
+
+QVariantMap MatchPhases::rematch_record() const {
+  return _screen && _screen->client ? _screen->client->rematch() : QVariantMap();
+}
+
+QVariantMap MatchPhases::opponent_record() const {
+  return _screen && _screen->client ? _screen->client->opponent() : QVariantMap();
+}
+
+QVariantMap MatchPhases::lobby_record() const {
+  return _screen && _screen->client ? _screen->client->lobby() : QVariantMap();
+}
+
+QCoro::Task<QVariantMap> MatchPhases::request_rematch() {
+  QPointer<GameClient> c = _screen ? _screen->client : nullptr;
+  if (!c) co_return QVariantMap();
+  co_return co_await c->request_rematch();
+}
+
+QCoro::Task<bool> MatchPhases::leave() {
+  QPointer<GameClient> c = _screen ? _screen->client : nullptr;
+  if (!c) co_return false;
+  co_return co_await c->leave();
+}
+
+bool MatchPhases::match_left_heard() const { return _screen && _screen->match_left_heard(); }
+
+void MatchPhases::emit_match_left() {
+  if (_screen) emit _screen->match_left();
+}
+
+void MatchPhases::count_sent(const QString& what) {
+  if (!_screen) return;
+  if (what == QLatin1String("rematch")) ++_screen->rematch_sent_count;
+  if (what == QLatin1String("leave")) ++_screen->leave_sent_count;
+  if (what == QLatin1String("quit")) ++_screen->quit_count;
+}
+
+void MatchPhases::go_offline() {
+  if (_screen) _screen->go_offline();
+}
+
+void MatchPhases::refresh() {
+  if (_screen) _screen->refresh();
+}

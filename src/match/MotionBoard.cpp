@@ -1,0 +1,3 @@
+#include "match/MotionBoard.h"
+
+MotionBoard::~MotionBoard() = default;

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QVariantMap>
+
+#include "foundation/notify/Notifications.h"
+#include "match/MotionBoard.h"
+#include "match/PhaseHost.h"
+
+// A screen for the phase collaborators: a shown state, a seat that tests set
+// by hand, a real notification layer, and a record of every action sent.
+class FakePhaseHost : public PhaseHost {
+public:
+  QVariantMap state;
+  QString viewer = QStringLiteral("blue");
+  bool joined = false;
+  int serial = 1;
+  QString game = QStringLiteral("g-1");
+  QString key = QStringLiteral("live:1");
+  QVariantMap settings;
+  Notifications* notifications = nullptr;
+  QList<QPair<QString, QVariantMap>> sent;
+  int refreshes = 0;
+  bool resign_ok = false;
+  QVariantList lit;      // what the board lights
+  QVariantList log_lit;  // what the battle log has lit
+  QString status;
+  QRectF frame_rect{0, 80, 1000, 500};
+  QRectF bottom{0, 600, 1000, 200};
+
+  QVariantMap shown_state() const override { return state; }
+  QString viewer_team() const override { return viewer; }
+  bool is_joined() const override { return joined; }
+  bool live_seat() const override { return joined; }
+  int join_serial() const override { return serial; }
+  QString game_id() const override { return game; }
+  QString client_team() const override { return joined ? viewer : QString(); }
+  QString motion_key() const override { return key; }
+  void send_action(const QString& action_type, const QVariantMap& data = {}) override {
+    sent.append({action_type, data});
+  }
+  Notifications* layer() const override { return notifications; }
+  QVariant setting(const QString& name, const QVariant& fallback) const override {
+    return settings.value(name, fallback);
+  }
+  QRectF board_frame_rect() const override { return frame_rect; }
+  QRectF bottom_rect() const override { return bottom; }
+  void refresh() override { ++refreshes; }
+  bool resign_enabled() const override { return resign_ok; }
+  void light_log_cells(const QVariantList& cells) override { lit = cells; }
+  QVariantList battle_log_cells() const override { return log_lit; }
+  void set_status(const QString& text) override { status = text; }
+
+  int sent_count(const QString& action_type) const {
+    int n = 0;
+    for (const auto& [type, data] : sent) n += type == action_type ? 1 : 0;
+    return n;
+  }
+};
+
+// A board whose answers the test scripts: how long structures fall, which
+// cards fly home, and what the reveal was given.
+class FakeMotionBoard : public MotionBoard {
+public:
+  double fall_seconds = 0;
+  QStringList flights;
+  double flight_span = 0;
+  bool motion_on = false;
+  bool flight_on = false;
+  int cuts = 0;
+  bool reveal_offered = true;
+  int reveal_begun = 0;
+  qint64 reveal_seed = -1;
+  QVariantList reveal_rows;
+  QVariantMap reveal_bluffs;
+  double span = 2.5;
+  std::function<void()> on_skip;
+
+  // Pictures: the card positions and the structures' health, plus the log size.
+  QVariantMap motion_picture(const QVariantMap& s) const override {
+    return {{"cards", s.value("cards")},
+            {"structures", s.value("structures")},
+            {"log_size", s.value("battle_logs").toList().size()}};
+  }
+  bool motion_same(const QVariantMap& a, const QVariantMap& b) const override {
+    QVariantMap x = a, y = b;
+    x.remove("log_size");
+    y.remove("log_size");
+    return x == y;
+  }
+  QVariantMap motion_changes(const QVariantMap&, const QVariantMap&) const override {
+    return {{"moved", QStringList{"x"}}};
+  }
+  QVariantList story_beats(const QVariantMap&, int) const override { return {}; }
+  QStringList flight_cards(const QVariantMap&, const QVariantMap&, const QVariantMap&, int) const override {
+    return flights;
+  }
+  bool offers_motion() const override { return true; }
+  bool play_motion(const QVariantMap&, const QString&, const QVariantList&) override {
+    motion_on = true;
+    return true;
+  }
+  void cut_motion() override {
+    ++cuts;
+    motion_on = flight_on = false;
+  }
+  QStringList motion_kinds() const override { return flight_on ? QStringList{"flight"} : QStringList(); }
+  double motion_span_seconds() const override { return flight_on ? flight_span : 0; }
+  double motion_beats_end() const override { return -1; }
+  bool offers_flight() const override { return true; }
+  bool play_flight(const QStringList& ids, const FlightTargets&, double) override {
+    flight_on = !ids.isEmpty();
+    return flight_on;
+  }
+  bool offers_settle() const override { return true; }
+  double settle_structures(bool animate, double) override {
+    const double out = animate ? fall_seconds : 0;
+    fall_seconds = 0;
+    return out;
+  }
+  void settle_village(bool, double) override {}
+  void forget_falls() override {}
+  bool offers_reveal() const override { return reveal_offered; }
+  void begin_reveal(const QVariantList& cards, const QVariantMap& bluffs, int seed) override {
+    ++reveal_begun;
+    reveal_rows = cards;
+    reveal_bluffs = bluffs;
+    reveal_seed = qint64(quint32(seed));
+  }
+  double reveal_span() const override { return span; }
+  void skip_reveal() override {
+    if (on_skip) on_skip();
+  }
+  void cancel_reveal() override {}
+};
