@@ -269,6 +269,7 @@ private:
   void _dismiss_toast_or_ribbon();
   void _close_confirm(int& id);
   QCoro::Task<bool> _suggestion_session();
+  static QCoro::Task<bool> _suggestion_step(QPointer<App> app);
   void _on_drawer_closed();
   void _on_drawer_finished();
   void _on_drawer_session_changed();

@@ -565,6 +565,28 @@ private slots:
     QCOMPARE(s.store->get_value(QStringLiteral("tutorial")).toString(), QStringLiteral("done"));
   }
 
+  void the_suggestion_form_hides_a_toast_and_makes_a_guest_before_it_sends() {
+    Shell s({host_flag()}, false);
+    s.app->apply_health({{"online", true}});
+    s.app->toast(QStringLiteral("Something happened."));
+    s.app->notifications()->flush();
+    QCOMPARE(s.app->notifications()->current_kind(), QStringLiteral("toast"));
+    emit s.title()->suggestions_pressed();
+    SuggestionForm* form = s.app->suggestion_form();
+    QVERIFY(form);
+    QVERIFY(s.app->notifications()->current_kind().isEmpty());
+    QVERIFY(form->account_email.isEmpty());
+    QVERIFY(!s.app->open_suggestions());  // one form at a time
+    // Nobody signed in: the form's step makes a guest first.
+    QVERIFY(s.app->profile().isEmpty());
+    QVERIFY(QCoro::waitFor(form->before_send()));
+    QVERIFY(!s.app->profile().isEmpty());
+    emit form->sent();
+    QVERIFY(!s.app->suggestions_open());
+    s.app->notifications()->flush();
+    QCOMPARE(s.app->notifications()->current_text(), SuggestionForm::THANKS);
+  }
+
   void a_screen_switch_closes_every_overlay() {
     Shell s({host_flag()}, false);
     QVERIFY(s.app->open_drawer());
