@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGraphicsView>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -31,6 +32,7 @@
 #include "shell/App.h"
 #include "shell/GamesRouting.h"
 #include "support/GameClientTestAccess.h"
+#include "support/LogCapture.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
@@ -107,6 +109,20 @@ class TestGamesRouting : public QObject {
           return done();
         },
         10000);
+  }
+
+  // The fields of every captured record that mention `text`.
+  static QStringList logged(const LogCapture& log, const QString& text) {
+    QStringList found;
+    for (const LogRecord& record : log.records)
+      for (const QString& key : record.keys()) {
+        const QVariant value = record.value(key);
+        const QString shown = value.typeId() == QMetaType::QString
+                                  ? value.toString()
+                                  : QString::fromUtf8(QJsonDocument::fromVariant(QVariantList{value}).toJson());
+        if (shown.contains(text, Qt::CaseInsensitive)) found << key + "=" + shown;
+      }
+    return found;
   }
 
   static QString name_of(App* app) { return app->profile().value("username").toString(); }
@@ -336,6 +352,32 @@ private slots:
     QVERIFY(QCoro::waitFor(host.leave()));
   }
 
+  void a_refused_host_password_shows_in_the_modal() {
+    App* app = shell();
+    GamesScreen* games = app->show_games();
+    QSignalSpy failures(app->client(), &GameClient::action_failed);
+    games->select_mode(GamesScreen::MODE_PRIVATE);
+    JoinModal* modal = games->open_host_password();
+    QVERIFY(click(modal->host_password_field()));
+    type(app, "abc");
+    QVERIFY(click(modal->create_button()));
+    QVERIFY(until([&] { return !modal->error().isEmpty(); }));
+    QCOMPARE(modal->error(), QString("Use a password of at least 4 characters."));
+    QCOMPARE(modal->step(), JoinModal::STEP_HOST);
+    QVERIFY(!modal->busy());
+    QCOMPARE(failures.size(), 0);
+    QCOMPARE(toast_of(app), QString());
+    QVERIFY(!app->joining());
+  }
+
+  void a_cancel_away_from_the_lobby_changes_nothing() {
+    App* app = shell();
+    app->show_games();
+    emit app->client()->lobby_cancelled(lobby(seat("ho", true), seat(app->viewer_id(), false)));
+    QCOMPARE(app->current_screen(), App::SCREEN_GAMES);
+    QCOMPARE(toast_of(app), QString());
+  }
+
   void lost_seat_returns_to_the_browser() {
     App* app = shell();
     GameClient& client = *app->client();
@@ -431,6 +473,7 @@ private slots:
   }
 
   void private_game_with_a_password_and_the_relaxed_timer() {
+    LogCapture log;
     App* a = shell();
     App* b = shell();
 
@@ -449,6 +492,10 @@ private slots:
     QCOMPARE(a_lobby->host_password(), QString("open sesame"));
     const LobbyView hosted(a_lobby->lobby());
     QCOMPARE(hosted.turn_timer(), JoinModal::TIMER_RELAXED);
+    // The invite carries the password, on purpose.
+    QVERIFY(click(a_lobby->copy_button()));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("Duneholme game %1 · password open sesame").arg(hosted.code()));
 
     // B finds it among the private games.
     GamesScreen* b_games = b->show_games();
@@ -484,6 +531,28 @@ private slots:
     QCOMPARE(rail_value(b_lobby, "Turns"), QString("120s"));
     QCOMPARE(b_lobby->host_password(), QString());
     QVERIFY(until([&] { return LobbyView(a_lobby->lobby()).has_guest(); }));
+
+    // The password went to the server and the clipboard, never into the log.
+    QVERIFY(!log.records.isEmpty());
+    QCOMPARE(logged(log, "sesam"), QStringList());
+  }
+
+  void connection_loss_in_the_lobby() {
+    App* app = shell();
+    GamesScreen* games = app->show_games();
+    QVERIFY(click(games->host_card()));
+    QVERIFY(until([&] { return app->current_screen() == App::SCREEN_LOBBY && app->client()->in_lobby_room(); }));
+    _server.control("drop", {{"player_id", app->client()->player_id()}, {"how", "close"}});
+    QVERIFY(until([&] { return app->client()->reconnecting(); }));
+    QCOMPARE(toast_of(app), GamesRouting::RECONNECTING_TOAST);
+    QCOMPARE(app->current_screen(), App::SCREEN_LOBBY);
+
+    // Giving up leaves the lobby for the title; elsewhere it moves nothing.
+    emit app->client()->reconnect_failed(GameClient::RECONNECT_GAVE_UP);
+    QCOMPARE(app->current_screen(), App::SCREEN_TITLE);
+    app->show_games();
+    emit app->client()->reconnect_failed(GameClient::RECONNECT_GAVE_UP);
+    QCOMPARE(app->current_screen(), App::SCREEN_GAMES);
   }
 };
 

@@ -193,15 +193,14 @@ class Api {
     this.route('GET', '/api/games/counts', () => [200, { counts: s.counts() }], { auth: false });
 
     this.route('GET', '/api/games/mine', ({ player }) => {
-      // A match that has ended (won, lost, resigned or abandoned) is no
-      // longer the player's to resume.
+      // A match that is over (won, lost or abandoned) is no longer the player's to resume.
       const games = [...s.games.values()]
         .filter((g) => g.status === 'active' && s.seatOf(g, player.id))
-        .map((g) => ({ g, team: s.teamOf(g, player.id) }))
-        .map(({ g, team }) => ({ g, team, state: this.live.stateFor(g, team) }))
-        .filter(({ state }) => state.phase !== 'game_over')
-        .map(({ g, team, state }) => {
+        .filter((g) => this.live.stateFor(g, s.teamOf(g, player.id)).phase !== 'game_over')
+        .map((g) => {
+          const team = s.teamOf(g, player.id);
           const other = team === 'blue' ? g.guest : g.host;
+          const state = this.live.stateFor(g, team);
           return {
             ...s.summary(g),
             status: 'active',

@@ -71,6 +71,21 @@ test('a private game is found and joined by its code in any spelling, and keeps 
   }
 });
 
+test('an abandoned match is no longer among the player\'s matches', async () => {
+  const { child, base } = await startServer(['--control']);
+  try {
+    const me = (await call(base, 'POST', '/api/players', {})).body;
+    const bot = (await call(base, 'POST', '/api/games/bot', { level: 'easy' }, me.token)).body;
+    const before = (await call(base, 'GET', '/api/games/mine', undefined, me.token)).body;
+    assert.deepStrictEqual(before.games.map((g) => g.game_id), [bot.game_id]);
+    assert.strictEqual((await call(base, 'POST', `/api/games/${bot.game_id}/leave`, {}, me.token)).status, 200);
+    const after = (await call(base, 'GET', '/api/games/mine', undefined, me.token)).body;
+    assert.deepStrictEqual(after.games, []);
+  } finally {
+    child.kill();
+  }
+});
+
 test('a request path it cannot read is refused, and the server carries on', async (t) => {
   const { child, base } = await startServer();
   try {
