@@ -44,6 +44,14 @@ std::pair<double, double> memory_mb() {
   return {peak, now};
 }
 
+// What the event loop does between two snapshots: posted events, then the
+// controls a refresh replaced are freed (sendPostedEvents frees nothing by
+// itself).
+void run_event_loop_once() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void print_memory(const char* when) {
   const auto [peak, now] = memory_mb();
   std::printf("  memory after %s: peak %.1f MB, resident %.1f MB\n", when, peak, now);
@@ -56,6 +64,10 @@ int main(int argc, char** argv) {
   ManualClockScope clock;
   Viewport view;
   view.set_canvas_size({WIDTH, HEIGHT});
+  // Shown, as the program's window is: a hidden view leaves the scene's
+  // update requests to pile up.
+  view.resize(WIDTH, HEIGHT);
+  view.show();
   auto* screen = new Main();
   screen->live_flags = false;
   screen->fixture_path = LocalGameState::BATTLE_FIXTURE;
@@ -76,13 +88,15 @@ int main(int argc, char** argv) {
     timer.start();
     screen->refresh();
     refresh_ms.push_back(timer.nsecsElapsed() / 1e6);
-    // Between two snapshots the program's event loop runs: controls a
-    // refresh replaced are freed there.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Between two snapshots the program's event loop runs (and, with B_TICK,
+    // a frame passes).
+    run_event_loop_once();
+    if (qEnvironmentVariableIsSet("B_TICK")) clock.advance(16);
     if (i == RUNS / 2 - 1) print_memory("500 refreshes");
   }
   // B_PARTS=1: what each part's bind costs on its own.
   if (qEnvironmentVariableIsSet("B_PARTS")) {
+    print_memory("the refreshes");
     const QVariantMap& state = screen->bound_state();
     const auto part = [&](const char* name, const std::function<void()>& bind) {
       std::vector<double> ms;
@@ -90,9 +104,9 @@ int main(int argc, char** argv) {
         timer.start();
         bind();
         ms.push_back(timer.nsecsElapsed() / 1e6);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        run_event_loop_once();
       }
-      std::printf("  %s: median %.3f ms\n", name, median(ms));
+      std::printf("  %s: median %.3f ms, resident %.1f MB\n", name, median(ms), memory_mb().second);
     };
     part("top bar", [&] { screen->hud()->bind_state(state, "blue"); });
     part("board", [&] { screen->board()->bind_state(state); });

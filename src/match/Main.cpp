@@ -71,8 +71,9 @@ void Main::entered_scene() {
 
 void Main::build() {
   _built = true;
-  // 1. Logging is set up by the program before any screen; the pointer shapes
-  // are registered once.
+  // 1. Logging (once per process; later calls change nothing) and the
+  // pointer shapes.
+  Log::setup();
   if (!Cursors::registered()) Cursors::register_cursors();
 
   // 2. The page colour and the board's frame.
@@ -89,7 +90,7 @@ void Main::build() {
     _dev->own_client = true;
   }
 
-  // 5.–9. Every signal of the parts.
+  // 5.–9. The signals of the client, the panels, the chrome and the developer bar.
   connect_parts();
   _scene->debug_bar->set_host_url(GameClient::default_host());
   _scene->debug_bar->set_status(OFFLINE_STATUS);

@@ -160,6 +160,8 @@ void HandCard::set_inert(bool on) {
 }
 
 void HandCard::set_selected(bool on) {
+  // Every refresh marks the armed card again; an unchanged mark repaints nothing.
+  if (_selected == on) return;
   _selected = on;
   paint_frame();
 }

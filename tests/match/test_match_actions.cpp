@@ -469,6 +469,46 @@ private slots:
     QVERIFY(!s.pick()->attacking());
   }
 
+  void attack_mode_cell_press_data() {
+    QTest::addColumn<int>("extra");  // red units added on 5B besides r1
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("popover");
+    QTest::newRow("one card and a tower: the tower") << 0 << "t_red_5"
+                                                     << "" << false;
+    QTest::newRow("two cards and a tower: the stack") << 1 << ""
+                                                      << "Choose the target in the stack" << true;
+    QTest::newRow("four cards and a tower: the stack") << 3 << ""
+                                                       << "Choose the target in the stack" << true;
+  }
+  void attack_mode_cell_press() {
+    QFETCH(int, extra);
+    QFETCH(QString, target);
+    QFETCH(QString, status);
+    QFETCH(bool, popover);
+    QVariantMap state = board_state("battle");
+    QVariantList list = state.value("cards").toList();
+    for (int i = 0; i < extra; ++i) list << unit(QString("rx%1").arg(i), "red", 5, "B");
+    state["cards"] = list;
+    Screen s(state);
+    s.pick()->on_card_selected("b1", "blue");
+    emit s.main->context_panel()->attack_pressed();
+    LogCapture log;
+    const QRectF cell = s.main->board()->cell_global_rect(5, "B");
+    s.ui.click_at({cell.left() + 6, cell.top() + 6});
+    s.ui.frame();
+    QCOMPARE(requests(log).size(), target.isEmpty() ? 0 : 1);
+    if (!target.isEmpty()) QCOMPARE(requests(log)[0].value("target_id").toString(), target);
+    if (!status.isEmpty()) QCOMPARE(s.status(), status);
+    QCOMPARE(s.main->stack_inspector()->isVisible(), popover);
+    if (!popover) return;
+    // A pick inside the open popover attacks.
+    s.main->stack_inspector()->card_selected("r1", "red");
+    QCOMPARE(requests(log).size(), 1);
+    QCOMPARE(requests(log)[0].value("target_id").toString(), QString("r1"));
+    QVERIFY(!s.pick()->attacking());
+  }
+
   void click_placement_stays_armed_until_the_type_is_gone() {
     Screen s({}, LocalGameState::PREPARATION_FIXTURE);
     LocalGameState* store = s.main->offline_store();
