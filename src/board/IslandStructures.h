@@ -14,6 +14,7 @@
 #include "board/AnimatedSprite.h"
 #include "board/AtlasTexture.h"
 #include "board/StructureFires.h"
+#include "board/motion/UnitFx.h"
 #include "core/Timer.h"
 
 class Control;
@@ -39,7 +40,7 @@ class IslandStructures : public QObject {
   Q_OBJECT
 public:
   // A unit's slide plus its hit flash: the fall waits for the blow that caused it.
-  static constexpr double FALL_DELAY = 0.25 + 0.12;
+  static constexpr double FALL_DELAY = UnitFx::SLIDE + UnitFx::FLASH;
   static constexpr double SHIELD_EDGE = 22.0;
   static constexpr double SHIELD_TOP = 0.18;
 

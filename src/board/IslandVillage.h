@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "board/BoardVillage.h"
+#include "board/motion/UnitFx.h"
 #include "engine/ShaderMaterial.h"
 #include "engine/TextureRect.h"
 
@@ -32,7 +33,7 @@ class IslandVillage : public QObject {
 public:
   static constexpr double VILLAGE_PUFF_SCALE = 1.25;
   // A unit's slide plus its hit flash: the first house falls after the blow.
-  static constexpr double VILLAGE_FALL_DELAY = 0.25 + 0.12;
+  static constexpr double VILLAGE_FALL_DELAY = UnitFx::SLIDE + UnitFx::FLASH;
   static constexpr double VILLAGE_FALL_STAGGER = 0.12;
   static constexpr double VILLAGE_SWAP_AT = 0.35;
   static constexpr double MONASTERY_RUIN_SATURATION = 0.15;

@@ -205,13 +205,29 @@ void MatchPhases::set_status(const QString& text) {
 
 bool MatchPhases::coach_active() const { return _screen && _screen->coach_active(); }
 
-QString MatchPhases::player_id() const { return _screen && _screen->client ? _screen->client->player_id() : QString(); }
+void MatchPhases::preview_rematch(const QString& me, const QVariantMap& other, const QVariantMap& view) {
+  _previewing = true;
+  _preview_me = me;
+  _preview_other = other;
+  _preview_view = view;
+  if (_screen) _screen->rematch_preview = true;
+  if (!_flow) return;
+  _flow->game_over()->rematch_preview = true;
+  _flow->game_over()->sync_rematch();
+}
+
+QString MatchPhases::player_id() const {
+  if (_previewing) return _preview_me;
+  return _screen && _screen->client ? _screen->client->player_id() : QString();
+}
 
 QVariantMap MatchPhases::rematch_record() const {
+  if (_previewing) return _preview_view;
   return _screen && _screen->client ? _screen->client->rematch() : QVariantMap();
 }
 
 QVariantMap MatchPhases::opponent_record() const {
+  if (_previewing) return _preview_other;
   return _screen && _screen->client ? _screen->client->opponent() : QVariantMap();
 }
 

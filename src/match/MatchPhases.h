@@ -32,6 +32,9 @@ public:
   // Where a card flying home lands (desktop: the hand card of its type, the
   // hand, or the opponent plate's names; empty: its castle cell).
   QRectF flight_target(const QString& team, const QString& card_type) const;
+  // Preview: the game-over sheet counts as online and shows this player id,
+  // opponent and rematch record in place of the client's (which stays as it is).
+  void preview_rematch(const QString& me, const QVariantMap& other, const QVariantMap& view);
 
   // PhaseHost.
   QVariantMap shown_state() const override;
@@ -80,5 +83,9 @@ private:
   PhaseFlow* _flow = nullptr;
   FrameTick* _tick = nullptr;
   QPointer<Notifications> _panel_toasts;
+  bool _previewing = false;
+  QString _preview_me;
+  QVariantMap _preview_other;
+  QVariantMap _preview_view;
   bool _installed = false;
 };

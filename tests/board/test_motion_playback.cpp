@@ -137,6 +137,7 @@ private slots:
   void a_move_with_a_hit_and_no_log();
   void a_gone_card_without_a_beat_fades();
   void healing_shows_a_number_without_a_flash();
+  void a_rebind_mid_motion_keeps_the_story_on_the_new_tokens();
   void a_slower_speed_stretches_real_time();
   void a_newer_state_cuts_the_motion_to_its_end();
   void a_motion_ends_by_itself_and_leaves_nothing();
@@ -269,7 +270,7 @@ void TestMotionPlayback::a_move_with_a_hit_and_no_log() {
   QVERIFY(!m.token("a")->isVisible());
   const QPointF at = copy->global_rect().topLeft();
   QVERIFY(at.x() > from.left() + 1 && at.x() < to.left() - 1);
-  QCOMPARE(m.board->motion_kinds(), QStringList({"flash", "number", "slide"}));
+  QCOMPARE(m.board->motion_kinds(), QStringList({"slide", "flash", "number"}));
   // The hit plays at once, over the new place.
   QVERIFY(m.visible(m.number()));
   QVERIFY(near(m.number()->global_rect().center().x(), m.token("a")->flash_source()["rect"].toRectF().center().x(), 1));
@@ -283,9 +284,10 @@ void TestMotionPlayback::a_gone_card_without_a_beat_fades() {
   const QVariantMap before = state({unit("b", "red", 5, "B", {{"current_health", 2}})});
   QVariantMap after = state({});
   after.insert("trash", QVariantList{QVariantMap{{"id", "b"}, {"current_health", -1}}});
-  QVERIFY(m.play(before, after));
+  QVERIFY(m.play(before, after, "red"));
   m.board->pin_motion_clock(0.15);
   UnitToken* copy = m.copy("b");
+  QCOMPARE(m.number()->font_color(), UiTokens::RED_TEXT);  // the viewer's own loss
   QVERIFY(m.visible(copy));
   QVERIFY(near(copy->modulate().alphaF(), 0.5, 0.01));
   QCOMPARE(m.board->motion_numbers(), QStringList({"-2"}));
@@ -304,6 +306,28 @@ void TestMotionPlayback::healing_shows_a_number_without_a_flash() {
   QCOMPARE(m.number()->font_color(), UiTokens::OK_TEXT);
   QVERIFY(!m.flash());
   QCOMPARE(m.dial("a"), 5);
+}
+
+void TestMotionPlayback::a_rebind_mid_motion_keeps_the_story_on_the_new_tokens() {
+  MotionStage m;
+  const QVariantMap before = state({unit("a", "blue", 4, "B"), unit("b", "red", 5, "B")});
+  const QVariantMap after =
+      with_logs(state({unit("a", "blue", 4, "B"), unit("b", "red", 5, "B", {{"current_health", 3}})}),
+                {attack(4, "B", 5, "B", "a", "b", 2)});
+  QVERIFY(m.play(before, after));
+  m.board->pin_motion_clock(0.1);
+  QVERIFY(m.visible(m.copy("a")));
+  // The match screen rebinds on every refresh; the picture did not change.
+  m.show(after);
+  QVERIFY(!m.token("a")->isVisible());  // still hidden behind its copy
+  m.board->pin_motion_clock(0.3);
+  QCOMPARE(m.dial("b"), 3);
+  m.board->pin_motion_clock(0.2);
+  // The copy followed a token that is gone: it stops, and the new token shows.
+  QVERIFY(!m.visible(m.copy("a")));
+  QVERIFY(m.token("a")->isVisible());
+  QCOMPARE(m.dial("b"), 5);  // the new token's dial still counts the story
+  QVERIFY(m.board->motion_active());
 }
 
 void TestMotionPlayback::a_slower_speed_stretches_real_time() {
@@ -444,7 +468,9 @@ void TestMotionPlayback::flights_in_the_match_screen_host() {
   auto* host = new Control(m.stage.ui.root());
   host->setObjectName("FlightHost");
   host->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
-  m.board->set_flight_host(host);
+  // The match screen sets it by name, as a plain object.
+  QVERIFY(m.board->setProperty("flight_host", QVariant::fromValue<QObject*>(host)));
+  QCOMPARE(m.board->flight_host(), host);
   const QVariantMap before = state({unit("a", "blue", 4, "B")});
   m.show(before);
   m.show(state({}));

@@ -25,6 +25,8 @@ public:
   bool resign_ok = false;
   QVariantList lit;      // what the board lights
   QVariantList log_lit;  // what the battle log has lit
+  bool coach_on = false;
+  bool coach_hold = false;  // the coach's lesson is on a reveal step
   QString status;
   QRectF frame_rect{0, 80, 1000, 500};
   QRectF bottom{0, 600, 1000, 200};
@@ -49,6 +51,8 @@ public:
   void refresh() override { ++refreshes; }
   bool resign_enabled() const override { return resign_ok; }
   void light_log_cells(const QVariantList& cells) override { lit = cells; }
+  bool coach_active() const override { return coach_on; }
+  bool coach_holds_reveal(const QVariantMap&) const override { return coach_hold; }
   QVariantList battle_log_cells() const override { return log_lit; }
   void set_status(const QString& text) override { status = text; }
 

@@ -1,4 +1,7 @@
+#include <QSignalSpy>
 #include <QtTest>
+
+#include <qcoro/qcorosignal.h>
 
 #include "FakePhaseHost.h"
 #include "board/BoardCell.h"
@@ -11,6 +14,7 @@
 #include "engine/StableHash.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/uikit/Parchment.h"
+#include "foundation/uikit/UiTokens.h"
 #include "match/BattleLog.h"
 #include "match/BoardGrey.h"
 #include "match/Crest.h"
@@ -26,11 +30,44 @@
 #include "match/RevealFlow.h"
 #include "match/RoundEndFlow.h"
 #include "panels/GameOverPanel.h"
+#include "panels/HandCard.h"
+#include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
 #include "panels/ResignPanel.h"
 #include "panels/RoundEndPanel.h"
 #include "state/LocalGameState.h"
 #include "support/TestViewport.h"
+
+// Holds the server's answer to a rematch request or a leave until opened.
+class Gate : public QObject {
+  Q_OBJECT
+signals:
+  void open();
+};
+
+// A screen whose requests wait at a gate, and whose leave succeeds.
+class GatedHost : public FakePhaseHost {
+public:
+  Gate gate;
+  int rematches = 0;
+  int leaves = 0;
+  int offline = 0;
+  QVariantMap rematch;
+  QString me = QStringLiteral("p-me");
+  QString player_id() const override { return me; }
+  QVariantMap rematch_record() const override { return rematch; }
+  QCoro::Task<QVariantMap> request_rematch() override {
+    ++rematches;
+    co_await qCoro(&gate, &Gate::open);
+    co_return QVariantMap();
+  }
+  QCoro::Task<bool> leave() override {
+    ++leaves;
+    co_await qCoro(&gate, &Gate::open);
+    co_return true;
+  }
+  void go_offline() override { ++offline; }
+};
 
 namespace {
 QVariantMap entry(const QString& kind, const QString& text, const QString& team = QString()) {
@@ -194,6 +231,33 @@ private slots:
     }
   }
 
+  void cards_fly_home_to_the_hand_or_the_opponents_plate() {
+    Screen s(LocalGameState::ROUND_END_FIXTURE);
+    MatchPhases* phases = s.main->phases();
+    HandCard* card = nullptr;
+    QString type;
+    for (const QString& t : HandPanel::HAND_ORDER)
+      if ((card = s.main->hand()->card_for(t)) && card->isVisible()) {
+        type = t;
+        break;
+      }
+    QVERIFY(card);
+    QCOMPARE(phases->flight_target("blue", type), card->global_rect());
+    QCOMPARE(phases->flight_target("blue", ""), s.main->hand()->global_rect());
+    auto* plate = s.main->find_as<Control>("Layout/Hud/Margin/Row/Plate");
+    QVERIFY(plate);
+    const QRectF other = phases->flight_target("red", "knight");
+    QVERIFY(!other.isEmpty());
+    QVERIFY(plate->global_rect().contains(other.center()));
+  }
+
+  void with_no_hand_shown_the_cards_land_on_their_castle() {
+    // In battle the context panel shows the units, not the hand.
+    Screen s(LocalGameState::BATTLE_FIXTURE);
+    QVERIFY(!s.main->hand()->isVisible() || s.main->hand()->global_rect().height() <= 1);
+    QVERIFY(s.main->phases()->flight_target("blue", "knight").isEmpty());
+  }
+
   void f1_opens_the_developer_drawer_during_a_hold() {
     Screen s(LocalGameState::BATTLE_FIXTURE);
     FakeMotionBoard board;
@@ -285,6 +349,59 @@ private slots:
     QVERIFY(!r.layer->waiting_tags().contains("turn"));
   }
 
+  void a_join_announces_once_and_offline_only_new_turns_data() {
+    QTest::addColumn<bool>("joined");
+    QTest::newRow("joined") << true;
+    QTest::newRow("offline") << false;
+  }
+  void a_join_announces_once_and_offline_only_new_turns() {
+    QFETCH(bool, joined);
+    Rig r;
+    r.host.joined = joined;
+    QSignalSpy attention(r.flow, &PhaseFlow::attention_wanted);
+    QVariantList log{entry("phase", "Battle phase begins"), entry("turn", "Wren's turn", "blue")};
+    QVariantMap state = state_in("battle", 20, log);
+    r.flow->ribbons()->consider(state);
+    r.settle();
+    // The baseline: a joined player who arrives in battle sees the turn once.
+    QCOMPARE(r.layer->current_text(), joined ? QString("Your turn") : QString());
+    r.flow->ribbons()->consider(state);  // a refresh repeats nothing
+    r.settle();
+    QVERIFY(!r.layer->waiting_tags().contains("turn"));
+    if (r.layer->current_id() >= 0) r.layer->dismiss(r.layer->current_id());
+    r.settle();
+    QCOMPARE(attention.size(), 0);
+    // A new handover to the viewer: a ribbon either way, attention only joined.
+    log << entry("turn", "Red's turn", "red") << entry("turn", "Wren again", "blue");
+    state["battle_logs"] = log;
+    r.flow->ribbons()->consider(state);
+    r.settle();
+    QCOMPARE(r.layer->current_text(), QString("Your turn"));
+    QCOMPARE(r.layer->current_subline(), QString("Wren again"));
+    QCOMPARE(attention.size(), joined ? 1 : 0);
+  }
+
+  void the_first_preparation_of_a_join_says_which_side_the_player_plays() {
+    Rig r;
+    r.host.joined = true;
+    r.host.viewer = "red";
+    QVariantMap prep = state_in("preparation");
+    prep["round_number"] = 1;
+    r.flow->ribbons()->consider(prep);
+    r.settle();
+    QCOMPARE(r.layer->current_text(), QString("Preparation"));
+    QCOMPARE(r.layer->current_chip_line(), QString("You play Red"));
+    QCOMPARE(r.layer->current_chip_line_color(), UiTokens::RED_TEXT);
+    r.layer->dismiss(r.layer->current_id());
+    // The same join entering the preparation again: no side line.
+    QVariantMap battle = state_in("battle");
+    r.flow->ribbons()->consider(battle);
+    r.flow->ribbons()->consider(prep);
+    r.settle();
+    QCOMPARE(r.layer->current_text(), QString("Preparation"));
+    QCOMPARE(r.layer->current_chip_line(), QString());
+  }
+
   void the_battle_ribbon_waits_for_the_reveal_scene() {
     Rig r;
     r.host.joined = true;
@@ -373,6 +490,28 @@ private slots:
     QVERIFY(flow->reveal()->dim_rects().isEmpty());
     // Offline the replay acknowledges nothing.
     QCOMPARE(flow->reveal()->ack_count(), 0);
+  }
+
+  void who_joins_during_the_reveal_acknowledges_unless_the_coach_holds_it_data() {
+    QTest::addColumn<bool>("coach_holds");
+    QTest::newRow("no coach") << false;
+    QTest::newRow("the coach's reveal lesson") << true;
+  }
+  void who_joins_during_the_reveal_acknowledges_unless_the_coach_holds_it() {
+    QFETCH(bool, coach_holds);
+    Rig r;
+    r.host.joined = true;
+    r.host.coach_on = r.host.coach_hold = coach_holds;
+    r.host.state = state_in("reveal");
+    r.flow->advance(r.host.state);  // no preparation seen in this join
+    r.settle();
+    QCOMPARE(r.board.reveal_begun, 0);
+    QCOMPARE(r.layer->current_text(), QString("Reveal"));
+    QCOMPARE(r.host.sent_count(RevealFlow::ACK_ACTION), coach_holds ? 0 : 1);
+    if (coach_holds) {
+      r.flow->reveal()->release_hold();  // the coach's Next
+      QCOMPARE(r.host.sent_count(RevealFlow::ACK_ACTION), 1);
+    }
   }
 
   // ---- Round end -------------------------------------------------------------------------
@@ -633,6 +772,61 @@ private slots:
     r.flow->overlays()->resign();
     QCOMPARE(r.host.status, MatchOverlays::RESIGN_NEEDS_LIVE);
     QVERIFY(r.host.sent.isEmpty());
+  }
+
+  void one_rematch_request_at_a_time_and_none_once_asked() {
+    TestViewport ui({1000, 800});
+    GatedHost host;
+    auto* layer = new Notifications();
+    ui.root()->add_child(layer);
+    layer->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
+    host.notifications = layer;
+    host.joined = true;
+    GameOverFlow over(&host);
+    QVariantMap state = state_in("game_over", 0, {entry("win", "Red wins", "red")});
+    state["winner"] = "red";
+    over.show(state);
+    layer->flush();
+    ui.frame();
+    QVERIFY(over.open());
+    over.press_rematch();
+    over.press_rematch();  // in flight: nothing more
+    QCOMPARE(host.rematches, 1);
+    QVERIFY(over.busy());
+    QVERIFY(over.panel()->rematch_button()->is_disabled());
+    emit host.gate.open();
+    QCoreApplication::processEvents();
+    QVERIFY(!over.busy());
+    host.rematch = {{"requested", QVariantList{host.me}}};
+    over.sync_rematch();
+    over.press_rematch();  // already asked
+    QCOMPARE(host.rematches, 1);
+    QCOMPARE(over.rematch_sent_count, 1);
+
+    // Main menu without the shell listening: the sheet closes, the grey goes, the screen goes offline.
+    BoardGrey grey;
+    over.set_grey(&grey);
+    over.set_grey_shown(true);
+    over.press_back();
+    emit host.gate.open();
+    QCoreApplication::processEvents();
+    QCOMPARE(host.leaves, 1);
+    QCOMPARE(host.offline, 1);
+    QCOMPARE(host.refreshes, 1);
+    QVERIFY(!over.open());
+    QVERIFY(!grey.isVisible());
+  }
+
+  void the_rematch_preview_shows_the_other_players_answer() {
+    Screen s(LocalGameState::RUINS_FIXTURE);
+    GameOverFlow* over = s.main->phases()->flow()->game_over();
+    QVERIFY(over->panel()->rematch_button()->is_disabled());
+    s.main->phases()->preview_rematch("p-me", {{"username", "Rook"}}, {{"requested", QVariantList{"p-rook"}}});
+    QVERIFY(!over->panel()->rematch_button()->is_disabled());
+    QCOMPARE(over->panel()->note_text(), QString("Rook wants a rematch"));
+    s.main->phases()->preview_rematch("p-me", {{"username", "Rook"}}, {{"left", QVariantList{"p-rook"}}});
+    QCOMPARE(over->panel()->note_text(), QString("Rook left"));
+    QVERIFY(over->panel()->rematch_button()->is_disabled());
   }
 
   void entering_game_over_closes_the_open_overlays() {

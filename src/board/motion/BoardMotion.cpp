@@ -48,6 +48,11 @@ QRectF cell_rect_of(BoardView* board, const QVariantMap& cell) {
   return board->cell_global_rect(int(Rec::whole(cell, MatchKeys::LANE, -1)), Rec::text(cell, MatchKeys::COLUMN));
 }
 
+// Stacking in the motion layer: copies and shadows at 0 in the order made,
+// then flashes, then numbers; the unhosted flight layer is at FLIGHT_Z.
+constexpr int FLASH_Z = 1;
+constexpr int NUMBER_Z = 2;
+
 bool has_size(const QRectF& r) { return r.width() > 0 && r.height() > 0; }
 
 }  // namespace
@@ -119,6 +124,8 @@ bool MotionStepper::add_hit(const QString& kind, const QString& id, int delta, d
     MotionItem flash;
     flash.type = FLASH;
     flash.node = UnitFx::new_flash(run->layer, source);
+    // Flashes draw over every copy, numbers over the flashes, whatever was made first.
+    flash.node->set_z_index(FLASH_Z);
     flash.node->set_visible(false);
     flash.follow = follow;
     flash.has_follow = follow != nullptr;
@@ -131,6 +138,7 @@ bool MotionStepper::add_hit(const QString& kind, const QString& id, int delta, d
     MotionItem number;
     number.type = NUMBER;
     number.node = UnitFx::new_number(run->layer, delta, team == viewer_team);
+    number.node->set_z_index(NUMBER_Z);
     number.node->set_visible(false);
     number.follow = follow;
     number.has_follow = follow != nullptr;
@@ -145,7 +153,6 @@ bool MotionStepper::add_hit(const QString& kind, const QString& id, int delta, d
     }
     run->ticks[tag].steps.append({start, delta});
   }
-  run->order_dirty = true;
   return true;
 }
 
@@ -323,6 +330,7 @@ bool BoardView::play_motion(const QVariantMap& changes, const QString& viewer_te
     s.pieces.append(piece);
   }
   if (!beats.isEmpty()) s.lay_beats(beats);
+  const qsizetype beat_items = s.extra.size();
 
   // Whatever change of health no beat showed is shown at the start.
   QMap<QString, int> net;
@@ -345,8 +353,10 @@ bool BoardView::play_motion(const QVariantMap& changes, const QString& viewer_te
     s.add_hit(tag.left(colon), tag.mid(colon + 1), rest, 0.0);
   }
 
-  run->items = s.extra;
+  // In order: what the beats made, the pieces, then the hits shown at the start.
+  run->items = s.extra.mid(0, beat_items);
   run->items.append(s.pieces);
+  run->items.append(s.extra.mid(beat_items));
   push_hidden();
   if (run->items.isEmpty()) {
     run->ticks.clear();
@@ -586,14 +596,6 @@ void BoardView::_step_motion() {
   if (run->pin < 0 && t >= run->span) {
     cut_motion();
     return;
-  }
-  if (run->order_dirty && run->layer) {
-    run->order_dirty = false;
-    QList<Control*> on_top;
-    for (const QString& type : {FLASH, NUMBER})
-      for (const MotionItem& item : std::as_const(run->items))
-        if (item.type == type && item.node && item.node->parent_control() == run->layer) on_top.append(item.node);
-    for (Control* node : std::as_const(on_top)) run->layer->move_child(node, int(run->layer->child_controls().size()));
   }
   QSet<QString> hidden;
   for (MotionItem& item : run->items)

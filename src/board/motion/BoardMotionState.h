@@ -71,7 +71,6 @@ struct BoardView::MotionRun {
   QVariantList beats;
   QMap<QString, MotionTick> ticks;
   QStringList tick_order;
-  bool order_dirty = false;
   FlightTargets targets;
 };
 

@@ -361,6 +361,8 @@ Label* UnitFx::new_number(Control* layer, int delta, bool viewer_side) {
   UiTokens::set_number_font(label, FONT_SIZE);
   label->set_outline(NUMBER_OUTLINE, UiTokens::CREST_SHADOW);
   label->set_size(label->combined_minimum_size());
+  // Its outlined glyphs are drawn once; the number only moves and fades.
+  label->set_draw_cache(true);
   return label;
 }
 
