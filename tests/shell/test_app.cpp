@@ -587,6 +587,43 @@ private slots:
     QCOMPARE(s.app->notifications()->current_text(), SuggestionForm::THANKS);
   }
 
+  void back_in_a_match_is_passed_to_the_match_screen() {
+    Shell s({host_flag()}, false);
+    s.app->show_screen(App::SCREEN_GAME);
+    QVERIFY(s.app->match_screen());
+    QString asked;
+    s.app->match_screen()->hooks.go_back = [&asked] {
+      asked = QStringLiteral("asked");
+      return QStringLiteral("drawer");
+    };
+    QCOMPARE(s.app->go_back(), QStringLiteral("game:drawer"));
+    QCOMPARE(asked, QStringLiteral("asked"));
+    QVERIFY(!s.app->quit_confirm_open());
+  }
+
+  void back_from_the_news_page_focuses_the_titles_news_entry() {
+    Shell s({host_flag()}, false);
+    NewsScreen* page = s.app->open_news();
+    QVERIFY(page);
+    QCOMPARE(page->objectName(), QStringLiteral("NewsPage"));
+    QCOMPARE(s.app->open_news(), page);  // already shown: nothing rebuilt
+    emit page->back_requested();
+    QCOMPARE(s.app->current_screen(), App::SCREEN_TITLE);
+    QVERIFY(s.title()->news_button());
+    QTRY_VERIFY(s.title()->news_button()->has_focus());
+  }
+
+  void showing_the_lobby_again_only_rebinds_it() {
+    Shell s({host_flag()}, false);
+    const QVariantMap first{{"game_id", "g1"}, {"status", "waiting"}, {"code", "ABCD-2345"}};
+    LobbyScreen* lobby = s.app->show_lobby(first);
+    QVERIFY(lobby);
+    QVariantMap second = first;
+    second.insert("state_version", 2);
+    QCOMPARE(s.app->show_lobby(second), lobby);
+    QCOMPARE(lobby->lobby().value("state_version").toInt(), 2);
+  }
+
   void a_screen_switch_closes_every_overlay() {
     Shell s({host_flag()}, false);
     QVERIFY(s.app->open_drawer());
