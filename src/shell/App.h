@@ -10,6 +10,8 @@
 
 #include <qcoro/qcorotask.h>
 
+// The screens and overlays are held through QPointer, which needs their
+// complete types wherever this header is read (the moc's output included).
 #include "account/SettingsModal.h"
 #include "account/SignInDrawer.h"
 #include "engine/Control.h"
@@ -52,7 +54,7 @@ class Timer;
 // and, while open, SettingsLayer above everything.
 //
 // The health rules, the play flows and the overlays live in AppHealth.cpp,
-// AppPlay.cpp and AppOverlays.cpp; this file has start-up and the screens.
+// AppPlay.cpp and AppOverlays.cpp; App.cpp has start-up and the screens.
 class App : public Control {
   Q_OBJECT
 public:
