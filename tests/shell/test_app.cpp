@@ -106,9 +106,16 @@ private slots:
 
   // ---- Start-up and flags ----------------------------------------------------------------------
 
+  void live_goes_straight_to_the_game_without_a_health_request_data() {
+    QTest::addColumn<QString>("flag");
+    QTest::newRow("live") << "--live";
+    QTest::newRow("sandbox") << "--sandbox";
+  }
+
   void live_goes_straight_to_the_game_without_a_health_request() {
+    QFETCH(QString, flag);
     LogCapture log;
-    Shell s({host_flag(), QStringLiteral("--live")});
+    Shell s({host_flag(), flag});
     QCOMPARE(s.app->current_screen(), App::SCREEN_GAME);
     QVERIFY(!s.title());
     const QList<LogRecord> screens = log.events(QStringLiteral("screen_changed"));
