@@ -308,9 +308,14 @@ private slots:
     Shell s({host_flag(), token_flag(session)});
     QTRY_VERIFY(s.title()->online());
     QTRY_VERIFY(!s.app->profile().isEmpty());
-    emit s.title()->play_pressed();
+    Button* play = s.title()->play_button();
+    QVERIFY(play);
+    QTRY_VERIFY(play->focus_mode() != Control::FOCUS_NONE);
+    QVERIFY(s.ui->click(play));
     QCOMPARE(s.app->bot_busy_kind(), App::KIND_BOT);
     QCOMPARE(s.title()->play_busy(), App::KIND_BOT);
+    // The card shows "Starting…" now; a second press is a second request the shell ignores.
+    QVERIFY(s.ui->click(play));
     emit s.title()->play_pressed();
     QTRY_COMPARE(s.app->current_screen(), App::SCREEN_GAME);
     QCOMPARE(count_events(log, QStringLiteral("bot_match")), 1);
@@ -453,7 +458,7 @@ private slots:
 
   void the_quit_button_quits_at_once() {
     Shell s({host_flag()}, false);
-    emit s.title()->quit_pressed();
+    QVERIFY(s.ui->click(s.title()->quit_button()));
     QCOMPARE(s.quits, 1);
     QCOMPARE(s.app->quit_count, 1);
     QVERIFY(!s.app->quit_confirm_open());
