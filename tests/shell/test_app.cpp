@@ -292,6 +292,18 @@ private slots:
     QCOMPARE(count_events(log, QStringLiteral("page_reload")), 1);
   }
 
+  void a_desktop_build_never_polls_nor_offers_the_reload_prompt() {
+    _server.control(QStringLiteral("config"), {{"version", "99.0.0"}, {"release", true}});
+    Shell s({host_flag()});
+    QTRY_VERIFY(Rec::truth(s.app->health(), QStringLiteral("online")));
+    QVERIFY(Rec::truth(s.app->health(), QStringLiteral("release")));
+    QVERIFY(!s.app->new_version_available());
+    QVERIFY(!s.app->reload_prompt_visible());
+    QVERIFY(!s.app->is_polling_health());
+    s.app->show_screen(App::SCREEN_GAMES);
+    QVERIFY(!s.app->is_polling_health());
+  }
+
   void a_release_sent_as_text_offers_no_prompt() {
     LaunchArgs::fake_web = true;
     Shell s({host_flag()}, false);
