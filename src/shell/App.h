@@ -283,7 +283,6 @@ private:
   ColorRect* _background = nullptr;
   Control* _screen_root = nullptr;
   Control* _prompt = nullptr;
-  PanelContainer* _prompt_chip = nullptr;
   Button* _prompt_button = nullptr;
   Control* _overlay = nullptr;
   GameClient* _client = nullptr;
@@ -340,6 +339,5 @@ private:
   int _skip_id = -1;
   int _quit_id = -1;
   QVariantMap _abandon_game;
-  QPointer<ResignPanel> _abandon_panel;
   QPointer<QObject> _watched_scene;
 };

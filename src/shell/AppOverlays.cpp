@@ -266,7 +266,6 @@ ResignPanel* App::open_abandon_confirm(const QVariantMap& game) {
   connect(panel, &ResignPanel::keep_pressed, this, &App::close_abandon_confirm);
   connect(panel, &ResignPanel::resign_pressed, this, [this] { _abandon(); });
   _abandon_game = about;
-  _abandon_panel = panel;
   _abandon_id = _push_confirm(panel);
   return panel;
 }
