@@ -391,6 +391,19 @@ private slots:
     QVERIFY(!s.app->profile().isEmpty());
   }
 
+  void a_resume_whose_seating_fails_clears_the_mark_at_once() {
+    const QVariantMap session = guest();
+    LogCapture log;
+    Shell s({host_flag(), token_flag(session)});
+    QTRY_VERIFY(!s.app->profile().isEmpty());
+    s.app->resume_match({{"game_id", "g_nosuchgame"}, {"status", "active"}});
+    QCOMPARE(s.app->resuming_id(), QStringLiteral("g_nosuchgame"));
+    QTRY_VERIFY(s.app->resuming_id().isEmpty());
+    QVERIFY(s.title()->play_busy().isEmpty());
+    QCOMPARE(count_events(log, QStringLiteral("start_timed_out")), 0);
+    QCOMPARE(s.app->current_screen(), App::SCREEN_TITLE);
+  }
+
   void a_bot_start_while_a_quick_match_is_out_is_ignored() {
     const QVariantMap session = guest();
     LogCapture log;
