@@ -10,6 +10,8 @@
 
 #include <qcoro/qcorotask.h>
 
+// The screens and overlays are held through QPointer, which needs their
+// complete types wherever this header is read (the moc's output included).
 #include "account/SettingsModal.h"
 #include "account/SignInDrawer.h"
 #include "engine/Control.h"
@@ -52,7 +54,7 @@ class Timer;
 // and, while open, SettingsLayer above everything.
 //
 // The health rules, the play flows and the overlays live in AppHealth.cpp,
-// AppPlay.cpp and AppOverlays.cpp; this file has start-up and the screens.
+// AppPlay.cpp and AppOverlays.cpp; App.cpp has start-up and the screens.
 class App : public Control {
   Q_OBJECT
 public:
@@ -269,6 +271,7 @@ private:
   void _dismiss_toast_or_ribbon();
   void _close_confirm(int& id);
   QCoro::Task<bool> _suggestion_session();
+  static QCoro::Task<bool> _suggestion_step(QPointer<App> app);
   void _on_drawer_closed();
   void _on_drawer_finished();
   void _on_drawer_session_changed();
@@ -280,7 +283,6 @@ private:
   ColorRect* _background = nullptr;
   Control* _screen_root = nullptr;
   Control* _prompt = nullptr;
-  PanelContainer* _prompt_chip = nullptr;
   Button* _prompt_button = nullptr;
   Control* _overlay = nullptr;
   GameClient* _client = nullptr;
@@ -337,6 +339,5 @@ private:
   int _skip_id = -1;
   int _quit_id = -1;
   QVariantMap _abandon_game;
-  QPointer<ResignPanel> _abandon_panel;
   QPointer<QObject> _watched_scene;
 };

@@ -208,7 +208,6 @@ void App::_build_reload_prompt() {
   style.content_margin[SIDE_BOTTOM] += UiTokens::GOLD_BAND;
   chip->set_style(style);
   prompt->add_child(chip);
-  _prompt_chip = chip;
 
   auto* line = new HBoxContainer();
   line->setObjectName(QStringLiteral("Line"));

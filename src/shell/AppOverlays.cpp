@@ -168,11 +168,10 @@ SuggestionForm* App::open_suggestions() {
   form->client = _client;
   const bool account = !_profile.isEmpty() && !Rec::truth(_profile, QStringLiteral("is_guest"), true);
   form->account_email = account ? Rec::text(_profile, QStringLiteral("email")) : QString();
+  // The step is a plain function of a guarded pointer: a coroutine lambda
+  // would keep reading its captures from the form's copy, which may be gone.
   QPointer<App> self(this);
-  form->before_send = [self]() -> QCoro::Task<bool> {
-    if (!self) co_return false;
-    co_return co_await self->_suggestion_session();
-  };
+  form->before_send = [self] { return _suggestion_step(self); };
   const Viewport* window = Viewport::of(this);
   const double window_height = window ? window->height() : size().height();
   if (UiTokens::is_phone(size(), window_height)) form->fit_scale = SuggestionForm::PHONE_FIT;
@@ -185,6 +184,11 @@ SuggestionForm* App::open_suggestions() {
     toast(SuggestionForm::THANKS);
   });
   return form;
+}
+
+QCoro::Task<bool> App::_suggestion_step(QPointer<App> app) {
+  if (!app) co_return false;
+  co_return co_await app->_suggestion_session();
 }
 
 QCoro::Task<bool> App::_suggestion_session() {
@@ -262,7 +266,6 @@ ResignPanel* App::open_abandon_confirm(const QVariantMap& game) {
   connect(panel, &ResignPanel::keep_pressed, this, &App::close_abandon_confirm);
   connect(panel, &ResignPanel::resign_pressed, this, [this] { _abandon(); });
   _abandon_game = about;
-  _abandon_panel = panel;
   _abandon_id = _push_confirm(panel);
   return panel;
 }

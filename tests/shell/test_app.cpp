@@ -106,9 +106,16 @@ private slots:
 
   // ---- Start-up and flags ----------------------------------------------------------------------
 
+  void live_goes_straight_to_the_game_without_a_health_request_data() {
+    QTest::addColumn<QString>("flag");
+    QTest::newRow("live") << "--live";
+    QTest::newRow("sandbox") << "--sandbox";
+  }
+
   void live_goes_straight_to_the_game_without_a_health_request() {
+    QFETCH(QString, flag);
     LogCapture log;
-    Shell s({host_flag(), QStringLiteral("--live")});
+    Shell s({host_flag(), flag});
     QCOMPARE(s.app->current_screen(), App::SCREEN_GAME);
     QVERIFY(!s.title());
     const QList<LogRecord> screens = log.events(QStringLiteral("screen_changed"));
@@ -285,6 +292,18 @@ private slots:
     QCOMPARE(count_events(log, QStringLiteral("page_reload")), 1);
   }
 
+  void a_desktop_build_never_polls_nor_offers_the_reload_prompt() {
+    _server.control(QStringLiteral("config"), {{"version", "99.0.0"}, {"release", true}});
+    Shell s({host_flag()});
+    QTRY_VERIFY(Rec::truth(s.app->health(), QStringLiteral("online")));
+    QVERIFY(Rec::truth(s.app->health(), QStringLiteral("release")));
+    QVERIFY(!s.app->new_version_available());
+    QVERIFY(!s.app->reload_prompt_visible());
+    QVERIFY(!s.app->is_polling_health());
+    s.app->show_screen(App::SCREEN_GAMES);
+    QVERIFY(!s.app->is_polling_health());
+  }
+
   void a_release_sent_as_text_offers_no_prompt() {
     LaunchArgs::fake_web = true;
     Shell s({host_flag()}, false);
@@ -301,9 +320,14 @@ private slots:
     Shell s({host_flag(), token_flag(session)});
     QTRY_VERIFY(s.title()->online());
     QTRY_VERIFY(!s.app->profile().isEmpty());
-    emit s.title()->play_pressed();
+    Button* play = s.title()->play_button();
+    QVERIFY(play);
+    QTRY_VERIFY(play->focus_mode() != Control::FOCUS_NONE);
+    QVERIFY(s.ui->click(play));
     QCOMPARE(s.app->bot_busy_kind(), App::KIND_BOT);
     QCOMPARE(s.title()->play_busy(), App::KIND_BOT);
+    // The card shows "Starting…" now; a second press is a second request the shell ignores.
+    QVERIFY(s.ui->click(play));
     emit s.title()->play_pressed();
     QTRY_COMPARE(s.app->current_screen(), App::SCREEN_GAME);
     QCOMPARE(count_events(log, QStringLiteral("bot_match")), 1);
@@ -365,6 +389,19 @@ private slots:
     // The title start (health, then a guest for the tutorial) came first.
     QVERIFY(s.app->title_started());
     QVERIFY(!s.app->profile().isEmpty());
+  }
+
+  void a_resume_whose_seating_fails_clears_the_mark_at_once() {
+    const QVariantMap session = guest();
+    LogCapture log;
+    Shell s({host_flag(), token_flag(session)});
+    QTRY_VERIFY(!s.app->profile().isEmpty());
+    s.app->resume_match({{"game_id", "g_nosuchgame"}, {"status", "active"}});
+    QCOMPARE(s.app->resuming_id(), QStringLiteral("g_nosuchgame"));
+    QTRY_VERIFY(s.app->resuming_id().isEmpty());
+    QVERIFY(s.title()->play_busy().isEmpty());
+    QCOMPARE(count_events(log, QStringLiteral("start_timed_out")), 0);
+    QCOMPARE(s.app->current_screen(), App::SCREEN_TITLE);
   }
 
   void a_bot_start_while_a_quick_match_is_out_is_ignored() {
@@ -446,7 +483,7 @@ private slots:
 
   void the_quit_button_quits_at_once() {
     Shell s({host_flag()}, false);
-    emit s.title()->quit_pressed();
+    QVERIFY(s.ui->click(s.title()->quit_button()));
     QCOMPARE(s.quits, 1);
     QCOMPARE(s.app->quit_count, 1);
     QVERIFY(!s.app->quit_confirm_open());
@@ -544,8 +581,10 @@ private slots:
     emit panel->resign_pressed();
     QVERIFY(!s.app->abandon_confirm_open());
     QTRY_COMPARE(count_events(log, QStringLiteral("abandoned")), 1);
-    QVERIFY(!s.title()->is_bot_resume());
+    // Taken off at once, and the refresh after it agrees.
+    QTRY_VERIFY(!s.title()->is_bot_resume());
     QVERIFY(s.app->active_bot_game().isEmpty());
+    QCOMPARE(s.app->current_screen(), App::SCREEN_TITLE);
   }
 
   void skipping_the_tutorial_marks_it_skipped_and_never_undoes_done() {
@@ -561,6 +600,65 @@ private slots:
     s.store->set_value(QStringLiteral("tutorial"), QStringLiteral("done"));
     App::mark_tutorial(QStringLiteral("skipped"));
     QCOMPARE(s.store->get_value(QStringLiteral("tutorial")).toString(), QStringLiteral("done"));
+  }
+
+  void the_suggestion_form_hides_a_toast_and_makes_a_guest_before_it_sends() {
+    Shell s({host_flag()}, false);
+    s.app->apply_health({{"online", true}});
+    s.app->toast(QStringLiteral("Something happened."));
+    s.app->notifications()->flush();
+    QCOMPARE(s.app->notifications()->current_kind(), QStringLiteral("toast"));
+    emit s.title()->suggestions_pressed();
+    SuggestionForm* form = s.app->suggestion_form();
+    QVERIFY(form);
+    QVERIFY(s.app->notifications()->current_kind().isEmpty());
+    QVERIFY(form->account_email.isEmpty());
+    QVERIFY(!s.app->open_suggestions());  // one form at a time
+    // Nobody signed in: the form's step makes a guest first.
+    QVERIFY(s.app->profile().isEmpty());
+    QVERIFY(QCoro::waitFor(form->before_send()));
+    QVERIFY(!s.app->profile().isEmpty());
+    emit form->sent();
+    QVERIFY(!s.app->suggestions_open());
+    s.app->notifications()->flush();
+    QCOMPARE(s.app->notifications()->current_text(), SuggestionForm::THANKS);
+  }
+
+  void back_in_a_match_is_passed_to_the_match_screen() {
+    Shell s({host_flag()}, false);
+    s.app->show_screen(App::SCREEN_GAME);
+    QVERIFY(s.app->match_screen());
+    QString asked;
+    s.app->match_screen()->hooks.go_back = [&asked] {
+      asked = QStringLiteral("asked");
+      return QStringLiteral("drawer");
+    };
+    QCOMPARE(s.app->go_back(), QStringLiteral("game:drawer"));
+    QCOMPARE(asked, QStringLiteral("asked"));
+    QVERIFY(!s.app->quit_confirm_open());
+  }
+
+  void back_from_the_news_page_focuses_the_titles_news_entry() {
+    Shell s({host_flag()}, false);
+    NewsScreen* page = s.app->open_news();
+    QVERIFY(page);
+    QCOMPARE(page->objectName(), QStringLiteral("NewsPage"));
+    QCOMPARE(s.app->open_news(), page);  // already shown: nothing rebuilt
+    emit page->back_requested();
+    QCOMPARE(s.app->current_screen(), App::SCREEN_TITLE);
+    QVERIFY(s.title()->news_button());
+    QTRY_VERIFY(s.title()->news_button()->has_focus());
+  }
+
+  void showing_the_lobby_again_only_rebinds_it() {
+    Shell s({host_flag()}, false);
+    const QVariantMap first{{"game_id", "g1"}, {"status", "waiting"}, {"code", "ABCD-2345"}};
+    LobbyScreen* lobby = s.app->show_lobby(first);
+    QVERIFY(lobby);
+    QVariantMap second = first;
+    second.insert("state_version", 2);
+    QCOMPARE(s.app->show_lobby(second), lobby);
+    QCOMPARE(lobby->lobby().value("state_version").toInt(), 2);
   }
 
   void a_screen_switch_closes_every_overlay() {

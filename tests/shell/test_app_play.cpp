@@ -1,3 +1,4 @@
+#include <QGraphicsScene>
 #include <QtTest>
 
 #include <functional>
@@ -9,9 +10,13 @@
 #include "engine/Button.h"
 #include "engine/NodePath.h"
 #include "foundation/settings/SettingsStore.h"
+#include "match/GameOverFlow.h"
 #include "match/Hud.h"
 #include "match/Main.h"
+#include "match/MatchPhases.h"
+#include "match/PhaseFlow.h"
 #include "net/GameClient.h"
+#include "panels/GameOverPanel.h"
 #include "panels/HandCard.h"
 #include "panels/HandPanel.h"
 #include "panels/PlayerBanner.h"
@@ -22,10 +27,11 @@
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
 
-// The program's own road from the title into a match against the stand-in
-// server's bot, played with clicks: Play on the title, a card placed on the
-// board, Ready; and a match left in the middle that the title offers to
-// resume at the next start, which enters the same match.
+// The program's own road from the title through a match against the
+// stand-in server's bot, played with clicks: Play on the title, a card placed
+// on the board and Ready each round, Pass on each turn, the game-over sheet
+// and its way back to the title; and a match left in the middle that the
+// title offers to resume at the next start, which enters the same match.
 class TestAppPlay : public QObject {
   Q_OBJECT
 
@@ -76,6 +82,17 @@ class TestAppPlay : public QObject {
     return qobject_cast<Button*>(NodePath::find_descendant(match->hud()->banner(), name));
   }
 
+  static bool enabled(const Button* b) { return b && b->isVisible() && !b->is_disabled(); }
+
+  // A visible button of that node name anywhere on screen, or nullptr.
+  static Button* shown_button(TestViewport& ui, const QString& name) {
+    for (QGraphicsItem* item : ui->graphics_scene()->items()) {
+      auto* b = qobject_cast<Button*>(item->toGraphicsObject());
+      if (b && b->objectName() == name && b->isVisible()) return b;
+    }
+    return nullptr;
+  }
+
 private slots:
   void initTestCase() { QVERIFY(_server.start()); }
   void init() {
@@ -83,7 +100,8 @@ private slots:
     _server.reset();
   }
 
-  void play_from_the_title_places_a_card_and_readies_against_the_bot() {
+  void a_whole_match_against_the_bot_from_the_title_and_back() {
+    _server.control(QStringLiteral("bot_step"), {{"ms", 10}});
     Shell s({QStringLiteral("--host=") + _server.host()});
     QVERIFY(s.wait([&] { return s.app->title() && s.app->title()->online(); }));
     QCOMPARE(s.app->current_screen(), App::SCREEN_TITLE);
@@ -132,9 +150,69 @@ private slots:
     QVERIFY(s.wait([&] { return s.phase() != QLatin1String("preparation"); }));
     QCOMPARE(s.app->client()->game_id(), game_id);
 
-    // Leaving the match returns to the title.
-    emit match->match_left();
-    QCOMPARE(s.app->current_screen(), App::SCREEN_TITLE);
+    // The rest of the match the same way: a card and Ready each round, Pass
+    // on every turn of ours, the reveal and round-end sheets by themselves.
+    int placed_round = int(Rec::whole(match->bound_state(), QStringLiteral("round_number")));
+    bool waiting = false;
+    connect(s.app->client(), &GameClient::action_acked, match, [&](const QString&, bool) { waiting = false; });
+    const bool over = s.wait(
+        [&] {
+          const QVariantMap& now = match->bound_state();
+          const QString phase = Rec::text(now, QStringLiteral("phase"));
+          if (phase == QLatin1String("game_over")) return true;
+          if (waiting || !s.app->client()->is_joined() || match->fall_holding()) return false;
+          const int round = int(Rec::whole(now, QStringLiteral("round_number")));
+          if (phase == QLatin1String("preparation") && !Rec::list(now, QStringLiteral("ready_teams")).contains(team)) {
+            if (placed_round != round) {
+              placed_round = round;
+              QString card;
+              for (const QString& t : HandPanel::HAND_ORDER) {
+                HandCard* c = match->hand()->card_for(t);
+                if (t != QLatin1String("bluff") && c && c->isVisible() &&
+                    Rec::whole(Rec::map(Rec::map(now, QStringLiteral("hands")), team), t) > 0)
+                  card = t;
+              }
+              const QVariantList free = Rec::list(now, QStringLiteral("legal_placements"));
+              if (!card.isEmpty() && !free.isEmpty()) {
+                const QVariantMap at = free.first().toMap();
+                waiting = true;
+                s.ui->click(match->hand()->card_for(card));
+                s.ui->click_at(match->board()
+                                   ->cell_global_rect(int(Rec::whole(at, QStringLiteral("lane"))),
+                                                      Rec::text(at, QStringLiteral("column")))
+                                   .center() +
+                               QPointF(0, 4));
+              }
+              return false;
+            }
+            if (enabled(ready)) {
+              waiting = true;
+              s.ui->click(ready);
+            }
+          } else if (phase == QLatin1String("battle") && Rec::text(now, QStringLiteral("current_turn")) == team) {
+            Button* pass = banner_button(match, QStringLiteral("Pass"));
+            if (enabled(pass)) {
+              waiting = true;
+              s.ui->click(pass);
+            }
+          }
+          return false;
+        },
+        200000);
+    QVERIFY2(over, qPrintable(QStringLiteral("stuck in %1").arg(s.phase())));
+
+    // The game-over sheet, once the castle's fall has played; its back button
+    // leaves the match, and the shell shows the title again.
+    GameOverFlow* game_over = match->phases()->flow()->game_over();
+    QVERIFY(s.wait([&] { return !match->fall_holding() && game_over->open(); }));
+    s.ui->frames(120);
+    Button* back = game_over->panel() ? game_over->panel()->back_button() : nullptr;
+    QVERIFY(enabled(back));
+    QVERIFY(s.ui->click(back));
+    QCOMPARE(game_over->leave_sent_count, 1);
+    QVERIFY(s.wait([&] { return s.app->current_screen() == App::SCREEN_TITLE; }));
+    QVERIFY(s.app->client()->game_id().isEmpty());
+    QVERIFY(s.wait([&] { return s.app->title() && !s.app->title()->is_bot_resume(); }));
   }
 
   void a_match_left_in_the_middle_is_resumed_from_the_title() {

@@ -126,3 +126,19 @@ test('a rematch asked for after the other player deleted the account is refused'
     child.kill();
   }
 });
+
+test('an abandoned bot match leaves the list of the player\'s own games', async () => {
+  const { child, base } = await startServer(['--control']);
+  try {
+    const player = (await call(base, 'POST', '/api/players', {})).body;
+    const made = (await call(base, 'POST', '/api/games/bot', { level: 'easy' }, player.token)).body;
+    let mine = (await call(base, 'GET', '/api/games/mine', undefined, player.token)).body;
+    assert.deepStrictEqual(mine.games.map((g) => g.game_id), [made.game_id]);
+    assert.strictEqual(mine.games[0].opponent.is_bot, true);
+    assert.strictEqual((await call(base, 'POST', `/api/games/${made.game_id}/leave`, {}, player.token)).status, 200);
+    mine = (await call(base, 'GET', '/api/games/mine', undefined, player.token)).body;
+    assert.deepStrictEqual(mine.games, []);
+  } finally {
+    child.kill();
+  }
+});
