@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int WIDTH = 1920, HEIGHT = 1080, WARMUP = 60, RUNS = 1000;
+constexpr int WIDTH = 1920, HEIGHT = 1080, WARMUP = 60;
 
 // VmHWM (peak) and VmRSS (now) of this process, in MB.
 std::pair<double, double> memory_mb() {
@@ -61,6 +61,8 @@ void print_memory(const char* when) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // B_RUNS=20 shortens the run, for a profiler (callgrind) run.
+  const int RUNS = qEnvironmentVariableIntValue("B_RUNS") > 0 ? qEnvironmentVariableIntValue("B_RUNS") : 1000;
   ManualClockScope clock;
   Viewport view;
   view.set_canvas_size({WIDTH, HEIGHT});

@@ -1,7 +1,9 @@
 #include "core/LaunchArgs.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSysInfo>
+#include <QThread>
 #include <QVariant>
 
 #include <optional>
@@ -42,7 +44,18 @@ bool LaunchArgs::is_headless() {
 
 QStringList LaunchArgs::command_line() {
   if (override_args()) return *override_args();
-  return QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
+  // An application's arguments are fixed once it is built, and asking for them
+  // decodes argv again: flags read while painting (the mobile look) ask often.
+  static QPointer<QCoreApplication> read_from;
+  static QStringList arguments;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return {};
+  if (QThread::currentThread() != app->thread()) return QCoreApplication::arguments();  // the copy is the GUI thread's
+  if (read_from != app) {
+    read_from = app;
+    arguments = QCoreApplication::arguments();
+  }
+  return arguments;
 }
 
 QStringList LaunchArgs::user() {

@@ -1,5 +1,7 @@
 #include "engine/StyleBox.h"
 
+#include <QCache>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -43,6 +45,27 @@ QPainterPath rounded_path(const QRectF& r, qreal tl, qreal tr, qreal br, qreal b
   if (tl > 0) path.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
   path.closeSubpath();
   return path;
+}
+
+// Pictures of boxes drawn again unchanged, frame after frame (panels, plates,
+// buttons): a shadowed box is up to 17 anti-aliased fills, its picture one
+// blit. A picture is kept for one look (the box's fields, tint, size, scale
+// and sub-pixel position), made the second time that look is painted, so a
+// box that slides (a new position every frame) costs no pictures.
+struct BoxPictures {
+  QCache<QByteArray, QImage> pictures{32 * 1024};  // cost in KB
+  QCache<QByteArray, bool> seen{1024};
+};
+
+BoxPictures& box_pictures() {
+  // Per thread: a picture painted off the GUI thread needs no lock.
+  static thread_local BoxPictures cache;
+  return cache;
+}
+
+template <typename T>
+void add_bytes(QByteArray& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
 }  // namespace
@@ -111,6 +134,76 @@ void StyleBox::paint(QPainter* painter, const QRectF& rect, const QColor& tint) 
   if (is_empty()) return;
   const QRectF outer = rect.adjusted(-expand[0], -expand[1], expand[2], expand[3]);
   if (outer.width() <= 0 || outer.height() <= 0) return;
+  if (!paint_picture(painter, outer, tint)) paint_shapes(painter, outer, tint);
+}
+
+bool StyleBox::paint_picture(QPainter* painter, const QRectF& outer, const QColor& tint) const {
+  // A picture blitted is the shapes drawn only where the painter maps boxes to
+  // whole device pixels plus a kept sub-pixel offset (no rotation, no shear),
+  // at full opacity with plain blending (shapes that overlap, faded one by
+  // one, are not their picture faded), on a 1:1 device.
+  const QPaintDevice* device = painter->device();
+  if (device == nullptr || device->devicePixelRatio() != 1.0) return false;
+  if (painter->opacity() < 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver) return false;
+  const QTransform to_device = painter->combinedTransform();
+  if (to_device.type() > QTransform::TxScale) return false;
+
+  QRectF bounds = outer;
+  if (shadow_color.alpha() > 0 && shadow_size > 0)
+    bounds |= outer.translated(shadow_offset).adjusted(-shadow_size, -shadow_size, shadow_size, shadow_size);
+  const QRectF device_bounds = to_device.mapRect(bounds).adjusted(-2, -2, 2, 2);
+  const QPoint origin(int(std::floor(device_bounds.left())), int(std::floor(device_bounds.top())));
+  const QSize size(int(std::ceil(device_bounds.right())) - origin.x(),
+                   int(std::ceil(device_bounds.bottom())) - origin.y());
+  if (size.width() <= 0 || size.height() <= 0 || qint64(size.width()) * size.height() > 2048 * 2048) return false;
+  const QPointF corner = to_device.map(outer.topLeft());
+  const QPointF offset = corner - QPointF(origin);
+
+  QByteArray key;
+  key.reserve(240);
+  for (const QColor& c : {bg_color, border_color, shadow_color, tint}) add_bytes(key, c.rgba64());
+  add_bytes(key, draw_center);
+  add_bytes(key, anti_aliased);
+  for (int i = 0; i < 4; ++i) {
+    add_bytes(key, border[i]);
+    add_bytes(key, radius[i]);
+  }
+  add_bytes(key, shadow_size);
+  add_bytes(key, shadow_offset.x());
+  add_bytes(key, shadow_offset.y());
+  add_bytes(key, outer.width());
+  add_bytes(key, outer.height());
+  add_bytes(key, to_device.m11());
+  add_bytes(key, to_device.m22());
+  add_bytes(key, offset.x());
+  add_bytes(key, offset.y());
+
+  BoxPictures& cache = box_pictures();
+  const QImage* picture = cache.pictures.object(key);
+  if (picture == nullptr) {
+    if (!cache.seen.contains(key)) {
+      cache.seen.insert(key, new bool(true));
+      return false;
+    }
+    auto* made = new QImage(size, QImage::Format_ARGB32_Premultiplied);
+    made->fill(Qt::transparent);
+    {
+      QPainter p(made);
+      p.setTransform(QTransform(to_device.m11(), 0, 0, to_device.m22(), offset.x(), offset.y()));
+      paint_shapes(&p, QRectF(QPointF(0, 0), outer.size()), tint);
+    }
+    const int cost = std::max<int>(1, int(made->sizeInBytes() / 1024));
+    picture = made;
+    if (!cache.pictures.insert(key, made, cost)) return false;  // too big to keep: drawn as shapes
+  }
+  painter->save();
+  painter->resetTransform();
+  painter->drawImage(origin, *picture);
+  painter->restore();
+  return true;
+}
+
+void StyleBox::paint_shapes(QPainter* painter, const QRectF& outer, const QColor& tint) const {
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing, anti_aliased);
   painter->setPen(Qt::NoPen);

@@ -59,4 +59,10 @@ public:
 
   bool operator==(const StyleBox& other) const;
   bool operator!=(const StyleBox& other) const { return !(*this == other); }
+
+private:
+  // Blits the kept picture of this look when the painter allows it; false
+  // when the shapes must be drawn instead.
+  bool paint_picture(QPainter* painter, const QRectF& outer, const QColor& tint) const;
+  void paint_shapes(QPainter* painter, const QRectF& outer, const QColor& tint) const;
 };

@@ -185,6 +185,60 @@ private slots:
     QCOMPARE(missing.pixelSize(), 21);
     QCOMPARE(ResourceCache::font_family("assets/fonts/none.ttf"), QString());
   }
+
+  // A box painted again is blitted from its kept picture: the same pixels as
+  // the shapes (up to compositing rounding), wherever and however it is drawn.
+  void box_painted_again_looks_as_drawn_the_first_time_data() {
+    QTest::addColumn<QPointF>("at");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("opacity");
+    QTest::addColumn<QColor>("tint");
+    QTest::newRow("whole pixels") << QPointF(10, 12) << 1.0 << 1.0 << QColor(Qt::white);
+    QTest::newRow("sub-pixel") << QPointF(10.5, 12.25) << 1.0 << 1.0 << QColor(Qt::white);
+    QTest::newRow("scaled") << QPointF(7.3, 4) << 1.5 << 1.0 << QColor(Qt::white);
+    QTest::newRow("faded") << QPointF(10, 12) << 1.0 << 0.5 << QColor(Qt::white);
+    QTest::newRow("tinted") << QPointF(10, 12) << 1.0 << 1.0 << QColor(255, 128, 0);
+  }
+
+  void box_painted_again_looks_as_drawn_the_first_time() {
+    QFETCH(QPointF, at);
+    QFETCH(double, scale);
+    QFETCH(double, opacity);
+    QFETCH(QColor, tint);
+    StyleBox box = StyleBox::flat(QColor(40, 90, 160), 9);
+    box.set_border(3, QColor(230, 200, 120));
+    box.shadow_color = QColor(0, 0, 0, 160);
+    box.shadow_size = 6;
+    box.shadow_offset = QPointF(0, 3);
+    // A size of its own per row, so no other test's picture answers.
+    const QRectF rect(QPointF(0, 0), QSizeF(61 + 7 * scale + 13 * opacity + tint.green() / 16.0, 37));
+    const auto paint = [&](const QPointF& where) {
+      QImage img(140, 90, QImage::Format_ARGB32_Premultiplied);
+      img.fill(QColor(200, 210, 220));
+      QPainter p(&img);
+      p.translate(where);
+      p.scale(scale, scale);
+      p.setOpacity(opacity);
+      box.paint(&p, rect, tint);
+      p.end();
+      return img;
+    };
+    const QImage first = paint(at);
+    // The same look kept at whole pixels first: a box half a pixel over is
+    // not that picture.
+    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
+    for (int i = 0; i < 3; ++i) paint(whole);
+    paint(at);
+    const QImage again = paint(at);
+    int worst = 0;
+    for (int y = 0; y < first.height(); ++y)
+      for (int x = 0; x < first.width(); ++x) {
+        const QRgb a = first.pixel(x, y), b = again.pixel(x, y);
+        worst = std::max({worst, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)),
+                          qAbs(qAlpha(a) - qAlpha(b))});
+      }
+    QVERIFY2(worst <= 3, qPrintable(QString::number(worst)));
+  }
 };
 
 QTEST_MAIN(TestEffects)
