@@ -156,6 +156,18 @@ public:
   // the phone layout is in use; none builds neither.
   std::function<Control*(Main* screen)> mobile_shell_factory;
   std::function<Control*(Main* screen)> info_sheet_factory;
+  // The settings modal ("SettingsLayer") and the suggestion form
+  // ("SuggestionLayer") belong to screens above this one, so the shell hands
+  // in how to make them. A maker adds its layer under `host` (the screen,
+  // which then places it over the notification layer) and returns it. The
+  // settings maker gets the section to show and a callback to run, with the
+  // section the panel then shows, when the player closes it; the suggestion
+  // maker gets the game id and a callback told whether the form was sent.
+  // Without a maker the menu's buttons open nothing.
+  std::function<Control*(Control* host, const QString& section, std::function<void(const QString& section)> closed)>
+      settings_factory;
+  std::function<Control*(Control* host, const QString& game_id, std::function<void(bool sent)> closed)>
+      suggestion_factory;
 
   // --- Hooks for the parts of the screen that live elsewhere -------------------
   // Each is optional: an empty hook leaves that step to the default noted.

@@ -208,12 +208,66 @@ bool MatchPhases::coach_active() const { return _screen && _screen->coach_active
 // The settings modal and the suggestion form are layers of their own screens,
 // added as direct children of the match screen while open.
 static bool layer_open(const Main* screen, const QString& name) {
-  auto* layer = screen ? screen->findChild<Control*>(name, Qt::FindDirectChildrenOnly) : nullptr;
+  auto* layer = screen ? screen->find_as<Control>(name) : nullptr;
   return layer && layer->isVisible();
 }
 
 bool MatchPhases::settings_layer_open() const { return layer_open(_screen, QStringLiteral("SettingsLayer")); }
 bool MatchPhases::suggestion_layer_open() const { return layer_open(_screen, QStringLiteral("SuggestionLayer")); }
+
+// Both layers sit directly above the notification layer, drawn over it.
+void MatchPhases::_add_layer(Control* layer) {
+  if (layer->parentItem() != _screen) _screen->add_child(layer);
+  if (Notifications* notes = _screen->notifications()) _screen->move_child(layer, notes->index_in_parent() + 1);
+  layer->setZValue(Main::SETTINGS_Z);
+  layer->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
+}
+
+void MatchPhases::_free_layer(const QString& name) {
+  auto* layer = _screen ? _screen->find_as<Control>(name) : nullptr;
+  if (!layer) return;
+  layer->hide();
+  layer->setObjectName(QString());
+  layer->deleteLater();
+}
+
+bool MatchPhases::open_settings_layer(const QString& section) {
+  if (!_screen || !_screen->settings_factory || settings_layer_open()) return false;
+  disarm_primary();
+  release_enemy_reach();
+  close_stack_inspector();
+  hide_hover();
+  QPointer<MatchPhases> self(this);
+  Control* layer =
+      _screen->settings_factory(_screen, section.isEmpty() ? _settings_section : section, [self](const QString& shown) {
+        if (!self) return;
+        if (!shown.isEmpty()) self->_settings_section = shown;
+        self->_free_layer(QStringLiteral("SettingsLayer"));
+        self->_flow->overlays()->on_settings_closed();
+      });
+  if (!layer) return false;
+  layer->setObjectName(QStringLiteral("SettingsLayer"));
+  _add_layer(layer);
+  return true;
+}
+
+bool MatchPhases::open_suggestion_layer() {
+  if (!_screen || !_screen->suggestion_factory || suggestion_layer_open() || settings_layer_open()) return false;
+  disarm_primary();
+  release_enemy_reach();
+  close_stack_inspector();
+  hide_hover();
+  QPointer<MatchPhases> self(this);
+  Control* layer = _screen->suggestion_factory(_screen, game_id(), [self](bool sent) {
+    if (!self) return;
+    self->_free_layer(QStringLiteral("SuggestionLayer"));
+    self->_flow->overlays()->on_suggestions_closed(sent);
+  });
+  if (!layer) return false;
+  layer->setObjectName(QStringLiteral("SuggestionLayer"));
+  _add_layer(layer);
+  return true;
+}
 
 void MatchPhases::preview_rematch(const QString& me, const QVariantMap& other, const QVariantMap& view) {
   _previewing = true;

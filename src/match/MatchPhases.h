@@ -65,7 +65,9 @@ public:
   void confirm_resign() override;
   void set_status(const QString& text) override;
   bool coach_active() const override;
+  bool open_settings_layer(const QString& section) override;
   bool settings_layer_open() const override;
+  bool open_suggestion_layer() override;
   bool suggestion_layer_open() const override;
   QString player_id() const override;
   QVariantMap rematch_record() const override;
@@ -90,4 +92,8 @@ private:
   QVariantMap _preview_other;
   QVariantMap _preview_view;
   bool _installed = false;
+  // The section the settings modal showed last; it reopens there.
+  QString _settings_section = QStringLiteral("display");
+  void _add_layer(Control* layer);
+  void _free_layer(const QString& name);
 };

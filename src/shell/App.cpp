@@ -3,6 +3,7 @@
 #include <QGraphicsScene>
 
 #include "account/SettingsModal.h"
+#include "account/SettingsPanel.h"
 #include "account/SignInDrawer.h"
 #include "core/FrameClock.h"
 #include "core/LaunchArgs.h"
@@ -233,6 +234,38 @@ void App::_build_match(bool live_flags) {
   connect(match, &Main::match_left, this, [this] { show_screen(SCREEN_TITLE); });
   connect(match, &Main::title_requested, this, [this] { show_screen(SCREEN_TITLE); });
   connect(match, &Main::attention_wanted, this, &App::attention_wanted);
+  // The in-match menu opens the same settings modal and suggestion form as the
+  // title, as layers of the match screen.
+  match->settings_factory = [this](Control* host, const QString& section,
+                                   std::function<void(const QString&)> closed) -> Control* {
+    auto* modal = new SettingsModal();
+    modal->section = section;
+    modal->open_links = open_links;
+    host->add_child(modal);  // the panel is built as the modal enters the scene
+    if (SettingsPanel* panel = modal->panel) {
+      QPointer<SettingsPanel> guard(panel);
+      connect(panel, &SettingsPanel::close_requested, modal,
+              [guard, closed] { closed(guard ? guard->section : QString()); });
+    }
+    return modal;
+  };
+  match->suggestion_factory = [this](Control* host, const QString& game_id,
+                                     std::function<void(bool)> closed) -> Control* {
+    auto* form = new SuggestionForm();
+    form->client = _client;
+    form->game_id = game_id;
+    const bool account = !_profile.isEmpty() && !Rec::truth(_profile, QStringLiteral("is_guest"), true);
+    form->account_email = account ? Rec::text(_profile, QStringLiteral("email")) : QString();
+    QPointer<App> self(this);
+    form->before_send = [self] { return _suggestion_step(self); };
+    connect(form, &SuggestionForm::closed, form, [closed] { closed(false); });
+    connect(form, &SuggestionForm::sent, form, [this, closed] {
+      closed(true);
+      toast(SuggestionForm::THANKS);
+    });
+    host->add_child(form);
+    return form;
+  };
   _match = match;
   _screen = match;
   place_screen(_screen_root, match);

@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "account/SettingsModal.h"
 #include "account/SettingsPanel.h"
 #include "core/LaunchArgs.h"
 #include "core/Rec.h"
@@ -13,8 +14,14 @@
 #include "foundation/notify/Notifications.h"
 #include "foundation/platform/LinkOpener.h"
 #include "foundation/settings/SettingsStore.h"
+#include "match/Main.h"
+#include "match/MatchOverlays.h"
+#include "match/MatchPhases.h"
+#include "match/PhaseFlow.h"
 #include "net/GameClient.h"
 #include "news/NewsFeed.h"
+#include "news/SuggestionForm.h"
+#include "panels/MenuPanel.h"
 #include "panels/ResignPanel.h"
 #include "shell/App.h"
 #include "shell/title/TitleScreen.h"
@@ -622,6 +629,66 @@ private slots:
     QVERIFY(!s.app->suggestions_open());
     s.app->notifications()->flush();
     QCOMPARE(s.app->notifications()->current_text(), SuggestionForm::THANKS);
+  }
+
+  // The in-match menu's Settings and "Send a suggestion" open the shell's
+  // modal and form as layers of the match screen; closing one brings the menu
+  // back, and a sent suggestion thanks the player instead.
+  void the_match_menu_opens_settings_and_suggestions_and_comes_back() {
+    Shell s({host_flag(), QStringLiteral("--sandbox")});
+    Main* match = s.app->match_screen();
+    QVERIFY(match && match->phases());
+    MatchOverlays* overlays = match->phases()->flow()->overlays();
+    auto menu = [&s]() -> MenuPanel* {
+      for (QGraphicsItem* item : (*s.ui)->graphics_scene()->items())
+        if (auto* panel = qobject_cast<MenuPanel*>(item->toGraphicsObject())) return panel;
+      return nullptr;
+    };
+    auto layer = [match](const char* name) {
+      return match->find_as<Control>(QString::fromLatin1(name));
+    };
+
+    QVERIFY(overlays->open_menu());
+    s.ui->frames(2);
+    QVERIFY(menu());
+    emit menu()->settings_pressed();
+    auto* modal = qobject_cast<SettingsModal*>(layer("SettingsLayer"));
+    QVERIFY(modal && modal->isVisible() && modal->panel);
+    QVERIFY(!overlays->menu_open());
+    QCOMPARE(modal->panel->section, QStringLiteral("display"));
+    modal->panel->show_section(QStringLiteral("audio"));
+    emit modal->panel->close_requested();
+    s.ui->frames(2);
+    QVERIFY(!layer("SettingsLayer"));
+    QVERIFY(overlays->menu_open());
+
+    // It reopens at the section shown last.
+    QVERIFY(menu());
+    emit menu()->settings_pressed();
+    modal = qobject_cast<SettingsModal*>(layer("SettingsLayer"));
+    QVERIFY(modal && modal->panel);
+    QCOMPARE(modal->panel->section, QStringLiteral("audio"));
+    emit modal->panel->close_requested();
+    s.ui->frames(2);
+
+    QVERIFY(overlays->menu_open());
+    s.ui->frames(2);
+    emit menu()->suggest_pressed();
+    auto* form = qobject_cast<SuggestionForm*>(layer("SuggestionLayer"));
+    QVERIFY(form && form->isVisible());
+    QVERIFY(!overlays->menu_open());
+    emit form->closed();
+    s.ui->frames(2);
+    QVERIFY(!layer("SuggestionLayer"));
+    QVERIFY(overlays->menu_open());
+
+    emit menu()->suggest_pressed();
+    form = qobject_cast<SuggestionForm*>(layer("SuggestionLayer"));
+    QVERIFY(form);
+    emit form->sent();
+    s.ui->frames(2);
+    QVERIFY(!layer("SuggestionLayer"));
+    QVERIFY(!overlays->menu_open());
   }
 
   void back_in_a_match_is_passed_to_the_match_screen() {
