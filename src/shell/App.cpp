@@ -251,13 +251,8 @@ void App::_build_match(bool live_flags) {
   };
   match->suggestion_factory = [this](Control* host, const QString& game_id,
                                      std::function<void(bool)> closed) -> Control* {
-    auto* form = new SuggestionForm();
-    form->client = _client;
+    SuggestionForm* form = new_suggestion_form();
     form->game_id = game_id;
-    const bool account = !_profile.isEmpty() && !Rec::truth(_profile, QStringLiteral("is_guest"), true);
-    form->account_email = account ? Rec::text(_profile, QStringLiteral("email")) : QString();
-    QPointer<App> self(this);
-    form->before_send = [self] { return _suggestion_step(self); };
     connect(form, &SuggestionForm::closed, form, [closed] { closed(false); });
     connect(form, &SuggestionForm::sent, form, [this, closed] {
       closed(true);

@@ -272,6 +272,9 @@ private:
   void _close_confirm(int& id);
   QCoro::Task<bool> _suggestion_session();
   static QCoro::Task<bool> _suggestion_step(QPointer<App> app);
+  // A suggestion form for the player: the client, their e-mail when they
+  // have an account, and a guest made before it sends when they have none.
+  SuggestionForm* new_suggestion_form();
   void _on_drawer_closed();
   void _on_drawer_finished();
   void _on_drawer_session_changed();

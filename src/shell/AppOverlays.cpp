@@ -164,14 +164,7 @@ SuggestionForm* App::open_suggestions() {
   if (_suggestions || _current != SCREEN_TITLE) return nullptr;
   close_drawer();
   _dismiss_toast_or_ribbon();
-  auto* form = new SuggestionForm();
-  form->client = _client;
-  const bool account = !_profile.isEmpty() && !Rec::truth(_profile, QStringLiteral("is_guest"), true);
-  form->account_email = account ? Rec::text(_profile, QStringLiteral("email")) : QString();
-  // The step is a plain function of a guarded pointer: a coroutine lambda
-  // would keep reading its captures from the form's copy, which may be gone.
-  QPointer<App> self(this);
-  form->before_send = [self] { return _suggestion_step(self); };
+  SuggestionForm* form = new_suggestion_form();
   const Viewport* window = Viewport::of(this);
   const double window_height = window ? window->height() : size().height();
   if (UiTokens::is_phone(size(), window_height)) form->fit_scale = SuggestionForm::PHONE_FIT;
@@ -183,6 +176,18 @@ SuggestionForm* App::open_suggestions() {
     close_suggestions(true);
     toast(SuggestionForm::THANKS);
   });
+  return form;
+}
+
+SuggestionForm* App::new_suggestion_form() {
+  auto* form = new SuggestionForm();
+  form->client = _client;
+  const bool account = !_profile.isEmpty() && !Rec::truth(_profile, QStringLiteral("is_guest"), true);
+  form->account_email = account ? Rec::text(_profile, QStringLiteral("email")) : QString();
+  // The step is a plain function of a guarded pointer: a coroutine lambda
+  // would keep reading its captures from the form's copy, which may be gone.
+  QPointer<App> self(this);
+  form->before_send = [self] { return _suggestion_step(self); };
   return form;
 }
 
