@@ -53,20 +53,7 @@ void GameOverFlow::show(const QVariantMap& state) {
                   {{QStringLiteral("event"), QStringLiteral("panel_shown")},
                    {QStringLiteral("panel"), QStringLiteral("game_over")},
                    {QStringLiteral("title"), look.title}});
-  _sheet_id = layer->push_panel(panel, GameOverPanel::WIDTH,
-                                {.header_text = look.title,
-                                 .header_color = look.color.isEmpty() ? Ribbon::TEAL : look.color,
-                                 .header_height = Ribbon::HEIGHT_HEADER,
-                                 .tails = look.tails,
-                                 .scrim_alpha = look.scrim,
-                                 .top = look.top,
-                                 .header_font = GameOverPanel::HEADER_FONT,
-                                 .emblem = look.emblem,
-                                 .emblem_overlap = look.overlap,
-                                 .emblem_rise = look.rise,
-                                 .emblem_dx = look.dx,
-                                 .padding = look.padding,
-                                 .entrance = true});
+  _sheet_id = layer->push_panel(panel, GameOverPanel::WIDTH, GameOverPanel::sheet_options(look));
   _panel = panel;
   set_grey_shown(look.grey);
   sync_rematch();

@@ -150,6 +150,22 @@ Control* GameOverPanel::emblem_for(const QString& outcome, double factor) {
   return emblem;
 }
 
+PanelOptions GameOverPanel::sheet_options(const Look& look) {
+  return {.header_text = look.title,
+          .header_color = look.color.isEmpty() ? Ribbon::TEAL : look.color,
+          .header_height = Ribbon::HEIGHT_HEADER,
+          .tails = look.tails,
+          .scrim_alpha = look.scrim,
+          .top = look.top,
+          .header_font = HEADER_FONT,
+          .emblem = look.emblem,
+          .emblem_overlap = look.overlap,
+          .emblem_rise = look.rise,
+          .emblem_dx = look.dx,
+          .padding = look.padding,
+          .entrance = true};
+}
+
 GameOverPanel::Look GameOverPanel::look(const QVariantMap& state, const QString& viewer, bool compact) {
   const QString out = outcome(state, viewer);
   Look l;

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "engine/BoxContainer.h"
+#include "foundation/notify/Notifications.h"
 
 class Button;
 class Control;
@@ -115,6 +116,9 @@ public:
   static QString outcome(const QVariantMap& state, const QString& viewer);
   static bool is_draw(const QVariantMap& state);
   static Look look(const QVariantMap& state, const QString& viewer, bool compact = false);
+  // How the notification layer shows the sheet in that look (its ribbon,
+  // emblem, scrim and place); the layer takes the emblem over.
+  static PanelOptions sheet_options(const Look& look);
   static int rounds_of(const QVariantMap& state);
   static int towers_standing(const QVariantMap& state, const QString& team);
   static int towers_total(const QVariantMap& state, const QString& team);

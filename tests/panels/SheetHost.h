@@ -63,20 +63,7 @@ public:
     panel->bind_state(state, viewer);
     panel->mobile = compact;
     const GameOverPanel::Look look = GameOverPanel::look(state, viewer, compact);
-    const int id = layer->push_panel(panel, GameOverPanel::WIDTH,
-                                     {.header_text = look.title,
-                                      .header_color = look.color,
-                                      .header_height = Ribbon::HEIGHT_HEADER,
-                                      .tails = look.tails,
-                                      .scrim_alpha = look.scrim,
-                                      .top = look.top,
-                                      .header_font = GameOverPanel::HEADER_FONT,
-                                      .emblem = look.emblem,
-                                      .emblem_overlap = look.overlap,
-                                      .emblem_rise = look.rise,
-                                      .emblem_dx = look.dx,
-                                      .padding = look.padding,
-                                      .entrance = true});
+    const int id = layer->push_panel(panel, GameOverPanel::WIDTH, GameOverPanel::sheet_options(look));
     settle();
     return id;
   }
