@@ -213,7 +213,7 @@ void GamesScreen::_fit(Button* button, Control* content, double height, double p
   button->add_child(content);
   content->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   content->set_offsets(pad, 0, -pad, 0);
-  connect(content, &Control::minimum_size_changed, button, [this, button] { _apply_fit(button); });
+  connect(content, &Control::minimum_size_changed, this, [this, button] { _apply_fit(button); });
   _apply_fit(button);
   Timer::after(button, 0, [this, button] { _apply_fit(button); });
 }

@@ -79,6 +79,11 @@ Notifications::Notifications(QGraphicsItem* parent) : Control(parent) {
 
 Notifications::~Notifications() {
   if (_entrance) _entrance->kill();
+  // What still waits was never shown and belongs to nobody else: the layer
+  // took it over at the push.
+  for (const NotificationItem& item : _queue.waiting())
+    for (Control* w : {item.content.data(), item.chip.data(), item.emblem.data()})
+      if (w && !w->parentItem() && !w->scene()) delete w;
 }
 
 double Notifications::entrance_length() { return std::max(UNFURL_S, CHIP_DELAY_S + CHIP_DROP_S); }

@@ -278,6 +278,8 @@ void VsPortrait::draw(QPainter* painter) {
 
 // ---- VsCard ----------------------------------------------------------------------------------
 
+VsCard::~VsCard() { disconnect_descendants(); }
+
 VsCard::VsCard(bool phone, double width, QGraphicsItem* parent) : Control(parent), _phone(phone), _width(width) {
   setObjectName(QStringLiteral("VSSplit"));
   set_mouse_filter(MOUSE_FILTER_IGNORE);

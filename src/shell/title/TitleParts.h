@@ -133,6 +133,8 @@ class VsCard : public Control {
   Q_OBJECT
 public:
   VsCard(bool phone, double width, QGraphicsItem* parent = nullptr);
+  // Its parts tell it of size and hover changes; none may reach it half gone.
+  ~VsCard() override;
 
   int m(double desktop, double mock) const;
   double card_height() const { return m(190, 128); }

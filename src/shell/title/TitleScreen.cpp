@@ -47,7 +47,8 @@ TitleScreen::TitleScreen(QGraphicsItem* parent) : Control(parent) {
   if (scene()) entered_scene();
 }
 
-TitleScreen::~TitleScreen() = default;
+// Its controls report size changes to it while they are freed: cut them first.
+TitleScreen::~TitleScreen() { disconnect_descendants(); }
 
 // ---- Setters ----------------------------------------------------------------------
 
