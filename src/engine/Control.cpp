@@ -49,7 +49,13 @@ Control::Control(QGraphicsItem* parent) : QGraphicsWidget(parent) {
   if (parent) notify_parent_layout();
 }
 
-Control::~Control() { DragDrop::instance().forget(this); }
+// The items below are freed after this (by the graphics item's destructor),
+// and as they go they report size, visibility and focus changes; by then the
+// subclass that connected to them is gone, so cut those signals here.
+Control::~Control() {
+  DragDrop::instance().forget(this);
+  disconnect_descendants();
+}
 
 void Control::disconnect_descendants() {
   QList<QGraphicsItem*> items = childItems();

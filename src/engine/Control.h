@@ -87,8 +87,9 @@ public:
   // Cuts every signal from the items below this control to it. The base
   // class frees the children only after a subclass's members are gone, and a
   // child hidden or unfocused on the way (a container sorting again, a field
-  // losing the focus) must not reach them: such a subclass calls this first
-  // thing in its destructor.
+  // losing the focus) must not reach them. Every control does this as its
+  // own base destructor runs; a subclass whose members' destruction could set
+  // its children off calls it first thing in its destructor as well.
   void disconnect_descendants();
 
   // The nearest ancestor that is a Control (nullptr for the root).
