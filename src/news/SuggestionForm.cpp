@@ -355,7 +355,7 @@ Control* SuggestionForm::_build_contact() {
 
   // The toggle is as large as its row plus 8 in height, at any text size.
   auto fit = [this, row] { _contact->set_custom_minimum_size(row->combined_minimum_size() + QSizeF(0, 8)); };
-  connect(row, &Control::minimum_size_changed, _contact, fit);
+  connect(row, &Control::minimum_size_changed, this, fit);
   fit();
   connect(_contact, &Button::toggled, this, [this] {
     _save_draft();

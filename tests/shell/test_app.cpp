@@ -1,4 +1,5 @@
 #include <QGraphicsScene>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -62,6 +63,13 @@ class TestApp : public QObject {
       app->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
     }
     ~Shell() {
+      // Let the requests still out come back first: a coroutine waiting on a
+      // reply that is freed with the shell would never end.
+      auto out = [this] {
+        const bool client = !app->findChildren<QNetworkReply*>().isEmpty();
+        return client || (app->news() && !app->news()->findChildren<QNetworkReply*>().isEmpty());
+      };
+      for (int i = 0; i < 300 && out(); ++i) QTest::qWait(10);
       ui.reset();
       delete store;
       LaunchArgs::clear_command_line_for_tests();
@@ -644,9 +652,7 @@ private slots:
         if (auto* panel = qobject_cast<MenuPanel*>(item->toGraphicsObject())) return panel;
       return nullptr;
     };
-    auto layer = [match](const char* name) {
-      return match->find_as<Control>(QString::fromLatin1(name));
-    };
+    auto layer = [match](const char* name) { return match->find_as<Control>(QString::fromLatin1(name)); };
 
     QVERIFY(overlays->open_menu());
     s.ui->frames(2);
