@@ -256,6 +256,9 @@ private slots:
 
   void the_effects_click_plays_only_for_a_change_or_a_drag() {
     auto* sfx = new SfxPlayer(true, QCoreApplication::instance());
+    // Both clicks on the player's own clock: on the shared one the first came
+    // at however long the run had taken, which could lie after the second.
+    sfx->clock_ms = 0;
     Setup s("audio");
     s.store->set_value("effects_volume", 100);
     s.panel->focus_row("effects_volume");
