@@ -11,6 +11,7 @@
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
 #include "engine/MarginContainer.h"
+#include "engine/Named.h"
 #include "engine/ScrollContainer.h"
 #include "foundation/uikit/PointerPrefilter.h"
 #include "foundation/uikit/UiTokens.h"
@@ -19,13 +20,6 @@
 #include "state/MatchKeys.h"
 
 namespace {
-
-template <class T>
-T* named(T* control, const QString& name, Control* parent) {
-  control->setObjectName(name);
-  parent->add_child(control);
-  return control;
-}
 
 Button* link(const QString& name, const QString& text, Control* parent) {
   auto* b = named(new Button(text), name, parent);

@@ -14,16 +14,10 @@
 #include "engine/Label.h"
 #include "engine/LineEdit.h"
 #include "engine/MarginContainer.h"
+#include "engine/Named.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace {
-
-template <class T>
-T* named(T* control, const QString& name, Control* parent) {
-  control->setObjectName(name);
-  parent->add_child(control);
-  return control;
-}
 
 Button* bar_button(const QString& name, const QString& caption, Control* row) {
   auto* button = named(new Button(caption), name, row);

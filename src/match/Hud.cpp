@@ -15,6 +15,7 @@
 #include "engine/Container.h"
 #include "engine/Label.h"
 #include "engine/MarginContainer.h"
+#include "engine/Named.h"
 #include "engine/Panel.h"
 #include "engine/Viewport.h"
 #include "foundation/settings/Keybinds.h"
@@ -26,13 +27,6 @@
 #include "state/MatchStateView.h"
 
 namespace {
-
-template <class T>
-T* named(T* control, const QString& name, Control* parent = nullptr) {
-  control->setObjectName(name);
-  if (parent) parent->add_child(control);
-  return control;
-}
 
 Label* label(const QString& name, Control* parent, const QString& face, int base, const QColor& color) {
   auto* l = named(new Label(), name, parent);

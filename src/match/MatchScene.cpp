@@ -6,6 +6,7 @@
 #include "engine/BoxContainer.h"
 #include "engine/ColorRect.h"
 #include "engine/MarginContainer.h"
+#include "engine/Named.h"
 #include "engine/PanelContainer.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/uikit/AvatarFrame.h"
@@ -25,13 +26,6 @@
 #include "panels/HoverCard.h"
 
 namespace {
-
-template <class T>
-T* named(T* control, const QString& name, Control* parent) {
-  control->setObjectName(name);
-  if (parent) parent->add_child(control);
-  return control;
-}
 
 // A full-screen layer that lets the pointer through until its owner says
 // otherwise.
