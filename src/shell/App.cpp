@@ -51,31 +51,16 @@ App::App(QGraphicsItem* parent) : Control(parent) {
   set_mouse_filter(MOUSE_FILTER_IGNORE);
 }
 
-App::~App() {
-  if (_watched_scene) _watched_scene->removeEventFilter(this);
-}
+App::~App() { _keys.stop(); }
 
 void App::entered_scene() {
-  QGraphicsScene* s = scene();
-  if (s && s != _watched_scene) {
-    if (_watched_scene) _watched_scene->removeEventFilter(this);
-    _watched_scene = s;
-    s->installEventFilter(this);
-  }
+  _keys.watch(scene());
   if (_entered) return;
   _entered = true;
   _enter_tree();
 }
 
-void App::left_scene() {
-  if (_watched_scene) _watched_scene->removeEventFilter(this);
-  _watched_scene = nullptr;
-}
-
-bool App::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != _watched_scene) return false;
-  return _cancel_confirm(event);
-}
+void App::left_scene() { _keys.stop(); }
 
 void App::_enter_tree() {
   Log::setup();

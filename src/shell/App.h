@@ -15,6 +15,7 @@
 #include "account/SettingsModal.h"
 #include "account/SignInDrawer.h"
 #include "engine/Control.h"
+#include "engine/SceneEventWatch.h"
 #include "match/Main.h"
 #include "news/CreditsScreen.h"
 #include "news/NewsScreen.h"
@@ -220,7 +221,6 @@ signals:
 protected:
   void entered_scene() override;
   void left_scene() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void _enter_tree();
@@ -342,5 +342,6 @@ private:
   int _skip_id = -1;
   int _quit_id = -1;
   QVariantMap _abandon_game;
-  QPointer<QObject> _watched_scene;
+  // The cancel key reaches the open confirm before any control, text fields included.
+  SceneEventWatch _keys{[this](QEvent* e) { return _cancel_confirm(e); }};
 };
