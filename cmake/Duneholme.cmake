@@ -14,10 +14,14 @@ function(dh_sanitizer_env out)
   set(${out} "${env}" PARENT_SCOPE)
 endfunction()
 
-# dh_library(NAME SOURCES... [LIBS ...]): a static library of one layer.
+# dh_library(NAME SOURCES... [LIBS ...]): the shared library of one layer.
+# Shared, not static: every test program links most of the layers, and with
+# static archives each of the ~160 of them carried its own copy of the product
+# and its debug information (170 MB a test, 11 GB a build, 34 GB under the
+# sanitizers), which is more disk than a CI machine can be counted on to have.
 function(dh_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} SHARED ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/..")
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
