@@ -5,8 +5,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
-
-#include <qcoro/qcoronetworkreply.h>
+#include <utility>
 
 #include "core/LaunchArgs.h"
 #include "core/Rec.h"
@@ -55,6 +54,45 @@ bool answer_completed(QNetworkReply::NetworkError error, int status) {
 ApiRequester::ApiRequester(const ClientLog& log, QObject* parent)
     : QObject(parent), _log(log), _http(new QNetworkAccessManager(this)) {}
 
+// Waits for one reply to finish. The wait is resumed from the event loop
+// after the reply's finished signal, never inside it, or by the requester's
+// destructor: the replies go with the network manager, and a coroutine left
+// waiting on a freed reply would never resume (its frame, and the frames of
+// the callers waiting on it, would leak).
+class ApiRequester::ReplyWait {
+public:
+  ReplyWait(ApiRequester* owner, QNetworkReply* reply) : _owner(owner), _reply(reply) {}
+  bool await_ready() const noexcept { return _reply->isFinished(); }
+  void await_suspend(std::coroutine_handle<> waiting) {
+    ApiRequester* owner = _owner;
+    QNetworkReply* reply = _reply;
+    owner->_waiting.insert(reply, waiting);
+    // With the requester as the context, a call still queued when it is
+    // freed is dropped; the destructor has resumed the wait by then.
+    QObject::connect(
+        reply, &QNetworkReply::finished, owner, [owner, reply] { owner->resume_waiting(reply); }, Qt::QueuedConnection);
+  }
+  void await_resume() const noexcept {}
+
+private:
+  ApiRequester* _owner;
+  QNetworkReply* _reply;
+};
+
+void ApiRequester::resume_waiting(QNetworkReply* reply) {
+  const std::coroutine_handle<> waiting = _waiting.take(reply);
+  if (waiting) waiting.resume();
+}
+
+ApiRequester::~ApiRequester() {
+  // Every send() still waiting resumes here, while this object is whole, sees
+  // the flag and returns its failure without touching this object or its
+  // owner (whose own QPointers are already empty when it frees this child).
+  _closing = true;
+  const QHash<QNetworkReply*, std::coroutine_handle<>> waiting = std::exchange(_waiting, {});
+  for (const std::coroutine_handle<>& handle : waiting) handle.resume();
+}
+
 QCoro::Task<ApiRequester::Result> ApiRequester::send(Call call) {
   const QString path = call.path;
   const Method method = call.method;
@@ -63,6 +101,10 @@ QCoro::Task<ApiRequester::Result> ApiRequester::send(Call call) {
   Result result;
   result.path = path;
   result.body = QVariant::fromValue(nullptr);
+  if (_closing) {
+    result.error = CLOSED;
+    co_return result;
+  }
   if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
     result.error = QStringLiteral("HTTP request failed (%1)")
                        .arg(url.isValid() ? QStringLiteral("unsupported address") : url.errorString());
@@ -101,9 +143,14 @@ QCoro::Task<ApiRequester::Result> ApiRequester::send(Call call) {
     if (guard) guard->abort();
   });
   deadline.start(TIMEOUT_MSEC / 1000.0);
-  if (!reply->isFinished()) co_await qCoro(reply).waitForFinished();
+  co_await ReplyWait(this, reply);
   deadline.stop();
-  if (!self || !guard) co_return result;
+  // Freed while the exchange was out: nothing here may be used any more.
+  if (!self || _closing) {
+    result.error = CLOSED;
+    co_return result;
+  }
+  if (!guard) co_return result;
 
   const QVariant status_attr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const QNetworkReply::NetworkError error = reply->error();

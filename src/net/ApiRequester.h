@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <coroutine>
 #include <functional>
 
 #include <qcoro/qcorotask.h>
@@ -13,11 +15,13 @@
 #include "net/ClientLog.h"
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // The request routine of the server client: one HTTP exchange with the API's
 // headers and a time limit for the whole exchange, its answer decoded into a
 // request result, and every failure logged once. It keeps no state of its own
-// between exchanges; exchanges may overlap.
+// between exchanges; exchanges may overlap. Freeing it ends every exchange
+// still out: each waiting send() returns a failure at once.
 class ApiRequester : public QObject {
   Q_OBJECT
 public:
@@ -50,8 +54,11 @@ public:
   // Shown for an error answer that is not a JSON record (an HTML error page),
   // whose text is never shown or logged.
   static inline const QString SERVER_PROBLEM = QStringLiteral("The server had a problem (%1).");
+  // The error of an exchange that ended because the requester was freed.
+  static inline const QString CLOSED = QStringLiteral("HTTP request failed (client closed)");
 
   ApiRequester(const ClientLog& log, QObject* parent = nullptr);
+  ~ApiRequester() override;
 
   QCoro::Task<Result> send(Call call);
 
@@ -73,4 +80,12 @@ private:
 
   ClientLog _log;
   QNetworkAccessManager* _http = nullptr;
+  // The send() coroutines waiting for their replies. Each is resumed once,
+  // from the event loop after its reply finished, or by the destructor.
+  class ReplyWait;
+  void resume_waiting(QNetworkReply* reply);
+  QHash<QNetworkReply*, std::coroutine_handle<>> _waiting;
+  // Set first thing in the destructor: a send() resumed from then on returns
+  // at once, since a QPointer to this object still reads non-null there.
+  bool _closing = false;
 };

@@ -61,6 +61,10 @@ GameClient::GameClient(QObject* parent)
   listen_for_resume();
 }
 
+// Nothing is ended here on purpose. The request routine is a child, so it is
+// freed after QObject has cleared every QPointer to this client; freeing it
+// ends the requests still out, and each coroutine waiting on one resumes,
+// finds its QPointer empty and returns a failure without touching a member.
 GameClient::~GameClient() = default;
 
 // Address and version ---------------------------------------------------------
@@ -197,22 +201,30 @@ QVariantMap GameClient::_body_or_fail(const RequestResult& result) {
 }
 
 QCoro::Task<QVariantMap> GameClient::_post_json(QString path, QVariantMap body, QString bearer) {
+  QPointer<GameClient> self(this);
   const RequestResult r = co_await _request_json(ApiRequester::POST, path, body, bearer.isEmpty() ? _token : bearer);
+  if (!self) co_return {};
   co_return _body_or_fail(r);
 }
 
 QCoro::Task<QVariantMap> GameClient::_get_json(QString path) {
+  QPointer<GameClient> self(this);
   const RequestResult r = co_await _request_json(ApiRequester::GET, path, {}, _token);
+  if (!self) co_return {};
   co_return _body_or_fail(r);
 }
 
 QCoro::Task<QVariantMap> GameClient::_patch_json(QString path, QVariantMap body) {
+  QPointer<GameClient> self(this);
   const RequestResult r = co_await _request_json(ApiRequester::PATCH, path, body, _token);
+  if (!self) co_return {};
   co_return _body_or_fail(r);
 }
 
 QCoro::Task<bool> GameClient::_delete(QString path) {
+  QPointer<GameClient> self(this);
   const RequestResult r = co_await _request_json(ApiRequester::DELETE, path, {}, _token);
+  if (!self) co_return false;
   if (r.ok) co_return true;
   _fail(failure_text(r.error));
   co_return false;

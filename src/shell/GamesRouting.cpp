@@ -144,6 +144,10 @@ bool GamesRouting::begin_joining() {
 
 void GamesRouting::end_joining() { _app.set_joining(false); }
 
+void GamesRouting::release_modal(const QPointer<GamesScreen>& games) {
+  if (games_still_shown(games) && games->join_modal()) games->join_modal()->set_busy(false);
+}
+
 LobbyScreen* GamesRouting::enter_lobby(const QVariantMap& lobby) {
   _app.adopt_client_player();
   return _app.show_lobby(lobby);
@@ -170,8 +174,13 @@ QCoro::Task<void> GamesRouting::on_list_requested(QString mode) {
 QCoro::Task<void> GamesRouting::on_host_requested(QString mode, QString password) {
   QPointer<GamesRouting> self(this);
   QPointer<GamesScreen> games = _app.games_screen();
-  if (!games || !begin_joining()) co_return;
+  if (!games) co_return;
   const bool is_private = mode == GamesScreen::MODE_PRIVATE;
+  if (!begin_joining()) {
+    // A private game is hosted from the join modal.
+    if (is_private) release_modal(games);
+    co_return;
+  }
   const QString timer = is_private && games->join_modal() ? games->join_modal()->turn_timer() : QString();
   const QVariantMap lobby = co_await client()->create_lobby(mode, password, is_private, timer);
   if (!self) co_return;
@@ -202,7 +211,11 @@ QCoro::Task<void> GamesRouting::on_join_requested(QString game_id, QString passw
 QCoro::Task<void> GamesRouting::on_id_join_requested(QString code) {
   QPointer<GamesRouting> self(this);
   QPointer<GamesScreen> games = _app.games_screen();
-  if (!games || !begin_joining()) co_return;
+  if (!games) co_return;
+  if (!begin_joining()) {
+    release_modal(games);
+    co_return;
+  }
   const QVariantMap lobby = co_await client()->join_lobby(code, QString(), true);
   if (!self) co_return;
   if (!lobby.isEmpty()) {
@@ -215,7 +228,7 @@ QCoro::Task<void> GamesRouting::on_id_join_requested(QString code) {
     co_return;
   }
   end_joining();
-  if (games_still_shown(games) && games->join_modal()) games->join_modal()->set_busy(false);
+  release_modal(games);
 }
 
 // The code named a private game: find it among the private games, so the
@@ -245,7 +258,11 @@ QCoro::Task<void> GamesRouting::private_fallback(QPointer<GamesScreen> games, QS
 QCoro::Task<void> GamesRouting::on_password_join_requested(QString target, QString password) {
   QPointer<GamesRouting> self(this);
   QPointer<GamesScreen> games = _app.games_screen();
-  if (!games || !begin_joining()) co_return;
+  if (!games) co_return;
+  if (!begin_joining()) {
+    release_modal(games);
+    co_return;
+  }
   const QVariantMap lobby = co_await client()->join_lobby(target, password, true);
   if (!self) co_return;
   end_joining();

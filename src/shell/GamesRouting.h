@@ -90,6 +90,10 @@ private:
   // Joining on and auto-ready off before a joining request; false when one is out already.
   bool begin_joining();
   void end_joining();
+  // Makes the join modal usable again when no answer for its submit will
+  // reach it: the submit was dropped (begin_joining refused it, another join
+  // being out) or its request failed without a refusal for the modal.
+  void release_modal(const QPointer<GamesScreen>& games);
   // A joining request succeeded: adopt the client's player and show the lobby.
   LobbyScreen* enter_lobby(const QVariantMap& lobby);
   QCoro::Task<void> private_fallback(QPointer<GamesScreen> games, QString code);

@@ -370,6 +370,58 @@ private slots:
     QVERIFY(!app->joining());
   }
 
+  // A submit in the join modal while another join is still out (here a quick
+  // play the server holds back) is dropped, and the modal stays usable: its
+  // button can be pressed again, and once the other join is over that press
+  // sends the request.
+  void a_dropped_modal_submit_leaves_the_modal_usable_data() {
+    QTest::addColumn<QString>("step");
+    QTest::newRow("by code") << JoinModal::STEP_ID;
+    QTest::newRow("with a password") << JoinModal::STEP_PASSWORD;
+    QTest::newRow("hosting with a password") << JoinModal::STEP_HOST;
+  }
+  void a_dropped_modal_submit_leaves_the_modal_usable() {
+    QFETCH(QString, step);
+    App* app = shell();
+    GamesScreen* games = app->show_games();
+    _server.force("/api/games/quick", 404, QVariantMap{{"detail", "No open games right now."}}, {}, 1500);
+    QVERIFY(click(games->quick_button()));
+    QVERIFY(app->joining());
+
+    JoinModal* modal = nullptr;
+    Button* submit = nullptr;
+    if (step == JoinModal::STEP_ID) {
+      modal = games->open_join_by_id();
+      modal->paste_text("ZZZZ-ZZZZ");
+      submit = modal->id_join_button();
+    } else if (step == JoinModal::STEP_PASSWORD) {
+      modal = games->open_password(QVariantMap{{"game_id", "g-missing"}, {"code", "ZZZZ-ZZZZ"}});
+      QVERIFY(click(modal->password_field()));
+      type(app, "sesame");
+      submit = modal->password_join_button();
+    } else {
+      games->select_mode(GamesScreen::MODE_PRIVATE);
+      modal = games->open_host_password();
+      QVERIFY(click(modal->host_password_field()));
+      type(app, "sesame");
+      submit = modal->create_button();
+    }
+    QCOMPARE(modal->step(), step);
+    QVERIFY(!submit->is_disabled());
+    QVERIFY(click(submit));
+    QVERIFY(!modal->busy());
+    QVERIFY(!submit->is_disabled());
+    QCOMPARE(modal->step(), step);
+    QVERIFY(app->joining());  // the quick play is still the one out
+
+    QVERIFY(until([&] { return !app->joining(); }));
+    QCOMPARE(modal->step(), step);
+    QVERIFY(click(submit));
+    QVERIFY(modal->busy());
+    QVERIFY(app->joining());
+    QVERIFY(until([&] { return !app->joining(); }));
+  }
+
   void a_cancel_away_from_the_lobby_changes_nothing() {
     App* app = shell();
     app->show_games();
