@@ -134,6 +134,12 @@ private slots:
     QStringList left = stage.log.mid(3);
     left.sort();
     QCOMPARE(left, (QStringList{"-Button", "-Panel", "-Screen"}));
+    // Put back as a whole, all hear it at once, the innermost first.
+    stage.log.clear();
+    stage.root->add_child(screen);
+    QCOMPARE(stage.log, (QStringList{"+Button", "+Panel", "+Screen"}));
+    stage.frame();
+    QCOMPARE(stage.log.size(), 3);
     delete screen;
   }
 
