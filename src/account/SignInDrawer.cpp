@@ -100,8 +100,9 @@ bool SignInDrawer::_on_scene_event(QEvent* event) {
   auto* key = static_cast<QKeyEvent*>(event);
   if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
       !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-    // Tab walks the state's chain from every control of it, the text fields
-    // included, whose hosted editors would otherwise keep it.
+    // Tab walks the state's chain from every control of it and passes over
+    // the stops that cannot take the focus now (the buttons a running request
+    // disabled); the chain's links alone would leave the focus where it is.
     const QList<Control*> chain = focus_controls();
     // The scene's focus item is a field's hosted editor; its control is above it.
     QGraphicsItem* item = scene()->focusItem();

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "core/FrameClock.h"
 #include "engine/CursorShapes.h"
 #include "engine/DragDrop.h"
 #include "engine/Effects.h"
@@ -47,6 +48,16 @@ Control::Control(QGraphicsItem* parent) : QGraphicsWidget(parent) {
   // Made straight into a container: take part in its layout from the start
   // (subclasses with a content size announce it again once built).
   if (parent) notify_parent_layout();
+  // Made under a parent that is in a scene: the item joined it in the base
+  // constructor above, where only the base's itemChange runs, so nobody has
+  // heard of it. Tell the finished control once its constructors are done.
+  if (scene()) FrameClock::instance().defer(this, [this] { tell_entered_scene(); });
+}
+
+void Control::tell_entered_scene() {
+  if (_told_in_scene || !scene()) return;
+  _told_in_scene = true;
+  entered_scene();
 }
 
 // The items below are freed after this (by the graphics item's destructor),
@@ -762,10 +773,13 @@ QVariant Control::itemChange(GraphicsItemChange change, const QVariant& value) {
       if (parent_control()) notify_parent_layout();
       break;
     case ItemSceneHasChanged:
-      if (value.value<QGraphicsScene*>())
-        entered_scene();
-      else
+      if (value.value<QGraphicsScene*>()) {
+        _told_in_scene = false;  // a new stay: told again, whatever came before
+        tell_entered_scene();
+      } else if (_told_in_scene) {
+        _told_in_scene = false;
         left_scene();
+      }
       break;
     case ItemChildRemovedChange:
       if (lays_out_children())

@@ -324,6 +324,26 @@ protected:
   // The control (with its parents) was just put into a scene, or taken out of
   // one: the engine's "entered the tree" and "left the tree". Controls that
   // build their children or hook into the window late do it here.
+  //
+  // The rule: the two alternate, entered_scene() first, once per stay in a
+  // scene, and always on the finished control (its own override runs).
+  // - A control that joins a scene after it was made (add_child or
+  //   setParentItem under a control in a scene, or its parent joining one)
+  //   hears entered_scene() at once, within that call; children hear before
+  //   their parents, as Qt adds them.
+  // - A control made with a parent that is already in a scene joined it in
+  //   Control's constructor, before its subclass was built. It hears
+  //   entered_scene() through FrameClock::defer: once the event being
+  //   handled is done, or at the end of the next FrameClock tick
+  //   (TestViewport::frame, FrameClock::flush_deferred), whichever comes
+  //   first; controls made so hear it in the order they were made, and ones
+  //   made inside an entered_scene() hear it in the same tick. If it leaves
+  //   the scene or moves to another before then, that move decides: it hears
+  //   nothing while out of a scene, and entered_scene() at once on joining
+  //   one, never a second time for the same stay.
+  // - left_scene() comes only after an entered_scene(): a control that left
+  //   before it was told hears neither.
+  // A subclass never calls these itself.
   virtual void entered_scene() {}
   virtual void left_scene() {}
   bool sceneEvent(QEvent* event) override;
@@ -332,6 +352,8 @@ protected:
   bool move_focus(bool next);
 
 private:
+  // entered_scene() for the current stay, unless it was told already.
+  void tell_entered_scene();
   void deliver_pointer(QEvent* event);
   void update_transform();
   void propagate_tint();
@@ -356,6 +378,8 @@ private:
   bool _clip = false;
   bool _hovered = false;
   bool _applying = false;
+  // entered_scene() was called for the scene the control is in now.
+  bool _told_in_scene = false;
   QString _tooltip;
   Qt::CursorShape _cursor_shape = Qt::ArrowCursor;
   FocusMode _focus_mode = FOCUS_NONE;

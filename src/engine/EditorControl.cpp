@@ -7,13 +7,35 @@
 
 #include "engine/Theme.h"
 
+namespace {
+
+// The proxy that hosts a field's editor. The scene's focus can reach it with
+// no editor focused inside it (grab_focus, a press on the padding): Qt then
+// gives the editor no focus of its own, so it shows no caret, tells nobody it
+// was entered, and the proxy keeps Tab for Qt's own item chain instead of
+// passing it to the editor, where the field moves the focus along ours. So
+// the editor takes the focus whenever its proxy does.
+class EditorHost : public QGraphicsProxyWidget {
+public:
+  using QGraphicsProxyWidget::QGraphicsProxyWidget;
+
+protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QGraphicsProxyWidget::focusInEvent(event);
+    QWidget* editor = widget();
+    if (editor && hasFocus() && !editor->hasFocus()) editor->setFocus(event->reason());
+  }
+};
+
+}  // namespace
+
 EditorControl::EditorControl(QWidget* editor, const StyleBox& normal, QGraphicsItem* parent)
     : Control(parent),
       _editor(editor),
       _font(Theme::default_font()),
       _color(Theme::default_font_color()),
       _normal(normal) {
-  _proxy = new QGraphicsProxyWidget(this);
+  _proxy = new EditorHost(this);
   _proxy->setWidget(_editor);
   set_focus_mode(FOCUS_ALL);
   setFocusProxy(_proxy);

@@ -10,8 +10,10 @@ class QWidget;
 // The shared part of the text fields: a Qt editor widget hosted in the scene
 // through a proxy, our style box drawn behind it (the focus box while the
 // editor has focus), and the editor filling the style's content rectangle.
-// Tab and Shift+Tab leave the editor along the focus order; a press on the
-// padding round the editor gives it focus.
+// Tab and Shift+Tab leave the editor along the focus order, however the field
+// got the focus (a click, Tab, grab_focus): the editor takes the focus with
+// the field, caret included. A press on the padding round the editor gives it
+// focus.
 //
 // A subclass hands over its configured editor, adds the editor's own API,
 // gives the editor's style sheet and its minimum size, and calls restyle()

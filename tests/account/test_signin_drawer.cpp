@@ -332,6 +332,27 @@ private slots:
     QCOMPARE(d->password_field()->text(), PASSWORD);
   }
 
+  // The chain's links name every stop; Tab passes over the ones a running
+  // request disabled instead of stopping at the field before them.
+  void tab_passes_over_the_buttons_a_running_request_disabled() {
+    _server.force("/api/sessions", 422, QVariantMap{{"detail", "Wrong e-mail or password."}, {"field", "password"}}, {},
+                  300);
+    SignInDrawer* d = open(SignInDrawer::STATE_SIGNIN, "ada@example.org");
+    d->password_field()->set_text(PASSWORD);
+    press(d->form_primary());
+    QVERIFY(d->busy());
+    d->password_field()->grab_focus();
+    _ui->press(Qt::Key_Tab);
+    QCOMPARE(focused(), d->control_named("CreateLink"));
+    _ui->press(Qt::Key_Tab);
+    QCOMPARE(focused(), static_cast<Control*>(d->close_button()));
+    _ui->press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), d->control_named("CreateLink"));
+    _ui->press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), static_cast<Control*>(d->password_field()));
+    QTRY_VERIFY(!d->busy());
+  }
+
   void back_from_step2_keeps_what_was_typed_and_edits_are_refilled() {
     SignInDrawer* d = open(SignInDrawer::STATE_CREATE, {}, {{"username", "Guest 7"}, {"is_guest", true}});
     d->email_field()->set_text("ada@example.org");

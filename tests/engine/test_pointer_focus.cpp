@@ -1,10 +1,13 @@
 #include <QGraphicsSceneMouseEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "engine/BoxContainer.h"
 #include "engine/Button.h"
 #include "engine/LineEdit.h"
+#include "engine/TextEdit.h"
 #include "engine/Viewport.h"
 #include "support/TestViewport.h"
 
@@ -131,6 +134,62 @@ private slots:
     QVERIFY(field->has_focus());
     _ui->press(Qt::Key_Tab);
     QVERIFY2(after->has_focus(), "Tab leaves the field along the focus order");
+  }
+
+  // A bare field among buttons, straight under the root: no form, no scene
+  // filter. Tab and Shift+Tab must leave it for the neighbours in tree order,
+  // whichever way it got the focus and whichever editor it hosts.
+  void tab_leaves_a_bare_text_field_data() {
+    QTest::addColumn<bool>("multi_line");
+    QTest::addColumn<bool>("by_click");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("lands_on");
+    for (bool multi : {false, true}) {
+      for (bool click : {false, true}) {
+        const QString kind = QString(multi ? "text edit" : "line edit") + (click ? ", clicked" : ", grabbed");
+        QTest::newRow(qPrintable(kind + ": Tab")) << multi << click << int(Qt::Key_Tab) << 0 << "After";
+        QTest::newRow(qPrintable(kind + ": Backtab"))
+            << multi << click << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "Before";
+        QTest::newRow(qPrintable(kind + ": Shift+Tab"))
+            << multi << click << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << "Before";
+      }
+    }
+  }
+
+  void tab_leaves_a_bare_text_field() {
+    QFETCH(bool, multi_line);
+    QFETCH(bool, by_click);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, lands_on);
+    auto* before = new Button("Before", _ui->root());
+    before->setObjectName("Before");
+    before->set_rect({20, 20, 120, 40});
+    EditorControl* field = nullptr;
+    if (multi_line)
+      field = new TextEdit(_ui->root());
+    else
+      field = new LineEdit(_ui->root());
+    field->setObjectName("Field");
+    field->set_rect({20, 80, 200, 60});
+    auto* after = new Button("After", _ui->root());
+    after->setObjectName("After");
+    after->set_rect({20, 160, 120, 40});
+    if (by_click)
+      _ui->click_at(field->global_rect().center());
+    else
+      field->grab_focus();
+    QVERIFY(field->has_focus());
+    QWidget* editor = multi_line ? static_cast<QWidget*>(static_cast<TextEdit*>(field)->editor())
+                                 : static_cast<LineEdit*>(field)->editor();
+    QVERIFY2(editor->hasFocus(), "the hosted editor holds the caret");
+    _ui->type("ab");
+    _ui->press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY2(_ui->control(lands_on)->has_focus(), "the focus moves on to the neighbour");
+    QVERIFY(!field->has_focus());
+    const QString typed = multi_line ? static_cast<TextEdit*>(field)->text() : static_cast<LineEdit*>(field)->text();
+    QCOMPARE(typed, QString("ab"));  // the key typed nothing into the field
   }
 
   void tab_walks_focus_order_and_a_neighbour_overrides_it() {

@@ -66,7 +66,6 @@ public:
 ModesHero::ModesHero(QGraphicsItem* parent) : PanelContainer(parent), _ring(UiTokens::GOLD) {
   setObjectName(QStringLiteral("Hero"));
   set_mouse_filter(MOUSE_FILTER_IGNORE);
-  if (scene()) entered_scene();
 }
 
 void ModesHero::entered_scene() {

@@ -42,9 +42,6 @@ TitleScreen::TitleScreen(QGraphicsItem* parent) : Control(parent) {
   _poll->set_wait_time(POLL_SECONDS);
   connect(_poll, &Timer::timeout, this, &TitleScreen::count_requested);
   set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  // Made under a control that is already shown: the scene was joined while
-  // the base class was being built, before this class could hear of it.
-  if (scene()) entered_scene();
 }
 
 // Its controls report size changes to it while they are freed: cut them first.
