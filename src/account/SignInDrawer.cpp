@@ -98,28 +98,6 @@ void SignInDrawer::left_scene() {
 bool SignInDrawer::_on_scene_event(QEvent* event) {
   if (!scene() || !isVisible() || event->type() != QEvent::KeyPress) return false;
   auto* key = static_cast<QKeyEvent*>(event);
-  if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-      !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-    // Tab walks the state's chain from every control of it and passes over
-    // the stops that cannot take the focus now (the buttons a running request
-    // disabled); the chain's links alone would leave the focus where it is.
-    const QList<Control*> chain = focus_controls();
-    // The scene's focus item is a field's hosted editor; its control is above it.
-    QGraphicsItem* item = scene()->focusItem();
-    while (item && !qobject_cast<Control*>(item->toGraphicsObject())) item = item->parentItem();
-    const int at = item ? int(chain.indexOf(qobject_cast<Control*>(item->toGraphicsObject()))) : -1;
-    if (at < 0 || chain.isEmpty()) return false;
-    const bool next = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-    const int n = int(chain.size());
-    for (int step = 1; step <= n; ++step) {
-      Control* target = chain[(at + (next ? step : n - step)) % n];
-      if (!FocusLinks::can_focus(target)) continue;
-      target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-      break;
-    }
-    event->accept();
-    return true;
-  }
   if (!FocusLinks::is_cancel(event)) return false;
   event->accept();
   // The shell may free the drawer on `closed`; nothing of it is touched after.

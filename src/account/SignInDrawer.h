@@ -187,7 +187,7 @@ protected:
 private:
   friend class ProfileEditor;
 
-  // Tab and Escape, heard from the scene before any control.
+  // Escape, heard from the scene before any control.
   bool _on_scene_event(QEvent* event);
   void _build();
   Control* _build_header();

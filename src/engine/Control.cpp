@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <algorithm>
 
 #include "core/FrameClock.h"
@@ -30,8 +31,7 @@ void collect_focus_order(QGraphicsItem* item, QList<Control*>& out) {
   if (!item->isVisible()) return;
   if (QGraphicsObject* obj = item->toGraphicsObject()) {
     if (auto* c = qobject_cast<Control*>(obj)) {
-      if (c->focus_mode() == Control::FOCUS_ALL && c->isEnabled() && (c->flags() & QGraphicsItem::ItemIsFocusable))
-        out.append(c);
+      if (c->focus_mode() == Control::FOCUS_ALL && c->can_take_focus()) out.append(c);
     }
   }
   for (QGraphicsItem* child : item->childItems()) collect_focus_order(child, out);
@@ -620,6 +620,10 @@ void Control::set_focus_mode(FocusMode mode) {
   if (mode == FOCUS_NONE && hasFocus()) clearFocus();
 }
 
+bool Control::can_take_focus() const {
+  return isVisible() && isEnabled() && _focus_mode != FOCUS_NONE && (flags() & QGraphicsItem::ItemIsFocusable);
+}
+
 void Control::grab_focus() {
   if (_focus_mode == FOCUS_NONE) return;
   setFocus(Qt::OtherFocusReason);
@@ -642,9 +646,18 @@ void Control::set_default_focus_style(const StyleBox& style) {
 }
 
 Control* Control::find_next_focus(bool next) const {
-  const QString& explicit_path = next ? _focus_next : _focus_prev;
-  if (!explicit_path.isEmpty()) {
-    if (auto* c = qobject_cast<Control*>(find(explicit_path))) return c;
+  // An explicit link to a stop that cannot take the focus right now (a button
+  // disabled while a request runs, a hidden row) would leave the focus where
+  // it is; follow that stop's own link instead, until one can.
+  QSet<const Control*> seen{this};
+  for (const Control* from = this;;) {
+    const QString& explicit_path = next ? from->_focus_next : from->_focus_prev;
+    if (explicit_path.isEmpty()) break;
+    auto* c = qobject_cast<Control*>(from->find(explicit_path));
+    if (!c || seen.contains(c)) break;
+    if (c->can_take_focus()) return c;
+    seen.insert(c);
+    from = c;
   }
   if (!scene()) return nullptr;
   QList<Control*> order;

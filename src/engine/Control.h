@@ -214,7 +214,13 @@ public:
   void set_focus_previous(const QString& path) { _focus_prev = path; }
   void set_focus_neighbor(Side side, const QString& path) { _focus_neighbor[side] = path; }
   QString focus_neighbor(Side side) const { return _focus_neighbor[side]; }
-  // The control Tab (next) or Shift+Tab would move to, or nullptr.
+  // Whether the focus could go to this control now: shown, enabled and
+  // focusable (a disabled button stays enabled as an item but stops being
+  // focusable).
+  bool can_take_focus() const;
+  // The control Tab (next) or Shift+Tab would move to, or nullptr: the explicit
+  // link, past linked stops that cannot take the focus now (hidden, disabled,
+  // no focus), else the next or previous focusable control in scene order.
   Control* find_next_focus(bool next) const;
   // Where the focus ring goes; none by default (see set_default_focus_style).
   void set_focus_style(const StyleBox& style);

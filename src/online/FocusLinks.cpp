@@ -3,7 +3,6 @@
 #include <QGraphicsScene>
 #include <QKeyEvent>
 
-#include "engine/Button.h"
 #include "engine/InputMap.h"
 #include "engine/NodePath.h"
 
@@ -27,11 +26,7 @@ void FocusLinks::give(Control* control, bool show_ring) {
   control->setFocus(show_ring ? Qt::OtherFocusReason : Qt::MouseFocusReason);
 }
 
-bool FocusLinks::can_focus(const Control* control) {
-  if (!control || control->focus_mode() == Control::FOCUS_NONE || !control->isVisible()) return false;
-  if (auto* b = qobject_cast<const Button*>(control)) return !b->is_disabled();
-  return true;
-}
+bool FocusLinks::can_focus(const Control* control) { return control && control->can_take_focus(); }
 
 Control* FocusLinks::focused(const Control* in_scene_of) {
   if (!in_scene_of || !in_scene_of->scene()) return nullptr;

@@ -20,8 +20,8 @@ public:
   static void set_side(Control* from, Control::Side side, const Control* to);
   // A focus given by code draws no ring unless asked; the keyboard's does.
   static void give(Control* control, bool show_ring);
-  // True when the control exists, takes focus, is visible in the tree and is
-  // not a disabled button.
+  // True when the control exists and could take the focus now
+  // (Control::can_take_focus: shown, enabled, focusable, not a disabled button).
   static bool can_focus(const Control* control);
   // The control holding the scene's focus, or nullptr.
   static Control* focused(const Control* in_scene_of);

@@ -227,6 +227,50 @@ private slots:
     QVERIFY(a->has_focus());
   }
 
+  void tab_follows_links_past_stops_that_cannot_take_the_focus_data() {
+    QTest::addColumn<QString>("blocked");
+    QTest::newRow("disabled") << "disabled";
+    QTest::newRow("hidden") << "hidden";
+    QTest::newRow("no focus") << "no focus";
+  }
+
+  // A linked chain A -> B -> C -> D: with B out of play, Tab from A goes on
+  // along B's own link to C, and Shift+Tab from C comes back to A past B.
+  void tab_follows_links_past_stops_that_cannot_take_the_focus() {
+    QFETCH(QString, blocked);
+    auto* box = new VBoxContainer(_ui->root());
+    box->set_rect({0, 0, 200, 200});
+    QList<Button*> b;
+    for (const char* name : {"A", "B", "C", "D"}) {
+      b << new Button(name);
+      b.last()->setObjectName(name);
+      box->add_child(b.last());
+    }
+    // Links against the scene order, so the order alone cannot pass the test.
+    b[0]->set_focus_next("../B");
+    b[1]->set_focus_next("../D");
+    b[3]->set_focus_next("../C");
+    b[2]->set_focus_previous("../D");
+    b[3]->set_focus_previous("../B");
+    b[1]->set_focus_previous("../A");
+    if (blocked == "disabled") b[1]->set_disabled(true);
+    if (blocked == "hidden") b[1]->set_visible(false);
+    if (blocked == "no focus") b[1]->set_focus_mode(Control::FOCUS_NONE);
+    b[0]->grab_focus();
+    _ui->press(Qt::Key_Tab);
+    QVERIFY2(b[3]->has_focus(), "Tab goes on along the blocked stop's link");
+    _ui->press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY2(b[0]->has_focus(), "Shift+Tab comes back past it");
+
+    // A ring of links with no stop able to take the focus ends the walk.
+    b[3]->set_focus_next("../B");
+    b[1]->set_focus_next("../D");
+    b[3]->grab_focus();
+    b[3]->set_focus_next("../B");
+    _ui->press(Qt::Key_Tab);
+    QVERIFY2(!b[1]->has_focus(), "the blocked stop never takes the focus");
+  }
+
   void hiding_the_focused_control_passes_focus_to_no_one() {
     auto* box = new VBoxContainer(_ui->root());
     box->set_rect({0, 0, 200, 200});
