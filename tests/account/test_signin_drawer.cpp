@@ -85,6 +85,17 @@ class TestSignInDrawer : public QObject {
     b->activate();
   }
 
+  // A sign-in the stand-in answers only after 300 ms (with a rejection), so
+  // the drawer stays busy while the test looks at it.
+  SignInDrawer* sign_in_held_back() {
+    _server.force("/api/sessions", 422, QVariantMap{{"detail", "Wrong e-mail or password."}, {"field", "password"}}, {},
+                  300);
+    SignInDrawer* d = open(SignInDrawer::STATE_SIGNIN, "ada@example.org");
+    d->password_field()->set_text(PASSWORD);
+    press(d->form_primary());
+    return d;
+  }
+
 private slots:
   void initTestCase() { QVERIFY(_server.start()); }
 
@@ -314,11 +325,7 @@ private slots:
   }
 
   void while_a_request_runs_only_closing_and_moving_stay_live() {
-    _server.force("/api/sessions", 422, QVariantMap{{"detail", "Wrong e-mail or password."}, {"field", "password"}}, {},
-                  300);
-    SignInDrawer* d = open(SignInDrawer::STATE_SIGNIN, "ada@example.org");
-    d->password_field()->set_text(PASSWORD);
-    press(d->form_primary());
+    SignInDrawer* d = sign_in_held_back();
     QVERIFY(d->busy());
     for (const char* name : {"FormPrimary", "GuestSecondary"})
       QVERIFY2(qobject_cast<Button*>(d->control_named(name))->is_disabled(), name);
@@ -335,11 +342,7 @@ private slots:
   // The chain's links name every stop; Tab passes over the ones a running
   // request disabled instead of stopping at the field before them.
   void tab_passes_over_the_buttons_a_running_request_disabled() {
-    _server.force("/api/sessions", 422, QVariantMap{{"detail", "Wrong e-mail or password."}, {"field", "password"}}, {},
-                  300);
-    SignInDrawer* d = open(SignInDrawer::STATE_SIGNIN, "ada@example.org");
-    d->password_field()->set_text(PASSWORD);
-    press(d->form_primary());
+    SignInDrawer* d = sign_in_held_back();
     QVERIFY(d->busy());
     d->password_field()->grab_focus();
     _ui->press(Qt::Key_Tab);
