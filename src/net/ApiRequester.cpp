@@ -5,7 +5,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
-#include <utility>
 
 #include "core/LaunchArgs.h"
 #include "core/Rec.h"
@@ -54,43 +53,11 @@ bool answer_completed(QNetworkReply::NetworkError error, int status) {
 ApiRequester::ApiRequester(const ClientLog& log, QObject* parent)
     : QObject(parent), _log(log), _http(new QNetworkAccessManager(this)) {}
 
-// Waits for one reply to finish. The wait is resumed from the event loop
-// after the reply's finished signal, never inside it, or by the requester's
-// destructor: the replies go with the network manager, and a coroutine left
-// waiting on a freed reply would never resume (its frame, and the frames of
-// the callers waiting on it, would leak).
-class ApiRequester::ReplyWait {
-public:
-  ReplyWait(ApiRequester* owner, QNetworkReply* reply) : _owner(owner), _reply(reply) {}
-  bool await_ready() const noexcept { return _reply->isFinished(); }
-  void await_suspend(std::coroutine_handle<> waiting) {
-    ApiRequester* owner = _owner;
-    QNetworkReply* reply = _reply;
-    owner->_waiting.insert(reply, waiting);
-    // With the requester as the context, a call still queued when it is
-    // freed is dropped; the destructor has resumed the wait by then.
-    QObject::connect(
-        reply, &QNetworkReply::finished, owner, [owner, reply] { owner->resume_waiting(reply); }, Qt::QueuedConnection);
-  }
-  void await_resume() const noexcept {}
-
-private:
-  ApiRequester* _owner;
-  QNetworkReply* _reply;
-};
-
-void ApiRequester::resume_waiting(QNetworkReply* reply) {
-  const std::coroutine_handle<> waiting = _waiting.take(reply);
-  if (waiting) waiting.resume();
-}
-
 ApiRequester::~ApiRequester() {
   // Every send() still waiting resumes here, while this object is whole, sees
-  // the flag and returns its failure without touching this object or its
-  // owner (whose own QPointers are already empty when it frees this child).
-  _closing = true;
-  const QHash<QNetworkReply*, std::coroutine_handle<>> waiting = std::exchange(_waiting, {});
-  for (const std::coroutine_handle<>& handle : waiting) handle.resume();
+  // the waits closed and returns its failure without touching this object or
+  // its owner (whose own QPointers are already empty when it frees this child).
+  _replies.close();
 }
 
 QCoro::Task<ApiRequester::Result> ApiRequester::send(Call call) {
@@ -101,7 +68,7 @@ QCoro::Task<ApiRequester::Result> ApiRequester::send(Call call) {
   Result result;
   result.path = path;
   result.body = QVariant::fromValue(nullptr);
-  if (_closing) {
+  if (_replies.closed()) {
     result.error = CLOSED;
     co_return result;
   }
@@ -143,10 +110,10 @@ QCoro::Task<ApiRequester::Result> ApiRequester::send(Call call) {
     if (guard) guard->abort();
   });
   deadline.start(TIMEOUT_MSEC / 1000.0);
-  co_await ReplyWait(this, reply);
+  co_await _replies.wait(reply);
   deadline.stop();
   // Freed while the exchange was out: nothing here may be used any more.
-  if (!self || _closing) {
+  if (!self || _replies.closed()) {
     result.error = CLOSED;
     co_return result;
   }

@@ -1,21 +1,19 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
-#include <coroutine>
 #include <functional>
 
 #include <qcoro/qcorotask.h>
 
+#include "core/ReplyWaits.h"
 #include "net/ClientLog.h"
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 // The request routine of the server client: one HTTP exchange with the API's
 // headers and a time limit for the whole exchange, its answer decoded into a
@@ -80,12 +78,6 @@ private:
 
   ClientLog _log;
   QNetworkAccessManager* _http = nullptr;
-  // The send() coroutines waiting for their replies. Each is resumed once,
-  // from the event loop after its reply finished, or by the destructor.
-  class ReplyWait;
-  void resume_waiting(QNetworkReply* reply);
-  QHash<QNetworkReply*, std::coroutine_handle<>> _waiting;
-  // Set first thing in the destructor: a send() resumed from then on returns
-  // at once, since a QPointer to this object still reads non-null there.
-  bool _closing = false;
+  // The send() coroutines waiting for their replies, ended by the destructor.
+  ReplyWaits _replies;
 };

@@ -227,8 +227,9 @@ QCoro::Task<> NewsBodyView::_load_image(QString src, QPointer<TextureRect> pictu
   if (!feed) co_return;
   const QImage image = co_await feed->image(src);
   // A rebuild since the request started means these controls are gone or
-  // belong to another post.
-  if (!self || generation != _generation || !picture || !frame || image.isNull()) co_return;
+  // belong to another post. A feed freed meanwhile answers a null picture (its
+  // QPointer still reads non-null while it is being freed).
+  if (!self || !feed || generation != _generation || !picture || !frame || image.isNull()) co_return;
   picture->set_texture(QPixmap::fromImage(image));
   _images.append({frame, picture, image.size()});
   frame->set_visible(true);

@@ -16,13 +16,12 @@
 #include <QSaveFile>
 #include <QUrl>
 
-#include <qcoro/qcoronetworkreply.h>
-
 #include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "core/LaunchArgs.h"
 #include "core/Rec.h"
@@ -44,6 +43,8 @@ const QString K_ITEMS = QStringLiteral("items");
 const QString K_READ = QStringLiteral("read");
 const QString K_FETCHED_AT = QStringLiteral("fetched_at");
 const QString IMAGE_PREFIX = QStringLiteral("news/");
+// Why a fetch ended when the feed was freed while it was out; never shown.
+const QString CLOSED = QStringLiteral("feed closed");
 
 bool is_digit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
@@ -235,36 +236,53 @@ struct Progress {
 };
 }  // namespace
 
+// One caller waiting for another caller's load of the same picture. It is
+// answered once: by the next image_ready for its path, or with a null picture
+// by the feed's destructor.
+struct NewsFeed::ImageWaiter {
+  std::coroutine_handle<> waiting;
+  QImage image;
+  QMetaObject::Connection connection;
+  bool done = false;
+
+  void answer(const QImage& picture) {
+    if (done) return;
+    done = true;
+    QObject::disconnect(connection);
+    image = picture;
+    waiting.resume();
+  }
+};
+
 // Resumes a waiting caller with the next image_ready for its path. (Waiting on
 // the signal through a generic signal awaiter inside a coroutine trips a
 // clang 14 code generation fault in instrumented builds; this one does not.)
 struct NewsFeed::ImageAnswer {
-  struct State {
-    bool done = false;
-    QImage image;
-    QMetaObject::Connection connection;
-  };
   NewsFeed* feed;
   QString path;
-  std::shared_ptr<State> state = std::make_shared<State>();
+  std::shared_ptr<ImageWaiter> waiter = std::make_shared<ImageWaiter>();
 
-  bool await_ready() const noexcept { return false; }
+  // A feed being freed has no load left to wait for.
+  bool await_ready() const noexcept { return feed->_replies.closed(); }
   void await_suspend(std::coroutine_handle<> waiting) {
+    waiter->waiting = waiting;
+    feed->_image_waiters.append(waiter);
     // Queued, so the caller resumes after the loader has finished its own
     // work. A call already queued when the first answer resumed the caller
-    // finds the state done and does nothing.
-    state->connection = QObject::connect(
+    // finds the waiter done and does nothing. With the feed as the context, a
+    // call still queued when it is freed is dropped; the destructor has
+    // answered the waiter by then.
+    NewsFeed* owner = feed;
+    waiter->connection = QObject::connect(
         feed, &NewsFeed::image_ready, feed,
-        [s = state, p = path, waiting](const QString& at, const QImage& img) {
-          if (s->done || at != p) return;
-          s->done = true;
-          QObject::disconnect(s->connection);
-          s->image = img;
-          waiting.resume();
+        [owner, w = waiter, p = path](const QString& at, const QImage& img) {
+          if (w->done || at != p) return;
+          owner->_image_waiters.removeOne(w);
+          w->answer(img);
         },
         Qt::QueuedConnection);
   }
-  QImage await_resume() { return state->image; }
+  QImage await_resume() { return waiter->image; }
 };
 
 // ---- Set-up -------------------------------------------------------------------------
@@ -279,7 +297,15 @@ NewsFeed::NewsFeed(QObject* parent)
   _http = new QNetworkAccessManager(this);
 }
 
-NewsFeed::~NewsFeed() = default;
+NewsFeed::~NewsFeed() {
+  // Ends every wait still out while this object is whole. The fetches resume
+  // first, find the waits closed and return through their callers without a
+  // word; then the callers waiting on another caller's image load are answered
+  // with a null picture.
+  _replies.close();
+  const QList<std::shared_ptr<ImageWaiter>> waiters = std::exchange(_image_waiters, {});
+  for (const std::shared_ptr<ImageWaiter>& waiter : waiters) waiter->answer(QImage());
+}
 
 void NewsFeed::enter_tree(QObject* root) {
   setParent(root);
@@ -351,9 +377,13 @@ NewsFeed::Fetched NewsFeed::_read_file(const QString& where, qint64 limit) {
 }
 
 QCoro::Task<NewsFeed::Fetched> NewsFeed::_fetch(QString where, qint64 limit, bool feed) {
+  Fetched f;
+  if (_replies.closed()) {
+    f.reason = CLOSED;
+    co_return f;
+  }
   if (!is_remote(where)) co_return _read_file(where, limit);
 
-  Fetched f;
   const QUrl address(where);
   if (!address.isValid() || address.host().isEmpty()) {
     f.reason = QStringLiteral("request failed (%1)")
@@ -389,9 +419,14 @@ QCoro::Task<NewsFeed::Fetched> NewsFeed::_fetch(QString where, qint64 limit, boo
     guard->abort();
   });
   deadline.start(TIMEOUT_SECONDS);
-  if (!reply->isFinished()) co_await qCoro(reply).waitForFinished();
+  co_await _replies.wait(reply);
   deadline.stop();
-  if (!self || !guard) co_return f;
+  // Freed while the request was out: nothing here may be used any more.
+  if (!self || _replies.closed()) {
+    f.reason = CLOSED;
+    co_return f;
+  }
+  if (!guard) co_return f;
 
   if (reply->bytesAvailable() > 0) progress->take(reply, limit);
   if (progress->inflater && !progress->over && !progress->broken && reply->error() == QNetworkReply::NoError &&
@@ -428,7 +463,7 @@ QCoro::Task<NewsFeed::Fetched> NewsFeed::_fetch(QString where, qint64 limit, boo
 }
 
 QCoro::Task<> NewsFeed::refresh(bool force) {
-  if (_busy) co_return;
+  if (_busy || _replies.closed()) co_return;
   if (!force && fetched_at > 0 && _now() - fetched_at < FRESH_SECONDS) co_return;
   _busy = true;
   state = STATE_LOADING;
@@ -437,7 +472,8 @@ QCoro::Task<> NewsFeed::refresh(bool force) {
   QPointer<NewsFeed> self(this);
   const QString where = url();
   const Fetched f = co_await _fetch(where, MAX_BYTES, true);
-  if (!self) co_return;
+  // Freed meanwhile: a feed that goes reports nothing.
+  if (!self || _replies.closed()) co_return;
   _busy = false;
   if (!f.ok) {
     _fail(f.reason, where);
@@ -676,6 +712,7 @@ QString NewsFeed::cached_image_path(const QString& path) const {
 }
 
 QCoro::Task<QImage> NewsFeed::image(QString path) {
+  if (_replies.closed()) co_return QImage();
   if (!safe_image_path(path)) {
     emit image_ready(path, QImage());
     co_return QImage();
@@ -706,7 +743,7 @@ QCoro::Task<QImage> NewsFeed::_load_image(QString path) {
   QString reason;
   if (picture.isNull()) {
     const Fetched f = co_await _fetch(image_base() + path, IMAGE_MAX_BYTES, false);
-    if (!self) co_return QImage();
+    if (!self || _replies.closed()) co_return QImage();
     if (f.ok) picture = decode_image(f.bytes);
     if (!f.ok)
       reason = f.reason;

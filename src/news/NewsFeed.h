@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -11,10 +12,12 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
 
+#include "core/ReplyWaits.h"
 #include "core/log/Log.h"
 
 class QNetworkAccessManager;
@@ -35,6 +38,10 @@ class QNetworkAccessManager;
 // Everything a feed holds is untrusted: posts are checked field by field, sizes
 // are capped (also after gzip inflation), image paths must stay inside the
 // feed's news/ folder and the disk cache never reaches outside its own folder.
+//
+// Freeing the feed ends every wait still out, silently: a refresh() returns,
+// and every image() (a load or a wait for another caller's load) answers a
+// null picture at once; nothing is emitted or logged while it goes.
 //
 // A post record has seven text members: id, kind, version, date, title, image
 // and body.
@@ -125,6 +132,7 @@ signals:
 
 private:
   struct ImageAnswer;
+  struct ImageWaiter;
   struct Fetched {
     bool ok = false;
     QByteArray bytes;
@@ -152,4 +160,8 @@ private:
   QSet<QString> _image_reads;
   Log::Named _log{QStringLiteral("app")};
   QNetworkAccessManager* _http = nullptr;
+  // The fetches waiting for their replies and the callers waiting for another
+  // caller's image load; both are ended first thing in the destructor.
+  ReplyWaits _replies;
+  QList<std::shared_ptr<ImageWaiter>> _image_waiters;
 };

@@ -783,7 +783,9 @@ QCoro::Task<> NewsScreen::_load_header(QString path, int serial) {
   if (!source) co_return;
   QPointer<TextureRect> art = _art;
   const QImage image = co_await source->image(path);
-  if (!self || !art || _image_serial != serial || image.isNull()) co_return;
+  // A feed freed meanwhile answers a null picture (its QPointer still reads
+  // non-null while it is being freed), so the last test covers it too.
+  if (!self || !source || !art || _image_serial != serial || image.isNull()) co_return;
   art->set_texture(QPixmap::fromImage(image));
   _header_image->set_visible(true);
 }

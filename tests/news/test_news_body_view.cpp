@@ -304,6 +304,35 @@ private slots:
     QVERIFY(all<TextureRect>(&view).isEmpty());
   }
 
+  // The feed freed while two pictures of one path load (one load, one caller
+  // waiting on it): both loads end with the feed, touch nothing of it, and the
+  // view keeps its hidden frames and goes on working.
+  void a_feed_freed_while_pictures_load_leaves_no_gap() {
+    HttpPeer peer;
+    peer.set("/news/a.png", {200, {}, "image/png", {}, true});
+    auto* feed = new NewsFeed();
+    feed->cache_path = file("data/news.json");
+    feed->image_cache_dir = file("data/news");
+    feed->host = peer.base();
+    NewsBodyView view;
+    view.set_feed(feed);
+    view.set_size({400, 100});
+    view.show_html("<p>a</p><img src=news/a.png><p>b</p><img src=news/a.png>");
+    QTRY_COMPARE(peer.hits("/news/a.png"), 1);
+    const qreal height = view.combined_minimum_size().height();
+    const QList<PanelContainer*> frames = all<PanelContainer>(&view);
+    QCOMPARE(frames.size(), 2);
+
+    delete feed;
+    QCOMPARE(view.feed(), nullptr);
+    QCoreApplication::processEvents();
+    for (PanelContainer* frame : frames) QVERIFY(!frame->isVisible());
+    QCOMPARE(view.combined_minimum_size().height(), height);
+    view.show_html("<p>after</p><img src=news/a.png>");
+    QCOMPARE(view.child_controls().size(), 1);
+    QCOMPARE(peer.hits("/news/a.png"), 1);
+  }
+
   void blocks_of_unknown_type_are_skipped() {
     NewsBodyView view;
     view.show_blocks({QVariantMap{{"type", "script"}, {"bbcode", "x"}}, QVariantMap{{"bbcode", "y"}}, QVariant(5),

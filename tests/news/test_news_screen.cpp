@@ -308,6 +308,26 @@ private slots:
     QCOMPARE(art->texture().size(), QSize(10, 4));
   }
 
+  // The feed freed while the chosen post's picture loads: the load ends with
+  // it and the page shows no picture instead of touching the freed feed.
+  void a_feed_freed_while_the_header_image_loads_shows_none() {
+    HttpPeer peer;
+    peer.set("/news/a.png", {200, {}, "image/png", {}, true});
+    TestViewport ui({1600, 900});
+    NewsFeed* feed = make_feed({post("a", "2025-03-05", "news", {{"image", "news/a.png"}})});
+    feed->host = peer.base();
+    NewsScreen* page = open(ui, feed);
+    QCOMPARE(page->selected_id, QStringLiteral("a"));
+    QTRY_COMPARE(peer.hits("/news/a.png"), 1);
+    delete feed;
+    QCOMPARE(page->feed, nullptr);
+    ui.frame();
+    QVERIFY(!page->header_visible());
+    auto* art = qobject_cast<TextureRect*>(NodePath::find_descendant(page, "Art"));
+    QVERIFY(art->texture().isNull());
+    QCOMPARE(peer.hits("/news/a.png"), 1);
+  }
+
   void arrows_on_the_post_scroll_it() {
     TestViewport ui({1600, 700});
     QString body;

@@ -1,5 +1,4 @@
 #include <QGraphicsScene>
-#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -63,13 +62,8 @@ class TestApp : public QObject {
       app->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
     }
     ~Shell() {
-      // Let the requests still out come back first: a coroutine waiting on a
-      // reply that is freed with the shell would never end.
-      auto out = [this] {
-        const bool client = !app->findChildren<QNetworkReply*>().isEmpty();
-        return client || (app->news() && !app->news()->findChildren<QNetworkReply*>().isEmpty());
-      };
-      for (int i = 0; i < 300 && out(); ++i) QTest::qWait(10);
+      // Requests may still be out: freeing the shell frees the client and the
+      // news feed, which end every wait on them.
       ui.reset();
       delete store;
       LaunchArgs::clear_command_line_for_tests();
