@@ -38,7 +38,11 @@ int LineEdit::caret_column() const { return _edit->cursorPosition(); }
 void LineEdit::set_caret_column(int column) { _edit->setCursorPosition(column); }
 
 QString LineEdit::editor_style_sheet() const {
-  return QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }");
+  // A secret field shows its characters as "•" (U+2022) whatever the style
+  // would pick. The rule lives in the sheet every restyle writes, so a colour or
+  // text-size change cannot drop it.
+  return QStringLiteral(
+      "QLineEdit { background: transparent; border: none; padding: 0; lineedit-password-character: 8226; }");
 }
 
 QSizeF LineEdit::minimum_size() const {

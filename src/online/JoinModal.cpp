@@ -207,8 +207,6 @@ PanelContainer* JoinModal::_password_frame(LineEdit** field, Button** show, cons
   edit->set_style(StyleBox());
   edit->set_h_size_flags(SIZE_EXPAND_FILL);
   edit->set_v_size_flags(SIZE_SHRINK_CENTER);
-  edit->editor()->setStyleSheet(edit->editor()->styleSheet() +
-                                QStringLiteral(" QLineEdit { lineedit-password-character: 8226; }"));
   row->add_child(edit);
   auto* reveal = new Button(SHOW_TEXT);
   reveal->setObjectName(QStringLiteral("Show"));

@@ -1,4 +1,5 @@
 #include <QGraphicsSceneMouseEvent>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -97,6 +98,20 @@ private slots:
     QVERIFY(c->setProperty("font_size", 40));
     QCOMPARE(c->property("font_size").toInt(), 40);
     QVERIFY2(c->combined_minimum_size().height() > before, qPrintable(QString::number(before)));
+  }
+
+  void a_secret_field_masks_with_bullets_through_restyles() {
+    LineEdit edit;
+    edit.set_secret(true);
+    edit.set_text(QStringLiteral("hunter22"));
+    QLineEdit* editor = edit.editor();
+    QCOMPARE(editor->displayText(), QString(8, QChar(0x2022)));
+    // A colour change and a text-size change both write the editor's style again.
+    edit.set_font_color(Qt::red);
+    QVERIFY(edit.setProperty("font_size", 30));
+    QCOMPARE(editor->displayText(), QString(8, QChar(0x2022)));
+    edit.set_secret(false);
+    QCOMPARE(editor->displayText(), QStringLiteral("hunter22"));
   }
 
   void rich_text_markup_data() {
