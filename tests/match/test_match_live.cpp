@@ -79,6 +79,18 @@ private slots:
     QVERIFY(wait(ui, [&] { return !acked.isEmpty(); }));
     QCOMPARE(acked[0][0].toString(), QString("place_card"));
     QVERIFY2(acked[0][1].toBool(), qPrintable(client.last_error()));
+    // What the server was sent: the card type, lane and column of that cell.
+    QVariantList received;
+    for (const QVariant& a :
+         _server.call("GET", "/__control/actions?game_id=" + client.game_id()).value("actions").toList())
+      if (a.toMap().value("team").toString() == team) received << a;
+    QCOMPARE(received.size(), 1);
+    const QVariantMap action = received[0].toMap();
+    QCOMPARE(action.value("action_type").toString(), QString("place_card"));
+    const QVariantMap data = action.value("action_data").toMap();
+    QCOMPARE(data.value("card_type").toString(), type);
+    QCOMPARE(data.value("lane").toInt(), lane);
+    QCOMPARE(data.value("column").toString(), column);
     // The next snapshot shows the card on that cell, and so does the board.
     QVERIFY(
         wait(ui, [&] { return GameStateFixture::cards_at(main->bound_state(), lane, column).size() == before + 1; }));

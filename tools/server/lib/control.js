@@ -16,7 +16,7 @@
 //   POST /__control/grace {seconds} how long a gone seat is held in a running match
 //   POST /__control/bot_step {ms} how often bots move in matches started from now on
 //   GET  /__control/game?game_id= the game's lobby record with its rematch and next game
-//   GET  /__control/actions?game_id= the game_actions sockets sent ({team, action_type, phase, round, ok}),
+//   GET  /__control/actions?game_id= the game_actions sockets sent ({team, action_type, action_data, phase, round, ok}),
 //                           oldest first; every game's without game_id
 
 class Control {

@@ -131,7 +131,14 @@ class Live {
       const actionData = record.action_data && typeof record.action_data === 'object' ? record.action_data : {};
       const match = this._match(game);
       const before = (match.match && match.match.state) || match.state || {};
-      const seen = { game_id: game.game_id, team, action_type: type, phase: before.phase, round: before.round_number };
+      const seen = {
+        game_id: game.game_id,
+        team,
+        action_type: type,
+        action_data: { ...actionData },
+        phase: before.phase,
+        round: before.round_number,
+      };
       const result = match.act(team, type, actionData) || {};
       seen.ok = !result.error;
       this.actionLog.push(seen);
