@@ -3,6 +3,7 @@
 #include "core/Rec.h"
 #include "match/ConnectionBanner.h"
 #include "match/ConnectionHost.h"
+#include "match/Main.h"
 #include "net/GameClient.h"
 #include "state/MatchStateView.h"
 
@@ -63,7 +64,7 @@ void ConnectionWatch::go_offline() {
   if (_client) _client->disconnect_live();
   if (_host) {
     _host->apply_hand_return_gate();
-    _host->set_developer_status(OFFLINE_STATUS);
+    _host->set_developer_status(Main::OFFLINE_STATUS);
   }
 }
 

@@ -20,8 +20,6 @@ class GameClient;
 class ConnectionWatch : public QObject {
   Q_OBJECT
 public:
-  static inline const QString OFFLINE_STATUS = QStringLiteral("Offline fixture");
-
   ConnectionWatch(ConnectionBanner* banner, ConnectionHost* host, QObject* parent = nullptr);
 
   // With `listen` the watch takes the client's presence and reconnect

@@ -2,6 +2,7 @@
 
 #include "board/BoardView.h"
 #include "core/FrameClock.h"
+#include "core/Rec.h"
 #include "engine/DragDrop.h"
 #include "engine/Viewport.h"
 #include "foundation/notify/Notifications.h"
@@ -24,6 +25,7 @@
 #include "match/TimerWarnings.h"
 #include "match/TurnTimer.h"
 #include "net/GameClient.h"
+#include "net/NetKeys.h"
 #include "panels/ContextPanel.h"
 #include "panels/HoverCard.h"
 #include "panels/PlayerBanner.h"
@@ -294,7 +296,7 @@ void MatchInput::refresh_placement_highlight() { _screen->selection()->sync_plac
 QString MatchInput::opponent_name() const {
   if (!_screen) return {};
   if (GameClient* c = _screen->client) {
-    const QString name = c->opponent().value(QStringLiteral("username")).toString();
+    const QString name = Rec::text(c->opponent(), NetKeys::USERNAME);
     if (!name.isEmpty()) return name;
   }
   const QString other =
