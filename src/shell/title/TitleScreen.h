@@ -327,5 +327,4 @@ private:
   Button* _quit = nullptr;
   Control* _quit_chip = nullptr;
   ModesDrawer* _drawer = nullptr;
-  double _font_factor = 0;
 };

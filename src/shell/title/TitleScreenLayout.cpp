@@ -302,7 +302,6 @@ void TitleScreen::_zoom_board() {
 // ---- Building the frame ---------------------------------------------------------------------------
 
 void TitleScreen::_build_frame() {
-  _font_factor = 0;
   _frame = new Control(this);
   _frame->setObjectName(QStringLiteral("Frame"));
   _frame->set_mouse_filter(MOUSE_FILTER_IGNORE);
