@@ -5,6 +5,7 @@
 #include "account/SettingsModal.h"
 #include "account/SettingsPanel.h"
 #include "account/SignInDrawer.h"
+#include "board/BoardTerracesView.h"
 #include "core/FrameClock.h"
 #include "core/LaunchArgs.h"
 #include "core/Rec.h"
@@ -42,6 +43,14 @@ Control* full_layer(const QString& name, App* parent) {
   layer->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
   layer->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   return layer;
+}
+
+// The still island the games browser and the lobby show under their scrim;
+// the board fits its island into the backdrop it fills.
+Control* backdrop_board() {
+  BoardTerracesView* board = TitleScreen::backdrop_board();
+  board->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
+  return board;
 }
 
 }  // namespace
@@ -254,6 +263,7 @@ void App::_build_match(bool live_flags) {
 
 void App::_build_lobby() {
   auto* lobby = new LobbyScreen();
+  lobby->set_backdrop(backdrop_board());
   _lobby = lobby;
   _screen = lobby;
   place_screen(_screen_root, lobby);
@@ -263,6 +273,7 @@ void App::_build_lobby() {
 
 void App::_build_games() {
   auto* games = new GamesScreen();
+  games->set_backdrop(backdrop_board());
   _games = games;
   _screen = games;
   connect(games, &GamesScreen::back_requested, this, [this] { show_screen(SCREEN_TITLE); });

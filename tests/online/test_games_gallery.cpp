@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include "Backdrop.h"
 #include "GamesFixtures.h"
 #include "board/AvatarArt.h"
 #include "engine/Button.h"
@@ -61,6 +62,7 @@ class TestGamesGallery : public QObject {
   static QImage shot(const QSize& size, double window_height, const std::function<void(GamesScreen*)>& fill) {
     TestViewport ui(size);
     auto* screen = new GamesScreen(ui.root());
+    screen->set_backdrop(backdrop_board());
     screen->window_height_override = window_height;
     ui.frame();
     fill(screen);

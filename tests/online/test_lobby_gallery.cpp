@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include "Backdrop.h"
 #include "LobbyFixtures.h"
 #include "board/AvatarArt.h"
 #include "foundation/uikit/UiTokens.h"
@@ -24,6 +25,7 @@ class TestLobbyGallery : public QObject {
   static QImage shot(const QVariantMap& record, const QString& viewer, const QSize& size, double window_height = 0) {
     TestViewport ui(size);
     auto* screen = new LobbyScreen(ui.root());
+    screen->set_backdrop(backdrop_board());
     screen->window_height_override = window_height;
     screen->bind(record, viewer);
     screen->focus_first(true);

@@ -8,6 +8,7 @@
 
 #include "account/SettingsModal.h"
 #include "account/SettingsPanel.h"
+#include "board/BoardTerracesView.h"
 #include "core/LaunchArgs.h"
 #include "core/Rec.h"
 #include "engine/Button.h"
@@ -25,6 +26,7 @@
 #include "panels/ResignPanel.h"
 #include "shell/App.h"
 #include "shell/title/TitleScreen.h"
+#include "state/GameStateFixture.h"
 #include "support/LiveHarness.h"
 #include "support/LogCapture.h"
 #include "support/StandInServer.h"
@@ -726,6 +728,35 @@ private slots:
     second.insert("state_version", 2);
     QCOMPARE(s.app->show_lobby(second), lobby);
     QCOMPARE(lobby->lobby().value("state_version").toInt(), 2);
+  }
+
+  void the_browser_and_the_lobby_stand_on_the_still_island() {
+    Shell s({host_flag()}, false);
+    const QVariantMap fixture = GameStateFixture::load_file(TitleScreen::FIXTURE);
+    QVERIFY(!fixture.isEmpty());
+    // Each screen goes when the next is shown, so each is looked at while it shows.
+    const auto stands_on_the_island = [&](Control* backdrop) {
+      QVERIFY(backdrop);
+      auto* board = backdrop->find_as<BoardTerracesView>(BoardTerracesView::NODE_NAME);
+      QVERIFY(board);
+      QCOMPARE(board->snapshot(), fixture);
+      s.ui->frame(16);
+      QCOMPARE(board->size(), backdrop->size());
+      QList<Control*> todo{board};
+      while (!todo.isEmpty()) {
+        Control* c = todo.takeLast();
+        QVERIFY2(!c->can_take_focus() && c->mouse_filter() == Control::MOUSE_FILTER_IGNORE,
+                 qPrintable(board->path_to(c)));
+        todo << c->child_controls();
+      }
+    };
+    s.app->show_screen(App::SCREEN_GAMES);
+    QVERIFY(s.app->games_screen());
+    stands_on_the_island(s.app->games_screen()->backdrop());
+    if (QTest::currentTestFailed()) return;
+    LobbyScreen* lobby = s.app->show_lobby({{"game_id", "g1"}, {"status", "waiting"}, {"code", "ABCD-2345"}});
+    QVERIFY(lobby);
+    stands_on_the_island(lobby->backdrop());
   }
 
   void a_screen_switch_closes_every_overlay() {

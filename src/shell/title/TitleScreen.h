@@ -11,6 +11,7 @@
 
 #include "engine/Control.h"
 
+class BoardTerracesView;
 class Button;
 class Label;
 class ModesDrawer;
@@ -176,6 +177,10 @@ public:
   static QPixmap avatar_texture(const QString& card_type, const QString& team = QStringLiteral("blue"));
   static bool _can_focus(const Control* control);
   static void _draw_underline(Button* button, const QColor& color);
+  // The still island behind the title, the games browser and the lobby: a
+  // board under `parent` bound to the title fixture, its village and
+  // structures settled at once, nothing in it taking focus or the pointer.
+  static BoardTerracesView* backdrop_board(Control* parent = nullptr);
 
   // ---- Inspection ------------------------------------------------------------------------
   Button* play_button() const;

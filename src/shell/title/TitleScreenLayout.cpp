@@ -238,14 +238,7 @@ void TitleScreen::_build_backdrop() {
   _backdrop->setObjectName(QStringLiteral("Backdrop"));
   _backdrop->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _backdrop->set_clip_contents(true);
-  auto* board = new BoardTerracesView(_backdrop);
-  board->setObjectName(BoardTerracesView::NODE_NAME);
-  _board = board;
-  // A fixture that cannot be read leaves an empty state: the island still shows.
-  board->bind_state(GameStateFixture::load_file(FIXTURE));
-  board->settle_village(false);
-  board->settle_structures(false);
-  make_inert(board);
+  _board = backdrop_board(_backdrop);
 
   _shade = new TitleShade(this);
   _shade->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
@@ -258,6 +251,18 @@ void TitleScreen::_build_backdrop() {
   // desaturating effect: redrawing the whole animated backdrop through one
   // costs about a tenth of a second a frame in the software renderer, and
   // under the wash the lowered saturation is barely visible.
+}
+
+BoardTerracesView* TitleScreen::backdrop_board(Control* parent) {
+  AvatarArt::install();
+  auto* board = new BoardTerracesView(parent);
+  board->setObjectName(BoardTerracesView::NODE_NAME);
+  // A fixture that cannot be read leaves an empty state: the island still shows.
+  board->bind_state(GameStateFixture::load_file(FIXTURE));
+  board->settle_village(false);
+  board->settle_structures(false);
+  make_inert(board);
+  return board;
 }
 
 void TitleScreen::_fit_board() {
