@@ -689,18 +689,23 @@ bool Control::focusNextPrevChild(bool next) {
   return move_focus(next);
 }
 
+void Control::set_focus_visible(bool visible) {
+  if (visible == _focus_visible) return;
+  prepareGeometryChange();
+  _focus_visible = visible;
+  update();
+}
+
 void Control::focusInEvent(QFocusEvent* event) {
   QGraphicsWidget::focusInEvent(event);
-  prepareGeometryChange();
-  _focus_visible = event->reason() != Qt::MouseFocusReason;
+  set_focus_visible(event->reason() != Qt::MouseFocusReason);
   emit focus_entered();
   update();
 }
 
 void Control::focusOutEvent(QFocusEvent* event) {
   QGraphicsWidget::focusOutEvent(event);
-  prepareGeometryChange();
-  _focus_visible = false;
+  set_focus_visible(false);
   emit focus_exited();
   update();
 }

@@ -310,6 +310,10 @@ protected:
   // True for controls that place their children themselves (containers).
   virtual bool lays_out_children() const { return false; }
   bool focus_visible() const { return _focus_visible; }
+  // Whether the focus ring shows while the control has the focus. Controls
+  // whose focus lands on something else (a hosted editor) say it themselves,
+  // from the reason the focus came: a click shows no ring, a key or a call does.
+  void set_focus_visible(bool visible);
   bool managed_by_container() const;
 
   void mousePressEvent(QGraphicsSceneMouseEvent* event) override;

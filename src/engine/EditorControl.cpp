@@ -156,8 +156,12 @@ bool EditorControl::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+      // The focus lands on the editor, never on this control, so the ring's
+      // rule (none after a click) is applied here from the editor's reason.
+      const bool in = event->type() == QEvent::FocusIn;
+      set_focus_visible(in && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason);
       update();
-      editor_focus_changed(event->type() == QEvent::FocusIn);
+      editor_focus_changed(in);
     }
   }
   return Control::eventFilter(watched, event);

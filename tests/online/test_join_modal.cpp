@@ -274,6 +274,34 @@ private slots:
     m.ui.press(Qt::Key_Tab);  // wraps
     QVERIFY(m.modal->host_password_field()->has_focus());
   }
+
+  void the_code_field_rings_the_boxes_only_when_reached_by_key() {
+    Modal m;
+    m.modal->open_id();
+    m.ui.frames(2);
+    LineEdit* code = m.modal->id_field();
+    QVERIFY(code->has_focus());
+    // Just outside the row's left edge, halfway down: where the ring's stroke runs.
+    const QRectF row = code->mapRectToScene(code->rect());
+    const QPoint probe(int(row.left()) - UiTokens::FOCUS_RING_GAP - 1, int(row.center().y()));
+    const auto ring_shows = [&] {
+      m.ui.frames(1);
+      const QColor c = m.ui->grab_image().pixelColor(probe);
+      return qAbs(c.red() - UiTokens::GOLD.red()) < 40 && qAbs(c.green() - UiTokens::GOLD.green()) < 40 &&
+             qAbs(c.blue() - UiTokens::GOLD.blue()) < 40;
+    };
+    QVERIFY(!ring_shows());  // opening the step focuses the field quietly
+    m.ui.press(Qt::Key_Tab);
+    QVERIFY(m.modal->paste_button()->has_focus());
+    m.ui.press(Qt::Key_Backtab);
+    QVERIFY(code->has_focus());
+    QVERIFY(ring_shows());
+    m.ui.press(Qt::Key_Tab);
+    QVERIFY(!ring_shows());  // the ring leaves with the focus
+    m.ui.click(code);
+    QVERIFY(code->has_focus());
+    QVERIFY(!ring_shows());  // a click puts the caret in without the ring
+  }
 };
 
 QTEST_MAIN(TestJoinModal)
