@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <vector>
 
 #include "engine/Control.h"
@@ -35,6 +36,14 @@ bool any_pixel(const quint32* line, int count) {
   for (; i + 4 <= count; i += 4) a |= line[i], b |= line[i + 1], c |= line[i + 2], d |= line[i + 3];
   for (; i < count; ++i) a |= line[i];
   return (a | b | c | d) != 0;
+}
+
+// True when `a` is `b` moved by whole pixels: a picture made under one is
+// exactly right under the other.
+bool same_but_whole_pixels(const QTransform& a, const QTransform& b) {
+  const auto whole = [](double d) { return std::abs(d - std::round(d)) < 1e-9; };
+  return a.m11() == b.m11() && a.m12() == b.m12() && a.m21() == b.m21() && a.m22() == b.m22() && a.m13() == b.m13() &&
+         a.m23() == b.m23() && a.m33() == b.m33() && whole(a.dx() - b.dx()) && whole(a.dy() - b.dy());
 }
 
 }  // namespace
@@ -107,19 +116,22 @@ QList<QRect> LayerPicture::filled_parts_of(const QImage& image, int square) {
   return out;
 }
 
+void LayerPicture::make_room(qint64 kb) const {
+  // Qt keeps the pictures in the shared pixmap cache: one that does not fit
+  // or is pushed out is drawn again on the next frame, and two that push each
+  // other out on every frame, so the cache is given room for all of them.
+  for (const LayerPicture* p : std::as_const(kept()))
+    if (p != this) kb += picture_kb(p->_picture);
+  const qint64 wanted = base_limit_kb() + kb;
+  if (wanted > QPixmapCache::cacheLimit()) QPixmapCache::setCacheLimit(int(std::min<qint64>(wanted, INT_MAX)));
+}
+
 void LayerPicture::take_picture(const QPixmap& pm, const QTransform& world) {
   _picture = pm;
   _key = pm.cacheKey();
   _world = world;
   ++_renders;
   _filled = filled_parts_of(pm.toImage());
-  // Qt keeps the pictures in the shared pixmap cache: one pushed out would be
-  // drawn again on the next frame, and two that push each other out on every
-  // frame, so the cache is given room for all of them.
-  qint64 kb = 0;
-  for (const LayerPicture* p : std::as_const(kept())) kb += picture_kb(p->_picture);
-  const qint64 wanted = base_limit_kb() + kb;
-  if (wanted > QPixmapCache::cacheLimit()) QPixmapCache::setCacheLimit(int(std::min<qint64>(wanted, INT_MAX)));
 }
 
 QRectF LayerPicture::boundingRectFor(const QRectF& source) const {
@@ -128,23 +140,43 @@ QRectF LayerPicture::boundingRectFor(const QRectF& source) const {
 
 void LayerPicture::draw(QPainter* painter) {
   const QTransform world = painter->worldTransform();
-  if (world.type() > QTransform::TxScale) {
+  const QPaintDevice* target = painter->device();
+  // Qt makes the picture of the whole layer, also what lies outside the
+  // window: a layer of many times the window's pixels (a board zoomed far in)
+  // would cost more to draw into its picture than it saves, so it is drawn
+  // directly, as it is under a rotation or a shear. (The panels under the
+  // board reach a little past the window's size.)
+  const QRectF area = world.mapRect(boundingRect());
+  const bool far_larger_than_window =
+      target && area.width() * area.height() > 2.0 * qreal(target->width()) * qreal(target->height());
+  if (world.type() > QTransform::TxScale || far_larger_than_window) {
     drawSource(painter);
     return;
   }
+  // Room for the picture about to be drawn, before Qt tries to keep it.
+  const qreal ratio = target ? target->devicePixelRatio() : 1.0;
+  make_room(qint64(std::ceil((area.width() + 1) * ratio)) * qint64(std::ceil((area.height() + 1) * ratio)) * 4 / 1024);
   QPoint offset;
   QPixmap pm = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
-  if (!pm.isNull() && pm.cacheKey() == _key && world != _world) {
+  if (!pm.isNull() && pm.cacheKey() == _key && !same_but_whole_pixels(world, _world)) {
     // Qt keeps the picture across a plain move of the layer and puts it down
     // on whole pixels; asking the layer to be redrawn throws it away, so a
     // move by a fraction of a pixel is drawn as it would be without it.
     _layer->update();
     pm = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
   }
-  if (pm.cacheKey() != _key) take_picture(pm, world);
+  if (pm.cacheKey() != _key)
+    take_picture(pm, world);
+  else
+    _world = world;
   if (pm.isNull()) return;
   painter->save();
   painter->setWorldTransform(QTransform());
-  for (const QRect& part : std::as_const(_filled)) painter->drawPixmap(offset + part.topLeft(), pm, part);
+  // The layer's opacity is in the picture already.
+  painter->setOpacity(1.0);
+  // The squares are in the picture's own pixels, the window's may be larger.
+  const qreal pm_ratio = pm.devicePixelRatio();
+  for (const QRect& part : std::as_const(_filled))
+    painter->drawPixmap(QPointF(offset) + QPointF(part.topLeft()) / pm_ratio, pm, QRectF(part));
   painter->restore();
 }

@@ -21,7 +21,10 @@ class Control;
 // stacking, or is added or removed, so every change shows on the next frame.
 // The picture is also drawn again whenever the layer lands on the window under
 // another transform (the board was zoomed or fitted anew, the window stretched),
-// even one moved by a fraction of a pixel; under a rotation or a shear the
+// even one moved by a fraction of a pixel; a move by whole pixels puts the same
+// picture down elsewhere. The picture holds the whole layer, also what lies
+// outside the window, so whatever comes into view is in it. Under a rotation or
+// a shear, or when the layer covers more than twice the window's pixels, the
 // layer is drawn directly.
 //
 // The picture looks as the layer drawn directly, except that translucent pieces
@@ -66,6 +69,7 @@ protected:
 
 private:
   explicit LayerPicture(Control* layer);
+  void make_room(qint64 kb) const;
   void take_picture(const QPixmap& pm, const QTransform& world);
 
   Control* _layer;
