@@ -1,5 +1,6 @@
 #include "board/BoardTerracesView.h"
 
+#include "board/LayerPicture.h"
 #include "board/MapCell.h"
 #include "engine/Label.h"
 #include "engine/Viewport.h"
@@ -34,6 +35,7 @@ BoardTerracesView::BoardTerracesView(QGraphicsItem* parent) : BoardView(parent) 
   _scatter_decor();
   _build_village();
   _build_fx_layer();
+  _keep_still_pictures();
   _built = true;
   _follow_viewport();
   _fit();
@@ -56,6 +58,15 @@ void BoardTerracesView::_build_layers() {
   _structures = layer(QStringLiteral("Structures"), _world);
   _cell_layer = layer(QStringLiteral("Cells"), _world);
   _labels = layer(QStringLiteral("Labels"), _world);
+}
+
+// The layers that look the same from one frame to the next keep a picture:
+// the cells with their tokens, dials and washes and the structures change only
+// on a bind, a highlight, a hover or a hit, and the shore foam steps 8 times a
+// second. The others move on every frame (the ducks bob in `Decor`, the fires
+// burn in `StructureFx`) or are one picture already (`Ground`, `Elevated`).
+void BoardTerracesView::_keep_still_pictures() {
+  for (Control* layer : {_foam, _structures, _cell_layer}) LayerPicture::keep(layer);
 }
 
 void BoardTerracesView::_build_fx_layer() {

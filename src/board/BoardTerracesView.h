@@ -28,7 +28,8 @@ class Viewport;
 // `Cells` (the cells `Cell_0`, `Cell_1A` … `Cell_9C`, `Cell_10`) and
 // `Labels` (the tile numbers `Tile_0` … `Tile_10`). The coach and the tests
 // find cells and labels by these names. `World` and its layers let the
-// pointer through; only the cells and the tokens on them take it.
+// pointer through; only the cells and the tokens on them take it. `Foam`,
+// `Structures` and `Cells` keep a picture of themselves (LayerPicture).
 //
 // The board builds itself when it is made and fills its parent:
 //
@@ -127,6 +128,7 @@ private:
   void _scatter_decor();
   void _build_village();
   void _build_fx_layer();
+  void _keep_still_pictures();
 
   // Repainted on every bind, after the cells.
   void _paint_structures();

@@ -28,6 +28,12 @@ QHash<QString, QImage>& image_cache() {
 // Nearest whole number, halves away from zero.
 int round_half_away(double v) { return int(std::lround(v)); }
 
+// The nearest whole pixel, a half going away from zero even when arithmetic
+// noise left it a hair short: the same dial lands on the same pixel however
+// its transform was multiplied out (drawn directly or into a layer's kept
+// picture).
+double whole_pixel(double v) { return std::round(std::round(v * 256.0) / 256.0); }
+
 QColor blend(const QColor& a, const QColor& b, double t) {
   return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
                           float(a.greenF() + (b.greenF() - a.greenF()) * t),
@@ -270,7 +276,7 @@ void LifeDial::draw(QPainter* painter) {
     painter->rotate(angle);
     painter->translate(-half);
   } else {
-    painter->translate(QPointF(std::round(centre.x() - half.x()), std::round(centre.y() - half.y())));
+    painter->translate(QPointF(whole_pixel(centre.x() - half.x()), whole_pixel(centre.y() - half.y())));
   }
   painter->drawImage(QPointF(0, 0), img);
 

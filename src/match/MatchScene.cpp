@@ -2,6 +2,7 @@
 
 #include "board/BoardTerracesView.h"
 #include "board/IslandGeometry.h"
+#include "board/LayerPicture.h"
 #include "engine/AspectRatioContainer.h"
 #include "engine/BoxContainer.h"
 #include "engine/ColorRect.h"
@@ -80,6 +81,9 @@ void MatchScene::make_scene_children() {
   auto* bottom_box = named(new MarginContainer(), QStringLiteral("Bottom"), layout);
   bottom = bottom_box;
   bottom_box->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  // The panels under the board change on a refresh, a hover or a press, not
+  // from one frame to the next: they keep a picture.
+  LayerPicture::keep(bottom_box);
   // The viewer's portrait stands out of the banner's top edge; the room above
   // the row keeps it off the board's frame.
   bottom_box->set_margins(0, PORTRAIT_RISE, 0, 0);

@@ -1,0 +1,182 @@
+#include "board/LayerPicture.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QSet>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "engine/Control.h"
+
+namespace {
+
+// Every picture kept, so the shared pixmap cache that holds them can be made
+// room for all of them.
+QSet<const LayerPicture*>& kept() {
+  static QSet<const LayerPicture*> all;
+  return all;
+}
+
+// The cache's limit before any picture was kept, in KB.
+int base_limit_kb() {
+  static const int base = QPixmapCache::cacheLimit();
+  return base;
+}
+
+qint64 picture_kb(const QPixmap& pm) { return qint64(pm.width()) * pm.height() * pm.depth() / 8 / 1024; }
+
+// True when a pixel of `line[0, count)` is not fully transparent.
+bool any_pixel(const quint32* line, int count) {
+  quint32 a = 0, b = 0, c = 0, d = 0;
+  int i = 0;
+  for (; i + 4 <= count; i += 4) a |= line[i], b |= line[i + 1], c |= line[i + 2], d |= line[i + 3];
+  for (; i < count; ++i) a |= line[i];
+  return (a | b | c | d) != 0;
+}
+
+// True when `a` is `b` moved by whole pixels: a picture made under one is
+// exactly right under the other.
+bool same_but_whole_pixels(const QTransform& a, const QTransform& b) {
+  const auto whole = [](double d) { return std::abs(d - std::round(d)) < 1e-9; };
+  return a.m11() == b.m11() && a.m12() == b.m12() && a.m21() == b.m21() && a.m22() == b.m22() && a.m13() == b.m13() &&
+         a.m23() == b.m23() && a.m33() == b.m33() && whole(a.dx() - b.dx()) && whole(a.dy() - b.dy());
+}
+
+}  // namespace
+
+// The layer owns its effect through Qt's graphics item, which frees it with
+// the layer or when another effect replaces it.
+LayerPicture::LayerPicture(Control* layer) : QGraphicsEffect(nullptr), _layer(layer) {
+  base_limit_kb();
+  kept().insert(this);
+  connect(this, &QObject::destroyed, [me = static_cast<const LayerPicture*>(this)] { kept().remove(me); });
+}
+
+LayerPicture* LayerPicture::keep(Control* layer) {
+  if (!layer) return nullptr;
+  if (LayerPicture* existing = of(layer)) return existing;
+  auto* picture = new LayerPicture(layer);
+  layer->setGraphicsEffect(picture);
+  return picture;
+}
+
+LayerPicture* LayerPicture::of(const Control* layer) {
+  return layer ? qobject_cast<LayerPicture*>(layer->graphicsEffect()) : nullptr;
+}
+
+QList<QRect> LayerPicture::filled_parts_of(const QImage& image, int square) {
+  QList<QRect> out;
+  if (image.isNull() || square <= 0 || image.depth() != 32) return out;
+  const int w = image.width(), h = image.height();
+  const int columns = (w + square - 1) / square;
+  std::vector<char> filled(size_t(columns), 0);
+  QList<QRect> band_runs, open;
+  for (int y = 0; y < h; y += square) {
+    const int rows = std::min(square, h - y);
+    std::fill(filled.begin(), filled.end(), 0);
+    for (int r = 0; r < rows; ++r) {
+      const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y + r));
+      for (int c = 0; c < columns; ++c)
+        if (!filled[size_t(c)]) filled[size_t(c)] = any_pixel(line + c * square, std::min(square, w - c * square));
+    }
+    band_runs.clear();
+    for (int c = 0; c < columns;) {
+      if (!filled[size_t(c)]) {
+        ++c;
+        continue;
+      }
+      const int first = c;
+      while (c < columns && filled[size_t(c)]) ++c;
+      band_runs.append(QRect(first * square, y, std::min(c * square, w) - first * square, rows));
+    }
+    // A run right under one of the same span grows it, so a filled block is
+    // one rectangle rather than a stack of strips.
+    QList<QRect> still_open;
+    for (const QRect& run : std::as_const(band_runs)) {
+      auto above = std::find_if(open.begin(), open.end(), [&](const QRect& o) {
+        return o.left() == run.left() && o.right() == run.right() && o.bottom() + 1 == run.top();
+      });
+      if (above != open.end()) {
+        QRect grown = *above;
+        grown.setBottom(run.bottom());
+        open.erase(above);
+        still_open.append(grown);
+      } else {
+        still_open.append(run);
+      }
+    }
+    out.append(open);
+    open = still_open;
+  }
+  out.append(open);
+  return out;
+}
+
+void LayerPicture::make_room(qint64 kb) const {
+  // Qt keeps the pictures in the shared pixmap cache: one that does not fit
+  // or is pushed out is drawn again on the next frame, and two that push each
+  // other out on every frame, so the cache is given room for all of them.
+  for (const LayerPicture* p : std::as_const(kept()))
+    if (p != this) kb += picture_kb(p->_picture);
+  const qint64 wanted = base_limit_kb() + kb;
+  if (wanted > QPixmapCache::cacheLimit()) QPixmapCache::setCacheLimit(int(std::min<qint64>(wanted, INT_MAX)));
+}
+
+void LayerPicture::take_picture(const QPixmap& pm, const QTransform& world) {
+  _picture = pm;
+  _key = pm.cacheKey();
+  _world = world;
+  ++_renders;
+  _filled = filled_parts_of(pm.toImage());
+}
+
+QRectF LayerPicture::boundingRectFor(const QRectF& source) const {
+  return source.adjusted(-BLEED, -BLEED, BLEED, BLEED);
+}
+
+void LayerPicture::draw(QPainter* painter) {
+  const QTransform world = painter->worldTransform();
+  const QPaintDevice* target = painter->device();
+  // Qt makes the picture of the whole layer, also what lies outside the
+  // window: a layer of many times the window's pixels (a board zoomed far in)
+  // would cost more to draw into its picture than it saves, so it is drawn
+  // directly, as it is under a rotation or a shear. (The panels under the
+  // board reach a little past the window's size.)
+  const QRectF area = world.mapRect(boundingRect());
+  const bool far_larger_than_window =
+      target && area.width() * area.height() > 2.0 * qreal(target->width()) * qreal(target->height());
+  if (world.type() > QTransform::TxScale || far_larger_than_window) {
+    drawSource(painter);
+    return;
+  }
+  // Room for the picture about to be drawn, before Qt tries to keep it.
+  const qreal ratio = target ? target->devicePixelRatio() : 1.0;
+  make_room(qint64(std::ceil((area.width() + 1) * ratio)) * qint64(std::ceil((area.height() + 1) * ratio)) * 4 / 1024);
+  QPoint offset;
+  QPixmap pm = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+  if (!pm.isNull() && pm.cacheKey() == _key && !same_but_whole_pixels(world, _world)) {
+    // Qt keeps the picture across a plain move of the layer and puts it down
+    // on whole pixels; asking the layer to be redrawn throws it away, so a
+    // move by a fraction of a pixel is drawn as it would be without it.
+    _layer->update();
+    pm = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+  }
+  if (pm.cacheKey() != _key)
+    take_picture(pm, world);
+  else
+    _world = world;
+  if (pm.isNull()) return;
+  painter->save();
+  painter->setWorldTransform(QTransform());
+  // The layer's opacity is in the picture already.
+  painter->setOpacity(1.0);
+  // The squares are in the picture's own pixels, the window's may be larger.
+  const qreal pm_ratio = pm.devicePixelRatio();
+  for (const QRect& part : std::as_const(_filled))
+    painter->drawPixmap(QPointF(offset) + QPointF(part.topLeft()) / pm_ratio, pm, QRectF(part));
+  painter->restore();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QGraphicsEffect>
+#include <QList>
+#include <QPixmap>
+#include <QRect>
+#include <QTransform>
+
+class Control;
+
+// Keeps the picture of a layer that looks the same from one frame to the next
+// (the board's cells with their tokens, its structures, the shore foam between
+// two steps of its loop, the panels under the board): the layer and everything
+// below it are drawn once into a picture in window pixels, and each frame after
+// that puts the picture down instead, leaving out its fully transparent parts.
+//
+//   LayerPicture::keep(cells_layer);
+//
+// Qt's graphics effects throw the picture away whenever anything in the layer
+// asks to be redrawn, moves, resizes, shows, hides, changes its opacity or
+// stacking, or is added or removed, so every change shows on the next frame.
+// The picture is also drawn again whenever the layer lands on the window under
+// another transform (the board was zoomed or fitted anew, the window stretched),
+// even one moved by a fraction of a pixel; a move by whole pixels puts the same
+// picture down elsewhere. The picture holds the whole layer, also what lies
+// outside the window, so whatever comes into view is in it. Under a rotation or
+// a shear, or when the layer covers more than twice the window's pixels, the
+// layer is drawn directly.
+//
+// The picture looks as the layer drawn directly, except that translucent pieces
+// of the layer that overlap are blended into one another before they are
+// blended onto what lies below: where that happens, a colour can differ by one
+// or two steps in 255.
+//
+// A layer where something changes on every frame must not keep a picture: it
+// would be drawn twice per frame instead of once.
+class LayerPicture : public QGraphicsEffect {
+  Q_OBJECT
+public:
+  // Size of the squares the picture is cut into; only squares with a pixel
+  // that is not fully transparent are put down.
+  static constexpr int SQUARE = 32;
+  // Room kept around the layer's bounds, in its own pixels: anti-aliased edges
+  // may reach a little past them, and drawn directly they would show there.
+  // Eight pixels are two window pixels on a board at its smallest scale.
+  static constexpr double BLEED = 8.0;
+
+  // Keeps a picture of `layer` (which owns it) and returns it; the one already
+  // there when there is one. Setting another graphics effect on the layer
+  // frees it.
+  static LayerPicture* keep(Control* layer);
+  // The picture kept for `layer`, or null.
+  static LayerPicture* of(const Control* layer);
+
+  // How often the layer was drawn into its picture.
+  int render_count() const { return _renders; }
+  // The last picture (null before the first frame) and the parts of it that
+  // are put down, in its own pixels.
+  QPixmap picture() const { return _picture; }
+  QList<QRect> filled_parts() const { return _filled; }
+  // The parts of `image` (ARGB32, premultiplied) that hold a pixel that is not
+  // fully transparent, as rectangles of whole squares of `square` pixels.
+  static QList<QRect> filled_parts_of(const QImage& image, int square = SQUARE);
+
+  QRectF boundingRectFor(const QRectF& source) const override;
+
+protected:
+  void draw(QPainter* painter) override;
+
+private:
+  explicit LayerPicture(Control* layer);
+  void make_room(qint64 kb) const;
+  void take_picture(const QPixmap& pm, const QTransform& world);
+
+  Control* _layer;
+  QPixmap _picture;
+  qint64 _key = 0;
+  QTransform _world;
+  QList<QRect> _filled;
+  int _renders = 0;
+};
