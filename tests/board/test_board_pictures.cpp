@@ -83,19 +83,6 @@ struct Stage {
   }
 };
 
-int differing(const QImage& a, const QImage& b, int tolerance) {
-  if (a.size() != b.size()) return -1;
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-          std::abs(qBlue(p) - qBlue(q)) > tolerance)
-        ++n;
-    }
-  return n;
-}
-
 using Change = std::function<void(BoardTerracesView*, Control* holder, TestViewport&)>;
 
 }  // namespace
@@ -187,8 +174,8 @@ void TestBoardPictures::a_change_shows_on_the_next_frame() {
   const int renders = p.renders();
   change(p.board, p.holder, p.ui);
   const QImage after = p.ui->grab_image();
-  QVERIFY2(differing(before, after, TOLERANCE) > 0, "the change is not visible at all");
-  QCOMPARE(differing(after, p.direct(), TOLERANCE), 0);
+  QVERIFY2(TestViewport::differing(before, after, TOLERANCE) > 0, "the change is not visible at all");
+  QCOMPARE(TestViewport::differing(after, p.direct(), TOLERANCE), 0);
   QVERIFY(p.renders() > renders);
 }
 

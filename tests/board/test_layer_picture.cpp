@@ -61,21 +61,6 @@ QImage half(const QImage& frame, bool right) {
   return frame.copy(right ? w : 0, 0, w, frame.height());
 }
 
-// How many pixels of two images of one size differ by more than `tolerance`
-// in a channel.
-int differing(const QImage& a, const QImage& b, int tolerance = 0) {
-  if (a.size() != b.size()) return -1;
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-          std::abs(qBlue(p) - qBlue(q)) > tolerance || std::abs(qAlpha(p) - qAlpha(q)) > tolerance)
-        ++n;
-    }
-  return n;
-}
-
 using Change = std::function<void(Twin&)>;
 
 }  // namespace
@@ -109,7 +94,7 @@ void TestLayerPicture::draws_once_while_nothing_changes() {
   for (int i = 0; i < 4; ++i) {
     ui.frame();
     const QImage frame = ui->grab_image();
-    QCOMPARE(differing(half(frame, false), half(frame, true)), 0);
+    QCOMPARE(TestViewport::differing(half(frame, false), half(frame, true)), 0);
   }
   QCOMPARE(picture->render_count(), 1);
 }
@@ -169,8 +154,8 @@ void TestLayerPicture::a_change_shows_on_the_next_frame() {
   change(plain);
   // No event loop runs in between: the very next frame must show it.
   const QImage after = ui->grab_image();
-  QVERIFY2(differing(before, half(after, false), tolerance) > 0, "the change is not visible at all");
-  QCOMPARE(differing(half(after, false), half(after, true), tolerance), 0);
+  QVERIFY2(TestViewport::differing(before, half(after, false), tolerance) > 0, "the change is not visible at all");
+  QCOMPARE(TestViewport::differing(half(after, false), half(after, true), tolerance), 0);
   QCOMPARE(picture->render_count(), redrawn ? 2 : 1);
 }
 
@@ -213,7 +198,7 @@ void TestLayerPicture::what_comes_into_view_shows() {
   if (window != ui->canvas_size()) ui->set_canvas_size(window);
   QCOMPARE(ui->canvas_size(), window);
   const QImage after = ui->grab_image();
-  QCOMPARE(differing(half(after, false), half(after, true)), 0);
+  QCOMPARE(TestViewport::differing(half(after, false), half(after, true)), 0);
 }
 
 // A picture of a layer of many times the window's pixels would cost more
@@ -227,14 +212,14 @@ void TestLayerPicture::a_layer_far_larger_than_the_window_is_drawn_directly() {
   kept.layer->set_size({WIDTH * 2.0, HEIGHT * 2.0});
   for (int i = 0; i < 2; ++i) {
     const QImage frame = ui->grab_image();
-    QCOMPARE(differing(half(frame, false), half(frame, true)), 0);
+    QCOMPARE(TestViewport::differing(half(frame, false), half(frame, true)), 0);
   }
   QCOMPARE(picture->render_count(), 0);
   kept.red->set_color(Qt::white);
   plain.red->set_color(Qt::white);
   kept.layer->set_size(plain.layer->size_value());
   const QImage frame = ui->grab_image();
-  QCOMPARE(differing(half(frame, false), half(frame, true)), 0);
+  QCOMPARE(TestViewport::differing(half(frame, false), half(frame, true)), 0);
   QCOMPARE(picture->render_count(), 1);
 }
 
@@ -247,7 +232,7 @@ void TestLayerPicture::a_new_window_scale_draws_it_again() {
   // A window stretched or shrunk draws the whole scene under a scale.
   for (const qreal scale : {0.75, 1.5}) {
     const QImage frame = ui->grab_image(scale);
-    QCOMPARE(differing(half(frame, false), half(frame, true)), 0);
+    QCOMPARE(TestViewport::differing(half(frame, false), half(frame, true)), 0);
   }
   QCOMPARE(picture->render_count(), 3);
 }
@@ -269,7 +254,7 @@ void TestLayerPicture::a_partial_repaint_leaves_the_whole_picture() {
   QCOMPARE(picture->render_count(), 2);
   QCoreApplication::processEvents();
   const QImage frame = ui->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  QCOMPARE(differing(half(frame, false), half(frame, true)), 0);
+  QCOMPARE(TestViewport::differing(half(frame, false), half(frame, true)), 0);
   QCOMPARE(picture->render_count(), 2);
 }
 

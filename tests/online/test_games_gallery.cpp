@@ -9,9 +9,9 @@
 #include "GamesFixtures.h"
 #include "board/AvatarArt.h"
 #include "engine/Button.h"
-#include "foundation/uikit/UiTokens.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
+#include "foundation/uikit/UiTokens.h"
 #include "online/FocusLinks.h"
 #include "online/GameCard.h"
 #include "online/GamesScreen.h"
@@ -71,9 +71,7 @@ class TestGamesGallery : public QObject {
   }
 
 private slots:
-  void initTestCase() {
-    AvatarArt::install();
-  }
+  void initTestCase() { AvatarArt::install(); }
 
   void gallery() {
     const QSize desk(1600, 900);

@@ -8,9 +8,9 @@
 #include "Backdrop.h"
 #include "LobbyFixtures.h"
 #include "board/AvatarArt.h"
-#include "foundation/uikit/UiTokens.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
+#include "foundation/uikit/UiTokens.h"
 #include "online/LobbyScreen.h"
 #include "online/SeatCard.h"
 #include "support/TestSupport.h"
@@ -34,9 +34,7 @@ class TestLobbyGallery : public QObject {
   }
 
 private slots:
-  void initTestCase() {
-    AvatarArt::install();
-  }
+  void initTestCase() { AvatarArt::install(); }
 
   void gallery() {
     const QVariantMap host = seat("h", "Hana", true);

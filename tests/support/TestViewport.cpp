@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <cstdlib>
+
 #include "engine/Control.h"
 #include "engine/NodePath.h"
 
@@ -48,4 +50,17 @@ void TestViewport::frame(qint64 ms) { _clock.advance(ms); }
 
 void TestViewport::frames(int count, qint64 ms) {
   for (int i = 0; i < count; ++i) frame(ms);
+}
+
+int TestViewport::differing(const QImage& a, const QImage& b, int tolerance) {
+  if (a.size() != b.size()) return -1;
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+          std::abs(qBlue(p) - qBlue(q)) > tolerance || std::abs(qAlpha(p) - qAlpha(q)) > tolerance)
+        ++n;
+    }
+  return n;
 }

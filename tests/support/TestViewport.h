@@ -62,6 +62,10 @@ public:
   void frame(qint64 ms = 16);
   void frames(int count, qint64 ms = 16);
 
+  // How many pixels of two grabs differ by more than `tolerance` in a channel
+  // (alpha too); -1 when their sizes differ.
+  static int differing(const QImage& a, const QImage& b, int tolerance = 0);
+
 private:
   ManualClockScope _clock;
   std::unique_ptr<Viewport> _view;
