@@ -415,6 +415,23 @@ private slots:
     QCOMPARE(s.app->current_screen(), App::SCREEN_TITLE);
   }
 
+  void resuming_a_game_still_waiting_for_its_guest_opens_its_lobby() {
+    const QVariantMap session = guest();
+    const QString token = Rec::text(session, QStringLiteral("token"));
+    const QVariantMap hosted = _server.call("POST", QStringLiteral("/api/games"), {{"mode", "casual"}}, token);
+    const QString id = Rec::text(hosted, QStringLiteral("game_id"));
+    QVERIFY(!id.isEmpty());
+    Shell s({host_flag(), token_flag(session)});
+    QTRY_VERIFY(!s.app->profile().isEmpty());
+    s.app->resume_match({{"game_id", id}, {"status", "waiting"}});
+    QCOMPARE(s.app->resuming_id(), id);
+    // The lobby change for that game ends the resume and shows its lobby.
+    QTRY_COMPARE(s.app->current_screen(), App::SCREEN_LOBBY);
+    QVERIFY(s.app->resuming_id().isEmpty());
+    QVERIFY(s.app->lobby_screen());
+    QCOMPARE(Rec::text(s.app->lobby_screen()->lobby(), QStringLiteral("game_id")), id);
+  }
+
   void a_bot_start_while_a_quick_match_is_out_is_ignored() {
     const QVariantMap session = guest();
     LogCapture log;
