@@ -445,6 +445,39 @@ private slots:
     QCOMPARE(app->current_screen(), App::SCREEN_GAMES);
   }
 
+  // A lobby change that reaches the match screen: a player seated in a waiting
+  // lobby (a rematch they have not readied for) is taken to it; with the
+  // client readying them itself, or with no seat, the match stays.
+  void a_waiting_seat_seen_from_the_match_opens_the_lobby_data() {
+    QTest::addColumn<bool>("auto_ready");
+    QTest::addColumn<bool>("seated");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("seated, waiting") << false << true << "waiting" << App::SCREEN_LOBBY;
+    QTest::newRow("the client readies itself") << true << true << "waiting" << App::SCREEN_GAME;
+    QTest::newRow("no seat of mine") << false << false << "waiting" << App::SCREEN_GAME;
+    QTest::newRow("the lobby has started") << false << true << "active" << App::SCREEN_GAME;
+  }
+  void a_waiting_seat_seen_from_the_match_opens_the_lobby() {
+    QFETCH(bool, auto_ready);
+    QFETCH(bool, seated);
+    QFETCH(QString, status);
+    QFETCH(QString, screen);
+    App* app = shell();
+    GameClient& client = *app->client();
+    const QString me = app->viewer_id();
+    app->show_screen(App::SCREEN_GAME);
+    QCOMPARE(app->current_screen(), App::SCREEN_GAME);
+    client.auto_ready = auto_ready;
+    GameClientTestAccess::set_player_id(client, me);
+    GameClientTestAccess::set_game_id(client, "g2");
+    GameClientTestAccess::server_event(
+        client, "lobby_state", lobby(seat("ho", true), seat(seated ? me : QStringLiteral("cy"), false), status, "g2"));
+    frame();
+    QCOMPARE(app->current_screen(), screen);
+    if (screen == App::SCREEN_LOBBY) QCOMPARE(app->lobby_screen()->lobby().value("game_id").toString(), "g2");
+  }
+
   // ---- Two players on the stand-in server ------------------------------------------
 
   void two_players_meet_and_start() {
