@@ -624,6 +624,12 @@ bool Control::can_take_focus() const {
   return isVisible() && isEnabled() && _focus_mode != FOCUS_NONE && (flags() & QGraphicsItem::ItemIsFocusable);
 }
 
+void Control::make_inert() {
+  set_focus_mode(FOCUS_NONE);
+  set_mouse_filter(MOUSE_FILTER_IGNORE);
+  for (Control* child : child_controls()) child->make_inert();
+}
+
 void Control::grab_focus() {
   if (_focus_mode == FOCUS_NONE) return;
   setFocus(Qt::OtherFocusReason);

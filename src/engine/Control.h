@@ -218,6 +218,9 @@ public:
   // focusable (a disabled button stays enabled as an item but stops being
   // focusable).
   bool can_take_focus() const;
+  // Makes this control and everything under it a picture: nothing takes the
+  // focus and the pointer passes through (a backdrop behind a screen).
+  void make_inert();
   // The control Tab (next) or Shift+Tab would move to, or nullptr: the explicit
   // link, past linked stops that cannot take the focus now (hidden, disabled,
   // no focus), else the next or previous focusable control in scene order.

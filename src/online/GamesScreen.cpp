@@ -469,13 +469,7 @@ void GamesScreen::_build_content(Control* content) {
 void GamesScreen::set_backdrop(Control* board) {
   if (!board) return;
   _backdrop->add_child(board);
-  QList<Control*> todo{board};
-  while (!todo.isEmpty()) {
-    Control* c = todo.takeLast();
-    c->set_focus_mode(FOCUS_NONE);
-    c->set_mouse_filter(MOUSE_FILTER_IGNORE);
-    todo << c->child_controls();
-  }
+  board->make_inert();
 }
 
 // ---- Refresh ------------------------------------------------------------------------------

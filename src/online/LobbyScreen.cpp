@@ -329,13 +329,7 @@ void LobbyScreen::set_backdrop(Control* board) {
   if (!board) return;
   _backdrop->add_child(board);
   // The board behind the lobby is a picture: nothing in it takes focus or the pointer.
-  QList<Control*> todo{board};
-  while (!todo.isEmpty()) {
-    Control* c = todo.takeLast();
-    c->set_focus_mode(FOCUS_NONE);
-    c->set_mouse_filter(MOUSE_FILTER_IGNORE);
-    todo << c->child_controls();
-  }
+  board->make_inert();
 }
 
 // ---- Binding -------------------------------------------------------------------------

@@ -45,14 +45,6 @@ Control* full_layer(const QString& name, App* parent) {
   return layer;
 }
 
-// The still island the games browser and the lobby show under their scrim;
-// the board fits its island into the backdrop it fills.
-Control* backdrop_board() {
-  BoardTerracesView* board = TitleScreen::backdrop_board();
-  board->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
-  return board;
-}
-
 }  // namespace
 
 App::App(QGraphicsItem* parent) : Control(parent) {
@@ -263,7 +255,7 @@ void App::_build_match(bool live_flags) {
 
 void App::_build_lobby() {
   auto* lobby = new LobbyScreen();
-  lobby->set_backdrop(backdrop_board());
+  lobby->set_backdrop(TitleScreen::backdrop_board());
   _lobby = lobby;
   _screen = lobby;
   place_screen(_screen_root, lobby);
@@ -273,7 +265,7 @@ void App::_build_lobby() {
 
 void App::_build_games() {
   auto* games = new GamesScreen();
-  games->set_backdrop(backdrop_board());
+  games->set_backdrop(TitleScreen::backdrop_board());
   _games = games;
   _screen = games;
   connect(games, &GamesScreen::back_requested, this, [this] { show_screen(SCREEN_TITLE); });

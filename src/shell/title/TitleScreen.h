@@ -178,8 +178,8 @@ public:
   static bool _can_focus(const Control* control);
   static void _draw_underline(Button* button, const QColor& color);
   // The still island behind the title, the games browser and the lobby: a
-  // board under `parent` bound to the title fixture, its village and
-  // structures settled at once, nothing in it taking focus or the pointer.
+  // board filling `parent`, bound to the title fixture, its village and
+  // structures settled at once. The screen holding it makes it inert.
   static BoardTerracesView* backdrop_board(Control* parent = nullptr);
 
   // ---- Inspection ------------------------------------------------------------------------

@@ -122,13 +122,6 @@ Control* find_named(Control* root, const QString& name) {
   return nullptr;
 }
 
-void make_inert(Control* root) {
-  if (!root) return;
-  root->set_focus_mode(Control::FOCUS_NONE);
-  root->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  for (Control* child : root->child_controls()) make_inert(child);
-}
-
 QString offer_id(const QVariantMap& game) { return Rec::text_form(game.value(K_GAME_ID)); }
 
 QString opponent_avatar(const QVariantMap& game) {
@@ -233,12 +226,12 @@ void TitleScreen::_layout_pass() {
 
 void TitleScreen::_build_backdrop() {
   if (_backdrop) return;
-  AvatarArt::install();
   _backdrop = new Control(this);
   _backdrop->setObjectName(QStringLiteral("Backdrop"));
   _backdrop->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _backdrop->set_clip_contents(true);
   _board = backdrop_board(_backdrop);
+  _board->make_inert();
 
   _shade = new TitleShade(this);
   _shade->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
@@ -261,7 +254,7 @@ BoardTerracesView* TitleScreen::backdrop_board(Control* parent) {
   board->bind_state(GameStateFixture::load_file(FIXTURE));
   board->settle_village(false);
   board->settle_structures(false);
-  make_inert(board);
+  board->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   return board;
 }
 
