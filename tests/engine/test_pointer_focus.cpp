@@ -262,13 +262,14 @@ private slots:
     _ui->press(Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY2(b[0]->has_focus(), "Shift+Tab comes back past it");
 
-    // A ring of links with no stop able to take the focus ends the walk.
+    // A ring of links that leads back to where it started, past a stop that
+    // cannot take the focus, stops going round and falls back to the scene
+    // order: after D comes A again (B cannot take it).
     b[3]->set_focus_next("../B");
     b[1]->set_focus_next("../D");
     b[3]->grab_focus();
-    b[3]->set_focus_next("../B");
     _ui->press(Qt::Key_Tab);
-    QVERIFY2(!b[1]->has_focus(), "the blocked stop never takes the focus");
+    QVERIFY2(b[0]->has_focus(), "the scene order's next stop that can take the focus");
   }
 
   void hiding_the_focused_control_passes_focus_to_no_one() {

@@ -78,6 +78,7 @@ test('an abandoned match is no longer among the player\'s matches', async () => 
     const bot = (await call(base, 'POST', '/api/games/bot', { level: 'easy' }, me.token)).body;
     const before = (await call(base, 'GET', '/api/games/mine', undefined, me.token)).body;
     assert.deepStrictEqual(before.games.map((g) => g.game_id), [bot.game_id]);
+    assert.strictEqual(before.games[0].opponent.is_bot, true);
     assert.strictEqual((await call(base, 'POST', `/api/games/${bot.game_id}/leave`, {}, me.token)).status, 200);
     const after = (await call(base, 'GET', '/api/games/mine', undefined, me.token)).body;
     assert.deepStrictEqual(after.games, []);
@@ -122,22 +123,6 @@ test('a rematch asked for after the other player deleted the account is refused'
     const late = await call(base, 'POST', `/api/games/${lobby.game_id}/rematch`, {}, guest.token);
     assert.strictEqual(late.status, 409);
     assert.strictEqual((await call(base, 'GET', '/health')).status, 200);
-  } finally {
-    child.kill();
-  }
-});
-
-test('an abandoned bot match leaves the list of the player\'s own games', async () => {
-  const { child, base } = await startServer(['--control']);
-  try {
-    const player = (await call(base, 'POST', '/api/players', {})).body;
-    const made = (await call(base, 'POST', '/api/games/bot', { level: 'easy' }, player.token)).body;
-    let mine = (await call(base, 'GET', '/api/games/mine', undefined, player.token)).body;
-    assert.deepStrictEqual(mine.games.map((g) => g.game_id), [made.game_id]);
-    assert.strictEqual(mine.games[0].opponent.is_bot, true);
-    assert.strictEqual((await call(base, 'POST', `/api/games/${made.game_id}/leave`, {}, player.token)).status, 200);
-    mine = (await call(base, 'GET', '/api/games/mine', undefined, player.token)).body;
-    assert.deepStrictEqual(mine.games, []);
   } finally {
     child.kill();
   }
