@@ -224,15 +224,10 @@ void App::_build_match(bool live_flags) {
   // title, as layers of the match screen.
   match->settings_factory = [this](Control* host, const QString& section,
                                    std::function<void(const QString&)> closed) -> Control* {
-    auto* modal = new SettingsModal();
-    modal->section = section;
-    modal->open_links = open_links;
+    SettingsModal* modal = new_settings_modal(section);
     host->add_child(modal);  // the panel is built as the modal enters the scene
-    if (SettingsPanel* panel = modal->panel) {
-      QPointer<SettingsPanel> guard(panel);
-      connect(panel, &SettingsPanel::close_requested, modal,
-              [guard, closed] { closed(guard ? guard->section : QString()); });
-    }
+    if (SettingsPanel* panel = modal->panel)
+      connect(panel, &SettingsPanel::close_requested, modal, [panel, closed] { closed(panel->section); });
     return modal;
   };
   match->suggestion_factory = [this](Control* host, const QString& game_id,

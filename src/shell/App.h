@@ -272,8 +272,11 @@ private:
   void _close_confirm(int& id);
   QCoro::Task<bool> _suggestion_session();
   static QCoro::Task<bool> _suggestion_step(QPointer<App> app);
-  // A suggestion form for the player: the client, their e-mail when they
-  // have an account, and a guest made before it sends when they have none.
+  // The settings modal and the suggestion form as the title and the match
+  // menu both open them; the caller places and wires them. The form carries
+  // the client, the player's e-mail when they have an account, a guest made
+  // before it sends when they have none, and the phone fit on a phone.
+  SettingsModal* new_settings_modal(const QString& section);
   SuggestionForm* new_suggestion_form();
   void _on_drawer_closed();
   void _on_drawer_finished();

@@ -136,15 +136,20 @@ SettingsPanel* App::open_settings(const QString& section) {
     _settings->panel->focus_first();
     return _settings->panel;
   }
-  auto* modal = new SettingsModal();
-  modal->section = section;
-  modal->open_links = open_links;
+  SettingsModal* modal = new_settings_modal(section);
   _settings = modal;
   add_child(modal);
   move_child(modal, _notes->index_in_parent() + 1);
   modal->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   if (modal->panel) connect(modal->panel, &SettingsPanel::close_requested, this, &App::close_settings);
   return modal->panel;
+}
+
+SettingsModal* App::new_settings_modal(const QString& section) {
+  auto* modal = new SettingsModal();
+  modal->section = section;
+  modal->open_links = open_links;
+  return modal;
 }
 
 void App::close_settings() {
@@ -165,9 +170,6 @@ SuggestionForm* App::open_suggestions() {
   close_drawer();
   _dismiss_toast_or_ribbon();
   SuggestionForm* form = new_suggestion_form();
-  const Viewport* window = Viewport::of(this);
-  const double window_height = window ? window->height() : size().height();
-  if (UiTokens::is_phone(size(), window_height)) form->fit_scale = SuggestionForm::PHONE_FIT;
   _suggestions = form;
   _overlay->add_child(form);
   form->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
@@ -182,6 +184,9 @@ SuggestionForm* App::open_suggestions() {
 SuggestionForm* App::new_suggestion_form() {
   auto* form = new SuggestionForm();
   form->client = _client;
+  const Viewport* window = Viewport::of(this);
+  const double window_height = window ? window->height() : size().height();
+  if (UiTokens::is_phone(size(), window_height)) form->fit_scale = SuggestionForm::PHONE_FIT;
   const bool account = !_profile.isEmpty() && !Rec::truth(_profile, QStringLiteral("is_guest"), true);
   form->account_email = account ? Rec::text(_profile, QStringLiteral("email")) : QString();
   // The step is a plain function of a guarded pointer: a coroutine lambda
