@@ -86,10 +86,6 @@ void MatchInput::sync_banner() {
   ++_banner_syncs;
   _watch->preview = _screen->connection_preview;
   _watch->sync();
-  // A form that opens takes the keys: a held reach key would never be let go.
-  const bool form = form_open();
-  if (form && !_form_was_open) _router->release_reach_hold();
-  _form_was_open = form;
 }
 
 void MatchInput::sync_warning() {

@@ -128,6 +128,5 @@ private:
   ConnectionWatch* _watch = nullptr;
   std::unique_ptr<TimerWarnings> _warnings;
   bool _installed = false;
-  bool _form_was_open = false;
   qint64 _banner_syncs = 0;
 };

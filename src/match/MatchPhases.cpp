@@ -8,7 +8,9 @@
 #include "match/FrameTick.h"
 #include "match/GameOverFlow.h"
 #include "match/Hud.h"
+#include "match/InputRouter.h"
 #include "match/Main.h"
+#include "match/MatchInput.h"
 #include "match/MatchOverlays.h"
 #include "match/MotionHolds.h"
 #include "match/PhaseFlow.h"
@@ -148,6 +150,11 @@ void MatchPhases::close_stack_inspector() {
 
 void MatchPhases::hide_hover() {
   if (HoverCard* hover = _screen ? _screen->hover() : nullptr) hover->hide_all();
+}
+
+void MatchPhases::release_enemy_reach() {
+  MatchInput* input = _screen ? _screen->input() : nullptr;
+  if (input && input->router()) input->router()->release_reach_hold();
 }
 
 void MatchPhases::disarm_primary() {

@@ -52,6 +52,7 @@ public:
   bool is_mobile() const override;
   void close_stack_inspector() override;
   void hide_hover() override;
+  void release_enemy_reach() override;
   void disarm_primary() override;
   void light_log_cells(const QVariantList& cells) override;
   QVariantList battle_log_cells() const override;

@@ -6,10 +6,10 @@
 #include "engine/BoxContainer.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
-#include "foundation/uikit/UiTokens.h"
-#include "net/GameSummaryView.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
+#include "foundation/uikit/UiTokens.h"
+#include "net/GameSummaryView.h"
 #include "online/LobbyScreen.h"
 
 GameCard::GameCard(QGraphicsItem* parent) : Control(parent) {

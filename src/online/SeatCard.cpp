@@ -7,10 +7,10 @@
 #include "engine/BoxContainer.h"
 #include "engine/Label.h"
 #include "engine/MarginContainer.h"
-#include "foundation/uikit/UiTokens.h"
-#include "net/LobbySeatView.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
+#include "foundation/uikit/UiTokens.h"
+#include "net/LobbySeatView.h"
 #include "online/LobbyScreen.h"
 
 namespace {

@@ -227,6 +227,22 @@ private slots:
     QCOMPARE(s.menus, 1);
   }
 
+  // A form that opens takes the keys, so a reach held by its key is let go as
+  // the form opens: the key's release would never reach the screen.
+  void opening_settings_lets_a_held_reach_go() {
+    Screen s;
+    s.main->settings_factory = [](Control* host, const QString&, std::function<void(const QString&)>) -> Control* {
+      auto* layer = new Control();
+      host->add_child(layer);
+      return layer;
+    };
+    QKeyEvent hold(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(&s.ui.view(), &hold);
+    QVERIFY(s.main->board()->enemy_reach_on());
+    QVERIFY(s.main->phases()->open_settings_layer(QString()));
+    QVERIFY(!s.main->board()->enemy_reach_on());
+  }
+
   // The banner and the timer warning are steps of the one frame tick: one
   // run a frame, none from a frame connection of their own.
   void the_banner_syncs_once_a_frame() {
