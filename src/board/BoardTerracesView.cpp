@@ -1,6 +1,6 @@
 #include "board/BoardTerracesView.h"
 
-#include "board/LayerPicture.h"
+#include "engine/LayerPicture.h"
 #include "board/MapCell.h"
 #include "engine/Label.h"
 #include "engine/Viewport.h"

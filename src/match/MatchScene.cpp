@@ -2,7 +2,7 @@
 
 #include "board/BoardTerracesView.h"
 #include "board/IslandGeometry.h"
-#include "board/LayerPicture.h"
+#include "engine/LayerPicture.h"
 #include "engine/AspectRatioContainer.h"
 #include "engine/BoxContainer.h"
 #include "engine/ColorRect.h"

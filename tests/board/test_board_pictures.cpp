@@ -14,7 +14,7 @@
 #include "BoardStates.h"
 #include "board/BoardCell.h"
 #include "board/BoardTerracesView.h"
-#include "board/LayerPicture.h"
+#include "engine/LayerPicture.h"
 #include "core/Rec.h"
 #include "foundation/uikit/UiTokens.h"
 #include "state/GameStateFixture.h"

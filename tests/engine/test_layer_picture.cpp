@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "board/LayerPicture.h"
+#include "engine/LayerPicture.h"
 #include "engine/ColorRect.h"
 #include "engine/Control.h"
 #include "support/TestViewport.h"

@@ -51,13 +51,10 @@ public:
   static LayerPicture* keep(Control* layer);
   // The picture kept for `layer`, or null.
   static LayerPicture* of(const Control* layer);
+  ~LayerPicture() override;
 
   // How often the layer was drawn into its picture.
   int render_count() const { return _renders; }
-  // The last picture (null before the first frame) and the parts of it that
-  // are put down, in its own pixels.
-  QPixmap picture() const { return _picture; }
-  QList<QRect> filled_parts() const { return _filled; }
   // The parts of `image` (ARGB32, premultiplied) that hold a pixel that is not
   // fully transparent, as rectangles of whole squares of `square` pixels.
   static QList<QRect> filled_parts_of(const QImage& image, int square = SQUARE);
@@ -74,7 +71,6 @@ private:
 
   Control* _layer;
   QPixmap _picture;
-  qint64 _key = 0;
   QTransform _world;
   QList<QRect> _filled;
   int _renders = 0;

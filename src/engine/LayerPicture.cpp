@@ -1,4 +1,4 @@
-#include "board/LayerPicture.h"
+#include "engine/LayerPicture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -53,8 +53,9 @@ bool same_but_whole_pixels(const QTransform& a, const QTransform& b) {
 LayerPicture::LayerPicture(Control* layer) : QGraphicsEffect(nullptr), _layer(layer) {
   base_limit_kb();
   kept().insert(this);
-  connect(this, &QObject::destroyed, [me = static_cast<const LayerPicture*>(this)] { kept().remove(me); });
 }
+
+LayerPicture::~LayerPicture() { kept().remove(this); }
 
 LayerPicture* LayerPicture::keep(Control* layer) {
   if (!layer) return nullptr;
@@ -128,7 +129,6 @@ void LayerPicture::make_room(qint64 kb) const {
 
 void LayerPicture::take_picture(const QPixmap& pm, const QTransform& world) {
   _picture = pm;
-  _key = pm.cacheKey();
   _world = world;
   ++_renders;
   _filled = filled_parts_of(pm.toImage());
@@ -158,14 +158,14 @@ void LayerPicture::draw(QPainter* painter) {
   make_room(qint64(std::ceil((area.width() + 1) * ratio)) * qint64(std::ceil((area.height() + 1) * ratio)) * 4 / 1024);
   QPoint offset;
   QPixmap pm = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
-  if (!pm.isNull() && pm.cacheKey() == _key && !same_but_whole_pixels(world, _world)) {
+  if (!pm.isNull() && pm.cacheKey() == _picture.cacheKey() && !same_but_whole_pixels(world, _world)) {
     // Qt keeps the picture across a plain move of the layer and puts it down
     // on whole pixels; asking the layer to be redrawn throws it away, so a
     // move by a fraction of a pixel is drawn as it would be without it.
     _layer->update();
     pm = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
   }
-  if (pm.cacheKey() != _key)
+  if (pm.cacheKey() != _picture.cacheKey())
     take_picture(pm, world);
   else
     _world = world;
