@@ -24,6 +24,7 @@
 #include "match/RoundEndFlow.h"
 #include "match/Selection.h"
 #include "net/GameClient.h"
+#include "support/MemorySettings.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
@@ -106,8 +107,7 @@ class TestMatchConnection : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(_server.start());
-    _store = new SettingsStore();
-    _store->open(QString(), true);
+    _store = test_support::open_memory_settings();
     _store->apply_all();
   }
   void cleanupTestCase() { delete _store; }

@@ -31,6 +31,7 @@
 #include "state/LocalGameState.h"
 #include "state/MatchStateView.h"
 #include "support/LogCapture.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
 
@@ -102,8 +103,7 @@ class TestMatchInput : public QObject {
 
 private slots:
   void initTestCase() {
-    _store = new SettingsStore();
-    _store->open(QString(), true);
+    _store = test_support::open_memory_settings();
     _store->apply_all();
   }
   void cleanupTestCase() { delete _store; }

@@ -25,6 +25,7 @@
 #include "foundation/uikit/UiTokens.h"
 #include "news/NewsBodyView.h"
 #include "news/NewsFeed.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 
 using namespace news_test;
@@ -112,8 +113,7 @@ private slots:
   }
 
   void sizes_follow_the_text_size_setting() {
-    auto* store = new SettingsStore();
-    store->open(QString(), true);
+    auto* store = test_support::open_memory_settings();
     QVERIFY(store->set_value("text_size", 130));
     NewsBodyView view;
     QCOMPARE(view.em_px(NewsBodyView::PARA_EM), 29);  // round(22 * 1.3)

@@ -29,6 +29,7 @@
 #include "state/GameStateFixture.h"
 #include "support/LiveHarness.h"
 #include "support/LogCapture.h"
+#include "support/MemorySettings.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
@@ -51,8 +52,7 @@ class TestApp : public QObject {
 
     Shell(const QStringList& args, bool auto_start = true, const QString& tutorial = QStringLiteral("skipped")) {
       LaunchArgs::set_command_line_for_tests(QStringList{QStringLiteral("duneholme"), QStringLiteral("--")} + args);
-      store = new SettingsStore();
-      store->open(QString(), true);
+      store = test_support::open_memory_settings();
       store->set_value(QStringLiteral("tutorial"), tutorial);
       ui = std::make_unique<TestViewport>(QSize(1600, 900));
       app = new App();

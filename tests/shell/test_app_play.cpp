@@ -23,6 +23,7 @@
 #include "shell/App.h"
 #include "shell/title/TitleScreen.h"
 #include "state/GameStateFixture.h"
+#include "support/MemorySettings.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
@@ -44,8 +45,7 @@ class TestAppPlay : public QObject {
 
     explicit Shell(const QStringList& args) {
       LaunchArgs::set_command_line_for_tests(QStringList{QStringLiteral("duneholme"), QStringLiteral("--")} + args);
-      store = new SettingsStore();
-      store->open(QString(), true);
+      store = test_support::open_memory_settings();
       store->set_value(QStringLiteral("tutorial"), QStringLiteral("skipped"));
       ui = std::make_unique<TestViewport>(QSize(1920, 1080));
       app = new App();

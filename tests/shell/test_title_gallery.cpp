@@ -11,6 +11,7 @@
 #include "online/FocusLinks.h"
 #include "shell/title/ModesDrawer.h"
 #include "shell/title/TitleScreen.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
 
@@ -40,8 +41,7 @@ class TestTitleGallery : public QObject {
 private slots:
   void initTestCase() {
     test_support::reset_home();
-    _store = new SettingsStore();
-    _store->open(QString(), true);
+    _store = test_support::open_memory_settings();
   }
   void cleanupTestCase() { delete _store; }
 

@@ -13,6 +13,7 @@
 #include "shell/title/ModesDrawer.h"
 #include "shell/title/TitleParts.h"
 #include "shell/title/TitleScreen.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
 
@@ -43,8 +44,7 @@ class TestTitleScreen : public QObject {
 private slots:
   void initTestCase() {
     test_support::reset_home();
-    _store = new SettingsStore();
-    _store->open(QString(), true);
+    _store = test_support::open_memory_settings();
   }
   void cleanupTestCase() { delete _store; }
   void init() {
@@ -430,7 +430,8 @@ private slots:
     auto* card = static_cast<VsCard*>(t.screen->vs_button()->parentItem());
     const int base = UiTokens::font_bases(card->word).value("font_size").toInt();
     QVERIFY2(base >= 15 && base < card->m(52, 36), qPrintable(QString::number(base)));
-    const double room = card->art_width() - 2 * card->m(10, 8) - 2 * card->m(118, 76) - 2 * TitleScreen::RESUME_WORD_GAP;
+    const double room =
+        card->art_width() - 2 * card->m(10, 8) - 2 * card->m(118, 76) - 2 * TitleScreen::RESUME_WORD_GAP;
     QVERIFY(base == 15 ||
             UiTokens::text_width(TitleScreen::RESUME_NAME, card->word->text_font(), UiTokens::font_px(base)) <= room);
     _store->set_value("text_size", 100);
@@ -458,8 +459,8 @@ private slots:
     t.screen->set_resume(online_match(), {});
     QVERIFY(t.screen->phone());
     for (Control* c : QList<Control*>{t.screen->profile_button(), t.screen->news_button(), t.screen->settings_button(),
-                                      t.screen->suggestions_button(), t.screen->quit_button(), t.screen->abandon_button(),
-                                      t.screen->skip_link(), t.screen->credits_link()})
+                                      t.screen->suggestions_button(), t.screen->quit_button(),
+                                      t.screen->abandon_button(), t.screen->skip_link(), t.screen->credits_link()})
       QVERIFY2(c->size().height() >= UiTokens::PHONE_TOUCH, qPrintable(c->objectName()));
     QVERIFY(t.screen->credits_link()->size().width() >= UiTokens::PHONE_TOUCH);
     QCOMPARE(t.screen->vs_caption(), "vs Ola · Round 3");

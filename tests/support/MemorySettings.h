@@ -8,7 +8,7 @@ namespace test_support {
 
 // The program's settings store for one test program, kept in memory: nothing
 // is read from or written to a settings file, so every case sees only what the
-// test set. Make it in initTestCase and delete it in cleanupTestCase.
+// test set. The caller deletes it.
 inline SettingsStore* open_memory_settings() {
   auto* store = new SettingsStore();
   store->open(QString(), true);

@@ -11,6 +11,7 @@
 #include "foundation/uikit/Parchment.h"
 #include "foundation/uikit/Ribbon.h"
 #include "foundation/uikit/UiTokens.h"
+#include "support/MemorySettings.h"
 
 // A control that records, when the text-size hook reaches it, the font size
 // its child label had by then.
@@ -45,9 +46,8 @@ class TestTextSize : public QObject {
 
 private slots:
   void init() {
-    _store = new SettingsStore();  // under the application: the tokens find it
-    _store->open(QString(), true);
-    UiTokens::apply_theme_text_size();  // the theme as the fresh store has it
+    _store = test_support::open_memory_settings();  // under the application: the tokens find it
+    UiTokens::apply_theme_text_size();              // the theme as the fresh store has it
   }
   void cleanup() {
     delete _store;
