@@ -249,6 +249,8 @@ void StyleBox::paint_shapes(QPainter* painter, const QRectF& outer, const QColor
   painter->restore();
 }
 
+int StyleBox::kept_pictures() { return int(box_pictures().pictures.size()); }
+
 bool StyleBox::operator==(const StyleBox& o) const {
   auto same4 = [](const qreal* a, const qreal* b) { return std::equal(a, a + 4, b); };
   return bg_color == o.bg_color && draw_center == o.draw_center && border_color == o.border_color &&

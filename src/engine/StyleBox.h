@@ -58,6 +58,8 @@ public:
   static QColor multiply(const QColor& a, const QColor& b);
 
   bool operator==(const StyleBox& other) const;
+  // How many painted boxes this thread keeps as pictures to blit.
+  static int kept_pictures();
   bool operator!=(const StyleBox& other) const { return !(*this == other); }
 
 private:

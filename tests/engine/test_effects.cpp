@@ -7,6 +7,7 @@
 #include "engine/ResourceCache.h"
 #include "engine/ShaderMaterial.h"
 #include "engine/StyleBox.h"
+#include "support/TestViewport.h"
 
 namespace {
 QPixmap solid(const QColor& c, QSize size = {4, 4}) {
@@ -223,6 +224,7 @@ private slots:
       p.end();
       return img;
     };
+    const int kept = StyleBox::kept_pictures();
     const QImage first = paint(at);
     // The same look kept at whole pixels first: a box half a pixel over is
     // not that picture.
@@ -230,14 +232,13 @@ private slots:
     for (int i = 0; i < 3; ++i) paint(whole);
     paint(at);
     const QImage again = paint(at);
-    int worst = 0;
-    for (int y = 0; y < first.height(); ++y)
-      for (int x = 0; x < first.width(); ++x) {
-        const QRgb a = first.pixel(x, y), b = again.pixel(x, y);
-        worst = std::max({worst, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)),
-                          qAbs(qAlpha(a) - qAlpha(b))});
-      }
-    QVERIFY2(worst <= 3, qPrintable(QString::number(worst)));
+    // Painted at full opacity it was blitted from a kept picture; a faded box
+    // is always drawn as shapes.
+    if (opacity < 1.0)
+      QCOMPARE(StyleBox::kept_pictures(), kept);
+    else
+      QVERIFY(StyleBox::kept_pictures() > kept);
+    QCOMPARE(TestViewport::differing(first, again, 3), 0);
   }
 };
 
