@@ -222,12 +222,19 @@ static bool layer_open(const Main* screen, const QString& name) {
 bool MatchPhases::settings_layer_open() const { return layer_open(_screen, QStringLiteral("SettingsLayer")); }
 bool MatchPhases::suggestion_layer_open() const { return layer_open(_screen, QStringLiteral("SuggestionLayer")); }
 
-// Both layers sit directly above the notification layer, drawn over it.
-void MatchPhases::_add_layer(Control* layer) {
+// Both layers sit directly above the notification layer, drawn over it; what
+// the board had in hand (an armed button, a held reach, the stack, the hover
+// card) is let go as one opens.
+void MatchPhases::_add_layer(Control* layer, const QString& name) {
+  layer->setObjectName(name);
   if (layer->parentItem() != _screen) _screen->add_child(layer);
   if (Notifications* notes = _screen->notifications()) _screen->move_child(layer, notes->index_in_parent() + 1);
   layer->setZValue(Main::SETTINGS_Z);
   layer->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
+  disarm_primary();
+  release_enemy_reach();
+  close_stack_inspector();
+  hide_hover();
 }
 
 void MatchPhases::_free_layer(const QString& name) {
@@ -240,10 +247,6 @@ void MatchPhases::_free_layer(const QString& name) {
 
 bool MatchPhases::open_settings_layer(const QString& section) {
   if (!_screen || !_screen->settings_factory || settings_layer_open()) return false;
-  disarm_primary();
-  release_enemy_reach();
-  close_stack_inspector();
-  hide_hover();
   QPointer<MatchPhases> self(this);
   Control* layer =
       _screen->settings_factory(_screen, section.isEmpty() ? _settings_section : section, [self](const QString& shown) {
@@ -253,17 +256,12 @@ bool MatchPhases::open_settings_layer(const QString& section) {
         self->_flow->overlays()->on_settings_closed();
       });
   if (!layer) return false;
-  layer->setObjectName(QStringLiteral("SettingsLayer"));
-  _add_layer(layer);
+  _add_layer(layer, QStringLiteral("SettingsLayer"));
   return true;
 }
 
 bool MatchPhases::open_suggestion_layer() {
   if (!_screen || !_screen->suggestion_factory || suggestion_layer_open() || settings_layer_open()) return false;
-  disarm_primary();
-  release_enemy_reach();
-  close_stack_inspector();
-  hide_hover();
   QPointer<MatchPhases> self(this);
   Control* layer = _screen->suggestion_factory(_screen, game_id(), [self](bool sent) {
     if (!self) return;
@@ -271,8 +269,7 @@ bool MatchPhases::open_suggestion_layer() {
     self->_flow->overlays()->on_suggestions_closed(sent);
   });
   if (!layer) return false;
-  layer->setObjectName(QStringLiteral("SuggestionLayer"));
-  _add_layer(layer);
+  _add_layer(layer, QStringLiteral("SuggestionLayer"));
   return true;
 }
 

@@ -95,6 +95,6 @@ private:
   bool _installed = false;
   // The section the settings modal showed last; it reopens there.
   QString _settings_section = QStringLiteral("display");
-  void _add_layer(Control* layer);
+  void _add_layer(Control* layer, const QString& name);
   void _free_layer(const QString& name);
 };
