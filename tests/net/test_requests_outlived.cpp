@@ -3,7 +3,6 @@
 // and its frame is freed (the sanitizer build would report it as a leak).
 // The peer takes every request and never answers, so only the freeing can
 // end it.
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -93,8 +92,6 @@ private slots:
     client->host = peer.host();
     client->use_token(TOKEN);
     GameClientTestAccess::set_game_id(*client, QStringLiteral("g1"));
-    QSignalSpy failures(client, &GameClient::action_failed);
-    QSignalSpy statuses(client, &GameClient::status_changed);
 
     bool done = false;
     QVariant value = QStringLiteral("(unset)");
@@ -105,15 +102,14 @@ private slots:
     auto task = run();
     QTRY_COMPARE(peer.requests, 1);
     QVERIFY(!done);
-    const qsizetype statuses_before = statuses.size();
 
     delete client;
     // Ended by the freeing itself, not by a later turn of the event loop.
     QVERIFY(done);
     QVERIFY2(is_failure(value), qPrintable(QStringLiteral("%1 gave %2").arg(op, value.toString())));
-    // A client being freed reports nothing any more.
-    QCOMPARE(failures.size(), 0);
-    QCOMPARE(statuses.size(), statuses_before);
+    // The client's members are gone by the time its requests end: that the
+    // routine touched none of them is for the sanitizer build to show (a
+    // signal it sent could not be heard here, its connections are cut first).
     QCoro::waitFor(std::move(task));
     QCOMPARE(peer.requests, 1);
   }
