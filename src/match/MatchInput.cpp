@@ -1,7 +1,6 @@
 #include "match/MatchInput.h"
 
 #include "board/BoardView.h"
-#include "core/FrameClock.h"
 #include "core/Rec.h"
 #include "engine/DragDrop.h"
 #include "engine/Viewport.h"
@@ -66,13 +65,10 @@ void MatchInput::install() {
   // The selection takes the drags; the hover card only has to go.
   connect(&DragDrop::instance(), &DragDrop::drag_started, this, [this](const QVariantMap&) { hide_hover(); });
   // The banner and the warning are steps of the screen's one frame tick, in
-  // its fixed order; only a screen without the phase flow ticks them itself.
-  if (FrameTick* tick = s->phases() ? s->phases()->tick() : nullptr) {
-    tick->set_step(FrameTick::CONNECTION_BANNER, [this] { sync_banner(); });
-    tick->set_step(FrameTick::TIMER_WARNING, [this] { sync_warning(); });
-  } else {
-    connect(&FrameClock::instance(), &FrameClock::frame, this, [this](double) { sync_frame(); });
-  }
+  // its fixed order (the screen builds the phase flow first).
+  FrameTick* tick = s->phases()->tick();
+  tick->set_step(FrameTick::CONNECTION_BANNER, [this] { sync_banner(); });
+  tick->set_step(FrameTick::TIMER_WARNING, [this] { sync_warning(); });
   sync_frame();
 }
 
