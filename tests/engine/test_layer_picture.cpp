@@ -11,9 +11,9 @@
 
 #include <functional>
 
-#include "engine/LayerPicture.h"
 #include "engine/ColorRect.h"
 #include "engine/Control.h"
+#include "engine/LayerPicture.h"
 #include "support/TestViewport.h"
 
 namespace {
@@ -67,6 +67,15 @@ using Change = std::function<void(Twin&)>;
 
 Q_DECLARE_METATYPE(Change)
 
+// A layer keeping its picture in the left half of the window and its twin,
+// drawn directly, in the right half.
+struct Twins {
+  TestViewport ui{QSize(WIDTH, HEIGHT)};
+  Twin kept = make_twin(ui.root(), 0);
+  Twin plain = make_twin(ui.root(), WIDTH / 2.0);
+  LayerPicture* picture = LayerPicture::keep(kept.layer);
+};
+
 class TestLayerPicture : public QObject {
   Q_OBJECT
 
@@ -84,10 +93,8 @@ private slots:
 };
 
 void TestLayerPicture::draws_once_while_nothing_changes() {
-  TestViewport ui({WIDTH, HEIGHT});
-  Twin kept = make_twin(ui.root(), 0);
-  Twin plain = make_twin(ui.root(), WIDTH / 2.0);
-  LayerPicture* picture = LayerPicture::keep(kept.layer);
+  Twins twins;
+  auto& [ui, kept, plain, picture] = twins;
   QCOMPARE(LayerPicture::keep(kept.layer), picture);
   QCOMPARE(LayerPicture::of(kept.layer), picture);
   QVERIFY(!LayerPicture::of(plain.layer));
@@ -143,10 +150,8 @@ void TestLayerPicture::a_change_shows_on_the_next_frame() {
   QFETCH(Change, change);
   QFETCH(int, tolerance);
   QFETCH(bool, redrawn);
-  TestViewport ui({WIDTH, HEIGHT});
-  Twin kept = make_twin(ui.root(), 0);
-  Twin plain = make_twin(ui.root(), WIDTH / 2.0);
-  LayerPicture* picture = LayerPicture::keep(kept.layer);
+  Twins twins;
+  auto& [ui, kept, plain, picture] = twins;
   const QImage before = half(ui->grab_image(), false);
   QCOMPARE(picture->render_count(), 1);
 
@@ -185,10 +190,8 @@ void TestLayerPicture::what_comes_into_view_shows() {
   QFETCH(Change, before);
   QFETCH(Change, change);
   QFETCH(QSize, window);
-  TestViewport ui({WIDTH, HEIGHT});
-  Twin kept = make_twin(ui.root(), 0);
-  Twin plain = make_twin(ui.root(), WIDTH / 2.0);
-  LayerPicture::keep(kept.layer);
+  Twins twins;
+  auto& [ui, kept, plain, picture] = twins;
   before(kept);
   before(plain);
   ui->grab_image();
@@ -205,10 +208,8 @@ void TestLayerPicture::what_comes_into_view_shows() {
 // than drawing the layer: it is drawn directly, and keeps a picture again once
 // it is smaller.
 void TestLayerPicture::a_layer_far_larger_than_the_window_is_drawn_directly() {
-  TestViewport ui({WIDTH, HEIGHT});
-  Twin kept = make_twin(ui.root(), 0);
-  Twin plain = make_twin(ui.root(), WIDTH / 2.0);
-  LayerPicture* picture = LayerPicture::keep(kept.layer);
+  Twins twins;
+  auto& [ui, kept, plain, picture] = twins;
   kept.layer->set_size({WIDTH * 2.0, HEIGHT * 2.0});
   for (int i = 0; i < 2; ++i) {
     const QImage frame = ui->grab_image();
