@@ -19,11 +19,60 @@ endfunction()
 # static archives each of the ~160 of them carried its own copy of the product
 # and its debug information (170 MB a test, 11 GB a build, 34 GB under the
 # sanitizers), which is more disk than a CI machine can be counted on to have.
+#
+# Two things make the layering a rule of the build, not only of the layering
+# test:
+# - A layer's include root holds only the layers it may use (the table of
+#   tools/check_layers.py), so `#include "match/Main.h"` in the board does not
+#   compile. The root is a folder of links under the build tree, one link per
+#   allowed layer to its folder in src/; the library exports it, so a layer
+#   above (or a test) that links it may include what it may.
+# - The library links with `-z defs`: a symbol it uses must be defined by
+#   itself or a library it links, so a call into a layer above fails at the
+#   library's own link instead of waiting for the program's. Not in sanitizer
+#   or fuzz builds, whose runtime is linked into the programs only.
 function(dh_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  string(REGEX REPLACE "^dh_" "" layer "${name}")
   add_library(${name} SHARED ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/..")
+  dh_layer_include_root(root "${layer}")
+  target_include_directories(${name} PUBLIC "${root}")
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  if(NOT DH_SANITIZE AND NOT DH_BUILD_FUZZ)
+    target_link_options(${name} PRIVATE LINKER:-z,defs)
+  endif()
+endfunction()
+
+# The layering table, read once per configure (and again when it changes).
+execute_process(
+  COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/tools/check_layers.py" --cmake-table
+  OUTPUT_VARIABLE DH_LAYER_TABLE OUTPUT_STRIP_TRAILING_WHITESPACE
+  COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "\n" ";" DH_LAYER_TABLE "${DH_LAYER_TABLE}")
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             "${PROJECT_SOURCE_DIR}/tools/check_layers.py")
+
+# dh_layer_include_root(OUT LAYER): the include root of one layer (see
+# dh_library), a folder of links to the layers it may include.
+function(dh_layer_include_root out layer)
+  set(root "${CMAKE_BINARY_DIR}/layer-include/${layer}")
+  set(allowed "")
+  foreach(line IN LISTS DH_LAYER_TABLE)
+    if(line MATCHES "^${layer}=(.*)$")
+      string(REPLACE "," ";" allowed "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  if(NOT allowed)
+    message(FATAL_ERROR "Layer ${layer} is not in the table of tools/check_layers.py")
+  endif()
+  file(REMOVE_RECURSE "${root}")
+  file(MAKE_DIRECTORY "${root}")
+  foreach(used IN LISTS allowed)
+    if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/src/${used}")
+      file(CREATE_LINK "${PROJECT_SOURCE_DIR}/src/${used}" "${root}/${used}" SYMBOLIC)
+    endif()
+  endforeach()
+  set(${out} "${root}" PARENT_SCOPE)
 endfunction()
 
 # dh_test(NAME LABEL SOURCES... [LIBS ...] [ENV ...] [FIXTURES ...]):

@@ -2,9 +2,10 @@
 """Checks the layering of src/: which layer may include which, and that no two
 classes share a name.
 
-Every target exports src/ as its one include root, so a file can include any
-header of the tree and the linker notices nothing as long as the symbols it
-uses happen to be there. This script is the check the build cannot make:
+The build keeps the include rule too (each layer's include root holds only the
+layers it may use, and a layer library links with -z defs; see
+cmake/Duneholme.cmake), but only for sources it compiles and headers a source
+includes. This script reads every file, and checks what the build cannot:
 
   * an #include of a header of a layer the file's own layer may not use;
   * a dh_* library linked by a layer it may not use (src/<layer>/CMakeLists.txt);
@@ -17,6 +18,11 @@ uses happen to be there. This script is the check the build cannot make:
 
 Usage: check_layers.py [SRC_DIR]   (default: the src/ beside tools/)
 Exit status 0 when clean, 1 with one line per fault otherwise.
+
+       check_layers.py --cmake-table
+prints, one line per layer, "layer=used,used,..." with every layer it may
+include (itself first); the build reads it to give each layer an include
+root that holds only those, so an upward include fails to compile too.
 """
 
 import os
@@ -267,7 +273,18 @@ def check(src):
     return faults
 
 
+def cmake_table():
+    """The allowed layers of each layer, in the form the build reads."""
+    allowed = allowed_layers()
+    for layer in USES:
+        rest = sorted(allowed[layer] - {layer})
+        print(f"{layer}=" + ",".join([layer] + rest))
+    return 0
+
+
 def main(argv):
+    if len(argv) > 1 and argv[1] == "--cmake-table":
+        return cmake_table()
     src = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
     if not os.path.isdir(src):
         print(f"check_layers: no folder {src}", file=sys.stderr)
