@@ -327,7 +327,18 @@ void Hud::_on_text_size_changed() {
 
 void Hud::frame_step() {
   if (!_timer) return;
-  const double alpha = _timer->isVisible() ? std::clamp(1.0 - 4.0 * _timer->pill_reveal(), 0.0, 1.0) : 1.0;
+  double alpha = 1.0;
+  if (_timer->isVisible()) {
+    // The turn line fades out during the first quarter of the pill's slide,
+    // and in any case before the pill's edge reaches it: the two texts are
+    // never drawn over each other, on the way out or back.
+    alpha = std::clamp(1.0 - 4.0 * _timer->pill_reveal(), 0.0, 1.0);
+    const QRectF pill = _timer->pill_rect();
+    if (!pill.isEmpty()) {
+      const double gap = _turn->global_rect().left() - pill.right();
+      alpha = std::min(alpha, std::clamp(gap / TURN_FADE_PX, 0.0, 1.0));
+    }
+  }
   QColor m = _turn->modulate();
   if (std::abs(m.alphaF() - alpha) > 1e-4) {
     m.setAlphaF(alpha);

@@ -44,6 +44,8 @@ public:
   static constexpr int PLATE_EDGE = 2;
   static constexpr int PLATE_LINE = 3;
   static constexpr double TURN_MIN_WIDTH = 60.0;
+  // How far ahead of the warning pill's edge the turn line is fully faded.
+  static constexpr double TURN_FADE_PX = 16.0;
   static inline const QString ROUND_CAPTION = QStringLiteral("ROUND");
   static inline const QString KEY_ACTION = QStringLiteral("ui_primary");
 

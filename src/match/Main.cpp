@@ -181,7 +181,9 @@ void Main::connect_parts() {
       hooks.lobby_changed();
       return;
     }
-    debug_bar()->set_game_id(client->game_id());
+    // A lobby record can come before the client knows its game, or go with
+    // it: the bar keeps the id it shows (or the one typed into it) then.
+    if (!client->game_id().isEmpty()) debug_bar()->set_game_id(client->game_id());
   });
   connect(c, &GameClient::rematch_changed, this, [this] {
     if (hooks.rematch_changed) hooks.rematch_changed();

@@ -86,7 +86,7 @@ void MatchInput::sync_banner() {
 
 void MatchInput::sync_warning() {
   if (!_screen) return;
-  _warnings->sync(_screen->bound_state(), _screen->viewer_team());
+  _warnings->sync(_screen->bound_state(), _screen->viewer_team(), _screen->live_seat());
   _screen->timer_warnings = _warnings->texts();
 }
 

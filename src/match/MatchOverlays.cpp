@@ -281,17 +281,11 @@ void MatchOverlays::resign() {
     return;
   }
   ++resign_count;
-  if (!_host->match_left_heard()) {
-    _host->send_action(QStringLiteral("resign"));
-    return;
-  }
-  ++leave_sent_count;
-  _host->count_sent(QStringLiteral("leave"));
-  [](QPointer<MatchOverlays> self) -> QCoro::Task<void> {
-    const bool ok = co_await self->_host->leave();
-    if (!self) co_return;
-    if (ok) self->_host->emit_match_left();
-  }(this);
+  // The server ends the match and the game-over sheet says so ("Defeat"); it
+  // stays until the player leaves it with its own buttons. Leaving the game
+  // here instead would drop the seat under the sheet and hurry the player
+  // off to the title before they could read it.
+  _host->send_action(QStringLiteral("resign"));
 }
 
 void MatchOverlays::confirm_quit() {

@@ -89,7 +89,6 @@ public:
   void on_action_acked(const QString& action_type, bool ok);
 
   int resign_count = 0;
-  int leave_sent_count = 0;
   int quit_count = 0;
 
 private:

@@ -2,10 +2,10 @@
 
 #include "board/BoardTerracesView.h"
 #include "board/IslandGeometry.h"
-#include "engine/LayerPicture.h"
 #include "engine/AspectRatioContainer.h"
 #include "engine/BoxContainer.h"
 #include "engine/ColorRect.h"
+#include "engine/LayerPicture.h"
 #include "engine/MarginContainer.h"
 #include "engine/Named.h"
 #include "engine/PanelContainer.h"
@@ -60,6 +60,11 @@ void MatchScene::make_scene_children() {
 
   hud = named(new Hud(), QStringLiteral("Hud"), layout);
   hud->set_custom_minimum_size({0, HUD_HEIGHT});
+  // The crest stands over the bar's left end: the bar's row starts right of
+  // it, HUD_LEFT_ROOM from the screen's edge, so the round number is never
+  // drawn under the crest.
+  if (auto* hud_margin = hud->find_as<MarginContainer>(QStringLiteral("Margin")))
+    hud_margin->set_margins(HUD_LEFT_ROOM - SIDE_MARGIN, 0, 0, 0);
 
   auto* frame = named(new MarginContainer(), QStringLiteral("BoardFrame"), layout);
   board_frame = frame;

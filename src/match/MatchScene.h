@@ -84,6 +84,8 @@ public:
   static constexpr double SIDE_MARGIN = 16.0;
   static constexpr double CREST_LEFT = 28.0;
   static constexpr double CREST_TOP = 10.0;
+  // Where the top bar's row may start, from the screen's left edge: clear of
+  // the crest (CREST_LEFT plus its width) with a little air.
   static constexpr double HUD_LEFT_ROOM = 148.0;
   static constexpr double AVATAR_SIDE = 96.0;
   static constexpr double AVATAR_RIGHT = 40.0;

@@ -81,6 +81,7 @@ void PhaseRibbons::consider(const QVariantMap& state) {
     if (layer->current_tag() == TAG_TURN) layer->dismiss(layer->current_id());
   }
   _battle_ribbon = battle;
+  drop_stale_turns(battle ? view.current_turn() : QString());
 
   const bool joined = _host->is_joined();
   const int watch = joined ? 1 : 0;
@@ -146,11 +147,32 @@ void PhaseRibbons::push_turn_ribbon(const QVariantMap& state, const QString& lin
   const QString title =
       acting == _host->viewer_team() ? YOUR_TURN : THEIR_TURN.arg(PlayerBanner::name_of(state, acting));
   layer->clear(TAG_TURN);
-  layer->push_ribbon(title, {.color = acting == QLatin1String("red") ? Ribbon::RED : Ribbon::TEAL,
-                             .height = Ribbon::HEIGHT_RIBBON,
-                             .dwell = Notifications::RIBBON_DWELL,
-                             .subline = line,
-                             .tag = TAG_TURN});
+  const int id = layer->push_ribbon(title, {.color = acting == QLatin1String("red") ? Ribbon::RED : Ribbon::TEAL,
+                                            .height = Ribbon::HEIGHT_RIBBON,
+                                            .dwell = Notifications::RIBBON_DWELL,
+                                            .subline = line,
+                                            .tag = TAG_TURN});
+  _turn_ribbons.insert(id, acting);
+}
+
+void PhaseRibbons::drop_stale_turns(const QString& acting) {
+  Notifications* layer = _host->layer();
+  if (!layer) {
+    _turn_ribbons.clear();
+    return;
+  }
+  const QList<int> waiting = layer->waiting_ids();
+  for (auto it = _turn_ribbons.begin(); it != _turn_ribbons.end();) {
+    const int id = it.key();
+    const bool alive = layer->current_id() == id || waiting.contains(id);
+    // "Rook's turn" while the bar already says "Your turn" tells the player
+    // the wrong thing: a ribbon of a turn that is over goes at once.
+    if (alive && it.value() != acting) layer->dismiss(id);
+    if (!alive || it.value() != acting)
+      it = _turn_ribbons.erase(it);
+    else
+      ++it;
+  }
 }
 
 void PhaseRibbons::push_phase_ribbon(const QVariantMap& state, const QString& phase, const QString& starter) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -60,6 +61,8 @@ signals:
 
 private:
   QString side_line(const QVariantMap& state);
+  // Takes down the turn ribbons, showing or queued, of a side whose turn is over.
+  void drop_stale_turns(const QString& acting);
   bool reveal_playing() const { return _reveal_playing && _reveal_playing(); }
 
   PhaseHost* _host;
@@ -72,4 +75,6 @@ private:
   int _side_line_serial = -1;
   bool _battle_after_reveal = false;
   QString _battle_starter;
+  // The turn ribbons pushed and not yet known gone: id to the acting side.
+  QHash<int, QString> _turn_ribbons;
 };

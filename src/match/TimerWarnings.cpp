@@ -16,11 +16,11 @@ QList<TurnTimer*> TimerWarnings::rings() const {
   return out;
 }
 
-void TimerWarnings::sync(const QVariantMap& state, const QString& viewer_team) {
+void TimerWarnings::sync(const QVariantMap& state, const QString& viewer_team, bool live) {
   if (!_reference) return;
   const QList<TurnTimer*> all = rings();
   const QString key = _reference->timers.isEmpty() ? QString() : _reference->deadline();
-  const bool viewers = !key.isEmpty() && TurnTimer::is_viewers(state, viewer_team);
+  const bool viewers = (live || _previewing) && !key.isEmpty() && TurnTimer::is_viewers(state, viewer_team);
   for (TurnTimer* ring : all)
     if (ring->warning_open() && (!viewers || ring->warning_key() != key)) ring->close_warning();
   // Once per deadline: a warning closed with its button does not come back.
@@ -33,8 +33,9 @@ void TimerWarnings::sync(const QVariantMap& state, const QString& viewer_team) {
 }
 
 void TimerWarnings::preview(double seconds, double reveal, const QVariantMap& state, const QString& viewer_team) {
+  _previewing = true;
   for (TurnTimer* ring : rings()) ring->pinned_left = seconds;
-  sync(state, viewer_team);
+  sync(state, viewer_team, false);
   for (TurnTimer* ring : rings()) ring->pinned_reveal = ring->warning_open() ? reveal : -1;
 }
 

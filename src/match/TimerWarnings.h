@@ -22,8 +22,10 @@ public:
   void set_rings(TurnTimer* reference, const QList<TurnTimer*>& others = {});
   QList<TurnTimer*> rings() const;
 
-  // Every frame.
-  void sync(const QVariantMap& state, const QString& viewer_team);
+  // Every frame. `live`: a server runs the timer and will act when it runs
+  // out. Without one (the offline sandbox) nothing readies the player or
+  // skips their turn, so no warning says it will; previews still show one.
+  void sync(const QVariantMap& state, const QString& viewer_team, bool live);
 
   // Previews: every ring's time left pinned to `seconds`, then each open
   // pill pinned to `reveal`; and a preview of the warning closed by its button.
@@ -39,4 +41,5 @@ private:
   QList<QPointer<TurnTimer>> _others;
   QString _warned;
   QStringList _texts;
+  bool _previewing = false;
 };

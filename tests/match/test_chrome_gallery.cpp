@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QPainter>
 #include <QtTest>
 
 #include "board/UnitToken.h"
@@ -15,14 +17,17 @@
 #include "match/BattleLog.h"
 #include "match/Crest.h"
 #include "match/Hud.h"
+#include "match/Main.h"
 #include "match/StackInspector.h"
 #include "match/TurnTimer.h"
 #include "state/GameStateFixture.h"
+#include "state/LocalGameState.h"
 #include "support/TestSupport.h"
 
-// Renders the match chrome into build/gallery/chrome.png: the top bar in its
-// moods, the timer's warning, the battle log with its drawer, the stack
-// inspector over crowded cells, the crest, framed avatars and banners.
+// Renders the match chrome into build/gallery/chrome.png: the top of the real
+// match screen (top bar, crest, opponent's avatar) in its moods, the timer's
+// warning, the battle log with its drawer, the stack inspector over crowded
+// cells, the crest, framed avatars and banners.
 class TestChromeGallery : public QObject {
   Q_OBJECT
 
@@ -41,23 +46,29 @@ class TestChromeGallery : public QObject {
     return GameStateFixture::load_file(":/data/fixtures/" + name + ".json");
   }
 
-  // One top bar with its opponent plate, as the match screen lays them out.
-  static Hud* bar(Control* root, double y, const QVariantMap& state, const QString& viewer, const QString& note,
-                  double note_x = 24) {
-    caption(root, note, {note_x, y});
-    auto* host = new Control(root);
-    host->set_rect({20, y + 24, 1560, 150});
-    auto* hud = new Hud(host);
-    hud->set_anchors_and_offsets_preset(Control::PRESET_TOP_WIDE);
-    hud->set_custom_minimum_size({0, 72});
-    auto* avatar = new AvatarFrame(host);
-    avatar->setObjectName("OpponentAvatar");
-    avatar->set_side(88);
-    avatar->set_position({1560 - 88 - 44, -8});
-    hud->attach_opponent(avatar);
-    hud->live = true;
-    hud->bind_state(state, viewer);
-    return hud;
+  // The top of the match screen as a player sees it, 1600 wide: the top bar,
+  // the crest in its corner and the opponent's avatar.
+  static constexpr int STRIP = 136;
+  struct Top {
+    QImage strip;
+    QString turn;
+    QString timer;
+    bool pill = false;
+  };
+  Top screen_top(const QString& fixture, const QString& viewer, const std::function<void(Main*)>& then = {}) {
+    Viewport view;
+    view.set_canvas_size({1600, 900});
+    auto* main = new Main();
+    main->fixture_path = fixture;
+    main->offline_viewer_team = viewer;
+    view.root()->add_child(main);
+    for (int i = 0; i < 10; ++i) _clock.advance(33);
+    if (then) then(main);
+    for (int i = 0; i < 20; ++i) _clock.advance(33);
+    FrameClock::instance().flush_deferred();
+    Hud* hud = main->hud();
+    return {view.grab_image().copy(0, 0, 1600, STRIP), hud->find_as<Label>("Margin/Row/Turn/Label")->text(),
+            hud->turn_timer()->label_text(), !hud->turn_timer()->pill_rect().isEmpty()};
   }
 
   // A patch of board with one cell lit the way the board lights a crowd, and the
@@ -105,37 +116,39 @@ class TestChromeGallery : public QObject {
 private slots:
   void render_chrome() {
     Viewport view;
-    view.set_canvas_size({1600, 2060});
+    view.set_canvas_size({1600, 2280});
     auto* page = new ColorRect(UiTokens::BG_PAGE, view.root());
     page->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
     Control* root = view.root();
 
-    // ---- Top bars ------------------------------------------------------------
-    const QVariantMap battle = fixture("battle");
-    QVariantMap over = battle;
-    over["phase"] = "game_over";
-    over["winner"] = "blue";
-    over.remove("timers");
-    const QVariantMap prep = fixture("preparation");
-    Hud* own = bar(root, 10, battle, "blue", "Top bar: own turn (battle fixture, blue), the crest in its corner", 152);
-    Hud* theirs = bar(root, 170, battle, "red", "Top bar: the opponent's turn (battle fixture, red)");
-    Hud* warned = bar(root, 290, battle, "blue", "Top bar: turn timer with its warning pill");
-    bar(root, 410, prep, "blue", "Top bar: preparation, the opponent still placing");
-    Hud* ended = bar(root, 530, over, "blue", "Top bar: game over");
-    warned->turn_timer()->pinned_left = 8;
-    warned->turn_timer()->pinned_reveal = 1;
-    warned->turn_timer()->open_warning(TurnTimer::warning_text("turn", 8), "turn:blue");
-    // The crest stands in the screen's corner, the first bar making room for it.
-    own->find_as<MarginContainer>("Margin")->set_margins(132, 0, 0, 0);
-    auto* crest = new Crest(root);
-    crest->set_position({30, 16});
-    // And once more on its own, hovered: lifted, with its glow.
+    // ---- The top of the match screen ------------------------------------------
+    // Drawn from the real screen; pasted in once the rest is grabbed.
+    const QList<std::pair<QString, Top>> tops = {
+        {"Top bar: own turn (battle fixture, blue), the crest in its corner",
+         screen_top(LocalGameState::BATTLE_FIXTURE, "blue")},
+        {"Top bar: the opponent's turn (battle fixture, red)", screen_top(LocalGameState::BATTLE_FIXTURE, "red")},
+        {"Top bar: turn timer with its warning pill",
+         screen_top(LocalGameState::BATTLE_FIXTURE, "blue", [](Main* m) { m->preview_timer(8.0, 1.0); })},
+        {"Top bar: preparation, the opponent still placing", screen_top(LocalGameState::PREPARATION_FIXTURE, "blue")},
+        {"Top bar: game over (ruins fixture, red), under the Victory sheet's veil",
+         screen_top(LocalGameState::RUINS_FIXTURE, "red")},
+    };
+    const int top_step = 24 + STRIP + 12;
+    for (int i = 0; i < tops.size(); ++i) caption(root, tops[i].first, {24, 10.0 + i * top_step});
+    // Everything else stands below the strips.
+    const double below = 10.0 + tops.size() * top_step - 650;
+    auto* rest = new Control(root);
+    rest->set_rect({0, below, 1600, 2060});
+    root = rest;
+    // The crest once more on its own, hovered: lifted, with its glow.
     caption(root, "Crest: at rest and hovered", {1420, 1700});
     auto* still = new Crest(root);
     still->set_position({1420, 1740});
     auto* lifted = new Crest(root);
     lifted->set_position({1420, 1890});
     lifted->set_hover(true);
+
+    const QVariantMap battle = fixture("battle");
 
     // ---- Battle log with its drawer open -----------------------------------------
     caption(root, "Battle log, its full drawer open, a line pinned", {24, 660});
@@ -270,20 +283,26 @@ private slots:
     QCoreApplication::processEvents();
 
     // What each piece shows, before the picture is judged by eye.
-    QCOMPARE(own->find_as<Label>("Margin/Row/Turn/Label")->text(), QString("Your turn"));
-    QCOMPARE(theirs->find_as<Label>("Margin/Row/Turn/Label")->text(), QString("Wren's turn"));
-    QCOMPARE(ended->find_as<Label>("Margin/Row/Turn/Label")->text(), QString("You win"));
-    QCOMPARE(own->turn_timer()->label_text(), QString("56"));
-    QVERIFY(!warned->turn_timer()->pill_rect().isEmpty());
+    QCOMPARE(tops[0].second.turn, QString("Your turn"));
+    QCOMPARE(tops[1].second.turn, QString("Wren's turn"));
+    QCOMPARE(tops[4].second.turn, QString("You win"));
+    QCOMPARE(tops[0].second.timer, QString("56"));
+    QVERIFY(!tops[0].second.pill);
+    QVERIFY(tops[2].second.pill);
     QVERIFY(inspector1->isVisible() && inspector2->isVisible());
     QCOMPARE(inspector2->title_text(), QString("7A · pick a target"));
 
-    const QString out = test_support::binary_dir() + "/gallery/chrome.png";
-    QVERIFY(view.grab_png(out));
-    const QImage shot(out);
-    QCOMPARE(shot.size(), QSize(1600, 2060));
+    QImage shot = view.grab_image();
+    QCOMPARE(shot.size(), QSize(1600, 2280));
+    {
+      QPainter p(&shot);
+      for (int i = 0; i < tops.size(); ++i) p.drawImage(0, 10 + i * top_step + 24, tops[i].second.strip);
+    }
+    const QString dir = test_support::binary_dir() + "/gallery";
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(shot.save(dir + "/chrome.png"));
     // The top bar is drawn in its own colour, not the page's.
-    QCOMPARE(shot.pixelColor(700, 10 + 24 + 20), UiTokens::BG_BAR);
+    QCOMPARE(shot.pixelColor(1000, 10 + 24 + 14), UiTokens::BG_BAR);
   }
 };
 

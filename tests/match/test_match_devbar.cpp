@@ -125,6 +125,31 @@ private slots:
     QVERIFY(!s.client.auto_ready);
   }
 
+  // A lobby record the client takes while it follows no game, and the lobby
+  // cleared when the live side is dropped, both say "lobby changed" with no
+  // game id: the id the player typed into the bar (or the bar showed) stays.
+  void a_lobby_change_without_a_game_id_keeps_the_bars_game_id() {
+    Screen s({"--debug"});
+    QVERIFY(s.click("Margin/Rows/Live/GameId"));
+    s.ui.type("g77");
+    QCOMPARE(s.main->debug_bar()->game_id_text(), QString("g77"));
+    QSignalSpy changed(&s.client, &GameClient::lobby_changed);
+    H::open_namespace(s.client);
+    H::server_event(s.client, "lobby_state", QVariantMap{{"game_id", "g5"}, {"status", "waiting"}});
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(s.client.game_id().isEmpty());
+    QCOMPARE(s.main->debug_bar()->game_id_text(), QString("g77"));
+    s.client.disconnect_live();
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(s.main->debug_bar()->game_id_text(), QString("g77"));
+    // A lobby of the game the client follows still shows that game's id.
+    H::hold_game(s.client, "g9");
+    H::open_namespace(s.client);
+    H::server_event(s.client, "lobby_state", QVariantMap{{"game_id", "g9"}, {"status", "waiting"}});
+    QCOMPARE(changed.size(), 3);
+    QCOMPARE(s.main->debug_bar()->game_id_text(), QString("g9"));
+  }
+
   void test_error_goes_through_the_log() {
     Screen s;
     LogCapture log;

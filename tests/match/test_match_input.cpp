@@ -13,6 +13,7 @@
 #include "board/BoardView.h"
 #include "core/FrameClock.h"
 #include "core/Rec.h"
+#include "engine/Label.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/Parchment.h"
@@ -27,9 +28,12 @@
 #include "match/PhaseFlow.h"
 #include "match/RevealFlow.h"
 #include "match/Selection.h"
+#include "match/TurnTimer.h"
+#include "net/GameClient.h"
 #include "state/CardView.h"
 #include "state/LocalGameState.h"
 #include "state/MatchStateView.h"
+#include "support/LiveHarness.h"
 #include "support/LogCapture.h"
 #include "support/MemorySettings.h"
 #include "support/TestSupport.h"
@@ -66,9 +70,11 @@ struct Screen {
   Main* main = nullptr;
   int menus = 0;
   // `count_menus` puts a counter in place of the screen's own menu.
-  explicit Screen(const QSize& size = {1600, 900}, bool count_menus = true, QString fixture = battle_fixture())
+  explicit Screen(const QSize& size = {1600, 900}, bool count_menus = true, QString fixture = battle_fixture(),
+                  GameClient* client = nullptr)
       : ui(size) {
     main = new Main();
+    if (client) main->client = client;
     main->live_flags = false;
     main->fixture_path = fixture;
     if (count_menus) main->hooks.menu_requested = [this] { ++menus; };
@@ -253,6 +259,82 @@ private slots:
     QCOMPARE(s.main->input()->banner_syncs() - before, s.main->phases()->tick()->runs() - ticks);
     QVERIFY(s.main->phases()->tick()->runs() - ticks >= 5);
     QVERIFY(s.main->phases()->tick()->has_step(FrameTick::TIMER_WARNING));
+  }
+
+  // Offline no server runs the packaged timers: nothing will ready the player
+  // or skip their turn, so no warning pill says it will, and the turn line
+  // stays in view while the ring runs down to 0.
+  void offline_the_timer_runs_out_without_a_warning_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("preparation") << LocalGameState::PREPARATION_FIXTURE;
+    QTest::newRow("battle") << LocalGameState::BATTLE_FIXTURE;
+  }
+  void offline_the_timer_runs_out_without_a_warning() {
+    QFETCH(QString, fixture);
+    Screen s({1600, 900}, true, fixture);
+    TurnTimer* ring = s.main->hud()->turn_timer();
+    QVERIFY(ring->isVisible());
+    auto* turn = s.main->find_as<Control>("Layout/Hud/Margin/Row/Turn");
+    bool counted_down = false;
+    for (int i = 0; i < 400; ++i) {
+      s.ui.frame(250);
+      counted_down |= ring->label_text() == "0";
+      QVERIFY2(!ring->warning_open(), qPrintable(QStringLiteral("a warning at %1 s left").arg(ring->label_text())));
+      QVERIFY(ring->pill_rect().isEmpty());
+      QCOMPARE(turn->modulate().alphaF(), 1.0);
+    }
+    QVERIFY(counted_down);
+    QVERIFY(s.main->timer_warnings.isEmpty());
+  }
+
+  // Seated live, the viewer's timer warns: the pill slides out of the ring
+  // over the turn line, which is gone before the pill's edge reaches it, and
+  // back once the pill has closed again.
+  void the_warning_pill_never_draws_over_the_turn_line_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("battle, 1920x1080") << "battle" << QSize(1920, 1080);
+    QTest::newRow("battle, 1280x720") << "battle" << QSize(1280, 720);
+    QTest::newRow("preparation, 1600x900") << "preparation" << QSize(1600, 900);
+  }
+  void the_warning_pill_never_draws_over_the_turn_line() {
+    QFETCH(QString, fixture);
+    QFETCH(QSize, size);
+    GameClient client;
+    Screen s(size, true, LocalGameState::BATTLE_FIXTURE, &client);
+    QFile file(test_support::source_dir() + "/data/fixtures/" + fixture + ".json");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVariantMap state = Rec::parse_object(file.readAll());
+    state.insert("state_version", 100);
+    LiveHarness::join(client, "g1", "blue", state);
+    QVERIFY(s.main->live_seat());
+    TurnTimer* ring = s.main->hud()->turn_timer();
+    auto* line = s.main->find_as<Label>("Layout/Hud/Margin/Row/Turn/Label");
+    // Empty while the two do not meet on screen, else what the player sees.
+    const auto clash = [&]() -> QString {
+      const QRectF pill = ring->pill_rect();
+      const QRectF turn = s.main->find_as<Control>("Layout/Hud/Margin/Row/Turn")->global_rect();
+      if (pill.isEmpty() || pill.right() <= turn.left() || line->effectiveOpacity() == 0.0) return {};
+      return QStringLiteral("the turn line at opacity %1 under a pill %2 px in")
+          .arg(line->effectiveOpacity())
+          .arg(pill.right() - turn.left());
+    };
+    for (int i = 0; i < 400 && !ring->warning_open(); ++i) s.ui.frame(250);
+    QVERIFY(ring->warning_open());
+    for (int i = 0; i < 40; ++i) {
+      s.ui.frame(16);
+      QVERIFY2(clash().isEmpty(), qPrintable(clash()));
+    }
+    QVERIFY(!ring->pill_rect().isEmpty());
+    QCOMPARE(line->effectiveOpacity(), 0.0);
+    // Closed with its button: the line comes back only as the pill goes.
+    QVERIFY(s.ui.click(ring->find_as<Control>("Pill/Close")));
+    for (int i = 0; i < 40; ++i) {
+      s.ui.frame(16);
+      QVERIFY2(clash().isEmpty(), qPrintable(clash()));
+    }
+    QVERIFY(ring->pill_rect().isEmpty());
+    QCOMPARE(line->effectiveOpacity(), 1.0);
   }
 
   void gallery_of_the_banner_and_the_timer_warning() {

@@ -2,9 +2,15 @@
 
 #include "board/BoardView.h"
 #include "core/FrameClock.h"
+#include "engine/Label.h"
+#include "foundation/settings/SettingsStore.h"
+#include "match/Crest.h"
 #include "match/DebugBar.h"
+#include "match/Hud.h"
 #include "match/Main.h"
 #include "panels/ContextPanel.h"
+#include "state/LocalGameState.h"
+#include "support/MemorySettings.h"
 #include "support/TestViewport.h"
 
 // The match screen's scene: every node by its path, the stacking order of
@@ -23,7 +29,12 @@ class TestMatchScene : public QObject {
     }
   };
 
+  SettingsStore* _store = nullptr;
+
 private slots:
+  void initTestCase() { _store = test_support::open_memory_settings(); }
+  void cleanupTestCase() { delete _store; }
+
   void nodes_by_path() {
     Screen s;
     const QStringList paths = {"Background",
@@ -93,6 +104,41 @@ private slots:
     QCOMPARE(s.main->viewer_team(), QString("blue"));
     QVERIFY(!s.main->live_seat());
     QCOMPARE(s.main->context_panel()->showing(), QString("hand"));
+  }
+
+  // The crest stands over the top bar's left end; the bar's round caption and
+  // number start right of it, at every window size and text size.
+  void the_round_number_stands_clear_of_the_crest_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("text_size");
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 100;
+    QTest::newRow("1280x720") << QSize(1280, 720) << 100;
+    QTest::newRow("1280x720, text 130 %") << QSize(1280, 720) << 130;
+  }
+  void the_round_number_stands_clear_of_the_crest() {
+    QFETCH(QSize, size);
+    QFETCH(int, text_size);
+    Screen s([](Main* m) { m->fixture_path = LocalGameState::BATTLE_FIXTURE; });
+    s.ui->set_canvas_size(size);
+    _store->set_value("text_size", text_size);
+    s.ui.frames(3);
+    auto* crest = s.main->find_as<Control>("Crest");
+    auto* caption = s.main->find_as<Label>("Layout/Hud/Margin/Row/RoundBox/Caption");
+    auto* value = s.main->find_as<Label>("Layout/Hud/Margin/Row/RoundBox/Value");
+    QVERIFY(crest && caption && value);
+    QVERIFY(crest->isVisible() && value->isVisible());
+    QCOMPARE(value->text(), QString("2"));
+    const QRectF crest_at = crest->global_rect();
+    for (const Label* label : {caption, value}) {
+      const QRectF at = label->global_rect();
+      QVERIFY2(at.left() >= crest_at.right(), qPrintable(QStringLiteral("%1 starts at %2, the crest ends at %3")
+                                                             .arg(label->objectName())
+                                                             .arg(at.left())
+                                                             .arg(crest_at.right())));
+      QVERIFY(at.width() > 0);
+      QVERIFY(s.main->hud()->global_rect().contains(at));
+    }
+    _store->set_value("text_size", 100);
   }
 
   void a_missing_fixture_shows_an_empty_board() {

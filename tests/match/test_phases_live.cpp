@@ -9,14 +9,19 @@
 #include "engine/Button.h"
 #include "engine/Viewport.h"
 #include "foundation/notify/Notifications.h"
+#include "foundation/uikit/Parchment.h"
 #include "match/GameOverFlow.h"
 #include "match/Main.h"
+#include "match/MatchOverlays.h"
 #include "match/MatchPhases.h"
 #include "match/PhaseFlow.h"
 #include "net/GameClient.h"
+#include "panels/GameOverPanel.h"
 #include "panels/HandCard.h"
 #include "panels/HandPanel.h"
+#include "panels/MenuPanel.h"
 #include "panels/PlayerBanner.h"
+#include "panels/ResignPanel.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
@@ -238,6 +243,75 @@ private slots:
     }
     qInfo("Match over after %d phases; %d ribbons; %lld actions sent; %d joins", int(phases.size()),
           int(ribbons.shown.size()), qlonglong(sent.size()), client.join_serial());
+  }
+
+  // Resigning from the crest's menu ends the match on the server: the Defeat
+  // sheet comes up and stays, however long the player reads it, and the
+  // match is left only through the sheet's own button.
+  void resigning_shows_the_defeat_sheet_until_the_player_leaves_it() {
+    _server.control("bot_step", {{"ms", 10}});
+    TestViewport ui({1600, 900});
+    GameClient client;
+    client.host = _server.host();
+    client.use_token(_server.new_guest().value("token").toString());
+    const QString id = QCoro::waitFor(client.start_bot_game("easy"));
+    QVERIFY(!id.isEmpty());
+    QCoro::waitFor(client.resume(id));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          ui.frame(16);
+          return client.is_joined();
+        },
+        10000));
+    auto* main = new Main();
+    main->client = &client;
+    main->live_flags = false;
+    ui.root()->add_child(main);
+    QSignalSpy left(main, &Main::match_left);
+    const auto frames_until = [&](const std::function<bool()>& done) {
+      return QTest::qWaitFor(
+          [&] {
+            ui.frame(16);
+            return done();
+          },
+          10000);
+    };
+    QVERIFY(frames_until([&] { return Rec::text(main->bound_state(), "phase") == "preparation"; }));
+
+    MatchOverlays* overlays = main->phases()->flow()->overlays();
+    QVERIFY(ui.click(main->find_as<Control>("Crest")));
+    QVERIFY(frames_until([&] { return overlays->menu_open() && overlays->menu_panel(); }));
+    ui.frames(30);
+    QVERIFY(ui.click(overlays->menu_panel()->button("Resign")));
+    ResignPanel* ask = nullptr;
+    QVERIFY(frames_until([&] {
+      ask = qobject_cast<ResignPanel*>(main->notifications()->parchment()->content());
+      return ask && ask->objectName() == "ResignConfirm" && ask->isVisible();
+    }));
+    ui.frames(30);
+    QVERIFY(ui.click(ask->resign_button()));
+
+    GameOverFlow* game_over = main->phases()->flow()->game_over();
+    QVERIFY(frames_until([&] { return game_over->open() || !left.isEmpty(); }));
+    QCOMPARE(left.size(), 0);
+    QCOMPARE(game_over->panel()->outcome_shown(), QString("defeat"));
+    // Ten seconds on screen, with the network's answers let in now and then:
+    // the sheet is still up.
+    for (int i = 0; i < 600; ++i) {
+      ui.frame(16);
+      if (i % 60 == 0) QTest::qWait(50);
+    }
+    QCOMPARE(left.size(), 0);
+    QVERIFY(client.is_joined());
+    QVERIFY(game_over->open());
+    QCOMPARE(main->notifications()->current_id(), game_over->panel_id());
+    QCOMPARE(main->notifications()->current_text(), QString("Defeat"));
+
+    // The sheet's Main menu leaves the match.
+    QVERIFY(ui.click(game_over->panel()->back_button()));
+    QVERIFY(frames_until([&] { return !left.isEmpty(); }));
+    QCOMPARE(left.size(), 1);
+    QVERIFY(!client.is_joined());
   }
 };
 

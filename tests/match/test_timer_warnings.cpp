@@ -53,7 +53,7 @@ struct Screen {
   void run(qint64 ms) {
     for (qint64 t = 0; t < ms; t += 100) {
       ui.frame(100);
-      warnings.sync(state, "blue");
+      warnings.sync(state, "blue", true);
     }
   }
 };
