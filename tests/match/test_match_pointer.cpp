@@ -124,6 +124,8 @@ struct Screen {
   }
 };
 
+QList<LogRecord> requests(const LogCapture& log) { return log.events(DropActions::REQUEST_EVENT); }
+
 }  // namespace
 
 class TestMatchPointer : public QObject {
@@ -193,6 +195,50 @@ private slots:
     hover->unpin();
     QCOMPARE(hover->pinned_to(), nullptr);
     QVERIFY(!hover->card_visible());
+  }
+
+  // ---- Long presses on units -------------------------------------------------------------
+
+  void the_lift_after_a_long_press_on_a_unit_is_no_tap_data() {
+    QTest::addColumn<QString>("selected");  // picked by a click first, "" for none
+    QTest::addColumn<bool>("attack");       // attack mode armed on it
+    QTest::addColumn<QString>("pressed");
+    QTest::newRow("idle board, own unit") << "" << false << "b2";
+    QTest::newRow("attack mode, the enemy target") << "b1" << true << "r1";
+  }
+  void the_lift_after_a_long_press_on_a_unit_is_no_tap() {
+    QFETCH(QString, selected);
+    QFETCH(bool, attack);
+    QFETCH(QString, pressed);
+    // r1 stands alone with the tower on 5B here, so its press opens no popover.
+    QVariantMap state = board_state("battle");
+    QVariantList list = state.value("cards").toList();
+    list.removeLast();
+    list.removeLast();
+    state["cards"] = list;
+    Screen s(state);
+    QVERIFY(s.main->long_press()->enabled);
+    if (!selected.isEmpty()) s.click(s.token_at(selected));
+    QCOMPARE(s.pick()->selected_card_id(), selected);
+    if (attack) {
+      s.ui.press(Qt::Key_A);
+      QVERIFY(s.pick()->attacking());
+    }
+    LogCapture log;
+    const QPointF at = s.token_at(pressed);
+    QVERIFY(!at.isNull());
+    s.ui->push_pointer(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, true);
+    s.ui.frame(LongPress::HOLD_MS + 16);
+    QVERIFY(LongPress::claimed());
+    s.ui->push_pointer(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, true);
+    s.ui.frame();
+    QCOMPARE(s.pick()->selected_card_id(), selected);
+    QVERIFY(requests(log).isEmpty());
+    // The next plain tap on the unit picks it again as usual.
+    s.ui->push_pointer(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, true);
+    s.ui->push_pointer(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, true);
+    s.ui.frame();
+    QCOMPARE(s.pick()->selected_card_id(), pressed);
   }
 };
 
