@@ -240,6 +240,32 @@ private slots:
     s.ui.frame();
     QCOMPARE(s.pick()->selected_card_id(), pressed);
   }
+
+  // ---- The cancel key with the popover open ----------------------------------------------
+
+  void the_cancel_key_closes_the_popover_and_nothing_else_data() {
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("a unit selected") << "b1";
+    QTest::newRow("nothing selected") << "";
+  }
+  void the_cancel_key_closes_the_popover_and_nothing_else() {
+    QFETCH(QString, selected);
+    Screen s(board_state("battle"));
+    if (!selected.isEmpty()) s.click(s.token_at(selected));
+    QCOMPARE(s.pick()->selected_card_id(), selected);
+    s.click(s.ground(5, "B"));
+    QVERIFY(s.pop()->is_open_on(5, "B"));
+    s.ui.press(Qt::Key_Escape);
+    s.ui.frame();
+    QVERIFY(!s.pop()->isVisible());
+    QCOMPARE(s.pick()->selected_card_id(), selected);
+    QCOMPARE(s.menus, 0);
+    // The next press goes on down the chain.
+    s.ui.press(Qt::Key_Escape);
+    s.ui.frame();
+    QCOMPARE(s.pick()->selected_card_id(), QString());
+    QCOMPARE(s.menus, selected.isEmpty() ? 1 : 0);
+  }
 };
 
 QTEST_MAIN(TestMatchPointer)
