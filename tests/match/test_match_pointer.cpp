@@ -266,6 +266,42 @@ private slots:
     QCOMPARE(s.pick()->selected_card_id(), QString());
     QCOMPARE(s.menus, selected.isEmpty() ? 1 : 0);
   }
+
+  // ---- Presses on a crowded cell ---------------------------------------------------------
+
+  void a_crowded_cell_opens_on_the_first_press_after_data() {
+    QTest::addColumn<QString>("phase");
+    QTest::newRow("a move") << "battle";
+    QTest::newRow("a click placement") << "preparation";
+  }
+  void a_crowded_cell_opens_on_the_first_press_after() {
+    QFETCH(QString, phase);
+    Screen s(board_state(phase));
+    LogCapture log;
+    if (phase == "battle") {
+      s.click(s.token_at("b1"));
+      s.ui.press(Qt::Key_M);
+      QCOMPARE(s.pick()->move_card_id(), QString("b1"));
+      s.click(s.ground(4, "B"));
+      QCOMPARE(requests(log).size(), 1);
+      QCOMPARE(requests(log)[0].value("action_type").toString(), QString("move_card"));
+    } else {
+      QVERIFY(s.ui.click(s.main->hand()->card_for("knight")));
+      s.ui.frame();
+      QCOMPARE(s.pick()->place_type(), QString("knight"));
+      s.click(s.ground(1, "A"));
+      QCOMPARE(requests(log).size(), 1);
+      QCOMPARE(requests(log)[0].value("action_type").toString(), QString("place_card"));
+      // Clicking the armed card again puts it down.
+      QVERIFY(s.ui.click(s.main->hand()->card_for("knight")));
+      s.ui.frame();
+      QCOMPARE(s.pick()->place_type(), QString());
+    }
+    QVERIFY(!s.pop()->isVisible());
+    s.click(s.ground(5, "B"));
+    QVERIFY(s.pop()->is_open_on(5, "B"));
+    QCOMPARE(requests(log).size(), 1);
+  }
 };
 
 QTEST_MAIN(TestMatchPointer)
