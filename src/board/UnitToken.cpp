@@ -14,6 +14,7 @@
 #include "engine/Label.h"
 #include "engine/Panel.h"
 #include "engine/TextureRect.h"
+#include "foundation/uikit/LongPress.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace {
@@ -348,8 +349,9 @@ void UnitToken::gui_input(QEvent* event) {
     _pressing = true;
     _dragged = false;
   } else {
-    const bool claimed = press_claimed && press_claimed();
-    if (_pressing && !_dragged && !claimed) select();
+    // The lift that ends a long press is no tap: it neither selects nor,
+    // in attack mode, picks the target.
+    if (_pressing && !_dragged && !LongPress::claimed()) select();
     _pressing = false;
     _dragged = false;
   }

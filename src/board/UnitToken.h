@@ -7,8 +7,6 @@
 #include <QSizeF>
 #include <QVariantMap>
 
-#include <functional>
-
 #include "board/AtlasTexture.h"
 #include "board/BoardHosts.h"
 #include "engine/Control.h"
@@ -52,9 +50,6 @@ public:
 
   // With it off no token draws a base; all stand on shadows.
   static inline bool show_bases = true;
-  // Whether the touch that ends in this release was taken by a long press; a
-  // token then does not select. Wired by whoever owns the long-press detector.
-  static inline std::function<bool()> press_claimed;
 
   explicit UnitToken(QGraphicsItem* parent = nullptr);
   ~UnitToken() override;

@@ -56,6 +56,9 @@ void InputRouter::attach(Viewport* viewport) {
   if (!viewport) return;
   viewport->graphics_scene()->installEventFilter(this);
   connect(viewport, &Viewport::unhandled_key, this, [this](QKeyEvent* event) {
+    // Another late listener may have taken the key first (the stack popover
+    // closes on the cancel key): that press is spent and backs out nothing else.
+    if (event->isAccepted()) return;
     if (late(event)) event->accept();
   });
   DragDrop& drags = DragDrop::instance();

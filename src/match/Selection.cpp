@@ -1,6 +1,7 @@
 #include "match/Selection.h"
 
 #include "board/BoardView.h"
+#include "core/FrameClock.h"
 #include "core/Rec.h"
 #include "match/DebugBar.h"
 #include "match/DropActions.h"
@@ -158,16 +159,26 @@ void Selection::commit_attack(const QString& target_id, const QString& team) {
   _screen->send_action(DropActions::ATTACK, {{MatchKeys::ATTACKER_ID, attacker}, {MatchKeys::TARGET_ID, target_id}});
 }
 
+void Selection::swallow_stack_of_this_press() {
+  _suppress_stack = true;
+  // The board raises a crowd's stack request while it handles this same
+  // press, if the cell is crowded at all; by the end of the frame the press
+  // is over, and a flag left up would eat the next press on a crowded cell.
+  FrameClock::instance().defer(_screen, [this] { _suppress_stack = false; });
+}
+
 void Selection::on_cell_pressed(int lane, const QString& column, int button) {
+  // Each press swallows at most its own stack request, never a later one.
+  _suppress_stack = false;
   const QVariantMap& state = _screen->bound_state();
   const bool left = button == int(Qt::LeftButton);
   if (left && is_move_cell(state, lane, column)) {
-    _suppress_stack = true;
+    swallow_stack_of_this_press();
     commit_move(lane, column);
     return;
   }
   if (left && !_place_type.isEmpty() && !_attacking && phase_of(state) == MatchStateView::PREPARATION) {
-    _suppress_stack = true;
+    swallow_stack_of_this_press();
     place_at(lane, column);
     return;
   }

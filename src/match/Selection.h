@@ -104,6 +104,8 @@ public:
   bool take_suppress_stack();
 
 private:
+  // Sets the one-press swallow, dropped again once the press is handled.
+  void swallow_stack_of_this_press();
   void select(const QString& card_id, const QString& team);
   void pick_attack_card(const QString& card_id, const QString& team);
   void rebind();

@@ -40,7 +40,9 @@ public:
   void set_inert(bool on);
   void set_selected(bool on);
   // {"kind": "hidden"} for a face-down card, else {"kind": "hand", "team", "card_type"}.
-  QVariantMap hover_subject() const;
+  // Invokable: the hover card finds it through the meta-object, as on every
+  // control that is not a board piece.
+  Q_INVOKABLE QVariantMap hover_subject() const;
   QString card_type() const { return _type; }
 
   QString team() const { return _team; }

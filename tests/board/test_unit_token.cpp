@@ -11,9 +11,11 @@
 #include "board/StateBadge.h"
 #include "board/TinySwordsPack.h"
 #include "board/UnitToken.h"
+#include "core/Clock.h"
 #include "engine/DragDrop.h"
 #include "engine/TextureRect.h"
 #include "engine/Viewport.h"
+#include "foundation/uikit/LongPress.h"
 
 namespace {
 
@@ -100,7 +102,6 @@ class TestUnitToken : public QObject {
 private slots:
   void cleanup() {
     UnitToken::show_bases = true;
-    UnitToken::press_claimed = nullptr;
     DragDrop::instance().cancel();
   }
 
@@ -343,12 +344,18 @@ void TestUnitToken::press_drag_release_selects_nothing() {
 
 void TestUnitToken::long_press_release_selects_nothing() {
   Scene s(card("knight", "blue"));
-  UnitToken::press_claimed = [] { return true; };
-  s.press(s.middle());
-  s.release(s.middle());
+  auto* detector = new LongPress(&s.view);
+  detector->enabled = true;
+  // A finger goes down on the token and stays still until the long press fires.
+  s.view.push_pointer(QEvent::MouseButtonPress, s.middle(), Qt::LeftButton, Qt::LeftButton, true);
+  detector->tick(Clock::now() + LongPress::HOLD_MS);
+  QVERIFY(LongPress::claimed());
+  // Its lift selects nothing.
+  s.view.push_pointer(QEvent::MouseButtonRelease, s.middle(), Qt::LeftButton, Qt::NoButton, true);
   QVERIFY(s.cell->selected.isEmpty());
-  UnitToken::press_claimed = [] { return false; };
+  // The next press ends the claim, and its release selects.
   s.press(s.middle());
+  QVERIFY(!LongPress::claimed());
   s.release(s.middle());
   QCOMPARE(s.cell->selected.size(), 1);
 }

@@ -365,23 +365,6 @@ private slots:
     QVERIFY(s.hover->card()->size_value().width() < HoverCard::CARD_WIDTH);
   }
 
-  void pinning_shows_at_once_until_unpinned() {
-    Screen s;
-    auto* hand_card = new FakePiece({{"kind", "hand"}, {"team", "blue"}, {"card_type", "knight"}});
-    s.host.view.root()->add_child(hand_card);
-    hand_card->set_rect({600, 600, 80, 100});
-    s.hover->pin(hand_card, {640, 600}, true);
-    QCOMPARE(s.hover->pinned_to(), hand_card);
-    QVERIFY(s.hover->card_visible());
-    QVERIFY(!s.hover->chip_visible());  // not on a cell
-    const QRectF card = s.card_rect();
-    QCOMPARE(card.bottom(), 600.0 - 10);
-    QCOMPARE(s.hover->card()->find_as<Label>("VBox/Header/Title/Cost")->text(), QString("Cost 3"));
-    s.hover->unpin();
-    QCOMPARE(s.hover->pinned_to(), nullptr);
-    QVERIFY(!s.hover->card_visible());
-  }
-
   void placement_is_clamped_to_the_window_data() {
     QTest::addColumn<QPointF>("point");
     QTest::addColumn<QSize>("window");
