@@ -169,6 +169,8 @@ private slots:
 
   void flights_to_a_fake_target_source();
   void flights_in_the_match_screen_host();
+  void cards_go_in_the_state_order_data();
+  void cards_go_in_the_state_order();
 
   void reveal_order_is_stable_data();
   void reveal_order_is_stable();
@@ -548,6 +550,60 @@ void TestMotionPlayback::flights_in_the_match_screen_host() {
   m.board->cut_motion();
   QVERIFY(m.board->flight_layer()->child_controls().isEmpty());
   QVERIFY(!m.board->play_flight({"nobody"}, nullptr));
+}
+
+void TestMotionPlayback::cards_go_in_the_state_order_data() {
+  QTest::addColumn<QStringList>("ids");  // as the state lists them
+  QTest::newRow("numbered ids") << QStringList({"blue-9", "blue-10", "blue-11"});
+  QTest::newRow("against the alphabet") << QStringList({"c", "a", "b"});
+}
+
+// Ids name cards, they do not rank them: the cards of a cell fly home at
+// round end, and show their losses, in the order the state lists them.
+void TestMotionPlayback::cards_go_in_the_state_order() {
+  QFETCH(QStringList, ids);
+  MotionStage m;
+  QVariantList standing, hurt;
+  for (int i = 0; i < ids.size(); ++i) {
+    standing << unit(ids[i], "blue", 4, "B");
+    hurt << unit(ids[i], "blue", 4, "B", {{"current_health", 4 - i}});
+  }
+  // Losses with no beat all show at once, one number per card.
+  QVERIFY(m.play(state(standing), state(hurt)));
+  m.board->pin_motion_clock(0.1);
+  QCOMPARE(m.board->motion_numbers(), QStringList({"-1", "-2", "-3"}));
+  QStringList shown;
+  for (Control* n : m.fx("Number")) shown << qobject_cast<Label*>(n)->text();
+  QCOMPARE(shown, QStringList({"-1", "-2", "-3"}));
+  m.board->cut_motion();
+  m.board->pin_motion_clock(-1);
+
+  // The round ends: the cell's cards fly back one after another.
+  QVariantMap after = state({});
+  after.insert("battle_logs", QVariantList{QVariantMap{{"kind", "round_end"}, {"cells", QVariantList{cell(4, "B")}}}});
+  m.show(state(standing));
+  m.show(after);
+  const QStringList flying =
+      BoardView::flight_cards(BoardView::motion_picture(state(standing)), BoardView::motion_picture(after), after, 0);
+  QCOMPARE(flying, ids);
+  QVERIFY(m.board->play_flight(flying, nullptr));
+  QStringList order;
+  double last = -1;
+  for (const QVariant& raw : m.board->motion_flights()) {
+    const QVariantMap flight = raw.toMap();
+    QVERIFY(flight["start"].toDouble() > last);
+    last = flight["start"].toDouble();
+    order << flight["card_id"].toString();
+  }
+  QCOMPARE(order, ids);
+  // As the state's last card lifts off, its first is already on its way.
+  QHash<QString, QRectF> home;
+  for (const BoardView::MotionMark& mark : m.board->motion_marks()) home.insert(mark.card_id, mark.rect);
+  m.board->pin_motion_clock(last);
+  QVERIFY(m.copy(ids[0])->global_rect().top() < home.value(ids[0]).top() - 1);
+  QVERIFY(near(m.copy(ids[2])->global_rect().top(), home.value(ids[2]).top()));
+  m.board->cut_motion();
+  m.board->pin_motion_clock(-1);
 }
 
 void TestMotionPlayback::reveal_order_is_stable_data() {
