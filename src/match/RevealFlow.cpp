@@ -72,6 +72,10 @@ QString RevealFlow::subline(const QVariantMap& state) {
 void RevealFlow::sync_prep(const QVariantMap& state) {
   const int serial = _host->join_serial();
   if (serial != _prep_serial) {
+    // An acknowledgement sent just before the socket died may never have
+    // reached the server: a new join that still finds the reveal waiting
+    // sends it again instead of leaving the match to the server's fallback.
+    if (*_ack_sent == ACK_MEMORY) _ack_sent->clear();
     _prep_serial = serial;
     _have_prep = false;
     _prep_cards.clear();

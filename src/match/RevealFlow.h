@@ -16,8 +16,9 @@ class PhaseRibbons;
 // scene on the board, in an order seeded by the game and round, under a
 // "Reveal" ribbon that lists the cards sent back; a click anywhere skips it.
 // When the scene ends, or when none can play, "reveal_phase_complete" goes out
-// once per reveal. The board rows of the preparation are kept per join, so a
-// rejoin plays no stale scene.
+// once per reveal, and once more after a rejoin that finds the reveal still
+// waiting (the first may have died with the socket). The board rows of the
+// preparation are kept per join, so a rejoin plays no stale scene.
 //
 //   reveal->sync_prep(state);                      // every phase step
 //   if (phase == "reveal") reveal->open(state);

@@ -42,6 +42,7 @@ class TestIslandGallery : public QObject {
 private slots:
   void title_island();
   void the_same_seed_renders_the_same_island();
+  void the_sea_past_the_foam_is_plain_water();
   void foam_drawn_in_parts_looks_whole();
   void ruins_island();
   void tower_chain_filmstrip();
@@ -66,6 +67,33 @@ void TestIslandGallery::the_same_seed_renders_the_same_island() {
   const QImage b = title_render();
   QCOMPARE(hash_of(a), hash_of(b));
   QCOMPARE(a, b);
+}
+
+void TestIslandGallery::the_sea_past_the_foam_is_plain_water() {
+  // The foam hugs the shore: a little way out, left, right and below the
+  // island (where no tree or roof stands out over the sea), the sea is
+  // plain water at every moment of the foam's loop.
+  IslandStage stage({1920, 1080});
+  stage.bind(IslandStage::fixture("title"));
+  stage.settle_now();
+  const QRect island(192, 252, 1536, 576);
+  constexpr int OUT = 24;  // past the foam's band
+  const QColor water = UiTokens::WATER;
+  const QList<QRect> sea{
+      QRect(0, island.top(), island.left() - OUT, island.height()),
+      QRect(island.right() + 1 + OUT, island.top(), 1920 - island.right() - 1 - OUT, island.height()),
+      QRect(0, island.bottom() + 1 + OUT, 1920, 1080 - island.bottom() - 1 - OUT)};
+  // The loop is 16 frames at 8 a second; one look per frame.
+  for (int frame = 0; frame < 16; ++frame) {
+    const QImage shot = stage.ui->grab_image();
+    int marked = 0;
+    for (const QRect& r : sea)
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+          if (shot.pixelColor(x, y) != water) ++marked;
+    QVERIFY2(marked == 0, qPrintable(QStringLiteral("frame %1: %2 pixels").arg(frame).arg(marked)));
+    stage.ui.frame(128);
+  }
 }
 
 void TestIslandGallery::foam_drawn_in_parts_looks_whole() {

@@ -1,9 +1,10 @@
 // Filmstrips of the board's animations for a person to look at:
 // build/gallery/motion.png, one attack that kills its target sampled at eight
 // times (the lunge, the hit with its flash and number, the fall and the
-// sweep), and build/gallery/reveal.png, a reveal at five times (ghosts, the
-// puffs one after another, a bluff fading, the scene over). The checks are
-// what a player must see in those frames.
+// sweep); build/gallery/motion-overkill.png, a blow bigger than a tower's
+// health at four times; and build/gallery/reveal.png, a reveal at five times
+// (ghosts, the puffs one after another, a bluff fading, the scene over). The
+// checks are what a player must see in those frames.
 
 #include <QPainter>
 #include <QtTest>
@@ -107,6 +108,43 @@ private slots:
     };
     QVERIFY(frames[0] != frames[2]);
     QVERIFY(redness(frames[0]) > redness(frames[7]));
+    board->pin_motion_clock(-1);
+    board->cut_motion();
+  }
+
+  void an_overkill_on_a_tower() {
+    // A blow of 5 on a tower with 3 health left: the dial reads 3 until the
+    // hit and empties at it, and the only number is the blow.
+    IslandStage stage;
+    BoardTerracesView* board = stage.board;
+    const QVariantMap a = unit("a", "blue", 6, "B");
+    auto tower_with = [](int hp) { return with(tower("red", 7, "B"), {{"current_health", hp}}); };
+    const QVariantMap before = state({a}, {{"structures", QVariantMap{{"t", tower_with(3)}}}});
+    QVariantMap after = state({a}, {{"structures", QVariantMap{{"t", tower_with(0)}}}});
+    after.insert("battle_logs", QVariantList{QVariantMap{{"kind", "attack"},
+                                                         {"team", "blue"},
+                                                         {"cells", QVariantList{cell(6, "B"), cell(7, "B")}},
+                                                         {"card_ids", QVariantList{"a", QVariant::fromValue(nullptr)}},
+                                                         {"amount", 5}}});
+    board->bind_state(before);
+    board->settle_structures(false);
+    const QVariantMap old = BoardView::motion_picture(before);
+    board->bind_state(after);
+    QVERIFY(board->play_motion(BoardView::motion_changes(old, BoardView::motion_picture(after)), "blue",
+                               BoardView::story_beats(after, 0)));
+    board->settle_structures(true, board->motion_beats_end());
+    const QRectF pair = board->cell_global_rect(6, "B").united(board->structure_global_rect("t"));
+    const QRect crop = pair.adjusted(-20, -80, 20, 10).toAlignedRect();
+    const QList<double> times{0.0, 0.12, 0.26, 0.5};
+    QList<QImage> frames;
+    QStringList captions;
+    for (double t : times) {
+      board->pin_motion_clock(t);
+      frames.append(stage.ui->grab_image().copy(crop));
+      captions.append(QString("%1 s").arg(t, 0, 'f', 2));
+    }
+    QCOMPARE(board->motion_numbers(), QStringList({"-5"}));
+    QVERIFY(strip(frames, captions, 4).save(test_support::binary_dir() + "/gallery/motion-overkill.png"));
     board->pin_motion_clock(-1);
     board->cut_motion();
   }

@@ -128,12 +128,12 @@ void TestMotionPictures::changes_data() {
   QTest::newRow("structure healed") << picture({}, tower5) << picture({}, tower7) << QStringList{} << "structure:t:2"
                                     << QStringList{};
   QTest::newRow("structure appears") << picture({}) << picture({}, tower5) << QStringList{} << "" << QStringList{};
-  QTest::newRow("card hits before structure hits")
+  QTest::newRow("card hits in the state's order, then structure hits")
       << picture({unit("b", "red", 5, "A"), unit("a", "blue", 2, "B")}, tower7)
       << picture(
              {unit("b", "red", 5, "A", {{"current_health", 4}}), unit("a", "blue", 2, "B", {{"current_health", 1}})},
              tower5)
-      << QStringList{} << "card:a:-4 card:b:-1 structure:t:-2" << QStringList{};
+      << QStringList{} << "card:b:-1 card:a:-4 structure:t:-2" << QStringList{};
   QTest::newRow("castle column null and empty are one cell")
       << picture({unit("c", "red", 10, null_value())}) << picture({unit("c", "red", 10, "")}) << QStringList{} << ""
       << QStringList{};

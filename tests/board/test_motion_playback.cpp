@@ -79,6 +79,18 @@ struct MotionStage {
     return board->play_motion(BoardView::motion_changes(old, now), viewer,
                               BoardView::story_beats(after, old.value("log_size").toInt()));
   }
+  // The same, with the structures settled as the match screen settles them
+  // after a motion: a tower that fell starts its fall once the beats are over.
+  bool play_as_screen(const QVariantMap& before, const QVariantMap& after, const QString& viewer = "blue") {
+    show(before);
+    const QVariantMap old = BoardView::motion_picture(before);
+    board->bind_state(after);
+    const bool played = board->play_motion(BoardView::motion_changes(old, BoardView::motion_picture(after)), viewer,
+                                           BoardView::story_beats(after, old.value("log_size").toInt()));
+    board->settle_village(true, board->motion_beats_end());
+    board->settle_structures(true, board->motion_beats_end());
+    return played;
+  }
   UnitToken* token(const QString& id) const {
     for (BoardCell* c : board->cells())
       for (Control* v : c->occupant_views())
@@ -147,6 +159,8 @@ private slots:
   void a_move_with_a_hit_and_no_log();
   void a_gone_card_without_a_beat_fades();
   void healing_shows_a_number_without_a_flash();
+  void an_overkill_shows_only_the_blow_data();
+  void an_overkill_shows_only_the_blow();
   void a_rebind_mid_motion_keeps_the_story_on_the_new_tokens();
   void a_slower_speed_stretches_real_time();
   void a_newer_state_cuts_the_motion_to_its_end();
@@ -155,6 +169,8 @@ private slots:
 
   void flights_to_a_fake_target_source();
   void flights_in_the_match_screen_host();
+  void cards_go_in_the_state_order_data();
+  void cards_go_in_the_state_order();
 
   void reveal_order_is_stable_data();
   void reveal_order_is_stable();
@@ -311,6 +327,57 @@ void TestMotionPlayback::healing_shows_a_number_without_a_flash() {
   QCOMPARE(m.number()->font_color(), UiTokens::OK_TEXT);
   QVERIFY(!m.flash());
   QCOMPARE(m.dial("a"), 5);
+}
+
+void TestMotionPlayback::an_overkill_shows_only_the_blow_data() {
+  QTest::addColumn<bool>("on_tower");
+  QTest::addColumn<int>("left");  // the health the new state gives the target
+  QTest::newRow("card, trash below zero") << false << -2;
+  QTest::newRow("card, trash at zero") << false << 0;
+  QTest::newRow("tower left at zero") << true << 0;
+  QTest::newRow("tower left below zero") << true << -2;
+}
+
+// Blue's "a" strikes for 5 a target that has 3 health left. The player sees
+// the blow and the dial dropping from 3 to empty at the hit; the 2 points the
+// target did not have are never shown as a green gain, nor does the dial
+// climb before the blow lands.
+void TestMotionPlayback::an_overkill_shows_only_the_blow() {
+  QFETCH(bool, on_tower);
+  QFETCH(int, left);
+  MotionStage m;
+  QVariantMap before, after;
+  if (on_tower) {
+    const QVariantMap a = unit("a", "blue", 6, "B");
+    before = state({a}, {{"structures", QVariantMap{{"t", tower_at("red", 7, "B", 3)}}}});
+    after = with_logs(state({a}, {{"structures", QVariantMap{{"t", tower_at("red", 7, "B", left)}}}}),
+                      {attack(6, "B", 7, "B", "a", QVariant::fromValue(nullptr), 5), destroyed_at(7, "B")});
+  } else {
+    before = state({unit("a", "blue", 4, "B"), unit("b", "red", 5, "B", {{"current_health", 3}})});
+    after = with_logs(state({unit("a", "blue", 4, "B")}), {attack(4, "B", 5, "B", "a", "b", 5), destroyed_at(5, "B")});
+    after.insert("trash", QVariantList{QVariantMap{{"id", "b"}, {"current_health", left}}});
+  }
+  QVERIFY(m.play_as_screen(before, after));
+  const QVariantMap beat = m.board->motion_beats().value(0).toMap();
+  QCOMPARE(beat["target"].toString(), QString(on_tower ? "t" : "b"));
+  const double hit = beat["hit"].toDouble();
+  const auto dial = [&]() {
+    return on_tower ? m.board->structure_life_dial("t").value("value").toInt() : m.copy("b")->life_dial_node()->value();
+  };
+  for (const double t : {0.0, 0.1, hit - 0.01}) {
+    m.board->pin_motion_clock(t);
+    QCOMPARE(dial(), 3);
+    for (Control* n : m.fx("Number")) QVERIFY2(!m.visible(n), qPrintable(qobject_cast<Label*>(n)->text()));
+  }
+  m.board->pin_motion_clock(hit);
+  QCOMPARE(m.board->motion_numbers(), QStringList({"-5"}));
+  QVERIFY(m.visible(m.number()));
+  QCOMPARE(m.number()->font_color(), UiTokens::TEXT);  // the opponent's loss, never the gain colour
+  QCOMPARE(dial(), 0);
+  m.board->pin_motion_clock(hit + 0.2);
+  QCOMPARE(dial(), 0);
+  QCOMPARE(m.board->motion_ticks().value(on_tower ? "structure:t" : "card:b").toMap()["from"].toInt(), 3);
+  m.board->pin_motion_clock(-1);
 }
 
 void TestMotionPlayback::a_rebind_mid_motion_keeps_the_story_on_the_new_tokens() {
@@ -483,6 +550,60 @@ void TestMotionPlayback::flights_in_the_match_screen_host() {
   m.board->cut_motion();
   QVERIFY(m.board->flight_layer()->child_controls().isEmpty());
   QVERIFY(!m.board->play_flight({"nobody"}, nullptr));
+}
+
+void TestMotionPlayback::cards_go_in_the_state_order_data() {
+  QTest::addColumn<QStringList>("ids");  // as the state lists them
+  QTest::newRow("numbered ids") << QStringList({"blue-9", "blue-10", "blue-11"});
+  QTest::newRow("against the alphabet") << QStringList({"c", "a", "b"});
+}
+
+// Ids name cards, they do not rank them: the cards of a cell fly home at
+// round end, and show their losses, in the order the state lists them.
+void TestMotionPlayback::cards_go_in_the_state_order() {
+  QFETCH(QStringList, ids);
+  MotionStage m;
+  QVariantList standing, hurt;
+  for (int i = 0; i < ids.size(); ++i) {
+    standing << unit(ids[i], "blue", 4, "B");
+    hurt << unit(ids[i], "blue", 4, "B", {{"current_health", 4 - i}});
+  }
+  // Losses with no beat all show at once, one number per card.
+  QVERIFY(m.play(state(standing), state(hurt)));
+  m.board->pin_motion_clock(0.1);
+  QCOMPARE(m.board->motion_numbers(), QStringList({"-1", "-2", "-3"}));
+  QStringList shown;
+  for (Control* n : m.fx("Number")) shown << qobject_cast<Label*>(n)->text();
+  QCOMPARE(shown, QStringList({"-1", "-2", "-3"}));
+  m.board->cut_motion();
+  m.board->pin_motion_clock(-1);
+
+  // The round ends: the cell's cards fly back one after another.
+  QVariantMap after = state({});
+  after.insert("battle_logs", QVariantList{QVariantMap{{"kind", "round_end"}, {"cells", QVariantList{cell(4, "B")}}}});
+  m.show(state(standing));
+  m.show(after);
+  const QStringList flying =
+      BoardView::flight_cards(BoardView::motion_picture(state(standing)), BoardView::motion_picture(after), after, 0);
+  QCOMPARE(flying, ids);
+  QVERIFY(m.board->play_flight(flying, nullptr));
+  QStringList order;
+  double last = -1;
+  for (const QVariant& raw : m.board->motion_flights()) {
+    const QVariantMap flight = raw.toMap();
+    QVERIFY(flight["start"].toDouble() > last);
+    last = flight["start"].toDouble();
+    order << flight["card_id"].toString();
+  }
+  QCOMPARE(order, ids);
+  // As the state's last card lifts off, its first is already on its way.
+  QHash<QString, QRectF> home;
+  for (const BoardView::MotionMark& mark : m.board->motion_marks()) home.insert(mark.card_id, mark.rect);
+  m.board->pin_motion_clock(last);
+  QVERIFY(m.copy(ids[0])->global_rect().top() < home.value(ids[0]).top() - 1);
+  QVERIFY(near(m.copy(ids[2])->global_rect().top(), home.value(ids[2]).top()));
+  m.board->cut_motion();
+  m.board->pin_motion_clock(-1);
 }
 
 void TestMotionPlayback::reveal_order_is_stable_data() {

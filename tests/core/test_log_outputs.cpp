@@ -272,21 +272,23 @@ private slots:
     LogCapture rec{LogCapture::DETACHED};
     Log::add_output(&rec);
     EngineLogCapture capture;
-    const QVariantList trace{QVariantMap{{"function", "_on_ready"}, {"file", "res://main.gd"}, {"line", 12}},
-                             QVariantMap{{"function", "_init"}, {"file", "res://app.gd"}, {"line", 3}}};
-    capture.report("push_error", "core/variant.cpp", 88, "ERR_CODE", "", kind, {QVariantList{}, trace, trace});
+    const QVariantList trace{
+        QVariantMap{{"function", "StateSource::refresh"}, {"file", "src/match/StateSource.cpp"}, {"line", 61}},
+        QVariantMap{{"function", "Main::refresh"}, {"file", "src/match/Main.cpp"}, {"line", 323}}};
+    capture.report("Control::find", "src/engine/Control.cpp", 721, "ERR_CODE", "", kind,
+                   {QVariantList{}, trace, trace});
     Log::remove_output(&rec);
     QCOMPARE(rec.records.size(), 1);
     const LogRecord r = rec.records[0];
     QCOMPARE(r.value("message").toString(), QStringLiteral("ERR_CODE"));
     QCOMPARE(r.value("level").toString(), level);
     QCOMPARE(r.value("error_type").toString(), error_type);
-    QCOMPARE(r.value("function").toString(), QStringLiteral("_on_ready"));
-    QCOMPARE(r.value("file").toString(), QStringLiteral("res://main.gd"));
-    QCOMPARE(r.value("line").toInt(), 12);
-    QCOMPARE(r.value("engine_function").toString(), QStringLiteral("push_error"));
-    QCOMPARE(r.value("engine_file").toString(), QStringLiteral("core/variant.cpp"));
-    QCOMPARE(r.value("engine_line").toInt(), 88);
+    QCOMPARE(r.value("function").toString(), QStringLiteral("StateSource::refresh"));
+    QCOMPARE(r.value("file").toString(), QStringLiteral("src/match/StateSource.cpp"));
+    QCOMPARE(r.value("line").toInt(), 61);
+    QCOMPARE(r.value("engine_function").toString(), QStringLiteral("Control::find"));
+    QCOMPARE(r.value("engine_file").toString(), QStringLiteral("src/engine/Control.cpp"));
+    QCOMPARE(r.value("engine_line").toInt(), 721);
     QCOMPARE(r.value("backtrace").toString().count('\n'), 1);
   }
 

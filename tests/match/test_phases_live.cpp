@@ -15,6 +15,7 @@
 #include "match/MatchOverlays.h"
 #include "match/MatchPhases.h"
 #include "match/PhaseFlow.h"
+#include "match/RevealFlow.h"
 #include "net/GameClient.h"
 #include "panels/GameOverPanel.h"
 #include "panels/HandCard.h"
@@ -312,6 +313,95 @@ private slots:
     QVERIFY(frames_until([&] { return !left.isEmpty(); }));
     QCOMPARE(left.size(), 1);
     QVERIFY(!client.is_joined());
+  }
+
+  // The reveal's acknowledgement goes out on a socket the server has just
+  // cut, so it never arrives. The rejoin finds the reveal still waiting for
+  // this player and sends it again, and the match goes on to the battle
+  // without waiting for the server's own fallback.
+  void a_reveal_acknowledgement_lost_with_the_socket_is_sent_after_the_rejoin() {
+    _server.control("bot_step", {{"ms", 10}});
+    TestViewport ui({1600, 900});
+    GameClient client;
+    client.host = _server.host();
+    client.use_token(_server.new_guest().value("token").toString());
+    const QString id = QCoro::waitFor(client.start_bot_game("easy"));
+    QVERIFY(!id.isEmpty());
+    QCoro::waitFor(client.resume(id));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          ui.frame(16);
+          return client.is_joined();
+        },
+        10000));
+    auto* main = new Main();
+    main->client = &client;
+    main->live_flags = false;
+    main->setting_overrides = {{"auto_continue", true}, {"skip_reveal", false}};
+    ui.root()->add_child(main);
+    Player player{ui, main, client, -1, 0, false};
+    connect(&client, &GameClient::action_acked, main, [&](const QString&, bool) { player.waiting = false; });
+
+    // Through the preparation to the reveal's scene, which waits for frames.
+    RevealFlow* reveal = main->phases()->flow()->reveal();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          if (reveal->playing()) return true;
+          ui.frame(16);
+          player.act();
+          return false;
+        },
+        30000));
+    const int round = int(Rec::whole(main->bound_state(), "round_number"));
+    QCOMPARE(Rec::text(main->bound_state(), "phase"), QString("reveal"));
+    QCOMPARE(reveal->ack_count(), 0);
+
+    // The server cuts the seat; before the client has heard of it, a press
+    // on the scene skips it and the acknowledgement goes out on the dead socket.
+    QCOMPARE(_server.control_unseen("drop_seat", {{"game_id", id}, {"team", client.team()}, {"how", "terminate"}})
+                 .value("dropped")
+                 .toInt(),
+             1);
+    QVERIFY(client.is_joined());
+    auto* catcher = main->find_as<Control>(Main::REVEAL_CATCHER);
+    QVERIFY(catcher && catcher->isVisible());
+    const QPointF at = catcher->global_rect().center();
+    ui->push_pointer(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    ui->push_pointer(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(!reveal->playing());
+    QCOMPARE(reveal->ack_count(), 1);
+
+    const auto acks = [&] {
+      int n = 0;
+      for (const QVariant& raw : _server.call("GET", "/__control/actions?game_id=" + id).value("actions").toList()) {
+        const QVariantMap a = raw.toMap();
+        if (a.value("action_type") == "reveal_phase_complete" && a.value("round").toInt() == round) ++n;
+      }
+      return n;
+    };
+    QCOMPARE(acks(), 0);  // lost with the socket
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          ui.frame(16);
+          return client.join_serial() == 2 && client.is_joined();
+        },
+        15000));
+
+    // Sent once more on the new socket while the state still waits for it.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          ui.frame(16);
+          return acks() == 1;
+        },
+        8000));
+    QCOMPARE(reveal->ack_count(), 2);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          ui.frame(16);
+          return Rec::text(main->bound_state(), "phase") == "battle";
+        },
+        8000));
+    QCOMPARE(acks(), 1);
   }
 };
 

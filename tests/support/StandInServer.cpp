@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -68,6 +69,24 @@ QVariantMap StandInServer::call(const QByteArray& method, const QString& path, c
 QVariantMap StandInServer::control(const QString& what, const QVariantMap& body) {
   const QByteArray method = what.startsWith(QLatin1String("seen")) ? "GET" : "POST";
   return call(method, QStringLiteral("/__control/") + what, body);
+}
+
+QVariantMap StandInServer::control_unseen(const QString& what, const QVariantMap& body) {
+  QTcpSocket socket;
+  socket.connectToHost(QStringLiteral("127.0.0.1"), _port);
+  if (!socket.waitForConnected(5000)) return {};
+  const QByteArray json = Rec::to_json(body);
+  socket.write("POST /__control/" + what.toUtf8() +
+               " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nConnection: close\r\n"
+               "Content-Length: " +
+               QByteArray::number(json.size()) + "\r\n\r\n" + json);
+  if (!socket.waitForBytesWritten(5000)) return {};
+  // The server closes the connection once it has answered.
+  QByteArray reply;
+  while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000)) reply += socket.readAll();
+  reply += socket.readAll();
+  const qsizetype head_end = reply.indexOf("\r\n\r\n");
+  return head_end < 0 ? QVariantMap() : Rec::parse_object(reply.mid(head_end + 4));
 }
 
 void StandInServer::force(const QString& path, int status, const QVariant& body, const QString& raw, int delay_ms) {

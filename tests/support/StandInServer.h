@@ -21,6 +21,10 @@ public:
   QVariantMap call(const QByteArray& method, const QString& path, const QVariantMap& body = {},
                    const QString& bearer = {}, int* status = nullptr);
   QVariantMap control(const QString& what, const QVariantMap& body = {});
+  // A control call on a connection of its own, waited for without running
+  // the event loop: the test's client sockets learn what the server did (a
+  // dropped seat) only once the test lets events run again.
+  QVariantMap control_unseen(const QString& what, const QVariantMap& body = {});
   // Forces the next answer to `path`.
   void force(const QString& path, int status, const QVariant& body = {}, const QString& raw = {}, int delay_ms = 0);
   // The last request the server saw on `path`.

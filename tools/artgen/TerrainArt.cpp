@@ -561,11 +561,14 @@ QImage TerrainArt::water_foam() {
   // Each frame: 96 x 96 art pixels, the shore square in the middle (32..63).
   constexpr int F = 96, FRAMES = 16;
   PixelCanvas c(F * FRAMES, F);
-  const QColor foam(0xf4, 0xfb, 0xfb, 235), foam_soft(0xd6, 0xf0, 0xee, 170), ripple(0xb8, 0xe8, 0xe2, 130);
+  // Only the band hugging the shore moves. A ring rolling out from each
+  // square would be a square of its own out in the water: neighbouring shore
+  // squares play out of step, so their rings never join into one shoreline
+  // and the sea shows a faint square round every shore square.
+  const QColor foam(0xf4, 0xfb, 0xfb, 235), foam_soft(0xd6, 0xf0, 0xee, 170);
   for (int f = 0; f < FRAMES; ++f) {
     const double phase = double(f) / FRAMES;
     const double band = 3.0 + 2.0 * (1.0 + std::sin(phase * 2 * M_PI));  // 3..7 px
-    const double ring = 5.0 + 22.0 * phase;                              // rolling outwards
     for (int y = 0; y < F; ++y)
       for (int x = 0; x < F; ++x) {
         // Distance from the square, rounded at its corners.
@@ -580,10 +583,6 @@ QImage TerrainArt::water_foam() {
           col = foam;
         else if (d <= band + ragged)
           col = foam_soft;
-        else if (std::abs(d - ring) < 0.8 && pixel_hash(x, y, f / 4 + 3) % 4 != 0) {
-          col = ripple;
-          col.setAlpha(int(130 * (1.0 - phase)));
-        }
         if (col.alpha() > 0) c.dot(f * F + x, y, col);
       }
   }

@@ -14,6 +14,6 @@ public:
   static QImage fill(const QString& key);
   static QImage blob(const QString& key);
   static QImage elevated(const QString& key);
-  // 16 frames of 192 x 192: the foam ring round a shore square, rolling in and out.
+  // 16 frames of 192 x 192: the foam band round a shore square, swelling and ebbing.
   static QImage water_foam();
 };

@@ -348,9 +348,20 @@ bool BoardView::play_motion(const QVariantMap& changes, const QString& viewer_te
       net[tag] = 0;
       order.append(tag);
     }
+  // A blow bigger than the health left (overkill) shows more than the health
+  // lost; that leftover is no change of its own, and showing it would put a
+  // gain on a card or tower that only took hits. So a rest of the opposite
+  // sign to what the beats showed is dropped, and the dial starts from the
+  // health before the motion all the same.
+  QMap<QString, int> dropped;
   for (const QString& tag : std::as_const(order)) {
-    const int rest = net.value(tag) - s.shown.value(tag);
+    const int shown = s.shown.value(tag);
+    const int rest = net.value(tag) - shown;
     if (rest == 0) continue;
+    if ((shown < 0 && rest > 0) || (shown > 0 && rest < 0)) {
+      dropped[tag] = rest;
+      continue;
+    }
     const int colon = int(tag.indexOf(QLatin1Char(':')));
     s.add_hit(tag.left(colon), tag.mid(colon + 1), rest, 0.0);
   }
@@ -366,8 +377,9 @@ bool BoardView::play_motion(const QVariantMap& changes, const QString& viewer_te
     return false;
   }
   // The dials start from the health before the motion and step at each hit.
-  for (MotionTick& tick : run->ticks) {
-    int total = 0;
+  for (auto it = run->ticks.begin(); it != run->ticks.end(); ++it) {
+    MotionTick& tick = *it;
+    int total = dropped.value(it.key());
     for (const auto& step : std::as_const(tick.steps)) total += step.second;
     std::optional<qint64> now;
     if (tick.kind == KIND_STRUCTURE) {

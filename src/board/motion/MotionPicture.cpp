@@ -16,6 +16,9 @@ const QString CARDS = QStringLiteral("cards");
 const QString STRUCTURES = QStringLiteral("structures");
 const QString TRASH = QStringLiteral("trash");
 const QString LOG_SIZE = QStringLiteral("log_size");
+// The ids of `cards` in the order of the state's list: the map sorts its keys,
+// and the changes and the flights go card by card in the state's order.
+const QString CARD_ORDER = QStringLiteral("card_order");
 const QString HEALTH = QStringLiteral("health");
 const QString MOVED = QStringLiteral("moved");
 const QString HITS = QStringLiteral("hits");
@@ -26,6 +29,14 @@ const QString KIND_STRUCTURE = QStringLiteral("structure");
 
 QVariantMap hit(const QString& kind, const QString& id, int delta) {
   return {{MatchKeys::KIND, kind}, {MatchKeys::ID, id}, {DELTA, delta}};
+}
+
+// A picture's card ids in the state's order; a picture made without an order
+// (by hand) gives its map's order.
+QStringList card_order(const QVariantMap& picture) {
+  const QVariant order = picture.value(CARD_ORDER);
+  if (order.isValid()) return order.toStringList();
+  return Rec::map(picture, CARDS).keys();
 }
 
 bool same_cell(const QVariantMap& a, const QVariantMap& b) {
@@ -69,10 +80,13 @@ QString BoardView::_structure_key_at(const QVariantMap& state, const QVariantMap
 
 QVariantMap BoardView::motion_picture(const QVariantMap& state) {
   QVariantMap cards;
+  QStringList order;
   for (const QVariant& entry : Rec::list(state, MatchKeys::CARDS)) {
     if (!Rec::is_map(entry)) continue;
     const CardView card(entry.toMap());
     if (card.id().isEmpty()) continue;
+    // A repeated id takes the later record in the earlier one's place.
+    if (!cards.contains(card.id())) order.append(card.id());
     cards.insert(card.id(), QVariantMap{{MatchKeys::LANE, int(card.lane())},
                                         {MatchKeys::COLUMN, card.column()},
                                         {HEALTH, _health_of(card.record())}});
@@ -92,6 +106,7 @@ QVariantMap BoardView::motion_picture(const QVariantMap& state) {
     }
   const QVariant logs = state.value(MatchKeys::BATTLE_LOGS);
   return {{CARDS, cards},
+          {CARD_ORDER, order},
           {STRUCTURES, structures},
           {TRASH, trash},
           {LOG_SIZE, Rec::is_list(logs) ? int(logs.toList().size()) : 0}};
@@ -101,6 +116,8 @@ bool BoardView::motion_same(const QVariantMap& a, const QVariantMap& b) {
   QVariantMap left = a, right = b;
   left.remove(LOG_SIZE);
   right.remove(LOG_SIZE);
+  left.remove(CARD_ORDER);
+  right.remove(CARD_ORDER);
   return left == right;
 }
 
@@ -108,20 +125,20 @@ QVariantMap BoardView::motion_changes(const QVariantMap& before, const QVariantM
   const QVariantMap old_cards = Rec::map(before, CARDS), new_cards = Rec::map(after, CARDS);
   const QVariantMap old_trash = Rec::map(before, TRASH), new_trash = Rec::map(after, TRASH);
   QVariantList moved, hits, gone;
-  for (auto it = old_cards.cbegin(); it != old_cards.cend(); ++it) {
-    const QVariantMap was = Rec::map(it.value());
-    if (new_cards.contains(it.key())) {
-      const QVariantMap now = Rec::map(new_cards.value(it.key()));
-      if (!same_cell(was, now)) moved.append(it.key());
+  for (const QString& id : card_order(before)) {
+    const QVariantMap was = Rec::map(old_cards.value(id));
+    if (new_cards.contains(id)) {
+      const QVariantMap now = Rec::map(new_cards.value(id));
+      if (!same_cell(was, now)) moved.append(id);
       const int delta = _health_delta(was.value(HEALTH), now.value(HEALTH));
-      if (delta != 0) hits.append(hit(KIND_CARD, it.key(), delta));
-    } else if (new_trash.contains(it.key()) && !old_trash.contains(it.key())) {
-      gone.append(it.key());
-      QVariant left = new_trash.value(it.key());
+      if (delta != 0) hits.append(hit(KIND_CARD, id, delta));
+    } else if (new_trash.contains(id) && !old_trash.contains(id)) {
+      gone.append(id);
+      QVariant left = new_trash.value(id);
       // Health below 0 in the trash is overkill; the dial never shows it.
       if (Rec::is_whole(left)) left = int(std::max<qint64>(0, Rec::whole(left)));
       const int loss = _health_delta(was.value(HEALTH), left);
-      if (loss < 0) hits.append(hit(KIND_CARD, it.key(), loss));
+      if (loss < 0) hits.append(hit(KIND_CARD, id, loss));
     }
   }
   const QVariantMap old_structures = Rec::map(before, STRUCTURES), new_structures = Rec::map(after, STRUCTURES);
@@ -198,9 +215,9 @@ QStringList BoardView::flight_cards(const QVariantMap& before, const QVariantMap
     if (Rec::text(entry, MatchKeys::KIND) != LogEntryView::KIND_ROUND_END) continue;
     for (const QVariant& raw_cell : Rec::list(entry, MatchKeys::CELLS)) {
       const QVariantMap cell = _log_cell(raw_cell);
-      for (auto it = old_cards.cbegin(); it != old_cards.cend(); ++it) {
-        if (out.contains(it.key()) || new_cards.contains(it.key()) || new_trash.contains(it.key())) continue;
-        if (same_cell(Rec::map(it.value()), cell)) out.append(it.key());
+      for (const QString& id : card_order(before)) {
+        if (out.contains(id) || new_cards.contains(id) || new_trash.contains(id)) continue;
+        if (same_cell(Rec::map(old_cards.value(id)), cell)) out.append(id);
       }
     }
   }
