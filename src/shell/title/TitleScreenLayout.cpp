@@ -702,7 +702,11 @@ void TitleScreen::_refresh() {
   show_row(_skip_row, _skip, !is_settled && !play_resume);
 
   _notice->set_visible(update);
-  _update->set_focus_mode(update ? FOCUS_ALL : FOCUS_NONE);
+  // Without an address to go to (outside a web page, which reloads itself)
+  // the notice stands alone: a button that could do nothing is not offered.
+  const bool update_button = update && (LaunchArgs::browser_owns() || !_update_url.isEmpty());
+  _update->set_visible(update_button);
+  _update->set_focus_mode(update_button ? FOCUS_ALL : FOCUS_NONE);
   _update->set_text(LaunchArgs::browser_owns() ? RELOAD_NAME : UPDATE_NAME);
 
   _refresh_chip();
