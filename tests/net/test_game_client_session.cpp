@@ -10,6 +10,7 @@
 #include "core/ConfigFile.h"
 #include "net/GameClient.h"
 #include "support/GameClientTestAccess.h"
+#include "support/LiveHarness.h"
 #include "support/LogCapture.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
@@ -190,7 +191,8 @@ private slots:
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("quote");
     for (const char* route : {"401 at start", "401 then a new guest", "sign-in", "account creation", "sign-out"}) {
-      for (const char* quote : {"HTTP error", "HTTP field rejection", "action acknowledgement", "join acknowledgement"})
+      for (const char* quote :
+           {"HTTP error", "HTTP field rejection", "action acknowledgement", "join acknowledgement", "live refusal"})
         QTest::addRow("%s, %s", route, quote) << QString(route) << QString(quote);
     }
   }
@@ -241,8 +243,10 @@ private slots:
       QCoro::waitFor(client.update_me({{"username", "Someone"}}));
     } else if (quote == "action acknowledgement") {
       GameClientTestAccess::action_ack(client, QStringLiteral("move"), QVariantMap{{"error", quoted}});
-    } else {
+    } else if (quote == "join acknowledgement") {
       GameClientTestAccess::join_ack(client, QVariantMap{{"error", QVariantMap{{"message", quoted}}}});
+    } else {
+      LiveHarness::refuse_namespace(client, QVariantMap{{"message", quoted}});
     }
     QString seen = client.last_error();
     for (const auto* spy : {&failures, &fields, &statuses})
