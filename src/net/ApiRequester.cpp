@@ -143,8 +143,9 @@ ApiRequester::Result ApiRequester::decode(Method method, const QString& path, bo
   result.path = path;
   result.body = QVariant::fromValue(nullptr);
   if (!completed || status <= 0) {
-    result.error = QStringLiteral("HTTP result %1").arg(transport_result);
-    log_failure(method, path, result, false);
+    result.error = UNREACHED;
+    result.unreached = true;
+    log_failure(method, path, result, false, QStringLiteral("HTTP result %1").arg(transport_result));
     return result;
   }
   result.code = status;
@@ -178,10 +179,12 @@ ApiRequester::Result ApiRequester::decode(Method method, const QString& path, bo
   return result;
 }
 
-void ApiRequester::log_failure(Method method, const QString& path, const Result& result, bool record_body) const {
+void ApiRequester::log_failure(Method method, const QString& path, const Result& result, bool record_body,
+                               const QString& reason) const {
   const QString clean_path = without_query(path);
   const QString method_name = METHOD_NAMES.value(int(method));
-  const QString error = (result.code > 0 && !record_body) ? QStringLiteral("HTTP %1").arg(result.code) : result.error;
+  QString error = (result.code > 0 && !record_body) ? QStringLiteral("HTTP %1").arg(result.code) : result.error;
+  if (!reason.isEmpty()) error = reason;
   _log.warn(QStringLiteral("%1 %2 failed: %3").arg(method_name, clean_path, error),
             {{NetKeys::EVENT, QStringLiteral("rest_failed")},
              {QStringLiteral("method"), method_name},

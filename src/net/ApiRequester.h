@@ -32,6 +32,9 @@ public:
     QVariant body;  // parsed JSON; null for an empty or invalid answer
     QString path;   // with its query
     QString error;  // "" on success
+    // No answer came at all (refused, cut off, timed out): the server could
+    // not be reached, as opposed to a server that answered with a refusal.
+    bool unreached = false;
   };
 
   struct Call {
@@ -52,6 +55,9 @@ public:
   // Shown for an error answer that is not a JSON record (an HTML error page),
   // whose text is never shown or logged.
   static inline const QString SERVER_PROBLEM = QStringLiteral("The server had a problem (%1).");
+  // The error of an exchange that got no answer. The player can act on this;
+  // the transport's own reason ("HTTP result %1") goes to the log only.
+  static inline const QString UNREACHED = QStringLiteral("Can't reach the server. Check your connection.");
   // The error of an exchange that ended because the requester was freed.
   static inline const QString CLOSED = QStringLiteral("HTTP request failed (client closed)");
 
@@ -73,7 +79,9 @@ public:
                 const QByteArray& bytes);
 
 private:
-  void log_failure(Method method, const QString& path, const Result& result, bool record_body) const;
+  // `reason` replaces the result's error in the record when it is not empty.
+  void log_failure(Method method, const QString& path, const Result& result, bool record_body,
+                   const QString& reason = {}) const;
   QString clean(const QString& text) const { return scrub ? scrub(text) : text; }
 
   ClientLog _log;

@@ -34,6 +34,8 @@ bool server_seconds(const QString& text, qint64* out) {
   return true;
 }
 
+const QString HEALTH_PATH = QStringLiteral("/health");
+
 QString failure_text(const QString& error) { return error.isEmpty() ? QStringLiteral("request failed") : error; }
 
 }  // namespace
@@ -142,14 +144,22 @@ QString GameClient::scrubbed(const QString& text) const {
     if (secret.size() >= SCRUB_MIN_TOKEN_LENGTH) out.replace(secret, Log::REDACTED);
   };
   hide(_token);
+  for (const QString& held : _held_tokens) hide(held);
   for (const QString& other : _other_tokens) hide(other);
   return out;
 }
 
 void GameClient::note_token(const QString& value) {
-  if (value.size() < SCRUB_MIN_TOKEN_LENGTH || value == _token || _other_tokens.contains(value)) return;
+  if (value.size() < SCRUB_MIN_TOKEN_LENGTH || _held_tokens.contains(value) || _other_tokens.contains(value)) return;
   _other_tokens.append(value);
   while (_other_tokens.size() > MAX_OTHER_TOKENS) _other_tokens.removeFirst();
+}
+
+void GameClient::hold_token(const QString& value) {
+  _token = value;
+  if (value.size() < SCRUB_MIN_TOKEN_LENGTH) return;
+  _other_tokens.removeAll(value);
+  if (!_held_tokens.contains(value)) _held_tokens.append(value);
 }
 
 // Request routine ---------------------------------------------------------------
@@ -166,7 +176,12 @@ QCoro::Task<GameClient::RequestResult> GameClient::_request_json(Method method, 
   call.body = body;
   call.bearer = bearer;
   call.app_version = app_version;
+  QPointer<GameClient> self(this);
   RequestResult result = co_await _requests->send(std::move(call));
+  if (!self) co_return result;
+  // The health check is how the shell tells a lost server; its own failure
+  // is its answer.
+  if (result.unreached && path != HEALTH_PATH) emit server_unreached();
   co_return result;
 }
 
@@ -267,8 +282,7 @@ void GameClient::save_email(const QString& value) {
 void GameClient::use_token(const QString& value) {
   const QString trimmed = value.trimmed();
   if (trimmed.isEmpty()) return;
-  note_token(_token);
-  _token = trimmed;
+  hold_token(trimmed);
   _token_from_flag = true;
 }
 
@@ -288,9 +302,7 @@ void GameClient::_adopt_session(const QVariantMap& record) {
   const QString new_token = Rec::text(record, K::TOKEN);
   if (!new_token.isEmpty() && new_token != _token) {
     if (_socket->is_open() || _socket->is_connecting()) disconnect_live();
-    note_token(_token);
-    _token = new_token;
-    _other_tokens.removeAll(new_token);
+    hold_token(new_token);
     save_token(_token);
   }
   if (Rec::is_map(record.value(K::PLAYER))) _set_player(record.value(K::PLAYER));
@@ -298,7 +310,6 @@ void GameClient::_adopt_session(const QVariantMap& record) {
 
 void GameClient::forget_session(bool erase_email) {
   disconnect_live();
-  note_token(_token);
   _token.clear();
   _player.clear();
   _player_id.clear();
@@ -335,6 +346,14 @@ QCoro::Task<QVariantMap> GameClient::register_guest() {
 
 QCoro::Task<QVariantMap> GameClient::start_guest() {
   QPointer<GameClient> self(this);
+  // A saved session is this player's guest (and maybe an unfinished match):
+  // it is tried first, and only the server's refusal of it makes a new guest.
+  if (_token.isEmpty() && !_token_from_flag) hold_token(load_token());
+  if (!_token.isEmpty()) {
+    const bool ok = co_await ensure_session();
+    if (!self || !ok) co_return {};
+    co_return QVariantMap(_player);
+  }
   const QVariantMap record = co_await register_guest();
   if (!self || record.isEmpty()) co_return {};
   _adopt_session(record);
@@ -345,7 +364,7 @@ QCoro::Task<QVariantMap> GameClient::start_guest() {
 
 QCoro::Task<bool> GameClient::ensure_session() {
   QPointer<GameClient> self(this);
-  if (_token.isEmpty() && !_token_from_flag) _token = load_token();
+  if (_token.isEmpty() && !_token_from_flag) hold_token(load_token());
   if (!_token.isEmpty()) {
     const RequestResult r = co_await _request_json(ApiRequester::GET, QStringLiteral("/api/players/me"), {}, _token);
     if (!self) co_return false;
@@ -354,24 +373,25 @@ QCoro::Task<bool> GameClient::ensure_session() {
       log_session_loaded();
       co_return true;
     }
-    if (_token_from_flag || r.code != HTTP_UNAUTHORIZED) {
+    // Only the server's own word that the token is no good lets a new guest
+    // replace it: without an answer, or on a server error, the saved session
+    // stays for the next try.
+    if (_token_from_flag || !refuses_token(r.code)) {
       if (r.ok)
         _fail(QStringLiteral("Expected a JSON object from %1").arg(r.path));
       else
         _fail(failure_text(r.error));
       co_return false;
     }
-    _net.info(QStringLiteral("Saved session got 401; registering a new guest"),
-              {{K::EVENT, QStringLiteral("session_replaced")}, {QStringLiteral("code"), HTTP_UNAUTHORIZED}});
-    note_token(_token);
+    _net.info(QStringLiteral("Saved session got %1; registering a new guest").arg(r.code),
+              {{K::EVENT, QStringLiteral("session_replaced")}, {QStringLiteral("code"), r.code}});
     _token.clear();
     save_token({});
   }
   _set_status(QStringLiteral("Registering a guest…"));
   const QVariantMap record = co_await register_guest();
   if (!self || record.isEmpty()) co_return false;
-  _token = Rec::text(record, K::TOKEN);
-  _other_tokens.removeAll(_token);
+  hold_token(Rec::text(record, K::TOKEN));
   save_token(_token);
   _set_player(record.value(K::PLAYER));
   log_session_loaded();
@@ -380,7 +400,7 @@ QCoro::Task<bool> GameClient::ensure_session() {
 
 QCoro::Task<QVariantMap> GameClient::load_session() {
   QPointer<GameClient> self(this);
-  if (_token.isEmpty() && !_token_from_flag) _token = load_token();
+  if (_token.isEmpty() && !_token_from_flag) hold_token(load_token());
   if (_token.isEmpty()) co_return {};
   const RequestResult r = co_await _request_json(ApiRequester::GET, QStringLiteral("/api/players/me"), {}, _token);
   if (!self) co_return {};
@@ -389,10 +409,9 @@ QCoro::Task<QVariantMap> GameClient::load_session() {
     log_session_loaded();
     co_return QVariantMap(_player);
   }
-  if (r.code == HTTP_UNAUTHORIZED) {
-    _net.info(QStringLiteral("Saved session got 401; signed out"), {{QStringLiteral("code"), HTTP_UNAUTHORIZED}});
+  if (refuses_token(r.code)) {
+    _net.info(QStringLiteral("Saved session got %1; signed out").arg(r.code), {{QStringLiteral("code"), r.code}});
     save_token({});
-    note_token(_token);
     _token.clear();
     _player.clear();
     _player_id.clear();
@@ -467,7 +486,7 @@ QCoro::Task<bool> GameClient::delete_account() {
 
 QCoro::Task<QVariantMap> GameClient::check_health() {
   QPointer<GameClient> self(this);
-  const RequestResult r = co_await _request_json(ApiRequester::GET, QStringLiteral("/health"), {}, {});
+  const RequestResult r = co_await _request_json(ApiRequester::GET, HEALTH_PATH, {}, {});
   QVariantMap health{{K::ONLINE, false},
                      {K::VERSION, QString()},
                      {K::SERVER_VERSION, QString()},
@@ -1202,6 +1221,7 @@ void GameClient::on_connect_failed(const QString& raw_reason) {
     _fail(reason);
     return;
   }
+  if (_socket->last_unreached) emit server_unreached();
   if (reconnecting()) {
     // Decided on the server's own words, before anything was hidden in them.
     for (const QString& refusal_text : SESSION_REFUSALS) {
@@ -1213,7 +1233,8 @@ void GameClient::on_connect_failed(const QString& raw_reason) {
     _reconnect->attempt_failed();
     return;
   }
-  _fail(reason);
+  // The log above keeps the technical reason; the player gets words to act on.
+  _fail(_socket->last_unreached ? SERVER_UNREACHED : reason);
 }
 
 // Coming back from the background ------------------------------------------------

@@ -58,6 +58,7 @@ public:
   // Texts.
   static inline const QString SUGGESTION_UNREACHED = QStringLiteral("Couldn't reach the server. Try again.");
   static inline const QString SERVER_PROBLEM = ApiRequester::SERVER_PROBLEM;
+  static inline const QString SERVER_UNREACHED = ApiRequester::UNREACHED;
   static inline const QString RECONNECT_GAVE_UP = QStringLiteral("Could not reconnect to the server.");
   static inline const QString NOT_JOINED = QStringLiteral("Not joined");
   static inline const QString NEED_GAME_ID = QStringLiteral("Need a game id");
@@ -174,6 +175,10 @@ public:
   const QVariantMap& player() const { return _player; }
   const QString& token() const { return _token; }
   bool token_from_flag() const { return _token_from_flag; }
+  // A session token is held that the server has neither confirmed nor
+  // refused yet (its check failed for want of an answer or on a server
+  // error): it is still this player's, so it is tried again, never replaced.
+  bool session_unconfirmed() const { return !_token.isEmpty() && _player.isEmpty(); }
   // The last applied match state, and its version (-1 for none).
   const QVariantMap& snapshot() const { return _snapshot; }
   qint64 state_version() const { return _state_version; }
@@ -209,6 +214,9 @@ signals:
   void action_failed(const QString& message);
   void field_rejected(const QString& field, const QString& message);
   void upgrade_required(const QString& message, const QString& download_url);
+  // A request other than the health check got no answer at all: the server
+  // may be gone.
+  void server_unreached();
   void snapshot_changed();
   void joined();
   void lobby_changed();
@@ -241,6 +249,11 @@ private:
   QString scrubbed(const QString& text) const;
   // Remembers a token that is in play but not (yet) held, so it is scrubbed too.
   void note_token(const QString& value);
+  // Makes `value` the held token; every token held in this run stays hidden
+  // in server texts after it is replaced or forgotten.
+  void hold_token(const QString& value);
+  // Whether a session check's status says the token itself is no good.
+  static bool refuses_token(int status) { return status == HTTP_UNAUTHORIZED || status == HTTP_FORBIDDEN; }
 
   // Session.
   void _adopt_session(const QVariantMap& record);
@@ -308,8 +321,11 @@ private:
   QString _token;
   bool _token_from_flag = false;
   // Tokens seen but not held: a registration's before it is adopted, the
-  // throwaway guest's of developer hosting, an earlier session's.
+  // throwaway guest's of developer hosting.
   QStringList _other_tokens;
+  // Every token held in this run, the current one included. A run holds a
+  // handful, so none is ever dropped.
+  QStringList _held_tokens;
   QVariantMap _snapshot;
   qint64 _state_version = -1;
   int _join_serial = 0;

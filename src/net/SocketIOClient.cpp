@@ -63,6 +63,7 @@ void SocketIOClient::adopt_clock() {
 void SocketIOClient::connect_to(const QString& host, const QVariantMap& auth) {
   disconnect_from_server();
   last_refusal = {};
+  last_unreached = false;
   _host = host;
   while (_host.endsWith(QLatin1Char('/'))) _host.chop(1);
   _auth = auth;
@@ -152,15 +153,17 @@ void SocketIOClient::drop_transport() {
   // Idle as well: the loss is reported whatever there was to lose, so a
   // developer pressing it always sees what a real network loss would show.
   disconnect_from_server();
+  last_unreached = true;
   if (was_open)
     emit disconnected();
   else
     emit connect_failed(QStringLiteral("Transport lost"));
 }
 
-void SocketIOClient::fail(const QString& reason) {
+void SocketIOClient::fail(const QString& reason, bool unreached) {
   const bool was_open = _namespace_open;
   disconnect_from_server();
+  last_unreached = unreached;
   if (was_open)
     emit disconnected();
   else
@@ -176,7 +179,7 @@ void SocketIOClient::poll_now() {
   }
   const qint64 now = Clock::now();
   if (!_namespace_open && now > _connect_deadline) {
-    fail(QStringLiteral("Timed out connecting to %1").arg(_host));
+    fail(QStringLiteral("Timed out connecting to %1").arg(_host), true);
   } else if (_ping_window_msec > 0 && now - _last_heard > _ping_window_msec) {
     fail(QStringLiteral("No ping from the server for %1 ms").arg(_ping_window_msec));
   }
@@ -210,7 +213,7 @@ void SocketIOClient::settle_closed_peer() {
   }
   // Ended without a close code: the handshake failed or the line dropped.
   if (!_peer_opened || !_close_frame_seen) {
-    fail(QStringLiteral("Could not connect to %1 (WebSocket handshake failed)").arg(_host));
+    fail(QStringLiteral("Could not connect to %1 (WebSocket handshake failed)").arg(_host), true);
     return;
   }
   const QString reason = peer->closeReason();

@@ -54,6 +54,10 @@ public:
 
   // The record of the last namespace refusal ({} when it was not a record).
   QVariantMap last_refusal;
+  // The last connect failure found no server: the line never opened, timed
+  // out before the handshake ended, or vanished (as opposed to a server that
+  // answered and refused or closed).
+  bool last_unreached = false;
 
   static QString engine_url(const QString& host);
   static qint64 ping_window_msec(qint64 interval, qint64 timeout);
@@ -78,7 +82,7 @@ private:
   void on_peer_closing();
   void settle_closed_peer();
   void send_frame(const QString& frame);
-  void fail(const QString& reason);
+  void fail(const QString& reason, bool unreached = false);
   void release_closing();
   void adopt_clock();
 

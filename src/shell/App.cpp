@@ -91,6 +91,10 @@ void App::_enter_tree() {
   _health_poll = new Timer(this);
   _health_poll->setObjectName(QStringLiteral("HealthPoll"));
   connect(_health_poll, &Timer::timeout, this, [this] { _on_health_poll(); });
+  _session_retry = new Timer(this);
+  _session_retry->setObjectName(QStringLiteral("SessionRetry"));
+  connect(_session_retry, &Timer::timeout, this, [this] { _retry_session(); });
+  connect(_client, &GameClient::server_unreached, this, [this] { _recheck_health(); });
 
   _news = new NewsFeed();
   _news->setObjectName(NewsFeed::NODE_NAME);
@@ -344,7 +348,10 @@ void App::_setup_title() {
   if (auto_start) t->start_polling();
   if (_title_started) {
     FrameClock::instance().defer(this, [this] { refresh_my_games(); });
-    if (!_health.isEmpty() && !Rec::truth(_health, QStringLiteral("online"))) _schedule_health_retry();
+    // Back on the title with the server offline, or with no answer known (an
+    // offline first answer that came while another screen was shown is
+    // dropped): the title keeps asking until the server answers.
+    if (!_checking && !Rec::truth(_health, QStringLiteral("online"))) _schedule_health_retry();
   }
 }
 

@@ -248,6 +248,11 @@ private:
   void _apply_title_health();
   void _update_reload_prompt();
   void _on_upgrade_required(const QString& message, const QString& download_url);
+  // A request found no server: health is checked again at once.
+  QCoro::Task<void> _recheck_health();
+  // A saved session whose check got no verdict is tried again later.
+  void _schedule_session_retry();
+  QCoro::Task<void> _retry_session();
   void _on_update_pressed(const QString& url);
 
   // Play.
@@ -296,6 +301,7 @@ private:
   Timer* _start_timeout = nullptr;
   Timer* _health_retry = nullptr;
   Timer* _health_poll = nullptr;
+  Timer* _session_retry = nullptr;
   NewsFeed* _news = nullptr;
   Notifications* _notes = nullptr;
 

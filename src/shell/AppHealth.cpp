@@ -62,7 +62,45 @@ QCoro::Task<void> App::_title_health_check() {
   const QVariantMap player = co_await _client->load_session();
   if (!self) co_return;
   apply_profile(player);
+  if (player.isEmpty()) _schedule_session_retry();
   co_await refresh_my_games();
+}
+
+void App::_schedule_session_retry() {
+  if (!_profile.isEmpty() || !_client->session_unconfirmed()) return;
+  _session_retry->start(qMax(health_retry_seconds, MIN_TIMER_SECONDS));
+}
+
+QCoro::Task<void> App::_retry_session() {
+  // Retried only while it can help: nobody signed in in the meantime, and the
+  // server is online (an offline title's health retry loads the session itself).
+  if (!_profile.isEmpty() || !_upgrade.isEmpty() || !is_online(_health) || !_client->session_unconfirmed()) co_return;
+  QPointer<App> self(this);
+  const QVariantMap player = co_await _client->load_session();
+  if (!self) co_return;
+  if (player.isEmpty()) {
+    _schedule_session_retry();
+    co_return;
+  }
+  if (_profile.isEmpty()) apply_profile(player);
+  co_await refresh_my_games();
+}
+
+QCoro::Task<void> App::_recheck_health() {
+  // Only a server believed online is checked: an offline one is being retried
+  // already, or will be as soon as the title is shown.
+  if (_checking || !is_online(_health)) co_return;
+  QPointer<App> self(this);
+  _checking = true;
+  const QVariantMap answer = co_await _client->check_health();
+  if (!self) co_return;
+  _checking = false;
+  if (is_online(answer)) co_return;
+  app_log().warn(QStringLiteral("The server stopped answering"),
+                 {{QStringLiteral("event"), QStringLiteral("server_lost")}});
+  const bool on_title = _current == SCREEN_TITLE;
+  apply_health(answer, on_title);
+  if (on_title) _schedule_health_retry();
 }
 
 QString App::footer_server_version(const QVariantMap& answer) {

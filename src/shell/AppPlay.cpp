@@ -301,7 +301,10 @@ void App::_on_start_timeout() {
 }
 
 void App::_on_action_failed(const QString& message) {
-  if (_current != SCREEN_GAME) toast(message);
+  // The refusal of this client's version is on the title's update notice
+  // already; a toast of the same words would only cover it.
+  const bool update_notice = !_upgrade.isEmpty() && message == Rec::text(_upgrade, QStringLiteral("reason"));
+  if (_current != SCREEN_GAME && !update_notice) toast(message);
   if (!_resuming_id.isEmpty() && !_client->is_joined() && !_client->in_lobby_room()) {
     _set_resuming_id(QString());
     _client->disconnect_live();

@@ -304,7 +304,8 @@ private slots:
     QSignalSpy toasts(&offline, &GameClient::action_failed);
     offline.drop_transport();
     QCOMPARE(toasts.size(), 1);
-    QCOMPARE(toasts.first().first().toString(), QStringLiteral("Transport lost"));
+    // As a real loss of the network would read to the player.
+    QCOMPARE(toasts.first().first().toString(), GameClient::SERVER_UNREACHED);
 
     GameClient client;
     client.host = NOBODY;

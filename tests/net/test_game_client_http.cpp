@@ -9,6 +9,7 @@
 #include "core/LaunchArgs.h"
 #include "core/ProjectSettings.h"
 #include "net/GameClient.h"
+#include "net/SocketIOClient.h"
 #include "support/GameClientTestAccess.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedHttpPeer.h"
@@ -264,7 +265,7 @@ private slots:
     QCOMPARE(QCoro::waitFor(std::move(task)), QVariantMap{});
     QCOMPARE(client.last_error_code(), 0);
     QCOMPARE(failures.size(), 1);
-    QVERIFY(failures.first().first().toString().startsWith(QStringLiteral("HTTP result ")));
+    QCOMPARE(failures.first().first().toString(), GameClient::SERVER_UNREACHED);
     QVERIFY(client.player().isEmpty());
   }
 
@@ -295,7 +296,7 @@ private slots:
     auto run = [&]() -> QCoro::Task<void> {
       if (op == "health") value = (co_await client.check_health()).value("online");
       if (op == "sign_out") value = co_await client.sign_out();
-      if (op == "register") value = co_await client.start_guest();
+      if (op == "register") value = co_await client.register_guest();
       if (op == "fetch_me") value = co_await client.fetch_me();
       done = true;
     };
@@ -321,10 +322,7 @@ private slots:
     if (op == "fetch_me") QCOMPARE(client.last_error_code(), 0);
     // Only the background health check stays silent.
     QCOMPARE(failures.size(), op == "health" ? 0 : 1);
-    if (!failures.isEmpty()) {
-      QVERIFY2(failures.first().first().toString().startsWith(QStringLiteral("HTTP result ")),
-               qPrintable(failures.first().first().toString()));
-    }
+    if (!failures.isEmpty()) QCOMPARE(failures.first().first().toString(), GameClient::SERVER_UNREACHED);
   }
 
   // A server text that quotes a token this client knows (the held one, or one
@@ -370,15 +368,51 @@ private slots:
     QVERIFY2(!log.all_text().contains(secret), "a token reached the log");
   }
 
+  // No server at the address: the player reads what to do about it, the log
+  // keeps the transport's own reason, and the shell hears that the server is
+  // gone (but not from the health check, whose failure is its answer).
   void unreachable_server_is_code_zero() {
+    LogCapture log;
     GameClient client;
     client.host = QStringLiteral("http://127.0.0.1:1");
     client.use_token(QStringLiteral("t"));
     QSignalSpy failures(&client, &GameClient::action_failed);
+    QSignalSpy statuses(&client, &GameClient::status_changed);
+    QSignalSpy unreached(&client, &GameClient::server_unreached);
+    QVERIFY(!QCoro::waitFor(client.check_health()).value("online").toBool());
+    QCOMPARE(unreached.size(), 0);
     QVERIFY(QCoro::waitFor(client.list_games()).isNull());
+    QCOMPARE(unreached.size(), 1);
     QCOMPARE(client.last_error_code(), 0);
     QCOMPARE(failures.size(), 1);
-    QVERIFY(failures.first().first().toString().startsWith(QStringLiteral("HTTP result ")));
+    QCOMPARE(failures.first().first().toString(), QStringLiteral("Can't reach the server. Check your connection."));
+    QCOMPARE(statuses.last().first().toString(), GameClient::SERVER_UNREACHED);
+    QCOMPARE(client.last_error(), GameClient::SERVER_UNREACHED);
+    const QList<LogRecord> failed = log.events(QStringLiteral("rest_failed"));
+    QCOMPARE(failed.size(), 2);
+    for (const LogRecord& record : failed) {
+      QVERIFY2(record.value(QStringLiteral("error")).toString().startsWith(QStringLiteral("HTTP result ")),
+               qPrintable(record.value(QStringLiteral("error")).toString()));
+    }
+  }
+
+  // The live connection finds nobody at the address: the player reads the same
+  // words as for a request, the log keeps the socket's own reason.
+  void a_live_connection_to_nobody_is_told_in_words() {
+    LogCapture log;
+    GameClient client;
+    client.host = QStringLiteral("http://127.0.0.1:1");
+    QSignalSpy failures(&client, &GameClient::action_failed);
+    QSignalSpy unreached(&client, &GameClient::server_unreached);
+    client.socket()->connect_to(client.host);
+    QTRY_COMPARE(failures.size(), 1);
+    QCOMPARE(failures.first().first().toString(), GameClient::SERVER_UNREACHED);
+    QCOMPARE(client.last_error(), GameClient::SERVER_UNREACHED);
+    QCOMPARE(unreached.size(), 1);
+    const QList<LogRecord> failed = log.events(QStringLiteral("socket_connect_failed"));
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed.first().value(QStringLiteral("reason")).toString().contains(QStringLiteral("handshake failed")),
+             qPrintable(failed.first().value(QStringLiteral("reason")).toString()));
   }
 
   void health_record_data() {

@@ -9,6 +9,8 @@
 
 #include "core/ConfigFile.h"
 #include "net/GameClient.h"
+#include "support/GameClientTestAccess.h"
+#include "support/LiveHarness.h"
 #include "support/LogCapture.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
@@ -181,6 +183,78 @@ private slots:
     QCOMPARE(failures.size(), 0);
     QCOMPARE(client.load_token(), kept ? QStringLiteral("stored") : QString());
     QCOMPARE(client.token(), kept ? QStringLiteral("stored") : QString());
+  }
+
+  // Every token the run held stays hidden once it is replaced or forgotten,
+  // whichever way it went and wherever the server quotes it afterwards.
+  void retired_tokens_stay_hidden_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("quote");
+    for (const char* route : {"401 at start", "401 then a new guest", "sign-in", "account creation", "sign-out"}) {
+      for (const char* quote :
+           {"HTTP error", "HTTP field rejection", "action acknowledgement", "join acknowledgement", "live refusal"})
+        QTest::addRow("%s, %s", route, quote) << QString(route) << QString(quote);
+    }
+  }
+  void retired_tokens_stay_hidden() {
+    QFETCH(QString, route);
+    QFETCH(QString, quote);
+    const QString email = new_email();
+    if (route == "sign-in") {
+      GameClient maker;
+      make(maker);
+      QVERIFY(!QCoro::waitFor(maker.create_account(email, "long password")).isEmpty());
+      QVERIFY(QCoro::waitFor(maker.sign_out()));
+      test_support::reset_home();
+    }
+    LogCapture log;
+    GameClient client;
+    make(client);
+    const QString me = QStringLiteral("/api/players/me");
+    QString retired;
+    if (route.startsWith("401")) {
+      retired = _server.new_guest().value("token").toString();
+      client.save_token(retired);
+      _server.force(me, 401, QVariantMap{{"detail", "Not signed in"}});
+      if (route == "401 at start")
+        QCOMPARE(QCoro::waitFor(client.load_session()), QVariantMap{});
+      else
+        QVERIFY(QCoro::waitFor(client.ensure_session()));
+    } else {
+      QVERIFY(!QCoro::waitFor(client.start_guest()).isEmpty());
+      retired = client.token();
+      if (route == "sign-in") QVERIFY(!QCoro::waitFor(client.sign_in(email, "long password")).isEmpty());
+      if (route == "account creation")
+        QVERIFY(!QCoro::waitFor(client.create_account(email, "long password")).isEmpty());
+      if (route == "sign-out") QVERIFY(QCoro::waitFor(client.sign_out()));
+    }
+    QVERIFY(retired.size() >= GameClient::SCRUB_MIN_TOKEN_LENGTH);
+    QVERIFY(client.token() != retired);
+
+    QSignalSpy failures(&client, &GameClient::action_failed);
+    QSignalSpy fields(&client, &GameClient::field_rejected);
+    QSignalSpy statuses(&client, &GameClient::status_changed);
+    const QString quoted = QStringLiteral("Session %1 was replaced").arg(retired);
+    if (quote == "HTTP error") {
+      _server.force(me, 404, QVariantMap{{"detail", quoted}});
+      QCoro::waitFor(client.fetch_me());
+    } else if (quote == "HTTP field rejection") {
+      _server.force(me, 422, QVariantMap{{"detail", quoted}, {"field", "username"}});
+      QCoro::waitFor(client.update_me({{"username", "Someone"}}));
+    } else if (quote == "action acknowledgement") {
+      GameClientTestAccess::action_ack(client, QStringLiteral("move"), QVariantMap{{"error", quoted}});
+    } else if (quote == "join acknowledgement") {
+      GameClientTestAccess::join_ack(client, QVariantMap{{"error", QVariantMap{{"message", quoted}}}});
+    } else {
+      LiveHarness::refuse_namespace(client, QVariantMap{{"message", quoted}});
+    }
+    QString seen = client.last_error();
+    for (const auto* spy : {&failures, &fields, &statuses})
+      for (const QList<QVariant>& args : *spy)
+        for (const QVariant& arg : args) seen += QLatin1Char('|') + arg.toString();
+    QVERIFY2(seen.contains(QStringLiteral("Session %1 was replaced").arg(Log::REDACTED)), qPrintable(seen));
+    QVERIFY2(!seen.contains(retired), qPrintable(seen));
+    QVERIFY2(!log.all_text().contains(retired), "an earlier token reached the log");
   }
 
   void load_session_without_a_token_sends_nothing() {

@@ -163,6 +163,9 @@ private slots:
     QCOMPARE(failed.first().first().toString(),
              reason.contains(QLatin1String("%1")) ? reason.arg(peer.host()) : reason);
     QCOMPARE(client.last_refusal, refusal);
+    // Only a line that dropped is a server not reached; every other row is
+    // the server's own answer.
+    QCOMPARE(client.last_unreached, frame == QLatin1String("<drop>"));
     QCOMPARE(lost.size(), 0);
     QVERIFY(!client.is_connecting());
   }
@@ -202,6 +205,7 @@ private slots:
     QTRY_COMPARE(failed.size(), 1);
     QCOMPARE(failed.first().first().toString(),
              QStringLiteral("Could not connect to %1 (WebSocket handshake failed)").arg(host));
+    QVERIFY(client.last_unreached);
   }
 
   void namespace_must_open_within_ten_seconds() {

@@ -209,6 +209,122 @@ private slots:
     QVERIFY(s.title()->retrying());
   }
 
+  // The first health answer is offline and comes while another page is
+  // shown, so it is dropped; back on the title, with no answer known, the
+  // title asks again until the server answers, and play opens.
+  void an_offline_answer_met_on_another_page_is_retried_back_on_the_title_data() {
+    QTest::addColumn<QString>("page");
+    QTest::newRow("news") << "news";
+    QTest::newRow("credits") << "credits";
+  }
+  void an_offline_answer_met_on_another_page_is_retried_back_on_the_title() {
+    QFETCH(QString, page);
+    _server.force(QStringLiteral("/health"), 503, QVariantMap{{"detail", "down"}});
+    LogCapture log;
+    Shell s({host_flag()});
+    if (page == "news")
+      s.app->open_news();
+    else
+      s.app->open_credits();
+    QTRY_VERIFY(!log.with(QStringLiteral("path"), QStringLiteral("/health")).isEmpty());
+    QVERIFY(s.app->health().isEmpty());
+    QVERIFY(!s.app->go_back().isEmpty());
+    QTRY_COMPARE(s.app->current_screen(), App::SCREEN_TITLE);
+    QVERIFY(s.app->is_retrying_health());
+    QVERIFY(s.title()->retrying());
+
+    s.ui->frame(qint64(s.app->health_retry_seconds * 1000) + 10);
+    QTRY_VERIFY(s.title()->online());
+    QVERIFY(!s.app->is_retrying_health());
+    QTRY_VERIFY(s.title()->play_button()->focus_mode() != Control::FOCUS_NONE);
+    QVERIFY(s.title()->play_button()->tooltip_text().isEmpty());
+  }
+
+  // The server goes away after the title found it online. The first request
+  // that finds no server tells the player what to do in plain words (the log
+  // keeps the transport's reason), the footer turns offline at once, and the
+  // title retries until the server is back.
+  void a_server_lost_after_going_online_is_noticed_and_retried() {
+    const QVariantMap session = guest();
+    LogCapture log;
+    Shell s({host_flag(), token_flag(session)});
+    QTRY_VERIFY(s.title()->online());
+    QTRY_VERIFY(!s.app->profile().isEmpty());
+    QTRY_VERIFY(s.title()->vs_button()->focus_mode() != Control::FOCUS_NONE);
+    const QString host = s.app->client()->host;
+    s.app->client()->host = QStringLiteral("http://127.0.0.1:1");  // nothing listens there
+    log.clear();
+
+    QVERIFY(s.ui->click(s.title()->vs_button()));
+    QTRY_VERIFY(!s.title()->online());
+    QVERIFY(s.title()->retrying());
+    QVERIFY(s.app->is_retrying_health());
+    QVERIFY2(s.title()->footer_text().contains(QStringLiteral("retrying")), qPrintable(s.title()->footer_text()));
+    s.app->notifications()->flush();
+    QCOMPARE(s.app->notifications()->current_text(), QStringLiteral("Can't reach the server. Check your connection."));
+    QVERIFY(!s.app->notifications()->waiting_texts().join(' ').contains(QStringLiteral("HTTP result")));
+    const QList<LogRecord> failed = log.events(QStringLiteral("rest_failed"));
+    QVERIFY(!failed.isEmpty());
+    QVERIFY(failed.first().value(QStringLiteral("error")).toString().startsWith(QStringLiteral("HTTP result ")));
+
+    s.app->client()->host = host;  // the server is back
+    s.ui->frame(qint64(s.app->health_retry_seconds * 1000) + 10);
+    QTRY_VERIFY(s.title()->online());
+    QVERIFY(!s.title()->retrying());
+    QVERIFY(!s.app->is_retrying_health());
+  }
+
+  // A saved guest whose session check at start-up gets no verdict (a server
+  // error, no answer in time) is still this player's: the token is kept and
+  // tried again, and a play flow goes on as that guest instead of registering
+  // a new one over it.
+  void a_saved_guest_outlives_a_failed_session_load_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("then");
+    for (const char* failure : {"server error", "time-out"}) {
+      for (const char* then : {"retry", "play"})
+        QTest::addRow("%s, %s", failure, then) << QString(failure) << QString(then);
+    }
+  }
+  void a_saved_guest_outlives_a_failed_session_load() {
+    QFETCH(QString, failure);
+    QFETCH(QString, then);
+    const QVariantMap session = guest();
+    const QString token = Rec::text(session, QStringLiteral("token"));
+    const QString guest_id = Rec::text(Rec::map(session, QStringLiteral("player")), QStringLiteral("id"));
+    const QString game_id = bot_game_for(session);
+    QVERIFY(!game_id.isEmpty());
+    GameClient().save_token(token);
+    const QString me = QStringLiteral("/api/players/me");
+    if (failure == "server error")
+      _server.force(me, 500, QVariantMap{{"detail", "database down"}});
+    else
+      _server.force(me, 200, QVariantMap{{"id", "late"}}, {}, 60000);
+    LogCapture log;
+    Shell s({host_flag()});
+    QTRY_VERIFY(!_server.seen(me).isEmpty());
+    if (failure == "time-out") s.ui->frame(GameClient::REQUEST_TIMEOUT_MSEC + 10);
+    QTRY_VERIFY(!log.with(QStringLiteral("path"), me).isEmpty());
+    QVERIFY(s.app->profile().isEmpty());
+    QCOMPARE(s.app->client()->token(), token);
+    QCOMPARE(s.app->client()->load_token(), token);
+
+    if (then == "retry") {
+      s.ui->frame(qint64(s.app->health_retry_seconds * 1000) + 10);
+      QTRY_COMPARE(Rec::text(s.app->profile(), QStringLiteral("id")), guest_id);
+      QTRY_VERIFY(s.title()->is_bot_resume());
+      QCOMPARE(Rec::text(s.title()->bot_resume_game(), QStringLiteral("game_id")), game_id);
+    } else {
+      Button* play = s.title()->play_button();
+      QTRY_VERIFY(play->focus_mode() != Control::FOCUS_NONE);
+      QVERIFY(s.ui->click(play));
+      QTRY_COMPARE(s.app->current_screen(), App::SCREEN_GAME);
+      QCOMPARE(Rec::text(s.app->profile(), QStringLiteral("id")), guest_id);
+    }
+    QCOMPARE(s.app->client()->token(), token);
+    QCOMPARE(s.app->client()->load_token(), token);
+  }
+
   void the_client_version_is_compared_with_the_minimum_data() {
     QTest::addColumn<QString>("have");
     QTest::addColumn<QString>("minimum");
@@ -272,6 +388,31 @@ private slots:
     emit s.title()->update_pressed(s.title()->update_url());
     QCOMPARE(s.app->last_opened_url, QStringLiteral("https://duneholme.example/download"));
     QCOMPARE(LaunchArgs::reloads, 0);
+  }
+
+  // A refusal of this client's version that names no download address: the
+  // title's notice says so without a button that could do nothing, and no
+  // toast of the same refusal covers the notice.
+  void an_update_demand_without_an_address_shows_the_notice_alone() {
+    const QVariantMap session = guest();
+    Shell s({host_flag(), token_flag(session)}, false);
+    s.app->show_screen(App::SCREEN_GAME);
+    LiveHarness::hold_game(*s.app->client(), QStringLiteral("g-running"));
+    _server.control(QStringLiteral("config"), {{"min_client_version", "99.0"}, {"download_url", ""}});
+    QVERIFY(QCoro::waitFor(s.app->client()->my_games(true)).isNull());
+    QCOMPARE(s.app->current_screen(), App::SCREEN_TITLE);
+    QVERIFY(s.title()->is_update());
+    QVERIFY(s.title()->update_url().isEmpty());
+    s.ui->frames(4);
+    QVERIFY(s.title()->update_notice()->is_visible_in_tree());
+    QVERIFY(!s.title()->update_button()->is_visible_in_tree());
+    QVERIFY(s.title()->update_button()->focus_mode() == Control::FOCUS_NONE);
+    QVERIFY(!s.title()->update_button()->can_take_focus());
+    s.app->notifications()->flush();
+    QCOMPARE(s.app->notifications()->current_kind(), QString());
+    QVERIFY(s.app->notifications()->waiting_texts().isEmpty());
+    QVERIFY(
+        s.ui->view().grab_png(test_support::binary_dir() + QStringLiteral("/gallery/update-notice-no-address.png")));
   }
 
   void a_web_build_polls_and_offers_the_reload_prompt_on_its_screens() {

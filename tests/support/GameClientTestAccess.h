@@ -14,7 +14,7 @@ class GameClientTestAccess {
 public:
   static void set_game_id(GameClient& c, const QString& id) { c._game_id = id; }
   static void set_team(GameClient& c, const QString& team) { c._team = team; }
-  static void set_token(GameClient& c, const QString& token) { c._token = token; }
+  static void set_token(GameClient& c, const QString& token) { c.hold_token(token); }
   static void set_player_id(GameClient& c, const QString& id) { c._player_id = id; }
   static void set_last_error(GameClient& c, const QString& text) { c._last_error = text; }
   static void set_last_error_code(GameClient& c, int code) { c._last_error_code = code; }

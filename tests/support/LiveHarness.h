@@ -49,6 +49,11 @@ struct LiveHarness {
                                     {QStringLiteral("game_state"), game_state}});
   }
 
+  // The server refuses the namespace connect with `refusal` as its error record.
+  static void refuse_namespace(GameClient& client, const QVariantMap& refusal) {
+    client.socket()->handle_frame(QStringLiteral("44") + SocketIOCodec::to_json(refusal));
+  }
+
   // Closes the connection from the server's side, as a network loss would look.
   static void server_close(GameClient& client) { client.socket()->handle_frame(QStringLiteral("1")); }
 

@@ -63,6 +63,8 @@ const QString K_FRAME = QStringLiteral("frame");
 const QString K_BANNER = QStringLiteral("banner");
 const QString K_GAME_ID = QStringLiteral("game_id");
 const QString K_OPPONENT = QStringLiteral("opponent");
+// The update notice's right margin beside its button.
+constexpr double NOTICE_BUTTON_MARGIN = 8;
 const QString FALLBACK_AVATAR = QStringLiteral("knight");
 
 // A chip: a tile panel with an edge, its content in a margin holder `Pad`,
@@ -433,7 +435,7 @@ void TitleScreen::_build_frame() {
   StyleBox notice = UiTokens::subline_style();
   notice.border_color = UiTokens::GOLD;
   notice.set_radius(_m(12, 10));
-  notice.set_content_margins(18, 6, 8, 6 + UiTokens::GOLD_BAND);
+  notice.set_content_margins(18, 6, NOTICE_BUTTON_MARGIN, 6 + UiTokens::GOLD_BAND);
   _notice->set_style(notice);
   auto* notice_row = new HBoxContainer(_notice);
   notice_row->set_separation(14);
@@ -702,7 +704,17 @@ void TitleScreen::_refresh() {
   show_row(_skip_row, _skip, !is_settled && !play_resume);
 
   _notice->set_visible(update);
-  _update->set_focus_mode(update ? FOCUS_ALL : FOCUS_NONE);
+  // Without an address to go to (outside a web page, which reloads itself)
+  // the notice stands alone: a button that could do nothing is not offered.
+  const bool update_button = update && (LaunchArgs::browser_owns() || !_update_url.isEmpty());
+  _update->set_visible(update_button);
+  _update->set_focus_mode(update_button ? FOCUS_ALL : FOCUS_NONE);
+  // The narrow right margin makes room for the button; a lone text sits
+  // in even margins.
+  StyleBox notice_look = _notice->style();
+  notice_look.content_margin[SIDE_RIGHT] = update_button ? NOTICE_BUTTON_MARGIN : notice_look.content_margin[SIDE_LEFT];
+  if (notice_look.content_margin[SIDE_RIGHT] != _notice->style().content_margin[SIDE_RIGHT])
+    _notice->set_style(notice_look);
   _update->set_text(LaunchArgs::browser_owns() ? RELOAD_NAME : UPDATE_NAME);
 
   _refresh_chip();
