@@ -18,6 +18,7 @@
 #include "match/RevealFlow.h"
 #include "match/StackInspector.h"
 #include "net/GameClient.h"
+#include "panels/GameOverPanel.h"
 #include "panels/HandCard.h"
 #include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
@@ -242,17 +243,45 @@ void MatchPhases::_free_layer(const QString& name) {
   if (!layer) return;
   layer->hide();
   layer->setObjectName(QString());
+  // Out of the scene at once: the settings modal's focus trap would take
+  // back the focus given below before the layer is freed.
+  _screen->remove_child(layer);
   layer->deleteLater();
 }
 
+// A layer closed over the game-over sheet hands the keyboard back to the
+// sheet's first button that can take it (Rematch, or the way out while a
+// rematch cannot be asked for), ring hidden as after a click.
+void MatchPhases::_focus_game_over() {
+  if (!_flow || !_flow->game_over()->open()) return;
+  GameOverPanel* sheet = _flow->game_over()->panel();
+  if (!sheet) return;
+  for (Control* button : sheet->focus_controls()) {
+    if (!button->can_take_focus()) continue;
+    button->setFocus(Qt::MouseFocusReason);
+    return;
+  }
+}
+
 bool MatchPhases::open_settings_layer(const QString& section) {
-  if (!_screen || !_screen->settings_factory || settings_layer_open()) return false;
+  if (!_screen || !_screen->settings_factory || suggestion_layer_open()) return false;
+  if (_flow && _flow->overlays()->confirm_open()) return false;
+  if (settings_layer_open()) {
+    // Asked again while open: the modal only switches section (an empty
+    // section keeps the one it shows) and its button takes the focus.
+    QString shown;
+    QMetaObject::invokeMethod(_screen->find_as<Control>(QStringLiteral("SettingsLayer")), "switch_section",
+                              Q_RETURN_ARG(QString, shown), Q_ARG(QString, section));
+    if (!shown.isEmpty()) _settings_section = shown;
+    return true;
+  }
   QPointer<MatchPhases> self(this);
   Control* layer =
       _screen->settings_factory(_screen, section.isEmpty() ? _settings_section : section, [self](const QString& shown) {
         if (!self) return;
         if (!shown.isEmpty()) self->_settings_section = shown;
         self->_free_layer(QStringLiteral("SettingsLayer"));
+        self->_focus_game_over();
         self->_flow->overlays()->on_settings_closed();
       });
   if (!layer) return false;
@@ -262,10 +291,12 @@ bool MatchPhases::open_settings_layer(const QString& section) {
 
 bool MatchPhases::open_suggestion_layer() {
   if (!_screen || !_screen->suggestion_factory || suggestion_layer_open() || settings_layer_open()) return false;
+  if (_flow && (_flow->overlays()->confirm_open() || _flow->overlays()->quitting())) return false;
   QPointer<MatchPhases> self(this);
   Control* layer = _screen->suggestion_factory(_screen, game_id(), [self](bool sent) {
     if (!self) return;
     self->_free_layer(QStringLiteral("SuggestionLayer"));
+    self->_focus_game_over();
     self->_flow->overlays()->on_suggestions_closed(sent);
   });
   if (!layer) return false;

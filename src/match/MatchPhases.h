@@ -97,4 +97,5 @@ private:
   QString _settings_section = QStringLiteral("display");
   void _add_layer(Control* layer, const QString& name);
   void _free_layer(const QString& name);
+  void _focus_game_over();
 };

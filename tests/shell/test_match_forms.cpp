@@ -216,6 +216,89 @@ private slots:
     QVERIFY(s.app->notifications()->current_text() != SuggestionForm::THANKS);
     QVERIFY(!s.overlays()->menu_open());
   }
+
+  // Settings asked for again while open only switch section: the same modal
+  // shows the section asked for, with its button focused; an empty section
+  // keeps the one shown, and the modal reopens there next time.
+  void settings_asked_for_while_open_switch_section() {
+    Shell s({QStringLiteral("--sandbox")}, QSize(1600, 900));
+    MatchPhases* phases = s.match()->phases();
+    QVERIFY(s.press_menu_entry(QStringLiteral("Settings")));
+    SettingsModal* modal = s.settings();
+    QVERIFY(modal);
+    QCOMPARE(modal->panel->section, QStringLiteral("display"));
+
+    QVERIFY(phases->open_settings_layer(QStringLiteral("audio")));
+    QCOMPARE(s.settings(), modal);
+    QCOMPARE(modal->panel->section, QStringLiteral("audio"));
+    QCOMPARE(s.focused(), modal->panel->nav_item(QStringLiteral("audio")));
+    int layers = 0;
+    for (Control* child : s.match()->child_controls()) layers += child->objectName() == QLatin1String("SettingsLayer");
+    QCOMPARE(layers, 1);
+
+    QVERIFY(phases->open_settings_layer(QString()));
+    QCOMPARE(modal->panel->section, QStringLiteral("audio"));
+
+    QVERIFY(s.ui->click(modal->panel->done_button()));
+    s.ui->frames(3);
+    QVERIFY(!s.settings());
+    QVERIFY(s.ui->click(s.overlays()->menu_panel()->button(QStringLiteral("Settings"))));
+    s.ui->frames(3);
+    QVERIFY(s.settings());
+    QCOMPARE(s.settings()->panel->section, QStringLiteral("audio"));
+  }
+
+  // A live match ends while a form opened from the menu is up: closing the
+  // form gives the keyboard to the game-over sheet's first button, Rematch
+  // (the menu stays shut, the sheet holds the screen).
+  void a_form_closed_over_the_game_over_sheet_gives_it_the_focus_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("settings") << QStringLiteral("Settings");
+    QTest::newRow("suggestion") << QStringLiteral("Suggest");
+  }
+
+  void a_form_closed_over_the_game_over_sheet_gives_it_the_focus() {
+    QFETCH(QString, entry);
+    Shell s({host_flag(), QStringLiteral("--live")}, QSize(1600, 900));
+    GameClient* client = s.app->client();
+    QTRY_VERIFY_WITH_TIMEOUT(client->is_joined(), 15000);
+    s.ui->frames(3);
+    QVERIFY(s.press_menu_entry(entry));
+    const bool settings = entry == QLatin1String("Settings");
+    QVERIFY(settings ? static_cast<Control*>(s.settings()) : s.form());
+
+    // The server ends the match.
+    QFile file(LocalGameState::RUINS_FIXTURE);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVariantMap over_state = Rec::parse_object(file.readAll());
+    over_state.insert(QStringLiteral("state_version"), 1000);
+    _server.control(QStringLiteral("push_state"),
+                    {{"game_id", client->game_id()}, {"state", over_state}, {"team", client->team()}});
+    GameOverFlow* over = s.match()->phases()->flow()->game_over();
+    for (int i = 0; i < 400 && !(over->open() && over->panel() && over->panel()->isVisible()); ++i) {
+      QCoreApplication::processEvents();
+      s.ui->frame(50);
+    }
+    QVERIFY(over->open());
+    s.ui->frames(40, 50);
+    GameOverPanel* sheet = over->panel();
+    QVERIFY(sheet);
+    Control* first = sheet->rematch_button();
+    QVERIFY(first->can_take_focus());
+    // The player is at work in the form when it closes.
+    if (!settings) QVERIFY(s.ui->click(s.form()->text_box()));
+    QVERIFY(s.focused() != first);
+
+    if (settings)
+      QVERIFY(s.ui->click(s.settings()->panel->done_button()));
+    else
+      QVERIFY(s.ui->click(s.form()->cancel_button()));
+    s.ui->frames(3);
+    QVERIFY(!s.settings() && !s.form());
+    QCOMPARE(s.focused(), first);
+    QVERIFY(!s.overlays()->menu_open());
+    QVERIFY(over->open());
+  }
 };
 
 QTEST_MAIN(TestMatchForms)
