@@ -1,6 +1,9 @@
 #include "match/MatchPhases.h"
 
+#include <QGraphicsScene>
+
 #include "board/BoardView.h"
+#include "core/FrameClock.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/settings/SettingsStore.h"
 #include "match/BattleLog.h"
@@ -241,6 +244,10 @@ void MatchPhases::_add_layer(Control* layer, const QString& name) {
 void MatchPhases::_free_layer(const QString& name) {
   auto* layer = _screen ? _screen->find_as<Control>(name) : nullptr;
   if (!layer) return;
+  if (name == QLatin1String("SuggestionLayer")) {
+    disconnect(_layer_focus);
+    _layer_last_focus = nullptr;
+  }
   layer->hide();
   layer->setObjectName(QString());
   // Out of the scene at once: the settings modal's focus trap would take
@@ -301,7 +308,38 @@ bool MatchPhases::open_suggestion_layer() {
   });
   if (!layer) return false;
   _add_layer(layer, QStringLiteral("SuggestionLayer"));
+  _keep_focus_in(layer);
   return true;
+}
+
+// The suggestion form keeps the keyboard while it is open: a sheet that
+// arrives below it (the game-over sheet focuses its Rematch as it is built)
+// would otherwise take Enter and Space through the form. The control last
+// focused in the form gets it back once the frame's work is done.
+void MatchPhases::_keep_focus_in(Control* layer) {
+  QGraphicsScene* scene = layer->scene();
+  if (!scene) return;
+  disconnect(_layer_focus);
+  QPointer<Control> guard(layer);
+  _layer_focus = connect(scene, &QGraphicsScene::focusItemChanged, this, [this, guard](QGraphicsItem* now) {
+    if (!guard || !now) return;
+    if (guard->isAncestorOf(now)) {
+      // A text field's editor holds the focus for the field around it.
+      QGraphicsItem* item = now;
+      while (item && !qobject_cast<Control*>(item->toGraphicsObject())) item = item->parentItem();
+      if (item) _layer_last_focus = qobject_cast<Control*>(item->toGraphicsObject());
+      return;
+    }
+    FrameClock::instance().defer_once(this, "layer_focus", [this, guard] {
+      if (!guard || !guard->scene() || !guard->isVisible()) return;
+      QGraphicsItem* holder = guard->scene()->focusItem();
+      if (holder && guard->isAncestorOf(holder)) return;
+      if (_layer_last_focus && guard->isAncestorOf(_layer_last_focus) && _layer_last_focus->isVisible())
+        _layer_last_focus->setFocus(Qt::MouseFocusReason);
+      else
+        QMetaObject::invokeMethod(guard, "focus_first");
+    });
+  });
 }
 
 void MatchPhases::preview_rematch(const QString& me, const QVariantMap& other, const QVariantMap& view) {

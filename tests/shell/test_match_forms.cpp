@@ -248,9 +248,10 @@ private slots:
     QCOMPARE(s.settings()->panel->section, QStringLiteral("audio"));
   }
 
-  // A live match ends while a form opened from the menu is up: closing the
-  // form gives the keyboard to the game-over sheet's first button, Rematch
-  // (the menu stays shut, the sheet holds the screen).
+  // A live match ends while a form opened from the menu is up: the form keeps
+  // the keyboard while open, and closing it gives the keyboard to the
+  // game-over sheet's first button, Rematch (the menu stays shut, the sheet
+  // holds the screen).
   void a_form_closed_over_the_game_over_sheet_gives_it_the_focus_data() {
     QTest::addColumn<QString>("entry");
     QTest::newRow("settings") << QStringLiteral("Settings");
@@ -285,9 +286,23 @@ private slots:
     QVERIFY(sheet);
     Control* first = sheet->rematch_button();
     QVERIFY(first->can_take_focus());
-    // The player is at work in the form when it closes.
-    if (!settings) QVERIFY(s.ui->click(s.form()->text_box()));
-    QVERIFY(s.focused() != first);
+    // The sheet arrived under the open form, which keeps the keyboard: Enter
+    // asks for no rematch through it.
+    Control* form = settings ? static_cast<Control*>(s.settings()) : s.form();
+    QGraphicsScene* scene = (*s.ui)->graphics_scene();
+    QVERIFY(form->isAncestorOf(scene->focusItem()));
+    s.ui->press(Qt::Key_Return);
+    s.ui->frames(3);
+    QCOMPARE(over->rematch_sent_count, 0);
+    if (!settings) {
+      // A field the player is typing in keeps the keyboard when the sheet
+      // below takes it again.
+      QVERIFY(s.ui->click(s.form()->email_field()));
+      sheet->focus_first();
+      s.ui->frames(3);
+      QVERIFY(s.form()->email_field()->isAncestorOf(scene->focusItem()) ||
+              scene->focusItem() == s.form()->email_field());
+    }
 
     if (settings)
       QVERIFY(s.ui->click(s.settings()->panel->done_button()));
