@@ -23,6 +23,14 @@ void SettingsModal::left_scene() { _exit_tree(); }
 
 double SettingsModal::fit_scale() const { return _box ? _box->scale_xy().x() : 1.0; }
 
+QString SettingsModal::switch_section(const QString& key) {
+  if (!panel) return section;
+  if (!key.isEmpty()) panel->show_section(key);
+  panel->focus_first(false);
+  section = panel->section;
+  return section;
+}
+
 void SettingsModal::_enter_tree() {
   if (!_built) {
     _built = true;

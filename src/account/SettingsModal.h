@@ -23,6 +23,8 @@ class SettingsPanel;
 //   connect(modal->panel, &SettingsPanel::close_requested, owner, &Owner::close_settings);
 //
 // It has no closing logic: the owner frees it when the panel asks to close.
+// Asked to open again while open, the owner only switches its section:
+//   modal->switch_section("audio");
 class SettingsModal : public Control {
   Q_OBJECT
 public:
@@ -41,6 +43,11 @@ public:
   Notifications* notes = nullptr;
 
   double fit_scale() const;
+  // The settings asked for again while open: shows that section (an empty
+  // key keeps the one shown), gives its button the focus without a ring and
+  // returns the section the panel shows now. Invokable, so that a screen
+  // that only knows the layer can ask for it.
+  Q_INVOKABLE QString switch_section(const QString& key);
   Control* box() const { return _box; }
   ColorRect* scrim() const { return _scrim; }
   Control* last_focused() const { return _last_focus; }

@@ -8,6 +8,7 @@
 #include "engine/ColorRect.h"
 #include "engine/DragDrop.h"
 #include "engine/PanelContainer.h"
+#include "engine/Viewport.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/uikit/AvatarFrame.h"
 #include "foundation/uikit/Cursors.h"
@@ -307,6 +308,22 @@ Control* Main::flight_host() const { return _scene->flight_host; }
 Control* Main::mobile_shell() const { return _scene->mobile_shell.data(); }
 Control* Main::info_sheet() const { return _scene->info_sheet.data(); }
 bool Main::is_mobile() const { return UiTokens::is_mobile_game(); }
+
+// The screen's own height stands for the phone frame's, which fills it.
+static double phone_height(const Main* screen) {
+  const double height = screen->size().height();
+  if (height <= 0) return 0.0;
+  if (screen->is_mobile()) return height;
+  const Viewport* window = Viewport::of(screen);
+  return UiTokens::is_phone(screen->size(), window ? window->height() : height) ? height : 0.0;
+}
+
+double Main::panel_margin() const { return PANEL_MARGIN_MOCK * phone_height(this) / PHONE_MOCK_HEIGHT; }
+
+double Main::panel_scale() const {
+  return phone_height(this) / PHONE_MOCK_HEIGHT * PANEL_TOUCH_MOCK / PANEL_DESKTOP_HEIGHT;
+}
+
 bool Main::drawer_big() const { return hooks.drawer_big ? hooks.drawer_big() : false; }
 bool Main::fall_holding() const { return hooks.fall_holding ? hooks.fall_holding() : false; }
 bool Main::drawer_waits_for_motion() const {

@@ -84,6 +84,12 @@ public:
   static constexpr int BESIDE_Z = 4;
   static constexpr double SKIP_CONFIRM_WIDTH = 720.0;
   static constexpr int SETTINGS_Z = 100;
+  // The phone mock-up the forms are measured in: 430 high, 16 of margin
+  // around the settings box, and a 52-high desktop control shown 44 high.
+  static constexpr double PHONE_MOCK_HEIGHT = 430.0;
+  static constexpr double PANEL_MARGIN_MOCK = 16.0;
+  static constexpr double PANEL_TOUCH_MOCK = 44.0;
+  static constexpr double PANEL_DESKTOP_HEIGHT = 52.0;
   // The board's node name (the root of the board the build makes).
   static inline const QString BOARD_SCENE = QStringLiteral("BoardTerraces");
   // The grey layer's picture effect and its one parameter.
@@ -159,10 +165,12 @@ public:
   // The settings modal ("SettingsLayer") and the suggestion form
   // ("SuggestionLayer") belong to screens above this one, so the shell hands
   // in how to make them. A maker adds its layer under `host` (the screen,
-  // which then places it over the notification layer) and returns it. The
+  // which then places it over the notification layer), fits it to the room
+  // the screen gives its forms (`panel_margin`, `panel_scale`) and returns it. The
   // settings maker gets the section to show and a callback to run, with the
   // section the panel then shows, when the player closes it; the suggestion
-  // maker gets the game id and a callback told whether the form was sent.
+  // maker gets the game id and a callback told whether the form was sent,
+  // and thanks the player on this screen's notification layer.
   // Without a maker the menu's buttons open nothing.
   std::function<Control*(Control* host, const QString& section, std::function<void(const QString& section)> closed)>
       settings_factory;
@@ -261,6 +269,14 @@ public:
   Control* info_sheet() const;
   // The phone layout is in use (never on the desktop).
   bool is_mobile() const;
+  // What the settings modal and the suggestion form take so they fit a
+  // phone-shaped screen (the phone layout, or a window as wide and low as a
+  // phone's, where neither fits at its own size): the margin kept around the
+  // settings box and the most the suggestion sheet is scaled by, both from
+  // the phone mock-up scaled to the screen's height. 0 on any other screen,
+  // where both keep their own size.
+  double panel_margin() const;
+  double panel_scale() const;
   bool drawer_big() const;
   bool fall_holding() const;
   bool drawer_waits_for_motion() const;

@@ -1,6 +1,9 @@
 #include "match/MatchPhases.h"
 
+#include <QGraphicsScene>
+
 #include "board/BoardView.h"
+#include "core/FrameClock.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/settings/SettingsStore.h"
 #include "match/BattleLog.h"
@@ -18,6 +21,7 @@
 #include "match/RevealFlow.h"
 #include "match/StackInspector.h"
 #include "net/GameClient.h"
+#include "panels/GameOverPanel.h"
 #include "panels/HandCard.h"
 #include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
@@ -240,19 +244,51 @@ void MatchPhases::_add_layer(Control* layer, const QString& name) {
 void MatchPhases::_free_layer(const QString& name) {
   auto* layer = _screen ? _screen->find_as<Control>(name) : nullptr;
   if (!layer) return;
+  if (name == QLatin1String("SuggestionLayer")) {
+    disconnect(_layer_focus);
+    _layer_last_focus = nullptr;
+  }
   layer->hide();
   layer->setObjectName(QString());
+  // Out of the scene at once: the settings modal's focus trap would take
+  // back the focus given below before the layer is freed.
+  _screen->remove_child(layer);
   layer->deleteLater();
 }
 
+// A layer closed over the game-over sheet hands the keyboard back to the
+// sheet's first button that can take it (Rematch, or the way out while a
+// rematch cannot be asked for), ring hidden as after a click.
+void MatchPhases::_focus_game_over() {
+  if (!_flow || !_flow->game_over()->open()) return;
+  GameOverPanel* sheet = _flow->game_over()->panel();
+  if (!sheet) return;
+  for (Control* button : sheet->focus_controls()) {
+    if (!button->can_take_focus()) continue;
+    button->setFocus(Qt::MouseFocusReason);
+    return;
+  }
+}
+
 bool MatchPhases::open_settings_layer(const QString& section) {
-  if (!_screen || !_screen->settings_factory || settings_layer_open()) return false;
+  if (!_screen || !_screen->settings_factory || suggestion_layer_open()) return false;
+  if (_flow && _flow->overlays()->confirm_open()) return false;
+  if (settings_layer_open()) {
+    // Asked again while open: the modal only switches section (an empty
+    // section keeps the one it shows) and its button takes the focus.
+    QString shown;
+    QMetaObject::invokeMethod(_screen->find_as<Control>(QStringLiteral("SettingsLayer")), "switch_section",
+                              Q_RETURN_ARG(QString, shown), Q_ARG(QString, section));
+    if (!shown.isEmpty()) _settings_section = shown;
+    return true;
+  }
   QPointer<MatchPhases> self(this);
   Control* layer =
       _screen->settings_factory(_screen, section.isEmpty() ? _settings_section : section, [self](const QString& shown) {
         if (!self) return;
         if (!shown.isEmpty()) self->_settings_section = shown;
         self->_free_layer(QStringLiteral("SettingsLayer"));
+        self->_focus_game_over();
         self->_flow->overlays()->on_settings_closed();
       });
   if (!layer) return false;
@@ -262,15 +298,48 @@ bool MatchPhases::open_settings_layer(const QString& section) {
 
 bool MatchPhases::open_suggestion_layer() {
   if (!_screen || !_screen->suggestion_factory || suggestion_layer_open() || settings_layer_open()) return false;
+  if (_flow && (_flow->overlays()->confirm_open() || _flow->overlays()->quitting())) return false;
   QPointer<MatchPhases> self(this);
   Control* layer = _screen->suggestion_factory(_screen, game_id(), [self](bool sent) {
     if (!self) return;
     self->_free_layer(QStringLiteral("SuggestionLayer"));
+    self->_focus_game_over();
     self->_flow->overlays()->on_suggestions_closed(sent);
   });
   if (!layer) return false;
   _add_layer(layer, QStringLiteral("SuggestionLayer"));
+  _keep_focus_in(layer);
   return true;
+}
+
+// The suggestion form keeps the keyboard while it is open: a sheet that
+// arrives below it (the game-over sheet focuses its Rematch as it is built)
+// would otherwise take Enter and Space through the form. The control last
+// focused in the form gets it back once the frame's work is done.
+void MatchPhases::_keep_focus_in(Control* layer) {
+  QGraphicsScene* scene = layer->scene();
+  if (!scene) return;
+  disconnect(_layer_focus);
+  QPointer<Control> guard(layer);
+  _layer_focus = connect(scene, &QGraphicsScene::focusItemChanged, this, [this, guard](QGraphicsItem* now) {
+    if (!guard || !now) return;
+    if (guard->isAncestorOf(now)) {
+      // A text field's editor holds the focus for the field around it.
+      QGraphicsItem* item = now;
+      while (item && !qobject_cast<Control*>(item->toGraphicsObject())) item = item->parentItem();
+      if (item) _layer_last_focus = qobject_cast<Control*>(item->toGraphicsObject());
+      return;
+    }
+    FrameClock::instance().defer_once(this, "layer_focus", [this, guard] {
+      if (!guard || !guard->scene() || !guard->isVisible()) return;
+      QGraphicsItem* holder = guard->scene()->focusItem();
+      if (holder && guard->isAncestorOf(holder)) return;
+      if (_layer_last_focus && guard->isAncestorOf(_layer_last_focus) && _layer_last_focus->isVisible())
+        _layer_last_focus->setFocus(Qt::MouseFocusReason);
+      else
+        QMetaObject::invokeMethod(guard, "focus_first");
+    });
+  });
 }
 
 void MatchPhases::preview_rematch(const QString& me, const QVariantMap& other, const QVariantMap& view) {

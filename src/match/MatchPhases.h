@@ -97,4 +97,8 @@ private:
   QString _settings_section = QStringLiteral("display");
   void _add_layer(Control* layer, const QString& name);
   void _free_layer(const QString& name);
+  void _focus_game_over();
+  void _keep_focus_in(Control* layer);
+  QMetaObject::Connection _layer_focus;
+  QPointer<Control> _layer_last_focus;
 };

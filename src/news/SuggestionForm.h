@@ -115,7 +115,8 @@ public:
   bool busy = false;
   Notifications* notes = nullptr;
 
-  void focus_first();
+  // Invokable, so that a host that knows the form only as a layer can call it.
+  Q_INVOKABLE void focus_first();
   void set_kind(const QString& which);
   void set_text(const QString& value);
   bool can_send() const;

@@ -226,26 +226,7 @@ void App::_build_match(bool live_flags) {
   connect(match, &Main::attention_wanted, this, &App::attention_wanted);
   // The in-match menu opens the same settings modal and suggestion form as the
   // title, as layers of the match screen.
-  match->settings_factory = [this](Control* host, const QString& section,
-                                   std::function<void(const QString&)> closed) -> Control* {
-    SettingsModal* modal = new_settings_modal(section);
-    host->add_child(modal);  // the panel is built as the modal enters the scene
-    if (SettingsPanel* panel = modal->panel)
-      connect(panel, &SettingsPanel::close_requested, modal, [panel, closed] { closed(panel->section); });
-    return modal;
-  };
-  match->suggestion_factory = [this](Control* host, const QString& game_id,
-                                     std::function<void(bool)> closed) -> Control* {
-    SuggestionForm* form = new_suggestion_form();
-    form->game_id = game_id;
-    connect(form, &SuggestionForm::closed, form, [closed] { closed(false); });
-    connect(form, &SuggestionForm::sent, form, [this, closed] {
-      closed(true);
-      toast(SuggestionForm::THANKS);
-    });
-    host->add_child(form);
-    return form;
-  };
+  _wire_match_forms(match);
   _match = match;
   _screen = match;
   place_screen(_screen_root, match);

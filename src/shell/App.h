@@ -277,12 +277,16 @@ private:
   void _close_confirm(int& id);
   QCoro::Task<bool> _suggestion_session();
   static QCoro::Task<bool> _suggestion_step(QPointer<App> app);
-  // The settings modal and the suggestion form as the title and the match
-  // menu both open them; the caller places and wires them. The form carries
-  // the client, the player's e-mail when they have an account, a guest made
-  // before it sends when they have none, and the phone fit on a phone.
+  // The settings modal as the title and the match menu both open it, and the
+  // suggestion form as the title opens it; the caller places and wires them.
+  // The form carries the client, the player's e-mail when they have an
+  // account, a guest made before it sends when they have none, and the phone
+  // fit on a phone.
   SettingsModal* new_settings_modal(const QString& section);
   SuggestionForm* new_suggestion_form();
+  // The match screen's makers of the two: fitted to the room the screen
+  // gives its forms, and the form sends with the match's own session.
+  void _wire_match_forms(Main* match);
   void _on_drawer_closed();
   void _on_drawer_finished();
   void _on_drawer_session_changed();

@@ -223,6 +223,42 @@ void App::close_suggestions(bool refocus) {
 
 bool App::suggestions_open() const { return !_suggestions.isNull(); }
 
+// ---- The same two forms in a match -------------------------------------------------------------
+
+void App::_wire_match_forms(Main* match) {
+  QPointer<Main> screen(match);
+  match->settings_factory = [this, screen](Control* host, const QString& section,
+                                           std::function<void(const QString&)> closed) -> Control* {
+    SettingsModal* modal = new_settings_modal(section);
+    // A phone-shaped window is too low for the box at its own size.
+    if (screen) modal->fit_margin = screen->panel_margin();
+    host->add_child(modal);  // the panel is built as the modal enters the scene
+    if (SettingsPanel* panel = modal->panel)
+      connect(panel, &SettingsPanel::close_requested, modal, [panel, closed] { closed(panel->section); });
+    return modal;
+  };
+  match->suggestion_factory = [this, screen](Control* host, const QString& game_id,
+                                             std::function<void(bool)> closed) -> Control* {
+    // The match holds its own seat: the form sends with the client's session
+    // as it stands and never makes a guest, whose new token would replace the
+    // one the live match runs on. The e-mail is that of the client's player.
+    auto* form = new SuggestionForm();
+    form->client = _client;
+    form->game_id = game_id;
+    const QVariantMap& player = _client->player();
+    if (!Rec::truth(player, QStringLiteral("is_guest"), true))
+      form->account_email = Rec::text(player, QStringLiteral("email"));
+    if (screen) form->fit_scale = screen->panel_scale();
+    connect(form, &SuggestionForm::closed, form, [closed] { closed(false); });
+    connect(form, &SuggestionForm::sent, form, [screen, closed] {
+      closed(true);
+      if (screen) screen->toast(SuggestionForm::THANKS);
+    });
+    host->add_child(form);
+    return form;
+  };
+}
+
 // ---- Confirm panels ----------------------------------------------------------------------------
 
 void App::_dismiss_toast_or_ribbon() {

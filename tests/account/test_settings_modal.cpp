@@ -55,8 +55,9 @@ private slots:
     QTest::addColumn<QSize>("layer");
     QTest::addColumn<double>("margin");
     QTest::addColumn<double>("factor");
-    // A phone frame 585 high: the margin is 16 mock px of a 430 px mock-up.
-    QTest::newRow("phone, bound by the height") << QSize(1300, 585) << 16.0 * 585 / 430 << 0.8204;
+    // The margin the match screen gives in a phone-shaped window is proved
+    // on the match screen itself (tests/shell/test_match_forms.cpp).
+    QTest::newRow("bound by the height") << QSize(1300, 585) << 20.0 << (585 - 40.0) / 660;
     QTest::newRow("a larger room grows the box") << QSize(2200, 1400) << 20.0 << 2.0606;
     QTest::newRow("a tiny room keeps a tenth") << QSize(60, 40) << 16.0 << 0.1;
   }
