@@ -129,6 +129,30 @@ class TestPhasesLive : public QObject {
     }
   };
 
+  // A bot match on the stand-in (the bot quick to act), joined by `client`
+  // and shown on a match screen in `ui`; null when the join never came.
+  Main* seat_bot_match(TestViewport& ui, GameClient& client, const QVariantMap& overrides = {}) {
+    _server.control("bot_step", {{"ms", 10}});
+    client.host = _server.host();
+    client.use_token(_server.new_guest().value("token").toString());
+    const QString id = QCoro::waitFor(client.start_bot_game("easy"));
+    if (id.isEmpty()) return nullptr;
+    QCoro::waitFor(client.resume(id));
+    const bool joined = QTest::qWaitFor(
+        [&] {
+          ui.frame(16);
+          return client.is_joined();
+        },
+        10000);
+    if (!joined) return nullptr;
+    auto* main = new Main();
+    main->client = &client;
+    main->live_flags = false;
+    main->setting_overrides = overrides;
+    ui.root()->add_child(main);
+    return main;
+  }
+
 private slots:
   void initTestCase() { QVERIFY(_server.start()); }
   void init() {
@@ -137,26 +161,10 @@ private slots:
   }
 
   void a_whole_match_with_a_rejoin() {
-    _server.control("bot_step", {{"ms", 10}});
     TestViewport ui({1600, 900});
     GameClient client;
-    client.host = _server.host();
-    client.use_token(_server.new_guest().value("token").toString());
-    const QString id = QCoro::waitFor(client.start_bot_game("easy"));
-    QVERIFY(!id.isEmpty());
-    QCoro::waitFor(client.resume(id));
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-          ui.frame(16);
-          return client.is_joined();
-        },
-        10000));
-
-    auto* main = new Main();
-    main->client = &client;
-    main->live_flags = false;
-    main->setting_overrides = {{"auto_continue", true}, {"skip_reveal", false}};
-    ui.root()->add_child(main);
+    Main* main = seat_bot_match(ui, client, {{"auto_continue", true}, {"skip_reveal", false}});
+    QVERIFY(main);
     QSignalSpy acked(&client, &GameClient::action_acked);
     Player player{ui, main, client, -1, 0, false};
     connect(&client, &GameClient::action_acked, main, [&](const QString&, bool) { player.waiting = false; });
@@ -250,24 +258,10 @@ private slots:
   // sheet comes up and stays, however long the player reads it, and the
   // match is left only through the sheet's own button.
   void resigning_shows_the_defeat_sheet_until_the_player_leaves_it() {
-    _server.control("bot_step", {{"ms", 10}});
     TestViewport ui({1600, 900});
     GameClient client;
-    client.host = _server.host();
-    client.use_token(_server.new_guest().value("token").toString());
-    const QString id = QCoro::waitFor(client.start_bot_game("easy"));
-    QVERIFY(!id.isEmpty());
-    QCoro::waitFor(client.resume(id));
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-          ui.frame(16);
-          return client.is_joined();
-        },
-        10000));
-    auto* main = new Main();
-    main->client = &client;
-    main->live_flags = false;
-    ui.root()->add_child(main);
+    Main* main = seat_bot_match(ui, client);
+    QVERIFY(main);
     QSignalSpy left(main, &Main::match_left);
     const auto frames_until = [&](const std::function<bool()>& done) {
       return QTest::qWaitFor(
@@ -320,25 +314,11 @@ private slots:
   // this player and sends it again, and the match goes on to the battle
   // without waiting for the server's own fallback.
   void a_reveal_acknowledgement_lost_with_the_socket_is_sent_after_the_rejoin() {
-    _server.control("bot_step", {{"ms", 10}});
     TestViewport ui({1600, 900});
     GameClient client;
-    client.host = _server.host();
-    client.use_token(_server.new_guest().value("token").toString());
-    const QString id = QCoro::waitFor(client.start_bot_game("easy"));
-    QVERIFY(!id.isEmpty());
-    QCoro::waitFor(client.resume(id));
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-          ui.frame(16);
-          return client.is_joined();
-        },
-        10000));
-    auto* main = new Main();
-    main->client = &client;
-    main->live_flags = false;
-    main->setting_overrides = {{"auto_continue", true}, {"skip_reveal", false}};
-    ui.root()->add_child(main);
+    Main* main = seat_bot_match(ui, client, {{"auto_continue", true}, {"skip_reveal", false}});
+    QVERIFY(main);
+    const QString id = client.game_id();
     Player player{ui, main, client, -1, 0, false};
     connect(&client, &GameClient::action_acked, main, [&](const QString&, bool) { player.waiting = false; });
 
