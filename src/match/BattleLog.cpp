@@ -45,8 +45,9 @@ BattleLog::BattleLog(QGraphicsItem* parent) : Panel(parent) {
   _vbox = named(new VBoxContainer(), QStringLiteral("VBox"), margin);
   _vbox->set_separation(10);
   _vbox->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _status = named(new Control(), QStringLiteral("Status"), _vbox);
-  _status->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  // The log owns its status panel from the start: every bind refreshes it,
+  // so castle and tower health never wait for someone to hand one in.
+  _status = named(new StatusPanel(), QStringLiteral("Status"), _vbox);
 
   auto* latest = named(new HBoxContainer(), QStringLiteral("Latest"), _vbox);
   latest->set_separation(14);

@@ -27,9 +27,9 @@ class VBoxContainer;
 //   log->bind_state(state, viewer);                 // on every refresh
 //   connect(log, &BattleLog::cells_lit, board, ...); // lights on the board
 //
-// The log hosts the status panel the match screen hands it with
-// `set_status_panel` as its child "Status" and binds it with every state it
-// is bound to. Until then "Status" is an empty placeholder.
+// The log hosts a status panel as its child "Status" and binds it with every
+// state it is bound to; `set_status_panel` swaps in one set up otherwise
+// (another name width or size scale).
 //
 // Children (the names are a contract): "Margin/VBox" with "Status" and
 // "Latest" ("Toggle", "Discard", "Clip/List", "Empty"); "Drawer/Margin/VBox"
@@ -64,7 +64,7 @@ public:
   Button* less_link() const { return _less; }
 
   Control* status() const { return _status; }
-  // Hosts the match screen's status panel as "Status" (the placeholder goes).
+  // Hosts `panel` as "Status" in place of the one the log holds.
   void set_status_panel(StatusPanel* panel);
 
   int lit_index() const;

@@ -157,7 +157,10 @@ void StatusPanel::bind_state(const QVariantMap& state, const QString& viewer) {
   rule->set_mouse_filter(MOUSE_FILTER_IGNORE);
   add_child(rule);
   add_child(team_block(state, other));
-  FrameClock::instance().defer_once(this, "fit_chips", [this] { fit_chips(); });
+  FrameClock::instance().defer_once(this, "fit_chips", [this] {
+    fit_names();
+    fit_chips();
+  });
 }
 
 Control* StatusPanel::team_block(const QVariantMap& state, const QString& team) {
@@ -371,7 +374,37 @@ PanelContainer* StatusPanel::chip(const QString& team, const QString& type, cons
 
 void StatusPanel::resized_event() {
   VBoxContainer::resized_event();
-  FrameClock::instance().defer_once(this, "fit_chips", [this] { fit_chips(); });
+  FrameClock::instance().defer_once(this, "fit_chips", [this] {
+    fit_names();
+    fit_chips();
+  });
+}
+
+QList<Label*> StatusPanel::names() const {
+  QList<Label*> out;
+  for (Control* block : child_controls())
+    if (auto* name = block->find_as<Label>(QStringLiteral("Health/Who/Name"))) out << name;
+  return out;
+}
+
+QSizeF StatusPanel::minimum_size() const {
+  // The names give way first (they are cut with an ellipsis and keep their
+  // tooltip), so a narrow holder is never pushed wider by a long name slot.
+  const QSizeF base = VBoxContainer::minimum_size();
+  const QList<Label*> all = names();
+  const qreal slot = all.isEmpty() ? 0 : all.first()->custom_minimum_size().width();
+  return {base.width() - std::max(0.0, slot - NAME_MIN), base.height()};
+}
+
+void StatusPanel::fit_names() {
+  const QList<Label*> all = names();
+  if (all.isEmpty() || size().width() <= 0) return;
+  const qreal slot = all.first()->custom_minimum_size().width();
+  const qreal others = VBoxContainer::minimum_size().width() - slot;
+  const qreal fit =
+      std::clamp(std::floor(size().width() - others), qreal(NAME_MIN), qreal(std::max(label_width, NAME_MIN)));
+  if (fit == slot) return;
+  for (Label* name : all) name->set_custom_minimum_size({fit, 0});
 }
 
 void StatusPanel::fit_chips() {

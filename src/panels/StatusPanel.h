@@ -43,6 +43,8 @@ public:
   static constexpr int HP_ROW_PX = 22;
   static constexpr int NAME_WIDTH = 44;
   static constexpr int LABEL_WIDTH = 110;
+  // The narrowest a name gets when the holder is short of width.
+  static constexpr int NAME_MIN = 40;
   static inline const QStringList TYPE_ORDER = {QStringLiteral("knight"),  QStringLiteral("archer"),
                                                 QStringLiteral("mage"),    QStringLiteral("dragon"),
                                                 QStringLiteral("militia"), QStringLiteral("bluff")};
@@ -80,6 +82,11 @@ public:
   QVariantList chips_for(const QString& team) const;
   // Fits every lost row's chips to its clipping area (after layout, on resize).
   void fit_chips();
+  // Narrows the names (down to NAME_MIN) when the panel has less width than
+  // `label_width` asks for, and widens them back up to it.
+  void fit_names();
+
+  QSizeF minimum_size() const override;
 
 protected:
   void resized_event() override;
@@ -93,6 +100,7 @@ private:
   };
 
   int px(int n) const;
+  QList<Label*> names() const;
   Control* team_block(const QVariantMap& state, const QString& team);
   HBoxContainer* health_row(const QVariantMap& state, const QString& team);
   HBoxContainer* lost_row(const QVariantMap& state, const QString& team);

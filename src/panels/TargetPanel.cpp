@@ -2,8 +2,11 @@
 
 #include <QGraphicsSceneMouseEvent>
 
+#include <algorithm>
+
 #include "board/DuneholmeArt.h"
 #include "board/TinySwordsPack.h"
+#include "core/FrameClock.h"
 #include "engine/BoxContainer.h"
 #include "engine/Label.h"
 #include "engine/Panel.h"
@@ -254,6 +257,9 @@ PanelContainer* TargetPanel::target_row(const QVariantMap& target, const QVarian
   look.set_content_margins(3, 2, 10, 2);
   row->set_style(look);
   QPointer<TargetPanel> self(this);
+  // After the resize is over, so the new minimums do not feed back into it.
+  connect(row, &Control::resized, this,
+          [this] { FrameClock::instance().defer_once(this, "fit_rows", [this] { fit_rows(); }); });
   connect(row, &Control::gui_event, this, [self, target_id, team](QEvent* event) {
     if (!self || event->type() != QEvent::GraphicsSceneMousePress) return;
     if (static_cast<QGraphicsSceneMouseEvent*>(event)->button() != Qt::LeftButton) return;
@@ -263,7 +269,7 @@ PanelContainer* TargetPanel::target_row(const QVariantMap& target, const QVarian
 
   auto* line = new HBoxContainer(row);
   line->setObjectName(QStringLiteral("Line"));
-  line->set_separation(10);
+  line->set_separation(LINE_GAP);
   line->set_v_size_flags(SIZE_SHRINK_CENTER);
   line->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
@@ -274,18 +280,18 @@ PanelContainer* TargetPanel::target_row(const QVariantMap& target, const QVarian
   portrait->set_v_size_flags(SIZE_SHRINK_CENTER);
   portrait->set_art(target_art(subject, target), art_flipped(subject, target));
 
+  // The name takes the free width and the preview keeps its words: in a
+  // narrow group the preview wraps onto a second line beside the health
+  // (fit_rows gives it the room the row has left), so no part of it is cut.
   Label* name = PanelText::label(QStringLiteral("Name"), PanelText::bold(), ROW_NAME_PX, UiTokens::TEXT, line);
   name->set_text(target_name(subject, target));
+  name->set_h_size_flags(SIZE_EXPAND_FILL);
   name->set_v_size_flags(SIZE_SHRINK_CENTER);
-  // The free width goes to the preview, drawn against the health: in a narrow
-  // group the long previews give way, never the one-word name, and the row's
-  // tooltip keeps the whole preview.
   Label* preview = PanelText::label(QStringLiteral("Preview"), PanelText::bold(), PREVIEW_PX, UiTokens::RED_TEXT, line);
   preview->set_text(UnitPanel::preview_text(target));
-  preview->set_h_size_flags(SIZE_EXPAND_FILL);
+  preview->set_autowrap(Label::AUTOWRAP_WORD);
   preview->set_v_size_flags(SIZE_SHRINK_CENTER);
   preview->set_horizontal_alignment(Label::ALIGN_RIGHT);
-  preview->set_text_overrun(Label::OVERRUN_ELLIPSIS);
   row->set_tooltip_text(QStringLiteral("%1 %2").arg(name->text(), preview->text()));
   Label* hp = PanelText::label(QStringLiteral("Health"), PanelText::bold(), HP_PX, UiTokens::TEXT, line);
   hp->set_text(target_hp(subject));
@@ -294,3 +300,28 @@ PanelContainer* TargetPanel::target_row(const QVariantMap& target, const QVarian
   hp->set_v_size_flags(SIZE_SHRINK_CENTER);
   return row;
 }
+
+void TargetPanel::fit_rows() {
+  if (!_groups) return;
+  for (VBoxContainer* group : groups()) {
+    for (Control* c : group->child_controls()) {
+      auto* row = qobject_cast<PanelContainer*>(c);
+      auto* line = row ? row->find_as<Control>(QStringLiteral("Line")) : nullptr;
+      auto* preview = row ? row->find_as<Label>(QStringLiteral("Line/Preview")) : nullptr;
+      if (!line || !preview || row->size().width() <= 0) continue;
+      const QMarginsF pad = row->style().content_margins();
+      qreal others = 0;
+      int parts = 0;
+      for (Control* part : line->child_controls()) {
+        if (!part->isVisibleTo(line)) continue;
+        ++parts;
+        if (part != preview) others += part->combined_minimum_size().width();
+      }
+      const qreal room = row->size().width() - pad.left() - pad.right() - others - LINE_GAP * std::max(0, parts - 1);
+      const qreal whole = UiTokens::text_width(preview->text(), preview->text_font(), preview->font_size());
+      preview->set_custom_minimum_size({std::clamp(room, 1.0, std::max(1.0, whole)), 0});
+    }
+  }
+}
+
+void TargetPanel::_on_text_size_changed() { fit_rows(); }

@@ -35,6 +35,7 @@ public:
   static constexpr int HP_PX = 16;
   static constexpr int HP_MIN_WIDTH = 38;
   static constexpr int GROUP_GAP = 18;
+  static constexpr int LINE_GAP = 10;
   static inline const QString MOVE_OPEN = QStringLiteral("Move still open");
   static inline const QString MOVE_DONE = QStringLiteral("Move");
   static inline const QString ATTACK_CHIP = QStringLiteral("Attack \u00b7 pick target");
@@ -66,6 +67,11 @@ public:
   // The group columns, in order.
   QList<VBoxContainer*> groups() const;
   bool is_built() const { return _built; }
+  // Gives each row's preview the width its row has left beside the name and
+  // the health (up to the whole preview); a longer preview wraps.
+  void fit_rows();
+
+  void _on_text_size_changed() override;
 
 signals:
   void target_picked(const QString& target_id, const QString& team);

@@ -3,9 +3,12 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPointer>
 #include <algorithm>
+#include <cmath>
 
 #include "board/TinySwordsPack.h"
+#include "core/FrameClock.h"
 #include "engine/BoxContainer.h"
+#include "engine/Button.h"
 #include "engine/GridContainer.h"
 #include "engine/Label.h"
 #include "engine/PanelContainer.h"
@@ -72,6 +75,8 @@ QString UnitsPanel::row_name(const QString& card_id) {
   return QStringLiteral("Unit_") + out;
 }
 
+QString UnitsPanel::done_tooltip(const QVariantMap& card) { return done_text(card) + QLatin1Char('\n') + DONE_TIP; }
+
 QString UnitsPanel::hint_text(int can_act) { return can_act <= 0 ? HINT_NONE : HINT_SOME.arg(can_act); }
 
 QString UnitsPanel::reach_hint_text() { return REACH_HINT.arg(Keybinds::cap_text(REACH_ACTION)); }
@@ -89,10 +94,12 @@ void UnitsPanel::entered_scene() {
 
 void UnitsPanel::build() {
   _built = true;
-  set_margins(16, 12, 16, 12);
+  // Tighter above and below than the other panels: so the list's window
+  // holds two whole rows of units at the standard text size.
+  set_margins(16, EDGE_Y, 16, EDGE_Y);
   auto* column = new VBoxContainer(this);
   column->setObjectName(QStringLiteral("VBox"));
-  column->set_separation(10);
+  column->set_separation(COLUMN_GAP);
   column->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* header = new HBoxContainer(column);
@@ -111,13 +118,33 @@ void UnitsPanel::build() {
   _hint->set_v_size_flags(SIZE_SHRINK_CENTER);
   _hint->set_horizontal_alignment(Label::ALIGN_RIGHT);
   _hint->set_text_overrun(Label::OVERRUN_ELLIPSIS);
+  // Rows the window cannot hold are named here, so a player sees at once
+  // that the list goes on; the link scrolls to them.
+  _more = new Button(QString(), header);
+  _more->setObjectName(QStringLiteral("More"));
+  _more->set_v_size_flags(SIZE_SHRINK_CENTER);
+  _more->set_cursor_shape(Qt::PointingHandCursor);
+  _more->set_focus_mode(FOCUS_NONE);
+  for (int s = 0; s < Button::STATE_COUNT; ++s) _more->set_style(Button::State(s), StyleBox());
+  _more->set_text_font(PanelText::bold());
+  UiTokens::set_font(_more, MORE_PX);
+  _more->set_font_color(Button::STATE_NORMAL, UiTokens::BLUE_TEXT);
+  _more->set_font_color(Button::STATE_HOVER, UiTokens::TEXT_SOFT);
+  _more->set_font_color(Button::STATE_PRESSED, UiTokens::TEXT);
+  _more->set_font_color(Button::STATE_HOVER_PRESSED, UiTokens::TEXT);
+  _more->set_visible(false);
+  connect(_more, &Button::pressed, this, &UnitsPanel::on_more_pressed);
 
   _scroll = new ScrollContainer(column);
   _scroll->setObjectName(QStringLiteral("Scroll"));
   _scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
-  _scroll->set_v_size_flags(SIZE_EXPAND_FILL);
-  _scroll->set_bar_colors(UiTokens::BG_WELL, UiTokens::LINE_CARD);
-  _scroll->set_bar_width(4);
+  // As high as the rows it holds whole (fit_window), from the top.
+  _scroll->set_v_size_flags(SIZE_SHRINK_BEGIN);
+  // A bar a player notices: the list often holds more rows than its window.
+  _scroll->set_bar_colors(UiTokens::BG_WELL, UiTokens::TEXT_MUTE);
+  _scroll->set_bar_width(BAR_WIDTH);
+  connect(_scroll, &ScrollContainer::scrolled, this, &UnitsPanel::update_more);
+  connect(_scroll, &Control::resized, this, &UnitsPanel::defer_more);
   _grid = new GridContainer(_scroll);
   _grid->setObjectName(QStringLiteral("Grid"));
   _grid->set_columns(COLUMNS);
@@ -125,6 +152,7 @@ void UnitsPanel::build() {
   _grid->set_v_separation(GRID_GAP);
   _grid->set_h_size_flags(SIZE_EXPAND_FILL);
   _grid->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  connect(_grid, &Control::resized, this, &UnitsPanel::defer_more);
 
   _empty =
       PanelText::label(QStringLiteral("Empty"), PanelText::body(), UiTokens::FONT_SIZE, UiTokens::TEXT_MUTE, column);
@@ -134,7 +162,9 @@ void UnitsPanel::build() {
   if (SettingsStore* store = SettingsStore::node())
     connect(store, &SettingsStore::changed, this, &UnitsPanel::on_setting_changed);
   // After the resize is over, so the new minimums do not feed back into it.
-  connect(this, &Control::resized, this, &UnitsPanel::fit_rows, Qt::QueuedConnection);
+  connect(this, &Control::resized, this, &UnitsPanel::defer_more);
+  connect(this, &Control::resized, this,
+          [this] { FrameClock::instance().defer_once(this, "fit_rows", [this] { fit_rows(); }); });
 }
 
 void UnitsPanel::bind(const QVariantMap& state, const QString& viewer_team) {
@@ -159,6 +189,7 @@ void UnitsPanel::bind(const QVariantMap& state, const QString& viewer_team) {
   // stay, and so does the player's scroll.
   if (_has_rows && units == _rows_of && _read_only == _rows_read_only) {
     fit_rows();
+    defer_more();
     return;
   }
   _has_rows = true;
@@ -173,6 +204,7 @@ void UnitsPanel::bind(const QVariantMap& state, const QString& viewer_team) {
   for (const QVariant& card : units) _grid->add_child(unit_row(card.toMap()));
   fit_rows();
   _scroll->set_scroll({0, 0});
+  defer_more();
 }
 
 Control* UnitsPanel::unit_row(const QVariantMap& card) {
@@ -235,12 +267,14 @@ Control* UnitsPanel::unit_row(const QVariantMap& card) {
   if (spent) {
     Label* done = PanelText::label(QStringLiteral("Done"), PanelText::bold(), DONE_PX, UiTokens::TEXT_MUTE, line);
     done->set_text(done_text(card));
-    done->set_tooltip_text(DONE_TIP);
+    // The tooltip starts with the line itself, so what the unit did reads
+    // in full however the row is laid out.
+    done->set_tooltip_text(done_tooltip(card));
     done->set_mouse_filter(MOUSE_FILTER_PASS);
     done->set_v_size_flags(SIZE_SHRINK_CENTER);
-    // In a narrow column the done line gives way before the unit's name
-    // (fit_rows gives it the room its row has left).
-    done->set_text_overrun(Label::OVERRUN_ELLIPSIS);
+    // In a narrow column the done line wraps beside the health rather than
+    // being cut (fit_rows gives it the room its row has left).
+    done->set_autowrap(Label::AUTOWRAP_WORD);
   }
   return row;
 }
@@ -256,26 +290,51 @@ void UnitsPanel::fit_rows() {
   if (!_grid || size().width() <= 0) return;
   const QMarginsF m = margins();
   const qreal inner = size().width() - m.left() - m.right();
-  const qreal column = std::max(0.0, std::floor((inner - GRID_GAP * (COLUMNS - 1)) / COLUMNS));
+  struct Fit {
+    PanelContainer* row;
+    Label* done;
+    qreal others;  // the row's width without its done line
+  };
+  QList<Fit> fits;
+  qreal need = 0;  // the widest row with its done line's longest word
   for (Control* c : _grid->child_controls()) {
     auto* row = qobject_cast<PanelContainer*>(c);
     if (!row) continue;
-    // Every column as wide as the others.
-    row->set_custom_minimum_size({column, 0});
     auto* done = row->find_as<Label>(QStringLiteral("Line/Done"));
     auto* line = row->find_as<Control>(QStringLiteral("Line"));
-    if (!done || !line) continue;
+    if (!done || !line) {
+      fits << Fit{row, nullptr, 0};
+      continue;
+    }
     const QMarginsF pad = row->style().content_margins();
-    qreal others = 0;
+    qreal others = pad.left() + pad.right();
     int parts = 0;
     for (Control* part : line->child_controls()) {
       if (!part->isVisibleTo(line)) continue;
       ++parts;
       if (part != done) others += part->combined_minimum_size().width();
     }
-    const qreal room = column - pad.left() - pad.right() - others - LINE_GAP * std::max(0, parts - 1);
-    const qreal whole = UiTokens::text_width(done->text(), done->text_font(), done->font_size());
-    done->set_custom_minimum_size({std::clamp(room, 0.0, whole), 0});
+    others += LINE_GAP * std::max(0, parts - 1);
+    qreal word = 0;
+    for (const QString& w : done->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      word = std::max(word, qreal(UiTokens::text_width(w, done->text_font(), done->font_size())));
+    need = std::max(need, others + word);
+    fits << Fit{row, done, others};
+  }
+  // Three columns while a done line can wrap between its words in them; in
+  // a narrow panel or at a large text size, fewer and wider ones, so that no
+  // word of it is cut.
+  int columns = COLUMNS;
+  const auto width_of = [inner](int n) { return std::max(0.0, std::floor((inner - GRID_GAP * (n - 1)) / n)); };
+  while (columns > 1 && width_of(columns) < need) --columns;
+  _grid->set_columns(columns);
+  const qreal column = width_of(columns);
+  for (const Fit& fit : fits) {
+    // Every column as wide as the others.
+    fit.row->set_custom_minimum_size({column, 0});
+    if (!fit.done) continue;
+    const qreal whole = UiTokens::text_width(fit.done->text(), fit.done->text_font(), fit.done->font_size());
+    fit.done->set_custom_minimum_size({std::clamp(column - fit.others, 1.0, std::max(1.0, whole)), 0});
   }
 }
 
@@ -286,6 +345,63 @@ void UnitsPanel::on_setting_changed(const QString& key) {
   _reach->set_text(reach_hint_text());
   // A hint hidden here shows again only at the next binding, which knows the state.
   if (Keybinds::cap_text(REACH_ACTION).isEmpty()) _reach->set_visible(false);
+}
+
+int UnitsPanel::hidden_rows(int side) const {
+  if (!_grid || !_scroll || !_scroll->isVisibleTo(this)) return 0;
+  const qreal top = _scroll->scroll().y();
+  const qreal bottom = top + _scroll->size().height();
+  int count = 0;
+  for (Control* row : _grid->child_controls()) {
+    const qreal y = row->position().y();
+    const qreal end = y + row->size().height();
+    if (side > 0 ? end > bottom + 0.5 : y < top - 0.5) ++count;
+  }
+  return count;
+}
+
+void UnitsPanel::defer_more() {
+  FrameClock::instance().defer_once(this, "update_more", [this] { update_more(); });
+}
+
+void UnitsPanel::fit_window() {
+  Control* header = _title ? _title->parent_control() : nullptr;
+  if (!_grid || !_scroll || !header || size().height() <= 0) return;
+  const QMarginsF m = margins();
+  const qreal room = std::floor(size().height() - m.top() - m.bottom() - header->size().height() - COLUMN_GAP);
+  // The window ends under the last row it holds whole: a row is in view or
+  // out of it, never cut in half, and the link above counts the others.
+  qreal window = room;
+  qreal last = 0;
+  qreal whole = 0;
+  for (Control* row : _grid->child_controls()) {
+    const qreal bottom = row->position().y() + row->size().height();
+    last = std::max(last, bottom);
+    if (bottom <= room + 0.5) whole = std::max(whole, bottom);
+  }
+  if (last > room + 0.5 && whole > 0) window = whole;
+  if (std::abs(_scroll->custom_minimum_size().height() - window) > 0.5) _scroll->set_custom_minimum_size({0, window});
+  if (!_grid->child_controls().isEmpty())
+    _scroll->set_wheel_step(_grid->child_controls().first()->size().height() + GRID_GAP);
+}
+
+void UnitsPanel::update_more() {
+  if (!_more) return;
+  fit_window();
+  const int below = hidden_rows(1);
+  const int above = hidden_rows(-1);
+  // All the units out of sight, the arrow the way the link scrolls.
+  _more->set_text((below > 0 ? MORE_BELOW : MORE_ABOVE).arg(below + above));
+  _more->set_visible(below > 0 || above > 0);
+}
+
+void UnitsPanel::on_more_pressed() {
+  // One grid row at a time, towards the units not in view.
+  const qreal pitch =
+      _grid->child_controls().isEmpty() ? 0 : _grid->child_controls().first()->size().height() + GRID_GAP;
+  const qreal step = hidden_rows(1) > 0 ? pitch : -pitch;
+  _scroll->set_scroll({0, _scroll->scroll().y() + step});
+  update_more();
 }
 
 bool UnitsPanel::reach_hint_visible() const { return _reach && _reach->isVisibleTo(this); }

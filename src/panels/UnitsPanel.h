@@ -7,6 +7,7 @@
 
 #include "engine/MarginContainer.h"
 
+class Button;
 class GridContainer;
 class Label;
 class ScrollContainer;
@@ -34,6 +35,10 @@ public:
   static constexpr int COLUMNS = 3;
   static constexpr int GRID_GAP = 10;
   static constexpr int LINE_GAP = 10;
+  static constexpr int MORE_PX = 14;
+  static constexpr int EDGE_Y = 8;
+  static constexpr int COLUMN_GAP = 8;
+  static constexpr int BAR_WIDTH = 6;
   static inline const QString TITLE_OWN = QStringLiteral("Your units");
   static inline const QString TITLE_OTHER = QStringLiteral("%1 is acting");
   static inline const QString HINT_SOME = QStringLiteral("%1 can act \u00b7 pick one, or End turn");
@@ -43,12 +48,16 @@ public:
   static inline const QString NO_UNITS = QStringLiteral("No units on the board");
   static inline const QString DONE_TIP = QStringLiteral("Acted this round. It can act again next round.");
   static inline const QString HIDDEN = QStringLiteral("Hidden");
+  static inline const QString MORE_BELOW = QStringLiteral("%1 more \u25be");
+  static inline const QString MORE_ABOVE = QStringLiteral("%1 more \u25b4");
 
   // The viewer's units in panel order: able to act first, then by tile, lane
   // letter and id.
   static QVariantList ordered_units(const QVariantMap& state, const QString& viewer_team);
   // What a spent unit did this round: "Done · moved, attacked" and the like.
   static QString done_text(const QVariantMap& card);
+  // The done line followed by what it means for the unit: the done line's tooltip.
+  static QString done_tooltip(const QVariantMap& card);
   // The team's portrait of the type, else the catalogue's art, else null.
   static QPixmap portrait_texture(const QString& team, const QString& card_type);
   // Red portraits of the pack face the other way; catalogue art never turns.
@@ -84,6 +93,12 @@ private:
   void on_setting_changed(const QString& key);
   Control* unit_row(const QVariantMap& card);
   void fit_rows();
+  void update_more();
+  void fit_window();
+  void defer_more();
+  void on_more_pressed();
+  // Rows of the grid lying below (+1) or above (-1) the window, counted by unit.
+  int hidden_rows(int side) const;
 
   bool _built = false;
   bool _read_only = false;
@@ -94,6 +109,7 @@ private:
   Label* _title = nullptr;
   Label* _reach = nullptr;
   Label* _hint = nullptr;
+  Button* _more = nullptr;
   ScrollContainer* _scroll = nullptr;
   GridContainer* _grid = nullptr;
   Label* _empty = nullptr;

@@ -151,9 +151,10 @@ private slots:
     const QVariantMap battle = fixture("battle");
 
     // ---- Battle log with its drawer open -----------------------------------------
-    caption(root, "Battle log, its full drawer open, a line pinned", {24, 660});
+    caption(root, "Battle log, its full drawer open, a line pinned", {24, 642});
     auto* log = new BattleLog(root);
-    log->set_rect({20, 1150, 640, 64});
+    // As high as in the match screen's bottom row: the status panel above the latest line.
+    log->set_rect({20, 1116, 640, 224});
     log->bind_state(battle, "blue");
     log->open_full();
     FrameClock::instance().flush_deferred();
@@ -207,7 +208,7 @@ private slots:
                                 {QVariantMap{{"lane", 7}, {"column", "A"}}, QVariantMap{{"lane", 8}, {"column", "A"}}});
 
     // ---- Standalone timers, avatars, banners -------------------------------------------
-    caption(root, "Turn timer: full, pulsing, preparation pill, compact pill", {24, 1250});
+    caption(root, "Turn timer: full, pulsing, preparation pill, compact pill", {24, 1352});
     const QVariantMap timer_state{{"server_time", "2026-03-14T18:22:45.000Z"},
                                   {"timers", QVariantMap{{"kind", "turn"},
                                                          {"team", "blue"},
@@ -226,17 +227,17 @@ private slots:
       t->pinned_left = left;
       return t;
     };
-    timer_at({30, 1280}, timer_state, 56);
-    timer_at({90, 1280}, timer_state, 9);
-    TurnTimer* prep_pill = timer_at({150, 1280}, prep_timer, 12);
+    timer_at({30, 1380}, timer_state, 56);
+    timer_at({90, 1380}, timer_state, 9);
+    TurnTimer* prep_pill = timer_at({150, 1380}, prep_timer, 12);
     prep_pill->pinned_reveal = 1;
     prep_pill->open_warning(TurnTimer::warning_text("prep", 12), "prep");
-    TurnTimer* compact = timer_at({30, 1340}, timer_state, 6);
+    TurnTimer* compact = timer_at({700, 1380}, timer_state, 6);
     compact->compact = true;
     compact->pinned_reveal = 1;
     compact->open_warning(TurnTimer::short_warning_text(6), "turn:blue");
 
-    caption(root, "Framed avatars: steel, gold, amethyst, emerald; the match plate", {24, 1410});
+    caption(root, "Framed avatars: steel, gold, amethyst, emerald; the match plate", {24, 1436});
     const QList<std::tuple<QString, QString, QString>> avatars = {{"knight", "steel", "blue"},
                                                                   {"dragon", "gold", "red"},
                                                                   {"mage", "amethyst", "blue"},
@@ -245,16 +246,16 @@ private slots:
     for (const auto& [avatar, frame, team] : avatars) {
       auto* a = new FramedAvatar(root);
       a->set_side(120);
-      a->set_position({x, 1450});
+      a->set_position({x, 1476});
       a->show_avatar(avatar, frame, team);
       auto* small = new FramedAvatar(root);
       small->set_side(60);
-      small->set_position({x + 30, 1600});
+      small->set_position({x + 30, 1626});
       small->show_avatar(avatar == "knight" ? "bluff" : "militia", frame, team);
       x += 160;
     }
     auto* plate = new AvatarFrame(root);
-    plate->set_position({x + 10, 1440});
+    plate->set_position({x + 10, 1466});
     plate->bind("red", "mage", "gold", "Oskar", true);
 
     caption(root, "Profile banners: night, battlefield, gilded, twilight, grove; none in the picker", {24, 1700});

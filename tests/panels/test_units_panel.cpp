@@ -3,6 +3,7 @@
 
 #include "PanelHost.h"
 #include "board/TinySwordsPack.h"
+#include "engine/GridContainer.h"
 #include "engine/Label.h"
 #include "engine/ScrollContainer.h"
 #include "foundation/settings/Keybinds.h"
@@ -80,6 +81,10 @@ private slots:
   // A refresh with the same units keeps the rows and the player's scroll; a
   // changed unit makes them anew.
   void a_refresh_with_the_same_units_keeps_the_rows() {
+    // Three rows of units: more than the list's window holds.
+    QVariantList more = _battle.value("cards").toList();
+    more << unit("blue-50", 1, "A", true) << unit("blue-51", 1, "B", true);
+    _battle["cards"] = more;
     _panel->bind(_battle, "blue");
     _host->settle();
     Control* dragon = row("blue-11");
@@ -103,6 +108,7 @@ private slots:
     _panel->bind(hurt, "blue");
     _host->settle();
     QCOMPARE(row("blue-11")->find_as<Label>("Line/Health")->text(), QString("2/6"));
+    _battle = PanelHost::battle();
   }
 
   void the_battle_list() {
@@ -127,7 +133,8 @@ private slots:
 
     Control* knight = row("blue-4");
     QCOMPARE(knight->find_as<Label>("Line/Done")->text(), QString("Done \u00b7 moved, attacked"));
-    QCOMPARE(knight->find_as<Label>("Line/Done")->tooltip_text(), UnitsPanel::DONE_TIP);
+    QCOMPARE(knight->find_as<Label>("Line/Done")->tooltip_text(),
+             QString("Done \u00b7 moved, attacked\n") + UnitsPanel::DONE_TIP);
     QVERIFY(knight->find_as<PortraitWell>("Line/Portrait")->greyed());
     QCOMPARE(row("blue-7")->find_as<Label>("Line/Done")->text(), QString("Defending \u00b7 hits back"));
     // Health above its maximum (a defender's bonus) is not a wound.
@@ -247,18 +254,35 @@ private slots:
     QCOMPARE(_panel->empty_text(), QString("No units on the board"));
   }
 
-  void done_lines_give_way_to_names() {
-    // With room the done line is whole; in a narrow column it is cut, the name never is.
+  void done_lines_wrap_beside_names_data() {
+    QTest::addColumn<double>("width");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("room for the whole line") << 1200.0 << 1 << 3;
+    QTest::newRow("three columns, wrapped") << 1000.0 << 2 << 3;
+    QTest::newRow("two columns, wrapped") << 600.0 << 2 << 2;
+  }
+  void done_lines_wrap_beside_names() {
+    // With room the done line is whole on one line; in a narrow column it
+    // wraps between its words (and with too little room for a word, the
+    // list takes fewer columns): neither it nor the name is ever cut.
+    QFETCH(double, width);
+    QFETCH(int, lines);
+    QFETCH(int, columns);
+    _panel->set_size({width, PanelHost::ROOM});
     _panel->bind(_battle, "blue");
     _host->settle();
-    auto* done = row("blue-4")->find_as<Label>("Line/Done");
-    QVERIFY(done->size().width() >= UiTokens::text_width(done->text(), done->text_font(), done->font_size()));
-    _panel->set_size({760, PanelHost::ROOM});
-    _host->settle();
-    auto* name = row("blue-4")->find_as<Label>("Line/Names/Name");
-    QVERIFY(done->size().width() < UiTokens::text_width(done->text(), done->text_font(), done->font_size()));
-    QVERIFY(name->size().width() >= UiTokens::text_width(name->text(), name->text_font(), name->font_size()));
-    auto* grid = _panel->find_as<Control>("VBox/Scroll/Grid");
+    for (const QString& id : {QString("blue-4"), QString("blue-7"), QString("blue-9")}) {
+      auto* done = row(id)->find_as<Label>("Line/Done");
+      auto* name = row(id)->find_as<Label>("Line/Names/Name");
+      QCOMPARE(done->visible_lines().join(' '), done->text());
+      for (const QString& line : done->visible_lines())
+        QVERIFY(UiTokens::text_width(line, done->text_font(), done->font_size()) <= done->size().width() + 0.5);
+      QVERIFY(name->size().width() >= UiTokens::text_width(name->text(), name->text_font(), name->font_size()));
+    }
+    QCOMPARE(int(row("blue-4")->find_as<Label>("Line/Done")->visible_lines().size()), lines);
+    auto* grid = _panel->find_as<GridContainer>("VBox/Scroll/Grid");
+    QCOMPARE(grid->columns(), columns);
     QVERIFY(grid->combined_minimum_size().width() <= grid->size().width() + 0.5);
   }
 
