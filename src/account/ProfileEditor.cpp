@@ -130,7 +130,7 @@ public:
     lock->setObjectName(QStringLiteral("Lock"));
     lock->set_mouse_filter(MOUSE_FILTER_IGNORE);
     lock->set_size(QSizeF(26, 26));
-    lock->set_draw_hook([this](QPainter* p) { draw_lock(p, QPointF(13, 13)); });
+    lock->set_draw_hook([](QPainter* p) { draw_lock(p, QPointF(13, 13)); });
     lock->set_visible(false);
   }
 

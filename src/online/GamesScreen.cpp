@@ -25,6 +25,7 @@
 #include "foundation/uikit/UiTokens.h"
 #include "net/GameSummaryView.h"
 #include "net/OwnMatchView.h"
+#include "online/BackdropCover.h"
 #include "online/FocusLinks.h"
 #include "online/GameCard.h"
 #include "online/JoinModal.h"
@@ -469,6 +470,7 @@ void GamesScreen::_build_content(Control* content) {
 void GamesScreen::set_backdrop(Control* board) {
   if (!board) return;
   _backdrop->add_child(board);
+  BackdropCover::refit(_backdrop);
   board->make_inert();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/MarginContainer.h"
 #include "engine/PanelContainer.h"
 #include "foundation/uikit/UiTokens.h"
+#include "online/BackdropCover.h"
 #include "online/GamesScreen.h"
 
 GamesScreen::ScreenLayers GamesScreen::screen_layers(Control* screen) {
@@ -12,6 +13,7 @@ GamesScreen::ScreenLayers GamesScreen::screen_layers(Control* screen) {
   layers.backdrop->setObjectName(QStringLiteral("Backdrop"));
   layers.backdrop->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   layers.backdrop->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  BackdropCover::keep(layers.backdrop);
   auto* scrim = new ColorRect(UiTokens::LOBBY_SCRIM, screen);
   scrim->setObjectName(QStringLiteral("Scrim"));
   scrim->set_anchors_and_offsets_preset(PRESET_FULL_RECT);

@@ -556,9 +556,13 @@ void JoinModal::set_busy(bool value) {
 
 void JoinModal::show_password_error(const QString& message) {
   _busy = false;
-  _error = message;
+  // The refusal can arrive after the player closed the modal or went back to
+  // the ID step: there is no field on show to put it under, and the focus
+  // stays where the player now is.
+  LineEdit* field = _step == STEP_HOST ? _host_field : _step == STEP_PASSWORD ? _password_field : nullptr;
+  if (field && isVisible()) _error = message;
   _refresh();
-  LineEdit* field = _step == STEP_HOST ? _host_field : _password_field;
+  if (!field || !isVisible()) return;
   FocusLinks::give(field, true);
   field->select_all();
 }

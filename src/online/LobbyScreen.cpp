@@ -20,6 +20,7 @@
 #include "foundation/uikit/UiTokens.h"
 #include "net/LobbySeatView.h"
 #include "net/LobbyView.h"
+#include "online/BackdropCover.h"
 #include "online/FocusLinks.h"
 #include "online/GamesScreen.h"
 #include "online/SeatCard.h"
@@ -213,6 +214,10 @@ void LobbyScreen::_build() {
   items->add_child(GamesScreen::rail_rule());
   _title = _label(QString(), UiTokens::display_font(400), TITLE_FONT, UiTokens::TEXT);
   _title->setObjectName(QStringLiteral("Title"));
+  // A host's name fills the rail's width quickly: the title takes a second
+  // line before it is cut, and the tooltip still holds all of it.
+  _title->set_autowrap(Label::AUTOWRAP_WORD_SMART);
+  _title->set_max_lines_visible(TITLE_LINES);
   _title->set_text_overrun(Label::OVERRUN_ELLIPSIS);
   _title->set_mouse_filter(MOUSE_FILTER_PASS);
   items->add_child(_title);
@@ -328,6 +333,7 @@ void LobbyScreen::_build() {
 void LobbyScreen::set_backdrop(Control* board) {
   if (!board) return;
   _backdrop->add_child(board);
+  BackdropCover::refit(_backdrop);
   // The board behind the lobby is a picture: nothing in it takes focus or the pointer.
   board->make_inert();
 }

@@ -34,6 +34,7 @@ public:
   static inline const QString MODE_PRIVATE = QStringLiteral("private");
 
   static constexpr int TITLE_FONT = 28;
+  static constexpr int TITLE_LINES = 2;  // rail title lines before the ellipsis
   static constexpr int ROW_FONT = 19;
   static constexpr int ID_CAPTION_FONT = 17;
   static constexpr int ID_FONT = 28;

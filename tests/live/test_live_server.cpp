@@ -181,6 +181,34 @@ private slots:
     QVERIFY(!host.opponent_away() && !guest.opponent_away());
   }
 
+  // The guest resigns and goes back to the menu: the host, left on the
+  // game-over panel, hears who left and is refused a rematch instead of
+  // waiting for ever; the match counts on both players' records.
+  void a_rematch_after_the_other_seat_left_is_refused() {
+    GameClient host, guest;
+    make(host);
+    make(guest);
+    const QVariantMap hosted = QCoro::waitFor(host.create_lobby("casual"));
+    QCoro::waitFor(guest.join_lobby(hosted.value("code").toString()));
+    QTRY_VERIFY(host.in_lobby_room() && guest.in_lobby_room());
+    QCoro::waitFor(host.set_ready(true));
+    QCoro::waitFor(guest.set_ready(true));
+    QTRY_VERIFY(host.is_joined() && guest.is_joined());
+    const QString guest_id = Rec::text(guest.player(), "id");
+
+    guest.send_action("resign");
+    QTRY_VERIFY(Rec::text(host.snapshot(), "phase") == "game_over");
+    QVERIFY(QCoro::waitFor(guest.leave()));
+    QTRY_COMPARE(Rec::list(host.rematch(), "left"), QVariantList{guest_id});
+    QVERIFY(QCoro::waitFor(host.request_rematch()).isEmpty());
+    QVERIFY2(host.last_error().contains("left"), qPrintable(host.last_error()));
+
+    const QVariantMap winner = QCoro::waitFor(host.fetch_me());
+    const QVariantMap loser = QCoro::waitFor(guest.fetch_me());
+    QCOMPARE(QList<int>({winner.value("wins").toInt(), winner.value("losses").toInt()}), QList<int>({1, 0}));
+    QCOMPARE(QList<int>({loser.value("wins").toInt(), loser.value("losses").toInt()}), QList<int>({0, 1}));
+  }
+
   void developer_hosting_readies_by_itself() {
     GameClient host;
     make(host);

@@ -1,10 +1,11 @@
 // The open-games browser: the list merge with fade-outs and focus recovery,
 // modes and their texts, Quick Play, the own-matches strip, the poll on the
 // clock, the join modal's relays and the cancel key, the grid's arrow links
-// and the phone form.
+// and the phone form; the island behind the browser and the lobby.
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "Backdrop.h"
 #include "GamesFixtures.h"
 #include "engine/Button.h"
 #include "engine/FlowContainer.h"
@@ -15,6 +16,7 @@
 #include "online/GameCard.h"
 #include "online/GamesScreen.h"
 #include "online/JoinModal.h"
+#include "online/LobbyScreen.h"
 #include "support/TestViewport.h"
 
 using games_fixtures::game;
@@ -46,6 +48,57 @@ struct Browser {
 class TestGamesScreen : public QObject {
   Q_OBJECT
 private slots:
+  // The island behind the browser and the lobby reaches every edge of the
+  // window, whatever its shape: no band of bare page under or beside it.
+  void the_island_covers_the_whole_screen_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QSize>("window");
+    for (const QString screen : {"games", "lobby"}) {
+      for (const QSize size :
+           {QSize(1600, 900), QSize(1920, 1080), QSize(1280, 600), QSize(2560, 1080), QSize(1024, 1024)})
+        QTest::addRow("%s %dx%d", qPrintable(screen), size.width(), size.height()) << screen << size;
+    }
+  }
+  void the_island_covers_the_whole_screen() {
+    QFETCH(QString, screen);
+    QFETCH(QSize, window);
+    TestViewport ui(window);
+    Control* backdrop = nullptr;
+    if (screen == "games") {
+      auto* games = new GamesScreen(ui.root());
+      games->set_backdrop(backdrop_board());
+      backdrop = games->backdrop();
+    } else {
+      auto* lobby = new LobbyScreen(ui.root());
+      lobby->set_backdrop(backdrop_board());
+      backdrop = lobby->backdrop();
+    }
+    ui.frames(3);
+    auto* world = backdrop->find_as<Control>(QStringLiteral("%1/World").arg(BoardTerracesView::NODE_NAME));
+    QVERIFY(world);
+    const QRectF drawn = world->mapRectToScene(QRectF(QPointF(0, 0), world->size()));
+    const QRectF screen_rect(QPointF(0, 0), QSizeF(window));
+    QVERIFY2(
+        drawn.contains(screen_rect),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())));
+    // Zoomed no more than it takes: one side of the island meets the window's.
+    const double slack =
+        qMin(qMin(-drawn.left(), drawn.right() - window.width()), qMin(-drawn.top(), drawn.bottom() - window.height()));
+    QVERIFY2(slack < 2.0, qPrintable(QString::number(slack)));
+    // The window changes shape: the island follows.
+    ui->resize(window.height(), window.width());
+    ui.frames(2);
+    const QRectF again = world->mapRectToScene(QRectF(QPointF(0, 0), world->size()));
+    QVERIFY2(again.contains(QRectF(0, 0, window.height(), window.width())),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                            .arg(again.x())
+                            .arg(again.y())
+                            .arg(again.width())
+                            .arg(again.height())
+                            .arg(backdrop->size().width())
+                            .arg(backdrop->size().height())));
+  }
+
   void fresh_games_lead_and_gone_ones_fade() {
     Browser b;
     b.screen->apply_games(games({"a", "b"}));

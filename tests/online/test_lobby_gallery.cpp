@@ -39,7 +39,8 @@ private slots:
   void gallery() {
     const QVariantMap host = seat("h", "Hana", true);
     const QVariantMap guest = seat("g", "Gus", false);
-    const QVariantMap host_ready = seat("h", "Hana", true, true);
+    // A guest host's name: the rail's title takes two lines.
+    const QVariantMap host_ready = seat("h", "Guest 1003", true, true);
     const QVariantMap guest_ready = seat("g", "Gus", false, true);
     QVariantMap guest_away = guest_ready;
     guest_away["connected"] = false;
@@ -63,7 +64,7 @@ private slots:
       p.drawImage(QPointF(x, y), img);
     };
     section("Host alone (private, relaxed timer), focus ring on Copy invite", alone, 20, 40);
-    section("The guest's view, both ready: starting", ready, 1640, 40);
+    section("The guest's view, both ready: starting (the host a guest, its title on two lines)", ready, 1640, 40);
     section("The host with the guest reconnecting", away, 20, 970);
     section("Phone arrangement (1280 x 600)", phone, 1640, 970);
     p.end();

@@ -301,6 +301,50 @@ private slots:
     QCOMPARE(back.count(), 2);
   }
 
+  void rail_title_wraps_before_it_is_cut_data() {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("phone");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("guest name, desktop") << "Guest 1003" << false << QStringList{"Guest 1003's", "game"};
+    QTest::newRow("guest name, phone") << "Guest 1003" << true << QStringList{"Guest 1003's", "game"};
+    QTest::newRow("short name") << "Hana" << false << QStringList{"Hana's game"};
+    // Too long for two lines: the second ends in an ellipsis.
+    QTest::newRow("long name") << "Bartholomew Longfellow Smythe" << false << QStringList{};
+  }
+  void rail_title_wraps_before_it_is_cut() {
+    QFETCH(QString, host);
+    QFETCH(bool, phone);
+    QFETCH(QStringList, lines);
+    TestViewport ui({1600, 900});
+    auto* screen = new LobbyScreen(ui.root());
+    if (phone) {
+      screen->window_height_override = 400;
+      ui->resize(1000, 400);
+    }
+    screen->bind(lobby(seat(HOST_ID, host, true), guest_seat()), GUEST_ID);
+    ui.frames(2);
+    QCOMPARE(screen->phone(), phone);
+    auto* title = screen->find_as<Label>("Frame/Row/Rail/Items/Title");
+    QVERIFY(title);
+    const QString whole = host + "'s game";
+    QCOMPARE(title->tooltip_text(), whole);
+    const QStringList shown = title->visible_lines();
+    if (lines.isEmpty()) {
+      QCOMPARE(shown.size(), LobbyScreen::TITLE_LINES);
+      QVERIFY2(shown.last().endsWith(QChar(0x2026)), qPrintable(shown.join('|')));
+    } else {
+      QCOMPARE(shown, lines);
+    }
+    // Every line fits the label, and the label is tall enough for them and inside the rail.
+    const QFontMetricsF metrics(title->text_font());
+    for (const QString& line : shown)
+      QVERIFY2(metrics.horizontalAdvance(line) <= title->size().width() + 0.5, qPrintable(line));
+    QVERIFY(title->size().height() + 0.5 >= shown.size() * title->line_height());
+    auto* rail = screen->find_as<Control>("Frame/Row/Rail");
+    const QRectF inside(rail->mapToScene(QPointF(0, 0)), rail->size());
+    QVERIFY(inside.contains(QRectF(title->mapToScene(QPointF(0, 0)), title->size())));
+  }
+
   void phone_arrangement_and_back() {
     TestViewport ui({1600, 900});
     auto* screen = new LobbyScreen(ui.root());

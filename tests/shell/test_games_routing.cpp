@@ -422,6 +422,37 @@ private slots:
     QVERIFY(until([&] { return !app->joining(); }));
   }
 
+  // The player closes the password step while the join is out; the refusal
+  // that comes after must leave the focus where the browser put it back, not
+  // on the hidden field.
+  void a_refusal_after_the_modal_closed_keeps_the_focus_on_the_browser() {
+    App* app = shell();
+    GamesScreen* games = app->show_games();
+    _server.force("/api/games/g-late/join", 403, QVariantMap{{"detail", "Wrong password."}}, {}, 300);
+    games->focus_first();
+    Control* opener = FocusLinks::focused(games);
+    QVERIFY(opener);
+    JoinModal* modal = games->open_password(QVariantMap{{"game_id", "g-late"}, {"code", "LATE-LATE"}});
+    QVERIFY(click(modal->password_field()));
+    type(app, "sesame");
+    QVERIFY(click(modal->password_join_button()));
+    QVERIFY(app->joining());
+    QVERIFY(click(modal->close_button()));
+    QCOMPARE(modal->step(), JoinModal::STEP_NONE);
+    QCOMPARE(FocusLinks::focused(games), opener);
+    QVERIFY(until([&] { return !app->joining(); }));
+    frame();
+    Control* focus = FocusLinks::focused(games);
+    QVERIFY(focus);
+    QVERIFY2(focus->is_visible_in_tree(), qPrintable(focus->objectName()));
+    QCOMPARE(focus, opener);
+    QVERIFY(!modal->isVisible());
+    // Opened again, the step starts clean.
+    modal = games->open_password(QVariantMap{{"game_id", "g-late"}, {"code", "LATE-LATE"}});
+    QCOMPARE(modal->error(), QString());
+    QVERIFY(modal->password_field()->has_focus());
+  }
+
   void a_cancel_away_from_the_lobby_changes_nothing() {
     App* app = shell();
     app->show_games();

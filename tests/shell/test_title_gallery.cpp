@@ -1,6 +1,7 @@
 // Renders the title for a person to look at: build/gallery/title.png (the
-// desktop at 1920×1080), title-phone.png (2000×800, the phone layout) and
-// modes.png (the modes drawer's two tabs).
+// desktop at 1920×1080), title-phone.png (2000×800, the phone layout),
+// title/large-text.png and title/large-text-phone.png (both at the largest
+// text size) and modes.png (the modes drawer's two tabs).
 #include <QDir>
 #include <QPainter>
 #include <QtTest>
@@ -66,6 +67,24 @@ private slots:
       s->set_news_unread(120);
     });
     QVERIFY(image.save(gallery("title-phone.png")));
+  }
+
+  void large_text() {
+    QDir().mkpath(gallery("title"));
+    title_fixtures::tutorial(_store, "done", "1");
+    _store->set_value("text_size", 130);
+    for (const auto& [size, name] : {std::pair{QSize(1920, 1080), QString("title/large-text.png")},
+                                     std::pair{QSize(2000, 800), QString("title/large-text-phone.png")}}) {
+      const QImage image = shot(size, [](TitleScreen* s, TestViewport&) {
+        s->set_profile(title_fixtures::account());
+        s->set_health(true, "1.4.0");
+        s->set_open_count(3);
+        s->set_news_unread(4);
+        s->set_news_headline("The Watchtower patch: towers now fall in three stages");
+      });
+      QVERIFY(image.save(gallery(name)));
+    }
+    _store->set_value("text_size", 100);
   }
 
   void other_states() {

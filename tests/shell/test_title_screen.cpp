@@ -3,6 +3,7 @@
 // for, and its two layouts with the focus kept across a switch.
 #include <QSignalSpy>
 #include <QtTest>
+#include <cmath>
 
 #include "TitleFixtures.h"
 #include "core/LaunchArgs.h"
@@ -10,7 +11,10 @@
 #include "engine/Label.h"
 #include "foundation/uikit/UiTokens.h"
 #include "online/FocusLinks.h"
+#include "shell/title/Diamond.h"
 #include "shell/title/ModesDrawer.h"
+#include "shell/title/ModesHero.h"
+#include "shell/title/StillBackdrop.h"
 #include "shell/title/TitleParts.h"
 #include "shell/title/TitleScreen.h"
 #include "support/MemorySettings.h"
@@ -34,6 +38,58 @@ struct Title {
 };
 
 bool enabled(Button* b) { return b && !b->is_disabled() && b->focus_mode() != Control::FOCUS_NONE; }
+
+double luminance(QRgb c) {
+  auto lin = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+}
+
+// Where a diamond is drawn in the window: its centre and the reach of its
+// points (half its diagonal), in window pixels.
+struct Drawn {
+  QPointF centre;
+  double full = 0, band = 0;
+};
+Drawn drawn_diamond(Diamond* pip) {
+  const QRectF box = pip->mapRectToScene(QRectF(QPointF(0, 0), pip->size()));
+  const double scale = box.width() / pip->size().width();
+  return {box.center(), box.width() / 2.0 * std::sqrt(2.0), pip->border * scale * std::sqrt(2.0)};
+}
+
+// The contrast ratio between a diamond's outline as drawn in `shot` and the
+// picture just outside it: the mean luminance of the pixels in the outline's
+// band against that of a thin ring beyond its points, leaving out the
+// neighbouring diamonds.
+double outline_contrast(const QImage& shot, Diamond* pip, const QList<Diamond*>& all) {
+  const Drawn d = drawn_diamond(pip);
+  QList<Drawn> others;
+  for (Diamond* other : all)
+    if (other != pip) others << drawn_diamond(other);
+  auto l1 = [](const QPointF& c, double x, double y) { return std::abs(x - c.x()) + std::abs(y - c.y()); };
+  double in = 0, out = 0;
+  int in_n = 0, out_n = 0;
+  const int reach = int(d.full) + 8;
+  for (int y = int(d.centre.y()) - reach; y <= int(d.centre.y()) + reach; ++y)
+    for (int x = int(d.centre.x()) - reach; x <= int(d.centre.x()) + reach; ++x) {
+      const double r = l1(d.centre, x + 0.5, y + 0.5);
+      if (r > d.full - d.band + 0.5 && r < d.full - 0.5) {
+        in += luminance(shot.pixel(x, y));
+        ++in_n;
+      } else if (r > d.full + 2 && r < d.full + 5) {
+        bool near_other = false;
+        for (const Drawn& o : others) near_other = near_other || l1(o.centre, x + 0.5, y + 0.5) < o.full + 2;
+        if (near_other) continue;
+        out += luminance(shot.pixel(x, y));
+        ++out_n;
+      }
+    }
+  if (!in_n || !out_n) return 0;
+  const double a = in / in_n + 0.05, b = out / out_n + 0.05;
+  return qMax(a, b) / qMin(a, b);
+}
 
 }  // namespace
 
@@ -420,6 +476,109 @@ private slots:
     QCOMPARE(play.height(), 110.0);
     const double middle = (vs.top() + play.bottom()) / 2;
     QVERIFY(qAbs(middle - 540) <= 1);
+  }
+
+  // The island behind the title shows at the shade's saturation: every
+  // pixel's spread between its strongest and weakest channel is the board's
+  // own times that saturation. The picture is made once: frames of the
+  // animated board after it do not draw the board again.
+  void the_backdrop_is_one_still_picture_at_the_lowered_saturation() {
+    Title t({1600, 900});
+    t.online();
+    t.ui.frames(3);
+    auto* still = t.screen->backdrop_still();
+    QVERIFY(still);
+    QCOMPARE(t.screen->backdrop()->graphicsEffect(), still);
+    t.ui->grab_image();
+    const int takes = still->take_count();
+    QCOMPARE(takes, 1);
+    t.ui.frames(90);
+    t.ui->grab_image();
+    QCOMPARE(still->take_count(), takes);
+
+    // Looked at without the wash over it, then drawn directly for comparison.
+    t.screen->find_as<Control>("Shade")->set_visible(false);
+    auto* frame = t.screen->find_as<Control>("Frame");
+    frame->set_visible(false);
+    const QImage shown = t.ui->grab_image();
+    t.screen->backdrop()->setGraphicsEffect(nullptr);
+    const QImage direct = t.ui->grab_image();
+    auto spread = [](const QImage& image) {
+      double sum = 0;
+      for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+          const QRgb c = image.pixel(x, y);
+          sum += qMax(qRed(c), qMax(qGreen(c), qBlue(c))) - qMin(qRed(c), qMin(qGreen(c), qBlue(c)));
+        }
+      return sum;
+    };
+    const double ratio = spread(shown) / spread(direct);
+    QVERIFY2(qAbs(ratio - UiTokens::TITLE_SATURATION) < 0.03, qPrintable(QString::number(ratio)));
+  }
+
+  void play_card_grows_with_the_text_size_data() {
+    QTest::addColumn<int>("text_size");
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("desktop, 100 %") << 100 << QSize(1920, 1080);
+    QTest::newRow("desktop, 130 %") << 130 << QSize(1920, 1080);
+    QTest::newRow("phone, 130 %") << 130 << QSize(2000, 800);
+  }
+  void play_card_grows_with_the_text_size() {
+    QFETCH(int, text_size);
+    QFETCH(QSize, window);
+    _store->set_value("text_size", text_size);
+    Title t(window);
+    t.online();
+    t.ui.frames(2);
+    auto* card = static_cast<PlayCard*>(t.screen->play_button()->parentItem());
+    QCOMPARE(card->caption->visible_lines(), QStringList{"vs Knight Aldric"});
+    // The name and the whole caption line stand inside the card's outline.
+    const double o = card->outline();
+    const QRectF inside = card->mapRectToScene(card->rect().adjusted(o, o, -o, -o));
+    for (Label* words : QList<Label*>{card->name, card->caption}) {
+      const QRectF drawn = words->mapRectToScene(words->rect());
+      QVERIFY2(inside.contains(drawn), qPrintable(words->objectName()));
+      QVERIFY(words->size().height() + 0.5 >= words->line_height());
+    }
+    if (text_size == 100 && !t.screen->phone()) QCOMPARE(card->size().height(), 110.0);
+    // Nothing of the column is pushed off the window.
+    const QRectF play = card->mapRectToScene(card->rect());
+    QVERIFY(QRectF(QPointF(0, 0), QSizeF(window)).contains(play));
+    _store->set_value("text_size", 100);
+  }
+
+  void open_pips_stand_out_from_the_hero_art_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("desktop") << QSize(1920, 1080);
+    QTest::newRow("phone") << QSize(2000, 800);
+  }
+  void open_pips_stand_out_from_the_hero_art() {
+    QFETCH(QSize, window);
+    title_fixtures::tutorial(_store, "new");
+    Title t(window);
+    t.online();
+    t.screen->open_modes("tut");
+    t.ui.frames(4);
+    ModesHero* hero = t.screen->modes_drawer()->hero("tut");
+    QVERIFY(hero && hero->isVisible());
+    QList<Diamond*> all, open;
+    std::function<void(Control*)> walk = [&](Control* c) {
+      for (Control* child : c->child_controls()) {
+        if (auto* pip = qobject_cast<Diamond*>(child)) {
+          all << pip;
+          if (pip->property("state").toString() == ModesHero::VAD_OPEN) open << pip;
+        }
+        walk(child);
+      }
+    };
+    walk(hero->pip_area());
+    QCOMPARE(open.size(), 2);
+    const QImage shot = t.ui->grab_image();
+    // An outline a player can pick out: 3 to 1 at least, as for any part of a control.
+    for (Diamond* pip : open) {
+      const double contrast = outline_contrast(shot, pip, all);
+      QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
+    }
   }
 
   void resume_shrinks_to_fit_between_the_portraits_at_the_largest_text() {

@@ -37,7 +37,7 @@ public:
   QMarginsF draw_margins() const override;
 
 public slots:
-  void _on_text_size_changed();
+  void _on_text_size_changed() override;
 };
 
 }  // namespace SettingsUi

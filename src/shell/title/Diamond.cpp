@@ -34,6 +34,7 @@ void Diamond::draw(QPainter* painter) {
   if (lit) {
     painter->fillPath(shape(full), tinted(color));
   } else {
+    if (well.alpha() > 0) painter->fillPath(shape(full), tinted(well));
     QPen pen(tinted(edge), border);
     pen.setJoinStyle(Qt::MiterJoin);
     painter->setPen(pen);

@@ -222,7 +222,10 @@ void ModesHero::set_pips(const QList<QStringList>& groups) {
       pip->border = 2;
       pip->lit = state == VAD_WON || state == VAD_NEXT;
       pip->color = state == VAD_WON ? UiTokens::OK_MENU_TEXT : UiTokens::GOLD;
-      pip->edge = UiTokens::TV_PLAY_EDGE;
+      // The card's art shows through behind the pips: an open pip is a light
+      // outline on a dark well, or it would vanish into the picture.
+      pip->edge = UiTokens::TEXT_DIM;
+      pip->well = UiTokens::TV_INK;
     }
   }
 }

@@ -553,7 +553,6 @@ PlayCard::Look PlayCard::plain_look() {
 PlayCard::PlayCard(bool phone, double width, QGraphicsItem* parent) : Control(parent), _phone(phone), _width(width) {
   setObjectName(QStringLiteral("PlaySplit"));
   set_mouse_filter(MOUSE_FILTER_IGNORE);
-  set_custom_minimum_size(QSizeF(width, card_height()));
   _look = plain_look();
 
   content = new Control(this);
@@ -641,10 +640,24 @@ PlayCard::PlayCard(bool phone, double width, QGraphicsItem* parent) : Control(pa
   modes = new PartButton(this);
   modes->setObjectName(QStringLiteral("Modes"));
   modes->set_shape(m(16, 14), false, true);
-  connect(_words, &Control::minimum_size_changed, this, [this] { _place(); });
+  // The words and the end follow the text size, and the card grows with them.
+  for (Control* part : {static_cast<Control*>(_words), static_cast<Control*>(_end)})
+    connect(part, &Control::minimum_size_changed, this, [this] {
+      update_minimum_size();
+      _place();
+    });
 }
 
 int PlayCard::m(double desktop, double mock) const { return pair(_phone, desktop, mock); }
+
+double PlayCard::card_height() const {
+  double height = 2 * outline() + 2 * m(16, 10) + m(72, 52);
+  // At a large text size the name over the caption outgrows the portrait and
+  // the margins around it: the card grows, keeping a gap inside its outline.
+  if (_words) height = qMax(height, 2 * outline() + 2 * words_gap() + _words->combined_minimum_size().height());
+  if (_end) height = qMax(height, 2 * outline() + _end->combined_minimum_size().height());
+  return std::ceil(height);
+}
 
 QSizeF PlayCard::minimum_size() const { return {_width, card_height()}; }
 
@@ -700,7 +713,9 @@ void PlayCard::_place() {
   content->set_rect(QRectF(0, 0, w, h));
   const double o = outline();
   const double left = w - end_width();
-  _main->set_rect(QRectF(o + m(18, 12), o + m(16, 10), left - o - 2 * m(18, 12), h - 2 * o - 2 * m(16, 10)));
+  // The words may reach into the vertical margins (card_height), centred.
+  const double main_h = qMax(h - 2 * o - 2 * m(16, 10), _words->combined_minimum_size().height());
+  _main->set_rect(QRectF(o + m(18, 12), std::round((h - main_h) / 2), left - o - 2 * m(18, 12), main_h));
   _divider->set_rect(QRectF(left - 1, o, 2, h - 2 * o));
   _end->set_rect(QRectF(left, 0, end_width() - o, h));
   play->set_rect(QRectF(0, 0, left, h));

@@ -50,7 +50,7 @@ private:
 
 // The colour wash over the title's board: from `left` through `mid` (at the
 // fraction `mid_at` of the width) to `right`. It keeps the saturation it is
-// given; the island under it is drawn in its own colours (see the screen).
+// given, at which the screen shows the island under it (StillBackdrop).
 class TitleShade : public Control {
   Q_OBJECT
 public:
@@ -139,6 +139,8 @@ public:
   int m(double desktop, double mock) const;
   double card_height() const { return m(190, 128); }
   double end_width() const { return m(76, 62); }
+  // The least room kept between the words and the outline, above and below.
+  double words_gap() const { return m(6, 4); }
   double art_width() const { return size().width() - end_width(); }
 
   void set_locked(bool locked);
@@ -202,7 +204,11 @@ public:
   int m(double desktop, double mock) const;
   double outline() const { return 3; }
   double end_width() const { return m(76, 62); }
-  double card_height() const { return 2 * outline() + 2 * m(16, 10) + m(72, 52); }
+  // The least room kept between the words and the outline, above and below.
+  double words_gap() const { return m(6, 4); }
+  // Twice the outline and the inner margin around the portrait (110 on the
+  // desktop), or more when the text size makes the name and caption taller.
+  double card_height() const;
 
   struct Look {
     QColor fill, edge, band, ink, sub, divider;

@@ -19,6 +19,7 @@ class PanelContainer;
 class Timer;
 class TitleLogo;
 class TitleShade;
+class StillBackdrop;
 class VsCard;
 class PlayCard;
 class ProfileChip;
@@ -211,6 +212,8 @@ public:
   QString chip_caption() const;
   Control* frame() const { return _frame; }
   Control* backdrop() const { return _backdrop; }
+  // The still, desaturated picture the backdrop is shown through.
+  StillBackdrop* backdrop_still() const { return _still; }
   Control* board() const { return _board; }
   TitleLogo* logo() const { return _logo; }
 
@@ -302,6 +305,7 @@ private:
   Control* _backdrop = nullptr;
   Control* _board = nullptr;
   TitleShade* _shade = nullptr;
+  StillBackdrop* _still = nullptr;
   Control* _frame = nullptr;
   TitleLogo* _logo = nullptr;
   ProfileChip* _chip = nullptr;

@@ -27,6 +27,7 @@
 #include "online/FocusLinks.h"
 #include "online/LobbyScreen.h"
 #include "shell/title/ModesDrawer.h"
+#include "shell/title/StillBackdrop.h"
 #include "shell/title/TitleParts.h"
 #include "shell/title/TitleScreen.h"
 #include "shell/title/TitleTutorial.h"
@@ -242,10 +243,11 @@ void TitleScreen::_build_backdrop() {
   _shade->set_shader_parameter(QStringLiteral("mid"), UiTokens::TITLE_WASH_MID);
   _shade->set_shader_parameter(QStringLiteral("right"), UiTokens::TITLE_WASH_RIGHT);
   _shade->set_shader_parameter(QStringLiteral("mid_at"), UiTokens::TITLE_WASH_MID_AT);
-  // The shade keeps its saturation, but the island is not drawn through a
-  // desaturating effect: redrawing the whole animated backdrop through one
-  // costs about a tenth of a second a frame in the software renderer, and
-  // under the wash the lowered saturation is barely visible.
+  // The island shows at the shade's saturation, as one still picture made
+  // after each layout pass rather than redrawn through the colour mix on
+  // every frame.
+  _still = new StillBackdrop(_shade->saturation, _backdrop);
+  _backdrop->setGraphicsEffect(_still);
 }
 
 BoardTerracesView* TitleScreen::backdrop_board(Control* parent) {
@@ -297,6 +299,7 @@ void TitleScreen::_zoom_board() {
   const double zoom = qMax(1.0, qMax(screen.width() / shown.width(), screen.height() / shown.height()));
   _backdrop->set_pivot(QPointF(screen.width() / 2, screen.height() / 2));
   _backdrop->set_uniform_scale(zoom);
+  if (_still) _still->retake();
 }
 
 // ---- Building the frame ---------------------------------------------------------------------------

@@ -318,11 +318,6 @@ class Api {
         }
       } else {
         this.live.left(game, team);
-        if (game.rematch) {
-          game.rematch.left = [...new Set([...game.rematch.left, player.id])];
-          game.rematch.state_version += 1;
-          this.live.rematchChanged(game);
-        }
       }
       return [200, { ok: true }];
     });
@@ -331,8 +326,7 @@ class Api {
       const game = s.games.get(params.id);
       if (!game) return fail(404, 'No such game.');
       if (!s.seatOf(game, player.id)) return fail(403, 'You are not in this game.');
-      if (!game.rematch) game.rematch = { game_id: game.game_id, state_version: 0, requested: [], left: [] };
-      const r = game.rematch;
+      const r = this.store.rematchOf(game);
       // A player who deleted the account is gone for good, and a new game needs its host.
       const deleted = [game.host, game.guest].some((seat) => seat && !s.players.has(seat.player_id));
       if (r.left.length || deleted) return fail(409, 'The other player left.');

@@ -217,7 +217,10 @@ class Live {
 
   _match(game) {
     if (!game.match) {
-      const notify = () => this._broadcastState(game);
+      const notify = () => {
+        this._countResult(game);
+        this._broadcastState(game);
+      };
       game.match = this.matchModule
         ? this.matchModule.createMatch(game, {
           kind: game.kind, level: game.bot_level, chapter: game.chapter, notify, stepMs: this.botStepMs,
@@ -226,6 +229,16 @@ class Live {
         : new PlaceholderMatch(game);
     }
     return game.match;
+  }
+
+  // Wins and losses change once per match, when it ends (a castle falls, a
+  // seat resigns, leaves or stays away past its grace). Tutorials count for nothing.
+  _countResult(game) {
+    const match = game.match && game.match.match;
+    if (!match || game.result_counted || game.kind === 'tutorial') return;
+    if (typeof match.isOver !== 'function' || !match.isOver()) return;
+    game.result_counted = true;
+    this.store.recordResult(game, match.state.winner);
   }
 
   stateFor(game, team) {
@@ -290,9 +303,19 @@ class Live {
     socket.data.games.delete(game.game_id);
   }
 
+  // A seat left a started game, by its own leave or by staying away past its
+  // grace. It is gone for the rematch too, whether one was asked already or
+  // not, so the other seat's request is refused instead of waiting for ever.
   left(game, team) {
     const match = game.match;
     if (match && typeof match.seatLeft === 'function') match.seatLeft(team);
+    const seat = team === 'blue' ? game.host : game.guest;
+    if (!seat) return;
+    const rematch = this.store.rematchOf(game);
+    if (rematch.left.includes(seat.player_id)) return;
+    rematch.left.push(seat.player_id);
+    rematch.state_version += 1;
+    this.rematchChanged(game);
   }
 
   rematchChanged(game) {

@@ -150,6 +150,28 @@ class Store {
     };
   }
 
+  // The game's rematch record, made empty the first time it is needed.
+  rematchOf(game) {
+    if (!game.rematch) game.rematch = { game_id: game.game_id, state_version: 0, requested: [], left: [] };
+    return game.rematch;
+  }
+
+  // A finished match counts once on both seats' records: a win for the
+  // winner's player, a loss for the other. A draw changes neither. The seats
+  // of the game take the new figures too, so its lobby record and a rematch
+  // made from it show them.
+  recordResult(game, winner) {
+    if (winner !== 'blue' && winner !== 'red') return;
+    for (const [team, seat] of [['blue', game.host], ['red', game.guest]]) {
+      const player = seat && this.players.get(seat.player_id);
+      if (!player) continue;
+      if (team === winner) player.wins += 1;
+      else player.losses += 1;
+      seat.wins = player.wins;
+      seat.losses = player.losses;
+    }
+  }
+
   seatOf(game, playerId) {
     if (game.host && game.host.player_id === playerId) return game.host;
     if (game.guest && game.guest.player_id === playerId) return game.guest;

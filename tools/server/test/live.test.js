@@ -275,3 +275,113 @@ test('without --bot-guests a guest that never connects does not play', async () 
     child.kill();
   }
 });
+
+// A started lobby match with both seats joined over Socket.IO.
+async function runningMatch(base) {
+  const { host, guest, lobby } = await seatedLobby(base);
+  await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, guest.token);
+  await call(base, 'POST', `/api/games/${lobby.game_id}/ready`, { ready: true }, host.token);
+  const a = await connect(base, host.token);
+  const b = await connect(base, guest.token);
+  assert.strictEqual((await ask(a, 'join_game', { game_id: lobby.game_id })).team, 'blue');
+  assert.strictEqual((await ask(b, 'join_game', { game_id: lobby.game_id })).team, 'red');
+  return { host, guest, gameId: lobby.game_id, sockets: [a, b] };
+}
+
+// How the guest can go: each way ends the match and leaves the host alone on
+// the game-over panel, where a rematch must be refused rather than left waiting.
+const LEAVES = {
+  'resigns, then leaves for the menu': async (base, m) => {
+    await ask(m.sockets[1], 'game_action', { game_id: m.gameId, action_type: 'resign', action_data: {} });
+    return call(base, 'POST', `/api/games/${m.gameId}/leave`, {}, m.guest.token);
+  },
+  'quits the running match': (base, m) => call(base, 'POST', `/api/games/${m.gameId}/leave`, {}, m.guest.token),
+  'asks for a rematch, then leaves': async (base, m) => {
+    await ask(m.sockets[1], 'game_action', { game_id: m.gameId, action_type: 'resign', action_data: {} });
+    await call(base, 'POST', `/api/games/${m.gameId}/rematch`, {}, m.guest.token);
+    return call(base, 'POST', `/api/games/${m.gameId}/leave`, {}, m.guest.token);
+  },
+};
+
+test('a rematch asked after the other seat left is refused, and the room hears who left', async (t) => {
+  const { child, base } = await startServer();
+  try {
+    for (const [how, leave] of Object.entries(LEAVES)) {
+      await t.test(how, async () => {
+        const m = await runningMatch(base);
+        try {
+          const heard = [];
+          m.sockets[0].on('rematch_state', (r) => heard.push(r));
+          assert.strictEqual((await leave(base, m)).status, 200);
+          const asked = await call(base, 'POST', `/api/games/${m.gameId}/rematch`, {}, m.host.token);
+          assert.strictEqual(asked.status, 409);
+          assert.match(asked.body.detail, /left/);
+          // Events come in order: once the echo is back, every rematch state is in.
+          await ask(m.sockets[0], 'echo', {});
+          assert.deepStrictEqual(heard.at(-1).left, [m.guest.player.id]);
+          const game = (await call(base, 'GET', `/__control/game?game_id=${m.gameId}`)).body;
+          assert.strictEqual(game.rematch.next_game_id, undefined, 'no new game was made');
+        } finally {
+          for (const s of m.sockets) s.close();
+        }
+      });
+    }
+  } finally {
+    child.kill();
+  }
+});
+
+test('every match end counts once on both players\' records, and a rematch seats them with it', async (t) => {
+  const { child, base } = await startServer();
+  const record = async (who) => {
+    const me = (await call(base, 'GET', '/api/players/me', undefined, who.token)).body;
+    return [me.wins, me.losses];
+  };
+  try {
+    await t.test('a resignation', async () => {
+      const m = await runningMatch(base);
+      try {
+        await ask(m.sockets[1], 'game_action', { game_id: m.gameId, action_type: 'resign', action_data: {} });
+        assert.deepStrictEqual([await record(m.host), await record(m.guest)], [[1, 0], [0, 1]]);
+        // Acknowledgements after the end, a second resign and the leave change nothing.
+        await ask(m.sockets[0], 'game_action', { game_id: m.gameId, action_type: 'resign', action_data: {} });
+        await call(base, 'POST', `/api/games/${m.gameId}/leave`, {}, m.guest.token);
+        assert.deepStrictEqual([await record(m.host), await record(m.guest)], [[1, 0], [0, 1]]);
+      } finally {
+        for (const s of m.sockets) s.close();
+      }
+    });
+    await t.test('a quit, then the rematch', async () => {
+      const m = await runningMatch(base);
+      try {
+        await ask(m.sockets[0], 'game_action', { game_id: m.gameId, action_type: 'resign', action_data: {} });
+        assert.deepStrictEqual([await record(m.host), await record(m.guest)], [[0, 1], [1, 0]]);
+        const started = next(m.sockets[0], 'match_started');
+        await call(base, 'POST', `/api/games/${m.gameId}/rematch`, {}, m.host.token);
+        await call(base, 'POST', `/api/games/${m.gameId}/rematch`, {}, m.guest.token);
+        const { game_id: rematchId } = await started;
+        const seats = (await call(base, 'GET', `/__control/game?game_id=${rematchId}`)).body;
+        assert.deepStrictEqual([seats.host.wins, seats.host.losses, seats.guest.wins, seats.guest.losses], [0, 1, 1, 0]);
+        for (const s of m.sockets) await ask(s, 'join_game', { game_id: rematchId });
+        await call(base, 'POST', `/api/games/${rematchId}/leave`, {}, m.guest.token);
+        assert.deepStrictEqual([await record(m.host), await record(m.guest)], [[1, 1], [1, 1]]);
+      } finally {
+        for (const s of m.sockets) s.close();
+      }
+    });
+    await t.test('a bot match', async () => {
+      const me = (await call(base, 'POST', '/api/players', {})).body;
+      const { game_id: gameId } = (await call(base, 'POST', '/api/games/bot', { level: 'easy' }, me.token)).body;
+      const socket = await connect(base, me.token);
+      try {
+        await ask(socket, 'join_game', { game_id: gameId });
+        await ask(socket, 'game_action', { game_id: gameId, action_type: 'resign', action_data: {} });
+        assert.deepStrictEqual(await record(me), [0, 1]);
+      } finally {
+        socket.close();
+      }
+    });
+  } finally {
+    child.kill();
+  }
+});
