@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
+#include <QTextDocument>
 #include <algorithm>
 
 #include "core/FrameClock.h"
@@ -608,7 +609,11 @@ void Control::set_cursor_shape(Qt::CursorShape shape) {
 
 void Control::set_tooltip_text(const QString& text) {
   _tooltip = text;
-  setToolTip(text);
+  // Qt shows a tip that looks like HTML as HTML, pictures from disk included,
+  // and tips carry names and texts from the server and the feed. Such a tip
+  // goes to Qt as escaped text, so it reads exactly as written; the rest is
+  // handed over as it is.
+  setToolTip(Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text);
 }
 
 // --- Focus -------------------------------------------------------------------

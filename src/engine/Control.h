@@ -196,6 +196,7 @@ public:
   void set_cursor_shape(Qt::CursorShape shape);
   Qt::CursorShape cursor_shape() const { return _cursor_shape; }
 
+  // The tip is shown as plain text, exactly as written: never read as markup.
   QString tooltip_text() const { return _tooltip; }
   void set_tooltip_text(const QString& text);
 
