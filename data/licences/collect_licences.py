@@ -64,6 +64,13 @@ def body_text(lines):
     return "\n".join("" if l.strip() == "." else l for l in lines).strip()
 
 
+def without_packaging(text):
+    """A licence paragraph of a copyright file without the packager's pointers
+    to files of the build machine ("On Debian systems, the complete text ...")."""
+    kept = [p for p in text.split("\n\n") if "On Debian systems" not in p and "/usr/share/common-licenses" not in p]
+    return "\n\n".join(kept).strip()
+
+
 def licence_ids(expression):
     ids = []
     for part in expression.replace(",", " ").split(" or "):
@@ -111,19 +118,26 @@ def main():
             with open(path, encoding="utf-8") as f:
                 text = f.read().strip()
         elif ident in notices:
-            text = notices[ident]
+            text = without_packaging(notices[ident])
         if text:
             licenses[ident] = text
 
-    lgpl_notice = notices.get("LGPL-3", "")
-    engine_text = (
-        f"Duneholme is built with the Qt toolkit, version {args.qt_version}, which it uses under the "
-        "GNU Lesser General Public License version 3 (LGPL-3). Qt is copyright The Qt Company Ltd. "
-        "and other contributors; its source code is available from https://download.qt.io/.\n\n"
-        + lgpl_notice
-        + "\n\nThe full texts of the LGPL-3 and of the GNU General Public License version 3 it builds "
-        "on are under \"Licence texts of the components\"."
-    ).strip()
+    # The engine's fold shows the LGPL-3 itself under the toolkit's name. The
+    # packager's notice ("This program is free software ...", "On Debian
+    # systems ...") is left out: on the game's credits page it reads as the
+    # game's own licence and points at files of the build machine.
+    engine_text = "\n\n".join(
+        p
+        for p in (
+            f"Duneholme is built with the Qt toolkit, version {args.qt_version}, which it uses under the "
+            "GNU Lesser General Public License version 3 (LGPL-3). Qt is copyright The Qt Company Ltd. "
+            "and other contributors; its source code is available from https://download.qt.io/. "
+            "The LGPL-3 adds to the GNU General Public License version 3, whose text is under "
+            "\"Licence texts of the components\".",
+            licenses.get("LGPL-3", ""),
+        )
+        if p
+    )
 
     data = {
         "engine": {"name": f"Qt {args.qt_version}", "license": "LGPL-3", "text": engine_text},

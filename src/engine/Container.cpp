@@ -1,6 +1,9 @@
 #include "engine/Container.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "engine/LayoutStats.h"
 
 Container::Container(QGraphicsItem* parent) : Control(parent) { set_mouse_filter(MOUSE_FILTER_PASS); }
 
@@ -39,6 +42,10 @@ void Container::fit_child_in_rect(Control* child, const QRectF& rect) {
 }
 
 void Container::queue_sort() {
+  if (_held > 0) {
+    _sort_pending = true;
+    return;
+  }
   if (_sorting) {
     _again = true;
     return;
@@ -46,11 +53,28 @@ void Container::queue_sort() {
   _sorting = true;
   for (int round = 0; round < 4; ++round) {
     _again = false;
+    LayoutStats::count_sort();
     sort_children();
     if (!_again) break;
   }
   _sorting = false;
+  // Children whose minimum changed while they were being placed (text that
+  // wraps at its new width) are told upward once, not once per child.
+  if (_min_pending) {
+    _min_pending = false;
+    update_minimum_size();
+  }
   emit sort_children_done();
+}
+
+void Container::hold_layout() { ++_held; }
+
+void Container::release_layout() {
+  if (_held == 0 || --_held > 0) return;
+  const bool min = std::exchange(_min_pending, false);
+  const bool sort = std::exchange(_sort_pending, false);
+  if (min) update_minimum_size();
+  if (min || sort) queue_sort();
 }
 
 void Container::sort_children() {
@@ -59,6 +83,12 @@ void Container::sort_children() {
 
 void Container::child_layout_changed(Control* child) {
   Q_UNUSED(child);
+  if (_held > 0 || _sorting) {
+    drop_minimum_cache();
+    _min_pending = true;
+    queue_sort();
+    return;
+  }
   update_minimum_size();
   queue_sort();
 }

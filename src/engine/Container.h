@@ -16,8 +16,18 @@ class Container : public Control {
 public:
   explicit Container(QGraphicsItem* parent = nullptr);
 
-  // Lays the children out now.
+  // Lays the children out now (at the end of a hold, when one is on).
   void queue_sort();
+  // Holds the layout while many children are added, removed or changed: each
+  // change is only noted, and the minimum size and the layout are worked out
+  // once when the last hold is released. Holds nest.
+  //
+  //   list->hold_layout();
+  //   for (const QVariant& row : rows) list->add_child(make_row(row));
+  //   list->release_layout();
+  void hold_layout();
+  void release_layout();
+  bool layout_held() const { return _held > 0; }
   // Places `child` inside `rect` by its size flags and minimum size.
   static void fit_child_in_rect(Control* child, const QRectF& rect);
   // The visible child controls that take part in layout.
@@ -35,4 +45,9 @@ protected:
 private:
   bool _sorting = false;
   bool _again = false;
+  int _held = 0;
+  // A change came during a hold or a layout pass: the minimum size is told
+  // once it is over.
+  bool _min_pending = false;
+  bool _sort_pending = false;
 };

@@ -8,12 +8,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
+#include <QTextDocument>
 #include <algorithm>
 
 #include "core/FrameClock.h"
 #include "engine/CursorShapes.h"
 #include "engine/DragDrop.h"
 #include "engine/Effects.h"
+#include "engine/LayoutStats.h"
 #include "engine/NodePath.h"
 
 namespace {
@@ -45,6 +47,9 @@ Control::Control(QGraphicsItem* parent) : QGraphicsWidget(parent) {
   setFlag(QGraphicsItem::ItemStopsClickFocusPropagation, true);
   setFocusPolicy(Qt::NoFocus);
   setFlag(QGraphicsItem::ItemIsFocusable, false);
+  // Made under a hidden parent, the item is hidden already: Qt said so to the
+  // base class alone.
+  _seen_visible = isVisible();
   // Made straight into a container: take part in its layout from the start
   // (subclasses with a content size announce it again once built).
   if (parent) notify_parent_layout();
@@ -335,11 +340,46 @@ void Control::set_custom_minimum_size(const QSizeF& s) {
 }
 
 QSizeF Control::combined_minimum_size() const {
+  if (_min_cached) return _min_cache;
+  LayoutStats::count_measure();
   const QSizeF own = minimum_size();
-  return {std::max(own.width(), _custom_min.width()), std::max(own.height(), _custom_min.height())};
+  const QSizeF combined(std::max(own.width(), _custom_min.width()), std::max(own.height(), _custom_min.height()));
+  // A container's minimum follows from its children's, each of which says when
+  // it changes; a leaf measures its own content, which is cheap or kept by the
+  // leaf itself, and not every leaf announces each change.
+  if (lays_out_children()) {
+    _min_cache = combined;
+    _min_cached = true;
+  }
+  return combined;
+}
+
+void Control::drop_minimum_cache() {
+  _min_cached = false;
+  // Up through every container that kept a size counting on this one. A
+  // plain control in between keeps nothing but may measure its children
+  // itself, so the walk goes on through it.
+  for (Control* p = parent_control(); p; p = p->parent_control()) {
+    if (!p->lays_out_children()) continue;
+    if (!p->_min_cached) break;
+    p->_min_cached = false;
+  }
+}
+
+void Control::queue_relayout() {
+  if (_relayout_queued) return;
+  _relayout_queued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        _relayout_queued = false;
+        child_layout_changed(nullptr);
+      },
+      Qt::QueuedConnection);
 }
 
 void Control::update_minimum_size() {
+  drop_minimum_cache();
   emit minimum_size_changed();
   if (managed_by_container()) {
     parent_control()->child_layout_changed(this);
@@ -608,7 +648,11 @@ void Control::set_cursor_shape(Qt::CursorShape shape) {
 
 void Control::set_tooltip_text(const QString& text) {
   _tooltip = text;
-  setToolTip(text);
+  // Qt shows a tip that looks like HTML as HTML, pictures from disk included,
+  // and tips carry names and texts from the server and the feed. Such a tip
+  // goes to Qt as escaped text, so it reads exactly as written; the rest is
+  // handed over as it is.
+  setToolTip(Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text);
 }
 
 // --- Focus -------------------------------------------------------------------
@@ -779,6 +823,8 @@ void Control::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, Q
 
 void Control::resizeEvent(QGraphicsSceneResizeEvent* event) {
   QGraphicsWidget::resizeEvent(event);
+  // What wraps needs a height that follows its width.
+  drop_minimum_cache();
   if (!_applying && !managed_by_container()) sync_offsets_from_geometry();
   resized_event();
   for (Control* c : child_controls()) {
@@ -789,10 +835,19 @@ void Control::resizeEvent(QGraphicsSceneResizeEvent* event) {
 
 QVariant Control::itemChange(GraphicsItemChange change, const QVariant& value) {
   switch (change) {
-    case ItemVisibleHasChanged:
+    case ItemVisibleHasChanged: {
       emit visibility_changed();
-      if (Control* p = parent_control(); p && p->lays_out_children()) p->child_layout_changed(this);
-      break;
+      // The scene also says "visible" once to every item it has just taken
+      // in, unchanged; only a real change moves the layout above.
+      const bool changed = isVisible() != _seen_visible;
+      _seen_visible = isVisible();
+      if (Control* p = parent_control(); p && p->lays_out_children()) {
+        if (changed)
+          p->child_layout_changed(this);
+        else
+          p->queue_relayout();  // once for all the items the scene just took in
+      }
+    } break;
     case ItemParentHasChanged:
       if (parent_control()) notify_parent_layout();
       break;
@@ -805,10 +860,11 @@ QVariant Control::itemChange(GraphicsItemChange change, const QVariant& value) {
         left_scene();
       }
       break;
+    case ItemChildAddedChange: drop_minimum_cache(); break;
     case ItemChildRemovedChange:
-      if (lays_out_children())
-        QMetaObject::invokeMethod(
-            this, [this] { child_layout_changed(nullptr); }, Qt::QueuedConnection);
+      drop_minimum_cache();
+      // Children freed one by one (a long list going) lay out again once.
+      if (lays_out_children()) queue_relayout();
       break;
     default: break;
   }

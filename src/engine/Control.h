@@ -137,6 +137,9 @@ public:
   void set_custom_minimum_size(const QSizeF& s);
   // What the content itself needs; subclasses override.
   virtual QSizeF minimum_size() const { return {0, 0}; }
+  // Containers keep theirs until something it is made of changes (see
+  // update_minimum_size), so a long list does not measure every row again
+  // whenever one is added.
   QSizeF combined_minimum_size() const;
   // Call after anything that changes `minimum_size()`: re-clamps this control
   // and asks the container above to lay out again.
@@ -196,6 +199,7 @@ public:
   void set_cursor_shape(Qt::CursorShape shape);
   Qt::CursorShape cursor_shape() const { return _cursor_shape; }
 
+  // The tip is shown as plain text, exactly as written: never read as markup.
   QString tooltip_text() const { return _tooltip; }
   void set_tooltip_text(const QString& text);
 
@@ -373,12 +377,25 @@ private:
   void sync_offsets_from_geometry();
   void notify_parent_layout();
   QRectF clamp_to_minimum(QRectF r) const;
+  // Forgets the kept minimum size of this control and of the containers
+  // above it that were counting on it.
+  void drop_minimum_cache();
+  // Lays this container out once, after the event being handled, however
+  // many times it is asked before then.
+  void queue_relayout();
 
   qreal _anchor[4] = {0, 0, 0, 0};
   qreal _offset[4] = {0, 0, 0, 0};
   GrowDirection _grow_h = GROW_END;
   GrowDirection _grow_v = GROW_END;
   QSizeF _custom_min;
+  // The combined minimum size, kept by containers between changes.
+  mutable QSizeF _min_cache;
+  mutable bool _min_cached = false;
+  // A layout after children were taken away is on its way.
+  bool _relayout_queued = false;
+  // Whether the control was shown when its visibility last changed.
+  bool _seen_visible = true;
   int _h_flags = SIZE_FILL;
   int _v_flags = SIZE_FILL;
   qreal _stretch = 1.0;

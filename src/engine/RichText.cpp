@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
+#include <QGlyphRun>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <cmath>
 
 #include "engine/Theme.h"
@@ -25,7 +27,16 @@ RichText::RichText(QGraphicsItem* parent)
 
 RichText::~RichText() = default;
 
-QString RichText::to_html(const QString& markup, const QString& bold_family, const QString& italic_family) {
+namespace {
+
+// Marks a slanted run in the laid-out document and holds its colour (invalid:
+// the default colour), since the run itself is laid out transparent.
+constexpr int SLANT_INK = QTextFormat::UserProperty + 1;
+
+}  // namespace
+
+QString RichText::to_html(const QString& markup, const QString& bold_family, const QString& italic_family,
+                          const QString& bold_italic_family) {
   QString out;
   // A link takes the colour it stands in (the document's default otherwise),
   // since an anchor does not inherit the colour of the span around it.
@@ -61,7 +72,14 @@ QString RichText::to_html(const QString& markup, const QString& bold_family, con
         out += ']';
         continue;
       }
-      if (name == "b") {
+      const bool both = !bold_italic_family.isEmpty() && ((name == "b" && names.contains(QStringLiteral("i"))) ||
+                                                          (name == "i" && names.contains(QStringLiteral("b"))));
+      if (both) {
+        push(name,
+             QStringLiteral("<span style=\"font-family:'%1'; font-weight:700; font-style:italic\">")
+                 .arg(bold_italic_family.toHtmlEscaped()),
+             "</span>");
+      } else if (name == "b") {
         push(
             name,
             bold_family.isEmpty()
@@ -109,14 +127,30 @@ QString RichText::to_html(const QString& markup, const QString& bold_family, con
   return out;
 }
 
+// Setters only note the change: a label is set up by many of them in a row,
+// and the document is laid out once, when it is first measured or drawn.
 void RichText::rebuild() {
+  _stale = true;
+  update_minimum_size();
+  update();
+}
+
+void RichText::ensure_document() const {
+  if (_stale) const_cast<RichText*>(this)->build_document();
+}
+
+void RichText::build_document() {
+  _stale = false;
+  _fit_height = -1;
   _doc->setDefaultFont(_font);
   _doc->setDefaultStyleSheet(
       QStringLiteral("body { color: %1; } a { color: %1; text-decoration: underline; }").arg(_color.name()));
   QTextOption opt = _doc->defaultTextOption();
   opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   _doc->setDefaultTextOption(opt);
-  _doc->setHtml(to_html(_markup, _has_bold ? _bold.family() : QString(), _has_italic ? _italic.family() : QString()));
+  _doc->setHtml(to_html(_markup, _has_bold ? _bold.family() : QString(), _has_italic ? _italic.family() : QString(),
+                        _has_bold_italic ? _bold_italic.family() : QString()));
+  slant_italics();
   if (_line_spacing != 0) {
     QTextCursor c(_doc);
     c.select(QTextCursor::Document);
@@ -125,8 +159,6 @@ void RichText::rebuild() {
     c.mergeBlockFormat(f);
   }
   _doc->setTextWidth(size().width() > 0 ? size().width() : -1);
-  update_minimum_size();
-  update();
 }
 
 void RichText::set_text(const QString& markup) {
@@ -135,7 +167,10 @@ void RichText::set_text(const QString& markup) {
   rebuild();
 }
 
-QString RichText::plain_text() const { return _doc->toPlainText(); }
+QString RichText::plain_text() const {
+  ensure_document();
+  return _doc->toPlainText();
+}
 
 void RichText::set_text_font(const QFont& font) {
   const int px = _font.pixelSize();
@@ -157,6 +192,86 @@ void RichText::set_italic_font(const QFont& font) {
   _italic = font;
   _has_italic = true;
   rebuild();
+}
+
+void RichText::set_bold_italic_font(const QFont& font) {
+  _bold_italic = font;
+  _has_bold_italic = true;
+  rebuild();
+}
+
+void RichText::set_slant(qreal shear) {
+  if (shear == _slant) return;
+  _slant = shear;
+  rebuild();
+}
+
+// Italic runs are laid out upright in their face, with the same advances a
+// slanted glyph has, and drawn invisibly; draw_slanted() paints them sheared
+// over that place. Underlines stay with the layout, upright, in the run's colour.
+void RichText::slant_italics() {
+  _has_slanted = false;
+  if (_slant == 0) return;
+  struct Run {
+    int from, length;
+    QTextCharFormat format;
+  };
+  QList<Run> runs;
+  for (QTextBlock block = _doc->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (fragment.isValid() && fragment.charFormat().fontItalic())
+        runs.append({fragment.position(), fragment.length(), fragment.charFormat()});
+    }
+  }
+  for (const Run& run : std::as_const(runs)) {
+    QTextCharFormat f;
+    f.setFontItalic(false);
+    const QColor ink =
+        run.format.hasProperty(QTextFormat::ForegroundBrush) ? run.format.foreground().color() : QColor();
+    f.setProperty(SLANT_INK, ink);
+    f.setForeground(QColor(Qt::transparent));
+    if (run.format.fontUnderline() && !run.format.underlineColor().isValid())
+      f.setUnderlineColor(ink.isValid() ? ink : _color);
+    QTextCursor c(_doc);
+    c.setPosition(run.from);
+    c.setPosition(run.from + run.length, QTextCursor::KeepAnchor);
+    c.mergeCharFormat(f);
+  }
+  _has_slanted = !runs.isEmpty();
+}
+
+void RichText::draw_slanted(QPainter* painter, const QColor& tint) {
+  for (QTextBlock block = _doc->begin(); block.isValid(); block = block.next()) {
+    QTextLayout* layout = block.layout();
+    if (!layout) continue;
+    const QPointF origin = layout->position();
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      const QVariant ink = fragment.charFormat().property(SLANT_INK);
+      if (!ink.isValid()) continue;
+      QColor color = ink.value<QColor>();
+      if (!color.isValid()) color = StyleBox::multiply(_color, tint);
+      for (QGlyphRun run : layout->glyphRuns(fragment.position() - block.position(), fragment.length())) {
+        const QList<QPointF> at = run.positions();
+        if (at.isEmpty()) continue;
+        run.setUnderline(false);
+        run.setOverline(false);
+        run.setStrikeOut(false);
+        const qreal baseline = origin.y() + at.first().y();
+        QTransform shear;
+        shear.translate(0, baseline);
+        shear.shear(-_slant, 0);
+        shear.translate(0, -baseline);
+        painter->save();
+        painter->setTransform(shear, true);
+        painter->setPen(color);
+        painter->drawGlyphRun(origin, run);
+        painter->restore();
+      }
+    }
+  }
 }
 
 void RichText::set_font_size(int px) {
@@ -190,17 +305,24 @@ void RichText::set_fit_content(bool on) {
 
 QSizeF RichText::minimum_size() const {
   if (!_fit) return {0, 0};
-  return {0, std::ceil(_doc->size().height())};
+  ensure_document();
+  if (_fit_height < 0) _fit_height = std::ceil(_doc->size().height());
+  return {0, _fit_height};
 }
 
 void RichText::resized_event() {
+  ensure_document();
   if (_doc->textWidth() == size().width()) return;
   const qreal before = _doc->size().height();
   _doc->setTextWidth(size().width());
+  _fit_height = -1;
   if (_fit && _doc->size().height() != before) update_minimum_size();
 }
 
-QString RichText::link_at(const QPointF& local) const { return _doc->documentLayout()->anchorAt(local); }
+QString RichText::link_at(const QPointF& local) const {
+  ensure_document();
+  return _doc->documentLayout()->anchorAt(local);
+}
 
 QStringList RichText::links() const {
   QStringList out;
@@ -212,12 +334,14 @@ QStringList RichText::links() const {
 void RichText::draw(QPainter* painter) {
   const QColor tint = draw_tint();
   if (tint.alpha() == 0) return;
+  ensure_document();
   painter->save();
   if (tint.alpha() < 255) painter->setOpacity(painter->opacity() * tint.alphaF());
   QAbstractTextDocumentLayout::PaintContext ctx;
   ctx.palette.setColor(QPalette::Text, StyleBox::multiply(_color, tint));
   ctx.clip = rect();
   _doc->documentLayout()->draw(painter, ctx);
+  if (_has_slanted) draw_slanted(painter, tint);
   painter->restore();
 }
 

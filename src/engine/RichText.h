@@ -33,6 +33,14 @@ public:
   void set_text_font(const QFont& font);
   void set_bold_font(const QFont& font);
   void set_italic_font(const QFont& font);
+  // The face of text that is both bold and italic, whichever tag is inside.
+  void set_bold_italic_font(const QFont& font);
+  // With a slant, italics are not a face's own italics: their glyphs are the
+  // italic (or bold-italic) face upright, sheared by `shear` (0.2 leans each
+  // glyph a fifth of its height to the right) around their baseline. 0, the
+  // default, leaves italics to the face.
+  void set_slant(qreal shear);
+  qreal slant() const { return _slant; }
   // All four faces (normal, bold, italic, bold italic) take this size.
   void set_font_size(int px);
   int font_size() const { return _font.pixelSize(); }
@@ -47,7 +55,7 @@ public:
 
   // Markup to HTML (exposed for tests and for callers measuring text).
   static QString to_html(const QString& markup, const QString& bold_family = QString(),
-                         const QString& italic_family = QString());
+                         const QString& italic_family = QString(), const QString& bold_italic_family = QString());
 
   QSizeF minimum_size() const override;
   void draw(QPainter* painter) override;
@@ -61,6 +69,10 @@ protected:
 
 private:
   void rebuild();
+  void ensure_document() const;
+  void build_document();
+  void slant_italics();
+  void draw_slanted(QPainter* painter, const QColor& tint);
 
   QString _markup;
   QTextDocument* _doc;
@@ -70,6 +82,14 @@ private:
   QFont _italic;
   bool _has_bold = false;
   bool _has_italic = false;
+  QFont _bold_italic;
+  bool _has_bold_italic = false;
+  qreal _slant = 0;
+  bool _has_slanted = false;
+  // The document is behind the markup, fonts or colours set since.
+  bool _stale = true;
+  // The laid-out height, once measured, until the text or its width changes.
+  mutable qreal _fit_height = -1;
   QColor _color;
   qreal _line_spacing = 0;
   bool _fit = false;

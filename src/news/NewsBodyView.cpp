@@ -75,11 +75,12 @@ QColor NewsBodyView::heading_ink(const QString& text) {
 }
 
 const QFont& NewsBodyView::italic_font() {
-  static const QFont font = [] {
-    QFont f = UiTokens::body_font(UiTokens::FONT_BODY);
-    f.setStyle(QFont::StyleOblique);
-    return f;
-  }();
+  static const QFont font = UiTokens::body_font(UiTokens::FONT_BODY);
+  return font;
+}
+
+const QFont& NewsBodyView::bold_italic_font() {
+  static const QFont font = UiTokens::body_font(UiTokens::FONT_BODY_BOLD);
   return font;
 }
 
@@ -110,6 +111,8 @@ QString NewsBodyView::_styled(const QString& bbcode) {
 void NewsBodyView::_rebuild() {
   ++_generation;
   _images.clear();
+  // One layout for the whole body, however many blocks it has.
+  hold_layout();
   for (Control* child : child_controls()) {
     remove_child(child);
     child->deleteLater();
@@ -129,23 +132,27 @@ void NewsBodyView::_rebuild() {
       _image(Rec::text(block, QStringLiteral("src")), Rec::text(block, QStringLiteral("alt")));
     }
   }
+  release_layout();
 }
 
 RichText* NewsBodyView::_rich(const QString& bbcode, double line) {
   const int size = em_px(PARA_EM);
   auto* rich = new RichText();
-  rich->set_fit_content(true);
   rich->set_h_size_flags(SIZE_EXPAND_FILL);
   rich->set_mouse_filter(MOUSE_FILTER_PASS);
   rich->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY));
   rich->set_bold_font(UiTokens::body_font(UiTokens::FONT_BODY_BOLD));
   rich->set_italic_font(italic_font());
+  rich->set_bold_italic_font(bold_italic_font());
+  rich->set_slant(ITALIC_SLANT);
   rich->set_font_size(size);
   rich->set_default_color(INK_BODY);
   QFont natural(UiTokens::body_font(UiTokens::FONT_BODY));
   natural.setPixelSize(size);
   rich->set_line_spacing(qMax(0, round_px(line * size - QFontMetricsF(natural).height())));
   rich->set_text(_styled(bbcode));
+  // Last, so the text is laid out once, with everything above in place.
+  rich->set_fit_content(true);
   connect(rich, &RichText::meta_clicked, this, &NewsBodyView::_on_meta);
   return rich;
 }

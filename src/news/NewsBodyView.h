@@ -52,6 +52,7 @@ public:
   static constexpr double ITEM_LINE = 1.4;
   static constexpr int IMAGE_BORDER = 2;
   static constexpr int IMAGE_RADIUS = 8;
+  static constexpr double ITALIC_SLANT = 0.2;
 
   explicit NewsBodyView(QGraphicsItem* parent = nullptr);
   ~NewsBodyView() override;
@@ -70,10 +71,12 @@ public:
   // minimum too, the view could never narrow again. It asks for none.
   QSizeF minimum_size() const override;
 
-  // The shared faces: the italic one is slanted by the renderer (RichText
-  // slants its bold face the same way inside italics), the heading face is
-  // the bold cut with extra room between its letters.
+  // The shared faces. Italics are drawn, not taken from an italic cut: the
+  // italic face is the body face and the bold-italic face the bold one, both
+  // sheared by ITALIC_SLANT as they are drawn. The heading face is the bold
+  // cut with extra room between its letters.
   static const QFont& italic_font();
+  static const QFont& bold_italic_font();
   static const QFont& heading_font(int spacing);
   // The markup with the bold and link colours written in.
   static QString _styled(const QString& bbcode);

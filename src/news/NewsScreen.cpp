@@ -435,11 +435,12 @@ Control* NewsScreen::_build_post() {
   _date = make_label(QString(), UiTokens::body_font(UiTokens::FONT_BODY), POST_DATE_FONT, UiTokens::CAPTION_LIST);
   _date->setObjectName(QStringLiteral("Date"));
   _date->set_v_size_flags(SIZE_SHRINK_CENTER);
-  // The date takes the spare width itself and gives way with an ellipsis, so
-  // the read toggle stays whole in a narrow phone column.
-  _date->set_h_size_flags(SIZE_EXPAND_FILL);
-  UiTokens::clip_ellipsis(_date, true);
   head->add_child(_date);
+  auto* spacer = new Control(head);
+  spacer->setObjectName(QStringLiteral("Spacer"));
+  spacer->set_h_size_flags(SIZE_EXPAND_FILL);
+  spacer->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _head = head;
   _toggle = new Button();
   _toggle->setObjectName(QStringLiteral("MarkRead"));
   _toggle->set_custom_minimum_size(QSizeF(0, TOGGLE_HEIGHT));
@@ -766,6 +767,7 @@ void NewsScreen::_show_post(const QVariantMap& post) {
       Rec::text(post, QStringLiteral("kind")) == UPDATE ? UiTokens::NEWS_TAG_UPDATE_BG : UiTokens::NEWS_TAG_NEWS_BG;
   _chip->set_style(chip);
   _date->set_text(date_text(Rec::text(post, QStringLiteral("date"))));
+  _place_date();
   _post_title->set_text(Rec::text(post, QStringLiteral("title")));
   _body->show_html(Rec::text(post, QStringLiteral("body")));
   _collect_links();
@@ -996,6 +998,36 @@ void NewsScreen::_fit_detail() {
   const double width = _post_scroll->size().width();
   const double right = std::max<double>(pad[1], std::trunc(width - pad[3] - DETAIL_MAX));
   _detail->set_margins(pad[3], pad[0], right, pad[2]);
+  _place_date();
+}
+
+// The date is never cut: when the chip, the date and the read toggle do not
+// fit one line of the column (a phone's), the date moves to a line of its own
+// under them, and back into the head line when there is room again.
+void NewsScreen::_place_date() {
+  if (!_detail || !_head || !_date || !_post_scroll) return;
+  auto* box = _head->parent_control();
+  if (!box) return;
+  // The room the page gives the post, whatever the post holds: the columns'
+  // own box is not widened by what it contains, and the post takes what the
+  // other columns leave.
+  const int* pad = phone ? DETAIL_PAD_PHONE : DETAIL_PAD;
+  double room = _post_scroll->size().width();
+  if (Control* content = _columns ? _columns->parent_control() : nullptr) {
+    double others = 0;
+    for (Control* c : _columns->child_controls())
+      if (c != _post_scroll && c->isVisibleTo(_columns)) others += c->combined_minimum_size().width();
+    room = std::min(room, content->size().width() - others);
+  }
+  const double right = std::max<double>(pad[1], std::trunc(room - pad[3] - DETAIL_MAX));
+  const double column = room - pad[3] - right;
+  const double gap = _head->separation();
+  const double line = _chip->combined_minimum_size().width() + gap + _date->combined_minimum_size().width() + gap +
+                      _toggle->combined_minimum_size().width();
+  Control* home = line <= column ? _head : box;
+  if (_date->parent_control() == home) return;
+  home->add_child(_date);
+  home->move_child(_date, 1);
 }
 
 // ---- Dates and tags ----------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "news/NewsFeed.h"
 
 class Button;
+class HBoxContainer;
 class Label;
 class MarginContainer;
 class NewsBodyView;
@@ -217,6 +218,7 @@ private:
   void _apply_layout();
   void _set_phone(bool on);
   void _fit_detail();
+  void _place_date();
   bool _post_read(const QString& id) const;
   QVariantMap _post_by_id(const QString& id) const;
   Control* _focused() const;
@@ -250,6 +252,7 @@ private:
   PanelContainer* _chip = nullptr;
   Label* _tag = nullptr;
   Label* _date = nullptr;
+  HBoxContainer* _head = nullptr;
   Button* _toggle = nullptr;
   Label* _post_title = nullptr;
   NewsBodyView* _body = nullptr;

@@ -221,6 +221,33 @@ private slots:
     QVERIFY(page->licence_text("texts").contains("Permission is hereby granted"));
   }
 
+  // The engine's fold is the toolkit's licence under its name; the packager's
+  // notice around it would read as the game's own licence and points at files
+  // of the machine the game was built on.
+  void licence_folds_leave_out_the_packaging_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("engine") << "engine"
+                            << "GNU LESSER GENERAL PUBLIC LICENSE\n                       Version 3";
+    QTest::newRow("texts") << "texts"
+                           << "Permission is hereby granted";
+  }
+  void licence_folds_leave_out_the_packaging() {
+    QFETCH(QString, key);
+    QFETCH(QString, shown);
+    TestViewport ui({1600, 900});
+    CreditsScreen* page = open(ui, sample());
+    Button* fold = page->licence_button(key);
+    page->page_scroll()->ensure_control_visible(fold);
+    ui.frame();
+    QVERIFY(ui.click(fold));
+    const QString text = page->licence_text(key);
+    QVERIFY2(text.contains(shown), qPrintable(text.left(400)));
+    QVERIFY2(!text.contains("On Debian systems"), qPrintable(text.left(400)));
+    QVERIFY(!text.contains("/usr/share/common-licenses"));
+    if (key == "engine") QVERIFY2(!text.contains("This program is free software"), qPrintable(text.left(600)));
+  }
+
   void licence_texts_are_cut_at_paragraphs_data() {
     QTest::addColumn<QList<int>>("paragraphs");
     QTest::addColumn<int>("labels");

@@ -140,6 +140,10 @@ private slots:
                     page->jump_to(CreditsScreen::LICENCES_KEY);
                     page->page_scroll()->set_scroll(QPointF(0, page->section_top(CreditsScreen::LICENCES_KEY) + 300));
                   })});
+    shots.append({"Desktop, the engine's licence open", credits_shot({1600, 900}, 900, [](CreditsScreen* page) {
+                    page->set_licence_open("engine", true);
+                    page->jump_to(CreditsScreen::LICENCES_KEY);
+                  })});
     shots.append({"Phone 1404×720 (scaled frame)", credits_shot({1404, 720}, 720, {})});
     QVERIFY(save(shots, "credits.png"));
   }

@@ -6,12 +6,14 @@
 #include "NewsTestSupport.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
+#include "engine/LayoutStats.h"
 #include "engine/MarginContainer.h"
 #include "engine/NodePath.h"
 #include "engine/RichText.h"
 #include "engine/ScrollContainer.h"
 #include "engine/TextureRect.h"
 #include "foundation/platform/LinkOpener.h"
+#include "news/NewsBodyView.h"
 #include "news/NewsFeed.h"
 #include "news/NewsScreen.h"
 #include "support/TestViewport.h"
@@ -404,6 +406,158 @@ private slots:
       QCOMPARE(frame->scale_xy().x(), 1.0);
       QCOMPARE(page->find_as<Control>("Frame/Row/Content/Columns/List")->custom_minimum_size().width(), 450.0);
     }
+  }
+
+  // The chip, the date and the read toggle share the head line while they fit
+  // it; in a phone's narrow column the date takes a line of its own instead of
+  // being cut, and nothing of the three overlaps or leaves the column.
+  void the_post_date_is_never_cut_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<double>("window_height");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("one_line");
+    QTest::newRow("desktop") << QSize(1600, 900) << 900.0 << "0.9.0" << true;
+    QTest::newRow("desktop, long version") << QSize(1600, 900) << 900.0 << "0.9.0-beta.12" << true;
+    QTest::newRow("phone") << QSize(1404, 720) << 720.0 << "0.9.0" << false;
+    QTest::newRow("phone, short chip") << QSize(1404, 720) << 720.0 << "" << true;
+  }
+  void the_post_date_is_never_cut() {
+    QFETCH(QSize, window);
+    QFETCH(double, window_height);
+    QFETCH(QString, version);
+    QFETCH(bool, one_line);
+    TestViewport ui(window);
+    auto* page = new NewsScreen();
+    page->feed = make_feed({post("u1", "2026-01-20", "update", {{"version", version}})});
+    page->window_height_override = window_height;
+    ui.root()->add_child(page);
+    ui.frames(2);
+    auto* detail = page->find_as<MarginContainer>("Frame/Row/Content/Columns/PostScroll/Post/Detail");
+    auto* date = qobject_cast<Label*>(NodePath::find_descendant(detail, "Date"));
+    auto* chip = qobject_cast<Control*>(NodePath::find_descendant(detail, "Chip"));
+    Button* toggle = page->mark_read_button();
+    QVERIFY(detail && date && chip && toggle);
+    QCOMPARE(date->visible_lines(), QStringList{"20 Jan 2026"});
+    const QRectF column = detail->global_rect().marginsRemoved(detail->margins() * detail->global_rect().width() /
+                                                               detail->size().width());
+    for (Control* c : QList<Control*>{chip, date, toggle}) {
+      QVERIFY2(column.adjusted(-1, -1, 1, 1).contains(c->global_rect()), qPrintable(c->objectName()));
+    }
+    QVERIFY(!date->global_rect().intersects(toggle->global_rect()));
+    QVERIFY(!date->global_rect().intersects(chip->global_rect()));
+    // On one line the date follows the chip; on two it stands under them.
+    QCOMPARE(date->global_rect().top() < chip->global_rect().bottom(), one_line);
+    // The toggle keeps to the right end of the head line either way.
+    QVERIFY(std::abs(toggle->global_rect().right() - column.right()) <= 1);
+  }
+
+  // Opening a long post costs layout work in proportion to its length: every
+  // block is measured and placed a few times, not once for every block added
+  // after it. Counted in steps, so the check does not depend on the machine.
+  void a_long_post_opens_in_linear_work_data() {
+    QTest::addColumn<QString>("block");
+    QTest::newRow("list items") << "<li>Item <b>%1</b> of the list</li>";
+    QTest::newRow("paragraphs") << "<p>Paragraph %1 with <i>some</i> words that may wrap in a narrow column.</p>";
+    QTest::newRow("numbered items") << "<ol><li>One %1</li></ol>";
+  }
+  void a_long_post_opens_in_linear_work() {
+    QFETCH(QString, block);
+    auto body = [&](int n) {
+      QString html = QStringLiteral("<h3>Fixed</h3><ul>");
+      for (int i = 0; i < n; ++i) html += block.arg(i);
+      return html + QStringLiteral("</ul>");
+    };
+    TestViewport ui({1600, 900});
+    NewsScreen* page = open(ui, make_feed({post("short", "2025-03-05", "news", {{"body", "<p>One line.</p>"}}),
+                                           post("p100", "2025-03-04", "news", {{"body", body(100)}}),
+                                           post("p1000", "2025-03-03", "news", {{"body", body(1000)}})}));
+    auto* view = qobject_cast<Control*>(NodePath::find_descendant(page, "Body"));
+    QVERIFY(view);
+    auto cost = [&](const QString& id) {
+      page->open_post("short");
+      ui.frame();
+      const quint64 measures = LayoutStats::minimum_measures();
+      const quint64 sorts = LayoutStats::sort_passes();
+      page->open_post(id);
+      ui.frame();
+      return std::pair<quint64, quint64>{LayoutStats::minimum_measures() - measures,
+                                         LayoutStats::sort_passes() - sorts};
+    };
+    const auto [measures_100, sorts_100] = cost("p100");
+    const auto [measures_1000, sorts_1000] = cost("p1000");
+    qInfo("100 blocks: %llu measures, %llu passes; 1000 blocks: %llu measures, %llu passes", measures_100, sorts_100,
+          measures_1000, sorts_1000);
+    // Ten times the blocks, about ten times the work (a hundred times, were
+    // every addition to measure all the blocks before it).
+    QVERIFY2(measures_1000 <= 15 * measures_100, qPrintable(QString::number(measures_1000)));
+    QVERIFY2(sorts_1000 <= 15 * sorts_100, qPrintable(QString::number(sorts_1000)));
+    QVERIFY(measures_1000 <= 150 * 1000);
+    // And the post is all there, laid out from top to bottom.
+    const QList<Control*> blocks = view->child_controls();
+    QCOMPARE(blocks.size(), 1001);
+    for (int i = 1; i < blocks.size(); ++i) QVERIFY(blocks[i]->position().y() > blocks[i - 1]->position().y());
+    QVERIFY(view->size().height() >= blocks.last()->rect_in_parent().bottom());
+  }
+
+  // Italics in a post lean by a fifth of their height, drawn from the body's
+  // own faces: bold text in italics keeps the bold face, whichever tag is
+  // inside the other.
+  void italics_lean_a_fifth_in_their_own_face_data() {
+    QTest::addColumn<int>("block");
+    QTest::addColumn<double>("lean");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("upright") << 0 << 0.0 << false;
+    QTest::newRow("italic") << 1 << 0.2 << false;
+    QTest::newRow("bold") << 2 << 0.0 << true;
+    QTest::newRow("italic inside bold") << 3 << 0.2 << true;
+    QTest::newRow("bold inside italic") << 4 << 0.2 << true;
+  }
+  void italics_lean_a_fifth_in_their_own_face() {
+    QFETCH(int, block);
+    QFETCH(double, lean);
+    QFETCH(bool, bold);
+    const QString html = QStringLiteral(
+        "<p>llllll</p><p><i>llllll</i></p><p><b>llllll</b></p><p><b><i>llllll</i></b></p><p><i><b>llllll</b></i></p>");
+    TestViewport ui({1600, 900});
+    NewsScreen* page = open(ui, make_feed({post("p", "2025-03-05", "news", {{"body", html}})}));
+    ui.frame();
+    auto* view = qobject_cast<Control*>(NodePath::find_descendant(page, "Body"));
+    QVERIFY(view);
+    const QImage shot = ui.view().grab_image();
+    // The ink of one paragraph, weighted by how far each pixel is from the page.
+    auto ink = [&](int index, double* slope, double* area) {
+      auto* rich = qobject_cast<RichText*>(view->child_controls().value(index));
+      QVERIFY(rich);
+      const QRect box = rich->global_rect().toAlignedRect().intersected(shot.rect());
+      const QColor page_color = shot.pixelColor(box.right() - 2, box.bottom() - 2);
+      double sum = 0, sy = 0, sx = 0, syy = 0, sxy = 0;
+      for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+          const QColor c = shot.pixelColor(x, y);
+          const double w = std::max({std::abs(c.red() - page_color.red()), std::abs(c.green() - page_color.green()),
+                                     std::abs(c.blue() - page_color.blue())}) /
+                           255.0;
+          if (w < 0.05) continue;
+          sum += w;
+          sx += w * x;
+          sy += w * y;
+          syy += w * y * y;
+          sxy += w * x * y;
+        }
+      }
+      QVERIFY(sum > 0);
+      // x against y, least squares: a lean to the right moves ink left going down.
+      const double my = sy / sum, mx = sx / sum;
+      *slope = -((sxy / sum - mx * my) / (syy / sum - my * my));
+      *area = sum;
+    };
+    double measured = 0, area = 0, plain_slope = 0, plain_area = 0;
+    ink(block, &measured, &area);
+    ink(bold ? 2 : 0, &plain_slope, &plain_area);
+    // Tight enough to tell a fifth from the renderer's own slant (about 0.21).
+    QVERIFY2(std::abs(measured - lean) < 0.006, qPrintable(QString::number(measured)));
+    // A shear moves ink without adding any: the face decides the weight.
+    QVERIFY2(std::abs(area / plain_area - 1) < 0.06, qPrintable(QString::number(area / plain_area)));
   }
 
   void the_detail_column_is_at_most_900_wide() {
