@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QPointer>
@@ -9,6 +8,8 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <memory>
 
 #include "account/DisplayConfirm.h"
 #include "engine/Control.h"
@@ -29,8 +30,10 @@ class QGraphicsSceneMouseEvent;
 namespace SettingsUi {
 class BindRow;
 class CloseButton;
+class ControlsSection;
 class KeyCap;
 class Row;
+class Section;
 class Segments;
 class Select;
 class Speaker;
@@ -40,6 +43,12 @@ class Toggle;
 // The body of the settings screen: a header, a column of seven section
 // buttons, the rows of the shown section in a scrolling area and a footer
 // with "Reset to defaults" and "Done".
+//
+// The panel builds the chrome and owns the display-change confirmation and
+// the keys heard from the scene; each section is a class of its own under
+// account/settings/ (DisplaySection, AudioSection, ...) that builds and binds
+// the section's rows. The panel's methods below stay the one face the rest of
+// the program and the tests use, and hand on to the shown section.
 //
 // Every pick goes straight to the settings store, which checks, applies and
 // saves it; the panel redraws every row from the store whenever the store
@@ -155,13 +164,13 @@ public:
 
   Button* nav_item(const QString& section_key) const;
   Row* row(const QString& key) const;
-  QStringList row_keys() const { return _row_order; }
+  QStringList row_keys() const;
   Button* reset_button() const { return _reset; }
   Button* done_button() const { return _done; }
   CloseButton* close_button() const { return _close; }
-  Button* privacy_link() const { return _privacy_link; }
-  Label* restart_note() const { return _restart_note; }
-  Control* text_preview_row() const { return _preview_row; }
+  Button* privacy_link() const;
+  Label* restart_note() const;
+  Control* text_preview_row() const;
   Label* section_title() const { return _section_title; }
   VBoxContainer* rows_box() const { return _rows; }
   ScrollContainer* scroll() const { return _scroll; }
@@ -194,7 +203,7 @@ public:
   BindRow* bind_row(const QString& action) const;
   KeyCap* cap(const QString& action, int index) const;
   QVariantList listening() const;
-  QVariantMap conflict() const { return _conflict; }
+  QVariantMap conflict() const;
   void start_listening(const QString& action, int index);
   void stop_listening();
   void offer_slot(const QVariantMap& slot);
@@ -230,6 +239,10 @@ protected:
   void left_scene() override;
 
 private:
+  // The sections build into the rows box and ask for redraws and the
+  // display-change confirmation through their base class.
+  friend class SettingsUi::Section;
+
   // Tree
   void _enter_tree();
   // The panel's keys and clicks, heard from the scene before any control.
@@ -246,40 +259,14 @@ private:
   Control* _build_footer();
   void _style_nav(Button* item, bool picked);
 
-  // Sections and rows
-  void _build_section();
-  void _build_display();
-  void _build_audio();
-  void _build_controls();
-  void _build_gameplay();
-  void _build_notifications();
-  void _build_text();
-  void _build_privacy();
-  Row* _add_row(const QString& key, const QString& label, const QString& hint, const QString& kind, Control* control);
-  Row* _toggle_row(const QString& key, const QString& label, const QString& hint);
-  Row* _segments_row(const QString& key, const QString& label, const QString& hint, const QVariantList& values,
-                     const QStringList& labels);
-  Row* _volume_row(const QString& key, const QString& label, const QString& hint, bool master);
-  void _add_spacer(double height);
-  Button* _make_privacy_link();
-  Control* _preview_row_for(const QVariantMap& entry) const;
-  QString _layout_hint() const;
-
-  // Values
-  QVariant _value(const QString& key) const;
-  void _pick(const QString& key, const QVariant& value);
-  bool _row_key(Row* row, QKeyEvent* event);
-  void _step_volume(const QString& key, int delta);
-  void _on_slider(const QString& key, double value);
-  void _flip_mute();
-  void _cycle_monitor(int direction);
-  int _monitor_index() const;
+  // Sections
+  std::unique_ptr<SettingsUi::Section> _make_section(const QString& key);
+  // The Controls section while it is shown, else null.
+  SettingsUi::ControlsSection* _controls() const;
   void _refresh();
-  void _refresh_volume(Row* row);
-  void _refresh_window_size(Row* row);
-  void _refresh_restart_note();
 
   // Display-change confirmation
+  QVariant _stored(const QString& key) const;
   void _after_window_change(Control* return_to);
   void _open_confirm(Control* return_to);
   void _close_confirm();
@@ -288,18 +275,6 @@ private:
 
   // Focus
   void _link_focus();
-  static QString _path(const Control* from, const Control* to);
-
-  // Rebinding
-  void _build_bind_table();
-  void _on_cap_pressed(const QString& action, int index);
-  void _drop_rebinding();
-  void _refresh_binds();
-  void _focus_cap(const QString& action, int index);
-  bool _listen_event(QEvent* event);
-  // The one place that turns a key press into a slot while listening.
-  QVariantMap _captured_slot(const QKeyEvent* event) const;
-  void _open_conflict(const QString& action, int index, const QVariantMap& slot, const QVariantList& holder);
 
   QPointer<SettingsStore> _store;
   Notifications* _own_notes = nullptr;
@@ -317,20 +292,10 @@ private:
   ScrollContainer* _scroll = nullptr;
   QList<QPair<QString, Button*>> _nav;
 
-  // The shown section
-  QHash<QString, Row*> _row_map;
-  QStringList _row_order;
-  Button* _privacy_link = nullptr;
-  Label* _restart_note = nullptr;
-  Control* _preview_row = nullptr;
-  QList<BindRow*> _bind_rows;
-
-  // Rebinding state
-  QString _listen_action;
-  int _listen_index = -1;
-  QVariantMap _pending_modifier;
+  // The shown section; made anew with its rows each time a section is shown.
+  std::unique_ptr<SettingsUi::Section> _section;
+  // A click that ended listening redraws once it is over.
   bool _refresh_after_click = false;
-  QVariantMap _conflict;
 
   // Display-change confirmation state
   QPointer<DisplayConfirm> _confirm;
