@@ -291,9 +291,13 @@ void BattleLog::fill_latest() {
 
 void BattleLog::fill_full() {
   _refilling = true;
+  // A long match has hundreds of lines: the list is measured and laid out
+  // once for all of them, not once per line added.
+  _full_list->hold_layout();
   empty_list(_full_list);
   for (int i = 0; i < _entries.size(); ++i)
     if (!sentence_of(_entries[i]).isEmpty()) _full_list->add_child(own_row(i));
+  _full_list->release_layout();
   _refilling = false;
   on_range_changed();
 }
