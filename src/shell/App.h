@@ -10,8 +10,9 @@
 
 #include <qcoro/qcorotask.h>
 
-// The screens and overlays are held through QPointer, which needs their
-// complete types wherever this header is read (the moc's output included).
+// The screens are held through QPointer, which needs their complete types
+// wherever this header is read (the moc's output included); the overlays come
+// complete too, for the callers of the operations that hand them out.
 #include "account/SettingsModal.h"
 #include "account/SignInDrawer.h"
 #include "engine/Control.h"

@@ -7,13 +7,16 @@
 
 #include <qcoro/qcorotask.h>
 
+// The overlays are held through QPointer, which needs their complete types
+// wherever this header is read (the moc's output included).
+#include "account/SettingsModal.h"
+#include "account/SignInDrawer.h"
+#include "news/SuggestionForm.h"
+
 class App;
 class Main;
 class ResignPanel;
-class SettingsModal;
 class SettingsPanel;
-class SignInDrawer;
-class SuggestionForm;
 
 // What the shell opens above the current screen: the sign-in drawer and the
 // suggestion form on the shell's `Overlay` layer, the settings modal above
