@@ -9,7 +9,6 @@
 #include "core/FrameClock.h"
 #include "core/LaunchArgs.h"
 #include "core/Rec.h"
-#include "core/Timer.h"
 #include "core/log/Log.h"
 #include "engine/BoxContainer.h"
 #include "engine/Button.h"
