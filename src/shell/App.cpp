@@ -9,9 +9,12 @@
 #include "core/FrameClock.h"
 #include "core/LaunchArgs.h"
 #include "core/Rec.h"
-#include "core/Timer.h"
 #include "core/log/Log.h"
+#include "engine/BoxContainer.h"
+#include "engine/Button.h"
 #include "engine/ColorRect.h"
+#include "engine/Label.h"
+#include "engine/PanelContainer.h"
 #include "foundation/audio/MusicPlayer.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/platform/LinkOpener.h"
@@ -25,6 +28,9 @@
 #include "online/GamesScreen.h"
 #include "online/LobbyScreen.h"
 #include "shell/GamesRouting.h"
+#include "shell/HealthWatch.h"
+#include "shell/OverlayHost.h"
+#include "shell/PlayFlows.h"
 #include "shell/title/ModesDrawer.h"
 #include "shell/title/TitleScreen.h"
 
@@ -50,6 +56,9 @@ Control* full_layer(const QString& name, App* parent) {
 App::App(QGraphicsItem* parent) : Control(parent) {
   setObjectName(QStringLiteral("App"));
   set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _overlays = new OverlayHost(*this);
+  _play = new PlayFlows(*this);
+  _watch = new HealthWatch(*this);
 }
 
 App::~App() { _keys.stop(); }
@@ -77,24 +86,8 @@ void App::_enter_tree() {
 
   _client = new GameClient(this);
   _client->setObjectName(QStringLiteral("GameClient"));
-  connect(_client, &GameClient::action_failed, this, &App::_on_action_failed);
-  connect(_client, &GameClient::joined, this, &App::_on_joined);
-  connect(_client, &GameClient::upgrade_required, this, &App::_on_upgrade_required);
-  _routing = new GamesRouting(*this);
-
-  _start_timeout = new Timer(this);
-  _start_timeout->setObjectName(QStringLiteral("StartTimeout"));
-  connect(_start_timeout, &Timer::timeout, this, &App::_on_start_timeout);
-  _health_retry = new Timer(this);
-  _health_retry->setObjectName(QStringLiteral("HealthRetry"));
-  connect(_health_retry, &Timer::timeout, this, &App::_on_health_retry);
-  _health_poll = new Timer(this);
-  _health_poll->setObjectName(QStringLiteral("HealthPoll"));
-  connect(_health_poll, &Timer::timeout, this, [this] { _on_health_poll(); });
-  _session_retry = new Timer(this);
-  _session_retry->setObjectName(QStringLiteral("SessionRetry"));
-  connect(_session_retry, &Timer::timeout, this, [this] { _retry_session(); });
-  connect(_client, &GameClient::server_unreached, this, [this] { _recheck_health(); });
+  _play->wire_client();
+  _watch->wire_client();
 
   _news = new NewsFeed();
   _news->setObjectName(NewsFeed::NODE_NAME);
@@ -122,7 +115,7 @@ void App::_enter_tree() {
     connect(
         this, &App::title_start_finished, this, [this] { start_tutorial(1); }, Qt::SingleShotConnection);
   }
-  _title_start();
+  _watch->title_start();
 }
 
 void App::_read_flags() {
@@ -154,7 +147,7 @@ void App::_read_flags() {
 }
 
 QString App::viewer_id() const {
-  const QString id = Rec::text(_profile, QStringLiteral("id"));
+  const QString id = Rec::text(profile(), QStringLiteral("id"));
   if (!id.isEmpty()) return id;
   return _client ? _client->player_id() : QString();
 }
@@ -165,7 +158,7 @@ int App::toast(const QString& message) { return _notes ? _notes->push_toast(mess
 
 void App::show_screen(const QString& screen_name, bool live_flags) {
   const QString previous = _current;
-  _close_screen_overlays();
+  _overlays->close_all();
   if (screen_name != SCREEN_TITLE) stop_health_retry();
   if (!PROMPT_SCREENS.contains(screen_name)) stop_health_poll();
   _free_screen();
@@ -187,8 +180,8 @@ void App::show_screen(const QString& screen_name, bool live_flags) {
     _build_title();
   }
 
-  _update_reload_prompt();
-  _schedule_health_poll();
+  _watch->update_reload_prompt();
+  _watch->schedule_poll();
   app_log().info(QStringLiteral("Screen %1 → %2").arg(previous.isEmpty() ? QStringLiteral("none") : previous, _current),
                  {{QStringLiteral("event"), QStringLiteral("screen_changed")},
                   {QStringLiteral("screen"), _current},
@@ -226,7 +219,7 @@ void App::_build_match(bool live_flags) {
   connect(match, &Main::attention_wanted, this, &App::attention_wanted);
   // The in-match menu opens the same settings modal and suggestion form as the
   // title, as layers of the match screen.
-  _wire_match_forms(match);
+  _overlays->wire_match_forms(match);
   _match = match;
   _screen = match;
   place_screen(_screen_root, match);
@@ -252,8 +245,8 @@ void App::_build_games() {
   connect(games, &GamesScreen::resume_requested, this, [this](const QVariantMap& game) { resume_match(game); });
   connect(games, &GamesScreen::bot_requested, this, [this] { start_bot_match(); });
   place_screen(_screen_root, games);
-  games->apply_mine(_my_games);
-  games->set_resuming(_resuming_id);
+  games->apply_mine(my_games());
+  games->set_resuming(resuming_id());
   games->focus_first();
   emit games_built(games);
   if (auto_start) games->start_polling();
@@ -300,17 +293,17 @@ void App::_build_title() {
 
 void App::_wire_title() {
   TitleScreen* t = _title;
-  connect(t, &TitleScreen::play_pressed, this, &App::_on_play_pressed);
-  connect(t, &TitleScreen::vs_pressed, this, &App::_on_vs_pressed);
-  connect(t, &TitleScreen::lobby_pressed, this, &App::_on_lobby_pressed);
-  connect(t, &TitleScreen::fight_pressed, this, &App::_on_fight_pressed);
+  connect(t, &TitleScreen::play_pressed, _play, &PlayFlows::on_play_pressed);
+  connect(t, &TitleScreen::vs_pressed, _play, &PlayFlows::on_vs_pressed);
+  connect(t, &TitleScreen::lobby_pressed, _play, &PlayFlows::on_lobby_pressed);
+  connect(t, &TitleScreen::fight_pressed, _play, &PlayFlows::on_fight_pressed);
   connect(t, &TitleScreen::tutorial_pressed, this, [this](int chapter) { start_tutorial(chapter); });
   connect(t, &TitleScreen::skip_pressed, this, [this] { open_skip_tutorial(); });
-  connect(t, &TitleScreen::count_requested, this, [this] { _on_count_requested(); });
+  connect(t, &TitleScreen::count_requested, this, [this] { _play->on_count_requested(); });
   connect(t, &TitleScreen::profile_pressed, this, [this] { open_drawer(); });
   connect(t, &TitleScreen::quit_pressed, this, &App::quit);
   connect(t, &TitleScreen::settings_pressed, this, [this] { open_settings(QStringLiteral("display")); });
-  connect(t, &TitleScreen::update_pressed, this, &App::_on_update_pressed);
+  connect(t, &TitleScreen::update_pressed, _watch, &HealthWatch::on_update_pressed);
   connect(t, &TitleScreen::resume_pressed, this, [this](const QVariantMap& game) { resume_match(game); });
   connect(t, &TitleScreen::abandon_pressed, this, [this](const QVariantMap& game) { open_abandon_confirm(game); });
   connect(t, &TitleScreen::news_pressed, this, [this] { open_news(); });
@@ -322,17 +315,16 @@ void App::_setup_title() {
   TitleScreen* t = _title;
   t->set_news_unread(_news->unread_count());
   t->set_news_headline(news_headline());
-  _apply_title_health();
-  t->set_profile(_profile);
-  _push_title_play_state();
+  _watch->apply_to_title();
+  t->set_profile(profile());
+  _play->push_title_play_state();
   t->focus_first();
   if (auto_start) t->start_polling();
-  if (_title_started) {
+  if (_watch->title_started()) {
     FrameClock::instance().defer(this, [this] { refresh_my_games(); });
-    // Back on the title with the server offline, or with no answer known (an
-    // offline first answer that came while another screen was shown is
-    // dropped): the title keeps asking until the server answers.
-    if (!_checking && !Rec::truth(_health, QStringLiteral("online"))) _schedule_health_retry();
+    // Back on the title with the server offline, or with no answer known:
+    // the title keeps asking until the server answers.
+    _watch->title_shown();
   }
 }
 
@@ -371,7 +363,7 @@ ModesDrawer* App::open_modes(const QString& tab) {
 }
 
 void App::open_link(const QString& url) {
-  last_opened_url = url;
+  _last_opened_url = url;
   app_log().info(QStringLiteral("Opening a link %1").arg(url),
                  {{QStringLiteral("event"), QStringLiteral("link_opened")}, {QStringLiteral("url"), url}});
   _open_external(url);
@@ -393,3 +385,116 @@ QString App::news_headline() const {
   if (!_news || _news->posts.isEmpty()) return QString();
   return Rec::text(Rec::map(_news->posts.first()), QStringLiteral("title"));
 }
+
+// ---- Reload prompt -------------------------------------------------------------------------------
+
+// The chip at the top of the window that offers the web build's new version;
+// the health watch decides when it shows.
+void App::_build_reload_prompt() {
+  auto* prompt = new HBoxContainer();
+  prompt->setObjectName(QStringLiteral("ReloadPrompt"));
+  add_child(prompt);
+  prompt->set_anchors_and_offsets_preset(PRESET_TOP_WIDE);
+  prompt->set_offset(SIDE_TOP, PROMPT_TOP);
+  prompt->set_alignment(BoxContainer::ALIGNMENT_CENTER);
+  prompt->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  prompt->set_visible(false);
+  _prompt = prompt;
+
+  auto* chip = new PanelContainer();
+  chip->setObjectName(QStringLiteral("Chip"));
+  StyleBox style = UiTokens::subline_style();
+  style.border_color = UiTokens::GOLD;
+  style.content_margin[SIDE_BOTTOM] += UiTokens::GOLD_BAND;
+  chip->set_style(style);
+  prompt->add_child(chip);
+
+  auto* line = new HBoxContainer();
+  line->setObjectName(QStringLiteral("Line"));
+  line->set_separation(14);
+  chip->add_child(line);
+
+  auto* text = new Label();
+  text->setObjectName(QStringLiteral("Text"));
+  text->set_text(RELOAD_PROMPT_TEXT);
+  text->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD));
+  text->set_font_color(UiTokens::TEXT);
+  UiTokens::set_font(text, PROMPT_FONT);
+  text->set_v_size_flags(SIZE_SHRINK_CENTER);
+  line->add_child(text);
+
+  Button* reload = LobbyScreen::_gold_button(RELOAD_TEXT, PROMPT_BUTTON_FONT, PROMPT_BUTTON_HEIGHT);
+  reload->setObjectName(QStringLiteral("Reload"));
+  reload->set_custom_minimum_size({PROMPT_BUTTON_WIDTH, PROMPT_BUTTON_HEIGHT});
+  reload->set_focus_mode(FOCUS_NONE);
+  reload->set_v_size_flags(SIZE_SHRINK_CENTER);
+  connect(reload, &Button::pressed, this, [this] { reload_page(); });
+  line->add_child(reload);
+  _prompt_button = reload;
+}
+
+bool App::reload_prompt_visible() const { return _prompt && _prompt->isVisible(); }
+
+// ---- The parts' operations, as the rest of the program calls them -------------------------------
+
+GamesRouting* App::routing() const { return _play->routing(); }
+
+const QVariantMap& App::health() const { return _watch->health(); }
+const QVariantMap& App::upgrade() const { return _watch->upgrade(); }
+bool App::title_started() const { return _watch->title_started(); }
+void App::apply_health(const QVariantMap& answer, bool retrying) { _watch->apply(answer, retrying); }
+QString App::footer_server_version(const QVariantMap& answer) { return HealthWatch::footer_server_version(answer); }
+bool App::new_version_available() const { return _watch->new_version_available(); }
+void App::reload_page() { _watch->reload_page(); }
+void App::stop_health_retry() { _watch->stop_retry(); }
+void App::stop_health_poll() { _watch->stop_poll(); }
+bool App::is_retrying_health() const { return _watch->is_retrying(); }
+bool App::is_polling_health() const { return _watch->is_polling(); }
+
+bool App::joining() const { return _play->joining(); }
+void App::set_joining(bool on) { _play->set_joining(on); }
+const QVariantMap& App::profile() const { return _play->profile(); }
+const QVariantList& App::my_games() const { return _play->my_games(); }
+const QString& App::resuming_id() const { return _play->resuming_id(); }
+bool App::bot_busy() const { return _play->bot_busy(); }
+const QString& App::bot_busy_kind() const { return _play->bot_busy_kind(); }
+bool App::quick_busy() const { return _play->quick_busy(); }
+bool App::abandon_busy() const { return _play->abandon_busy(); }
+QCoro::Task<void> App::quick_match() { return _play->quick_match(); }
+QCoro::Task<void> App::start_bot_match(QString level) { return _play->start_bot_match(std::move(level)); }
+QCoro::Task<void> App::start_tutorial(int chapter) { return _play->start_tutorial(chapter); }
+QCoro::Task<void> App::resume_match(QVariantMap game) { return _play->resume_match(std::move(game)); }
+QCoro::Task<void> App::refresh_my_games() { return _play->refresh_my_games(); }
+void App::apply_my_games(const QVariantList& games) { _play->apply_my_games(games); }
+void App::apply_profile(const QVariantMap& new_profile) { _play->apply_profile(new_profile); }
+QVariantMap App::active_game() const { return _play->active_game(); }
+QVariantMap App::active_online_game() const { return _play->active_online_game(); }
+QVariantMap App::active_bot_game() const { return _play->active_bot_game(); }
+void App::adopt_client_player() { _play->adopt_client_player(); }
+bool App::take_resumed_lobby(const QVariantMap& lobby) { return _play->take_resumed_lobby(lobby); }
+void App::mark_tutorial(const QString& state) { PlayFlows::mark_tutorial(state); }
+
+SignInDrawer* App::open_drawer(const QString& state, bool from_play, const QString& email, const QString& next) {
+  return _overlays->open_drawer(state, from_play, email, next);
+}
+void App::close_drawer() { _overlays->close_drawer(); }
+SignInDrawer* App::drawer() const { return _overlays->drawer(); }
+SettingsPanel* App::open_settings(const QString& section) { return _overlays->open_settings(section); }
+void App::close_settings() { _overlays->close_settings(); }
+bool App::settings_open() const { return _overlays->settings_open(); }
+SuggestionForm* App::open_suggestions() { return _overlays->open_suggestions(); }
+void App::close_suggestions(bool refocus) { _overlays->close_suggestions(refocus); }
+bool App::suggestions_open() const { return _overlays->suggestions_open(); }
+SuggestionForm* App::suggestion_form() const { return _overlays->suggestion_form(); }
+ResignPanel* App::open_abandon_confirm(const QVariantMap& game) { return _overlays->open_abandon_confirm(game); }
+void App::close_abandon_confirm() { _overlays->close_abandon_confirm(); }
+bool App::abandon_confirm_open() const { return _overlays->abandon_confirm_open(); }
+ResignPanel* App::open_skip_tutorial() { return _overlays->open_skip_tutorial(); }
+void App::close_skip_tutorial(bool refocus) { _overlays->close_skip_tutorial(refocus); }
+bool App::skip_tutorial_open() const { return _overlays->skip_tutorial_open(); }
+ResignPanel* App::open_quit_confirm() { return _overlays->open_quit_confirm(); }
+void App::close_quit_confirm(bool refocus) { _overlays->close_quit_confirm(refocus); }
+bool App::quit_confirm_open() const { return _overlays->quit_confirm_open(); }
+bool App::_cancel_confirm(QEvent* event) { return _overlays && _overlays->cancel_confirm(event); }
+QString App::go_back() { return _overlays->go_back(); }
+void App::quit() { _overlays->quit(); }

@@ -10,8 +10,9 @@
 
 #include <qcoro/qcorotask.h>
 
-// The screens and overlays are held through QPointer, which needs their
-// complete types wherever this header is read (the moc's output included).
+// The screens are held through QPointer, which needs their complete types
+// wherever this header is read (the moc's output included); the overlays come
+// complete too, for the callers of the operations that hand them out.
 #include "account/SettingsModal.h"
 #include "account/SignInDrawer.h"
 #include "engine/Control.h"
@@ -29,13 +30,13 @@ class Button;
 class ColorRect;
 class GameClient;
 class GamesRouting;
-class HBoxContainer;
+class HealthWatch;
 class ModesDrawer;
 class NewsFeed;
 class Notifications;
-class PanelContainer;
+class OverlayHost;
+class PlayFlows;
 class SettingsPanel;
-class Timer;
 
 // The root of the program's window and the shell of the whole client. It owns
 // the one session with the game server, the news feed and the notification
@@ -50,12 +51,19 @@ class Timer;
 //   app->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
 //
 // Children, lowest first: Background, Screen (holds the current screen),
-// ReloadPrompt, Overlay (sign-in drawer, suggestion form), the server client
-// and the three timers, News, Notifications (toasts, ribbons, confirm panels)
-// and, while open, SettingsLayer above everything.
+// ReloadPrompt, Overlay (sign-in drawer, suggestion form), News, Notifications
+// (toasts, ribbons, confirm panels) and, while open, SettingsLayer above
+// everything; beside them the server client and the three parts below, which
+// hold the shell's timers.
 //
-// The health rules, the play flows and the overlays live in AppHealth.cpp,
-// AppPlay.cpp and AppOverlays.cpp; App.cpp has start-up and the screens.
+// App.cpp has start-up and the screens; the rest of the work is done by the
+// parts the shell owns, each in its own file: the HealthWatch (the server's
+// health, its retry and poll, the saved session's retry and the reload
+// prompt), the PlayFlows (quick, bot, tutorial and resumed matches, the
+// player's games and, through GamesRouting, hosting and joining) and the
+// OverlayHost (sign-in drawer, settings modal, suggestion form, confirm
+// panels, toasts, back and quit). The public operations below stay the one
+// face the rest of the program and the tests use; each hands the work on.
 class App : public Control {
   Q_OBJECT
 public:
@@ -101,17 +109,11 @@ public:
   double health_retry_seconds = 5.0;
   double health_poll_seconds = 300.0;
   std::function<void()> quit_hook;
-  int focus_override = -1;
-
-  // Inspection values.
-  int attention_calls = 0;
-  int quit_count = 0;
-  QString last_opened_url;
 
   // ---- Shared with the routing of the games browser and the lobby ----------
   GameClient* client() const { return _client; }
   // What the shell does with the browser's and the lobby's intents and the lobby events.
-  GamesRouting* routing() const { return _routing; }
+  GamesRouting* routing() const;
   NewsFeed* news() const { return _news; }
   Notifications* notifications() const { return _notes; }
   const QString& current_screen() const { return _current; }
@@ -121,13 +123,13 @@ public:
   LobbyScreen* lobby_screen() const { return _lobby; }
   Main* match_screen() const { return _match; }
   // Only one quick match, host or join request is out at a time.
-  bool joining() const { return _joining; }
-  void set_joining(bool on) { _joining = on; }
+  bool joining() const;
+  void set_joining(bool on);
   // The profile's id, or the server client's player id when there is none.
   QString viewer_id() const;
-  const QVariantMap& profile() const { return _profile; }
-  const QVariantList& my_games() const { return _my_games; }
-  const QString& resuming_id() const { return _resuming_id; }
+  const QVariantMap& profile() const;
+  const QVariantList& my_games() const;
+  const QString& resuming_id() const;
   // A toast on the notification layer; returns its id.
   int toast(const QString& message);
 
@@ -142,9 +144,9 @@ public:
   QString news_headline() const;
 
   // ---- Health, update and the reload prompt -----------------------------------
-  const QVariantMap& health() const { return _health; }
-  const QVariantMap& upgrade() const { return _upgrade; }
-  bool title_started() const { return _title_started; }
+  const QVariantMap& health() const;
+  const QVariantMap& upgrade() const;
+  bool title_started() const;
   void apply_health(const QVariantMap& answer, bool retrying = false);
   static QString footer_server_version(const QVariantMap& answer);
   bool new_version_available() const;
@@ -171,10 +173,10 @@ public:
   // When the server client's player is not the profile (a guest registered on
   // the way), the profile becomes it.
   void adopt_client_player();
-  bool bot_busy() const { return _bot_busy; }
-  const QString& bot_busy_kind() const { return _bot_kind; }
-  bool quick_busy() const { return _quick_busy; }
-  bool abandon_busy() const { return _abandon_busy; }
+  bool bot_busy() const;
+  const QString& bot_busy_kind() const;
+  bool quick_busy() const;
+  bool abandon_busy() const;
   // A resume's lobby that is still waiting is shown as the lobby; true when
   // it took the lobby change (the routing asks this first).
   bool take_resumed_lobby(const QVariantMap& lobby);
@@ -183,23 +185,23 @@ public:
   SignInDrawer* open_drawer(const QString& state = QString(), bool from_play = false, const QString& email = QString(),
                             const QString& next = NEXT_GAMES);
   void close_drawer();
-  SignInDrawer* drawer() const { return _drawer; }
+  SignInDrawer* drawer() const;
   SettingsPanel* open_settings(const QString& section = QStringLiteral("display"));
   void close_settings();
   bool settings_open() const;
   SuggestionForm* open_suggestions();
   void close_suggestions(bool refocus = true);
   bool suggestions_open() const;
-  SuggestionForm* suggestion_form() const { return _suggestions; }
+  SuggestionForm* suggestion_form() const;
   ResignPanel* open_abandon_confirm(const QVariantMap& game = {});
   void close_abandon_confirm();
-  bool abandon_confirm_open() const { return _abandon_id >= 0; }
+  bool abandon_confirm_open() const;
   ResignPanel* open_skip_tutorial();
   void close_skip_tutorial(bool refocus = false);
-  bool skip_tutorial_open() const { return _skip_id >= 0; }
+  bool skip_tutorial_open() const;
   ResignPanel* open_quit_confirm();
   void close_quit_confirm(bool refocus = false);
-  bool quit_confirm_open() const { return _quit_id >= 0; }
+  bool quit_confirm_open() const;
   QString go_back();
   void quit();
 
@@ -223,6 +225,14 @@ protected:
   void left_scene() override;
 
 private:
+  // The parts the shell owns do its work and reach the layers they fill; the
+  // routing reads the focus hook; tests reach the hooks through AppTestAccess.
+  friend class HealthWatch;
+  friend class PlayFlows;
+  friend class OverlayHost;
+  friend class GamesRouting;
+  friend class AppTestAccess;
+
   void _enter_tree();
   void _read_flags();
   void _build_reload_prompt();
@@ -235,63 +245,8 @@ private:
   void _build_match(bool live_flags);
   void _build_news();
   void _build_credits();
-  void _close_screen_overlays();
   bool _open_external(const QString& url);
-
-  // Health.
-  QCoro::Task<void> _title_start();
-  QCoro::Task<void> _title_health_check();
-  void _schedule_health_retry();
-  void _schedule_health_poll();
-  void _on_health_retry();
-  QCoro::Task<void> _on_health_poll();
-  void _apply_title_health();
-  void _update_reload_prompt();
-  void _on_upgrade_required(const QString& message, const QString& download_url);
-  // A request found no server: health is checked again at once.
-  QCoro::Task<void> _recheck_health();
-  // A saved session whose check got no verdict is tried again later.
-  void _schedule_session_retry();
-  QCoro::Task<void> _retry_session();
-  void _on_update_pressed(const QString& url);
-
-  // Play.
-  void _on_play_pressed();
-  void _on_vs_pressed();
-  void _on_lobby_pressed();
-  void _on_fight_pressed(const QString& level);
-  QCoro::Task<void> _start_game(QString kind, QString level, int chapter);
-  void _set_resuming_id(const QString& id);
-  void _set_bot_busy(bool on, const QString& kind = QString());
-  void _set_quick_busy(bool on);
-  void _on_joined();
-  void _on_start_timeout();
-  void _on_action_failed(const QString& message);
-  QCoro::Task<void> _on_count_requested();
-  QCoro::Task<void> _abandon();
-  void _push_title_play_state();
-
-  // Overlays.
-  int _push_confirm(ResignPanel* panel);
-  void _dismiss_toast_or_ribbon();
-  void _close_confirm(int& id);
-  QCoro::Task<bool> _suggestion_session();
-  static QCoro::Task<bool> _suggestion_step(QPointer<App> app);
-  // The settings modal as the title and the match menu both open it, and the
-  // suggestion form as the title opens it; the caller places and wires them.
-  // The form carries the client, the player's e-mail when they have an
-  // account, a guest made before it sends when they have none, and the phone
-  // fit on a phone.
-  SettingsModal* new_settings_modal(const QString& section);
-  SuggestionForm* new_suggestion_form();
-  // The match screen's makers of the two: fitted to the room the screen
-  // gives its forms, and the form sends with the match's own session.
-  void _wire_match_forms(Main* match);
-  void _on_drawer_closed();
-  void _on_drawer_finished();
-  void _on_drawer_session_changed();
-  void _on_account_deleted();
-  bool _cancel_confirm(QEvent* event);
+  Control* _overlay_layer() const { return _overlay; }
 
   bool _entered = false;
 
@@ -301,13 +256,15 @@ private:
   Button* _prompt_button = nullptr;
   Control* _overlay = nullptr;
   GameClient* _client = nullptr;
-  GamesRouting* _routing = nullptr;
-  Timer* _start_timeout = nullptr;
-  Timer* _health_retry = nullptr;
-  Timer* _health_poll = nullptr;
-  Timer* _session_retry = nullptr;
   NewsFeed* _news = nullptr;
   Notifications* _notes = nullptr;
+
+  // The parts, made with the shell and owned by it (QObject children), so
+  // each lives exactly as long as the shell: a coroutine of theirs that
+  // checks a QPointer to the shell after every suspension is safe.
+  OverlayHost* _overlays = nullptr;
+  PlayFlows* _play = nullptr;
+  HealthWatch* _watch = nullptr;
 
   // Flags.
   bool _live_start = false;
@@ -324,37 +281,13 @@ private:
   QPointer<NewsScreen> _news_page;
   QPointer<CreditsScreen> _credits_page;
 
-  // Health.
-  QVariantMap _health;
-  QVariantMap _upgrade;
-  bool _title_started = false;
-  bool _retrying = false;
-  bool _checking = false;
-  bool _news_asked = false;
-  QString _announced_version;
+  // Test hooks: the window's focus as the attention request sees it (-1 asks
+  // the window system, 0 unfocused, 1 focused) and the last address opened.
+  int _focus_override = -1;
+  QString _last_opened_url;
 
-  // Play.
-  QVariantMap _profile;
-  QVariantList _my_games;
-  QString _resuming_id;
-  QString _timed_id;
-  bool _bot_busy = false;
-  QString _bot_kind;
-  bool _quick_busy = false;
-  bool _joining = false;
-  int _my_games_serial = 0;
-  bool _abandon_busy = false;
-
-  // Overlays.
-  QPointer<SignInDrawer> _drawer;
-  bool _drawer_from_play = false;
-  QString _drawer_next;
-  QPointer<SettingsModal> _settings;
-  QPointer<SuggestionForm> _suggestions;
-  int _abandon_id = -1;
-  int _skip_id = -1;
-  int _quit_id = -1;
-  QVariantMap _abandon_game;
-  // The cancel key reaches the open confirm before any control, text fields included.
+  // The cancel key reaches the open confirm before any control, text fields
+  // included; watched from the moment the shell enters the scene.
   SceneEventWatch _keys{[this](QEvent* e) { return _cancel_confirm(e); }};
+  bool _cancel_confirm(QEvent* event);
 };

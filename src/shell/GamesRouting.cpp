@@ -387,9 +387,9 @@ void GamesRouting::request_attention() {
   QWidget* window = nullptr;
   if (QGraphicsScene* scene = _app.scene(); scene && !scene->views().isEmpty())
     window = scene->views().constFirst()->window();
-  const int told = _app.focus_override;
+  const int told = _app._focus_override;
   const bool focused = told == -1 ? (window && window->isActiveWindow()) : told == 1;
   if (focused) return;
-  ++_app.attention_calls;
+  ++_attention_calls;
   if (window) QApplication::alert(window);
 }

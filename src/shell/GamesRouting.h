@@ -44,9 +44,8 @@ public:
   int show_quick_empty(const QString& server_text);
 
   // The taskbar attention request: nothing while the setting is off or the
-  // window has the focus (the shell's `focus_override` can decide that for
-  // tests); otherwise counted in the shell's `attention_calls` and asked of
-  // the window system.
+  // window has the focus (a test can decide that through AppTestAccess);
+  // otherwise counted and asked of the window system.
   void request_attention();
 
   // Inspection.
@@ -99,7 +98,11 @@ private:
   QCoro::Task<void> private_fallback(QPointer<GamesScreen> games, QString code);
   void leave_ended_lobby();
 
+  friend class AppTestAccess;
+
   App& _app;
+  // How often the attention request reached the window system.
+  int _attention_calls = 0;
   bool _list_failed = false;
   bool _lobby_busy = false;
   QVariantMap _seen_lobby;

@@ -27,6 +27,7 @@
 #include "shell/App.h"
 #include "shell/title/TitleScreen.h"
 #include "state/GameStateFixture.h"
+#include "support/AppTestAccess.h"
 #include "support/LiveHarness.h"
 #include "support/LogCapture.h"
 #include "support/MemorySettings.h"
@@ -386,7 +387,7 @@ private slots:
 
     // Outside a web page the update button opens the download page.
     emit s.title()->update_pressed(s.title()->update_url());
-    QCOMPARE(s.app->last_opened_url, QStringLiteral("https://duneholme.example/download"));
+    QCOMPARE(AppTestAccess::last_opened_url(*s.app), QStringLiteral("https://duneholme.example/download"));
     QCOMPARE(LaunchArgs::reloads, 0);
   }
 
@@ -647,14 +648,14 @@ private slots:
     QCOMPARE(s.app->go_back(), QStringLiteral("escape"));
     QVERIFY(!s.app->quit_confirm_open());
     QCOMPARE(s.quits, 0);
-    QCOMPARE(s.app->quit_count, 0);
+    QCOMPARE(AppTestAccess::quit_count(*s.app), 0);
   }
 
   void the_quit_button_quits_at_once() {
     Shell s({host_flag()}, false);
     QVERIFY(s.ui->click(s.title()->quit_button()));
     QCOMPARE(s.quits, 1);
-    QCOMPARE(s.app->quit_count, 1);
+    QCOMPARE(AppTestAccess::quit_count(*s.app), 1);
     QVERIFY(!s.app->quit_confirm_open());
   }
 
@@ -972,7 +973,7 @@ private slots:
     Shell s({host_flag()}, false);
     s.app->open_links = true;
     s.app->open_link(url);
-    QCOMPARE(s.app->last_opened_url, url);
+    QCOMPARE(AppTestAccess::last_opened_url(*s.app), url);
     QCOMPARE(handed.size(), opened ? 1 : 0);
     QCOMPARE(count_events(log, QStringLiteral("link_opened")), 1);
     const QList<LogRecord> refused = log.events(QStringLiteral("link_refused"));

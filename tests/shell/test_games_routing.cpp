@@ -31,6 +31,7 @@
 #include "online/LobbyScreen.h"
 #include "shell/App.h"
 #include "shell/GamesRouting.h"
+#include "support/AppTestAccess.h"
 #include "support/GameClientTestAccess.h"
 #include "support/LogCapture.h"
 #include "support/StandInServer.h"
@@ -69,7 +70,7 @@ class TestGamesRouting : public QObject {
     if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
     auto* app = new App();
     app->auto_start = false;
-    app->focus_override = 0;
+    AppTestAccess::set_focus_override(*app, 0);
     window->root()->add_child(app);
     app->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
     _windows.push_back(std::move(window));
@@ -223,7 +224,7 @@ private slots:
     store.open(QString(), true);
     store.set_value("flash_taskbar", flash);
     App* app = shell();
-    app->focus_override = focus;
+    AppTestAccess::set_focus_override(*app, focus);
     GameClient& client = *app->client();
     const QString me = app->viewer_id();
     GameClientTestAccess::set_player_id(client, me);
@@ -236,7 +237,7 @@ private slots:
     state(lobby(seat(me, true), seat("bo", false), "waiting", "g1", 3));              // sits down
     state(lobby(seat(me, true, true), seat("bo", false), "waiting", "g1", 4));        // my own ready
     state(lobby(seat(me, true, true), seat("bo", false, true), "waiting", "g1", 5));  // the opponent readies
-    QCOMPARE(app->attention_calls, calls);
+    QCOMPARE(AppTestAccess::attention_calls(*app), calls);
     QCOMPARE(app->lobby_screen()->status_text(), LobbyScreen::STATUS_STARTING);
   }
 
@@ -251,11 +252,11 @@ private slots:
           QVariantMap{{"game_id", "g1"}, {"state_version", version}, {"requested", requested}, {"left", {}}});
     };
     rematch(1, {me});
-    QCOMPARE(app->attention_calls, 0);
+    QCOMPARE(AppTestAccess::attention_calls(*app), 0);
     rematch(2, {me, "bo"});
-    QCOMPARE(app->attention_calls, 1);
+    QCOMPARE(AppTestAccess::attention_calls(*app), 1);
     rematch(3, {me, "bo"});
-    QCOMPARE(app->attention_calls, 1);
+    QCOMPARE(AppTestAccess::attention_calls(*app), 1);
   }
 
   // ---- The browser's refusals -------------------------------------------------------
@@ -538,13 +539,13 @@ private slots:
 
     // A hears B sit down: the taskbar is asked once.
     QVERIFY(until([&] { return LobbyView(a_lobby->lobby()).has_guest(); }));
-    QCOMPARE(a->attention_calls, 1);
-    QCOMPARE(b->attention_calls, 0);
+    QCOMPARE(AppTestAccess::attention_calls(*a), 1);
+    QCOMPARE(AppTestAccess::attention_calls(*b), 0);
 
     // B readies; A hears it and is asked again.
     QVERIFY(click(b_lobby->start_button()));
     QVERIFY(until([&] { return LobbyView(a_lobby->lobby()).guest().ready(); }));
-    QCOMPARE(a->attention_calls, 2);
+    QCOMPARE(AppTestAccess::attention_calls(*a), 2);
     // B's seat reads as connected once B's live connection has joined the room.
     QVERIFY(until([&] { return a_lobby->status_text() == LobbyScreen::STATUS_THEY_READY.arg(name_of(b)); }));
 
@@ -557,8 +558,8 @@ private slots:
     QCOMPARE(a->client()->game_id(), b->client()->game_id());
     QCOMPARE(a->client()->team(), QString("blue"));
     QCOMPARE(b->client()->team(), QString("red"));
-    QCOMPARE(a->attention_calls, 3);  // the match start asks too
-    QCOMPARE(b->attention_calls, 2);  // A readying as it starts, and the start
+    QCOMPARE(AppTestAccess::attention_calls(*a), 3);  // the match start asks too
+    QCOMPARE(AppTestAccess::attention_calls(*b), 2);  // A readying as it starts, and the start
   }
 
   void host_closing_the_lobby_tells_the_guest() {

@@ -1,20 +1,20 @@
-// How the shell starts play: the quick match, bot and tutorial matches, the
-// resume of a game with its start timeout, the abandon, the player's own
-// games and the busy marks the title shows.
+#include "shell/PlayFlows.h"
 
 #include <QPointer>
 
+#include "account/SignInDrawer.h"
 #include "core/Rec.h"
 #include "core/Timer.h"
 #include "core/log/Log.h"
-#include "foundation/notify/Notifications.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsStore.h"
 #include "net/GameClient.h"
 #include "net/OwnMatchView.h"
 #include "online/GamesScreen.h"
-#include "panels/ResignPanel.h"
 #include "shell/App.h"
+#include "shell/GamesRouting.h"
+#include "shell/HealthWatch.h"
+#include "shell/OverlayHost.h"
 #include "shell/title/TitleScreen.h"
 #include "shell/title/TitleTutorial.h"
 
@@ -27,9 +27,23 @@ const Log::Named& app_log() {
 
 }  // namespace
 
+PlayFlows::PlayFlows(App& app) : QObject(&app), _app(app) {
+  setObjectName(QStringLiteral("PlayFlows"));
+  _start_timeout = new Timer(this);
+  _start_timeout->setObjectName(QStringLiteral("StartTimeout"));
+  connect(_start_timeout, &Timer::timeout, this, &PlayFlows::_on_start_timeout);
+}
+
+void PlayFlows::wire_client() {
+  GameClient* client = _app.client();
+  connect(client, &GameClient::action_failed, this, &PlayFlows::_on_action_failed);
+  connect(client, &GameClient::joined, this, &PlayFlows::_on_joined);
+  _routing = new GamesRouting(_app);
+}
+
 // ---- Tutorial progress -------------------------------------------------------------------------
 
-void App::mark_tutorial(const QString& state) {
+void PlayFlows::mark_tutorial(const QString& state) {
   SettingsStore* store = Keybinds::store();
   if (!store) return;
   const QString now = store->get_value(TitleTutorial::KEY).toString();
@@ -39,29 +53,30 @@ void App::mark_tutorial(const QString& state) {
 
 // ---- Profile and the player's games ------------------------------------------------------------
 
-void App::apply_profile(const QVariantMap& new_profile) {
+void PlayFlows::apply_profile(const QVariantMap& new_profile) {
   _profile = new_profile;
   if (_profile.isEmpty() && !_my_games.isEmpty()) apply_my_games({});
-  if (_title) _title->set_profile(_profile);
-  if (_drawer) _drawer->profile = _profile;
+  if (TitleScreen* title = _app.title()) title->set_profile(_profile);
+  if (SignInDrawer* drawer = _app.drawer()) drawer->profile = _profile;
 }
 
-void App::adopt_client_player() {
-  if (_client->player_id() != Rec::text(_profile, QStringLiteral("id")) && !_client->player().isEmpty())
-    apply_profile(_client->player());
+void PlayFlows::adopt_client_player() {
+  GameClient* client = _app.client();
+  if (client->player_id() != Rec::text(_profile, QStringLiteral("id")) && !client->player().isEmpty())
+    apply_profile(client->player());
 }
 
-QCoro::Task<void> App::refresh_my_games() {
-  if (_profile.isEmpty() || !_upgrade.isEmpty() || !Rec::truth(_health, QStringLiteral("online"))) co_return;
-  QPointer<App> self(this);
+QCoro::Task<void> PlayFlows::refresh_my_games() {
+  if (_profile.isEmpty() || !_app.upgrade().isEmpty() || !_app._watch->online()) co_return;
+  QPointer<App> self(&_app);
   const int serial = ++_my_games_serial;
-  const QVariant answer = co_await _client->my_games(false);
+  const QVariant answer = co_await _app.client()->my_games(false);
   if (!self) co_return;
   if (answer.isNull() || serial != _my_games_serial || _profile.isEmpty()) co_return;
   apply_my_games(Rec::list(answer));
 }
 
-void App::apply_my_games(const QVariantList& games) {
+void PlayFlows::apply_my_games(const QVariantList& games) {
   QVariantList kept;
   for (const QVariant& entry : games) {
     if (!Rec::is_map(entry)) continue;
@@ -69,24 +84,24 @@ void App::apply_my_games(const QVariantList& games) {
     kept.append(entry);
   }
   _my_games = kept;
-  if (_title) {
-    _title->set_resume(active_online_game(), active_bot_game());
-    _title->set_resuming_id(_resuming_id);
+  if (TitleScreen* title = _app.title()) {
+    title->set_resume(active_online_game(), active_bot_game());
+    title->set_resuming_id(_resuming_id);
   }
-  if (_games) {
-    _games->apply_mine(_my_games);
-    _games->set_resuming(_resuming_id);
+  if (GamesScreen* browser = _app.games_screen()) {
+    browser->apply_mine(_my_games);
+    browser->set_resuming(_resuming_id);
   }
-  if (abandon_confirm_open()) {
-    const QString id = Rec::text(_abandon_game, QStringLiteral("game_id"));
+  if (_app.abandon_confirm_open()) {
+    const QString id = Rec::text(_app._overlays->abandon_game(), QStringLiteral("game_id"));
     bool listed = false;
     for (const QVariant& entry : std::as_const(_my_games))
       if (Rec::text(entry.toMap(), QStringLiteral("game_id")) == id) listed = true;
-    if (!listed) close_abandon_confirm();
+    if (!listed) _app.close_abandon_confirm();
   }
 }
 
-QVariantMap App::active_online_game() const {
+QVariantMap PlayFlows::active_online_game() const {
   for (const QVariant& entry : _my_games) {
     const OwnMatchView game(entry.toMap());
     if (game.is_active() && !game.opponent_is_bot()) return entry.toMap();
@@ -94,7 +109,7 @@ QVariantMap App::active_online_game() const {
   return {};
 }
 
-QVariantMap App::active_bot_game() const {
+QVariantMap PlayFlows::active_bot_game() const {
   for (const QVariant& entry : _my_games) {
     const OwnMatchView game(entry.toMap());
     if (game.is_active() && game.has_opponent() && game.opponent_is_bot()) return entry.toMap();
@@ -102,7 +117,7 @@ QVariantMap App::active_bot_game() const {
   return {};
 }
 
-QVariantMap App::active_game() const {
+QVariantMap PlayFlows::active_game() const {
   for (const QVariant& entry : _my_games)
     if (OwnMatchView(entry.toMap()).is_active()) return entry.toMap();
   return {};
@@ -110,79 +125,81 @@ QVariantMap App::active_game() const {
 
 // ---- Title cards -------------------------------------------------------------------------------
 
-void App::_on_play_pressed() {
+void PlayFlows::on_play_pressed() {
   if (TitleTutorial::settled())
-    start_bot_match();
+    start_bot_match(QString());
   else
     start_tutorial(1);
 }
 
-void App::_on_vs_pressed() {
+void PlayFlows::on_vs_pressed() {
   if (_profile.isEmpty())
-    open_drawer(QString(), true, QString(), NEXT_QUICK);
+    _app.open_drawer(QString(), true, QString(), App::NEXT_QUICK);
   else
     quick_match();
 }
 
-void App::_on_lobby_pressed() {
+void PlayFlows::on_lobby_pressed() {
   if (_profile.isEmpty())
-    open_drawer(QString(), true, QString(), NEXT_GAMES);
+    _app.open_drawer(QString(), true, QString(), App::NEXT_GAMES);
   else
-    show_games();
+    _app.show_games();
 }
 
-void App::_on_fight_pressed(const QString& level) {
+void PlayFlows::on_fight_pressed(const QString& level) {
   if (SettingsStore* store = Keybinds::store()) store->set_value(QStringLiteral("bot_level"), level);
   start_bot_match(level);
 }
 
-void App::_push_title_play_state() {
-  if (!_title) return;
-  _title->set_resume(active_online_game(), active_bot_game());
-  _title->set_play_busy(_bot_busy, _bot_kind);
-  _title->set_quick_busy(_quick_busy);
-  _title->set_resuming_id(_resuming_id);
+void PlayFlows::push_title_play_state() {
+  TitleScreen* title = _app.title();
+  if (!title) return;
+  title->set_resume(active_online_game(), active_bot_game());
+  title->set_play_busy(_bot_busy, _bot_kind);
+  title->set_quick_busy(_quick_busy);
+  title->set_resuming_id(_resuming_id);
 }
 
-void App::_set_bot_busy(bool on, const QString& kind) {
+void PlayFlows::_set_bot_busy(bool on, const QString& kind) {
   _bot_busy = on;
   _bot_kind = on ? kind : QString();
-  if (_title) _title->set_play_busy(_bot_busy, _bot_kind);
+  if (TitleScreen* title = _app.title()) title->set_play_busy(_bot_busy, _bot_kind);
 }
 
-void App::_set_quick_busy(bool on) {
+void PlayFlows::_set_quick_busy(bool on) {
   _quick_busy = on;
-  if (_title) _title->set_quick_busy(on);
+  if (TitleScreen* title = _app.title()) title->set_quick_busy(on);
 }
 
-void App::_set_resuming_id(const QString& id) {
+void PlayFlows::_set_resuming_id(const QString& id) {
   _resuming_id = id;
   if (id.isEmpty()) {
     _start_timeout->stop();
     _timed_id.clear();
   }
-  if (_title) _title->set_resuming_id(id);
-  if (_games) _games->set_resuming(id);
+  if (TitleScreen* title = _app.title()) title->set_resuming_id(id);
+  if (GamesScreen* browser = _app.games_screen()) browser->set_resuming(id);
 }
 
 // ---- Quick match -------------------------------------------------------------------------------
 
-QCoro::Task<void> App::quick_match() {
+QCoro::Task<void> PlayFlows::quick_match() {
   if (_joining || _quick_busy || !_resuming_id.isEmpty()) co_return;
-  QPointer<App> self(this);
+  QPointer<App> self(&_app);
+  GameClient* client = _app.client();
   _set_quick_busy(true);
   _joining = true;
-  _client->auto_ready = false;
-  const QVariantMap answer = co_await _client->quick_play(QStringLiteral("casual"), true);
+  client->auto_ready = false;
+  const QVariantMap answer = co_await client->quick_play(QStringLiteral("casual"), true);
   if (!self) co_return;
   _joining = false;
   _set_quick_busy(false);
   if (answer.isEmpty()) {
     // The client leaves a refusal for want of an open game to the caller; the
     // title has no other place to say it, so it says it as a toast.
-    if (_client->last_error_code() == GameClient::HTTP_NOT_FOUND && !_client->last_error().isEmpty() &&
-        _current != SCREEN_GAME)
-      toast(_client->last_error());
+    if (client->last_error_code() == GameClient::HTTP_NOT_FOUND && !client->last_error().isEmpty() &&
+        _app.current_screen() != App::SCREEN_GAME)
+      _app.toast(client->last_error());
     co_return;
   }
   const QString game_id = Rec::text(answer, QStringLiteral("game_id"));
@@ -191,25 +208,28 @@ QCoro::Task<void> App::quick_match() {
                   {QStringLiteral("game_id"), game_id},
                   {QStringLiteral("hosted"), Rec::truth(answer, QStringLiteral("hosted"))}});
   adopt_client_player();
-  show_lobby(answer);
+  _app.show_lobby(answer);
 }
 
 // ---- Bot and tutorial matches ------------------------------------------------------------------
 
-QCoro::Task<void> App::start_bot_match(QString level) { co_await _start_game(KIND_BOT, level, 0); }
+QCoro::Task<void> PlayFlows::start_bot_match(QString level) { co_await _start_game(App::KIND_BOT, level, 0); }
 
-QCoro::Task<void> App::start_tutorial(int chapter) { co_await _start_game(KIND_TUTORIAL, QString(), chapter); }
+QCoro::Task<void> PlayFlows::start_tutorial(int chapter) {
+  co_await _start_game(App::KIND_TUTORIAL, QString(), chapter);
+}
 
-QCoro::Task<void> App::_start_game(QString kind, QString level, int chapter) {
+QCoro::Task<void> PlayFlows::_start_game(QString kind, QString level, int chapter) {
   // A quick match or a join already out would leave a second game on the
   // server that this client could not sit in, so those block a start too.
   if (_bot_busy || !_resuming_id.isEmpty() || _joining || _quick_busy) co_return;
-  QPointer<App> self(this);
-  const bool bot = kind == KIND_BOT;
+  QPointer<App> self(&_app);
+  GameClient* client = _app.client();
+  const bool bot = kind == App::KIND_BOT;
   if (bot && level.isEmpty()) level = TitleScreen::bot_level();
   _set_bot_busy(true, kind);
   if (_profile.isEmpty()) {
-    const QVariantMap guest = co_await _client->start_guest();
+    const QVariantMap guest = co_await client->start_guest();
     if (!self) co_return;
     if (guest.isEmpty()) {
       _set_bot_busy(false);
@@ -217,14 +237,14 @@ QCoro::Task<void> App::_start_game(QString kind, QString level, int chapter) {
     }
     apply_profile(guest);
   }
-  _client->auto_ready = false;
+  client->auto_ready = false;
   // Two awaits in one conditional expression are miscompiled by GCC 12 (a
   // temporary is destroyed twice), so each start has its own statement.
   QString game_id;
   if (bot)
-    game_id = co_await _client->start_bot_game(level);
+    game_id = co_await client->start_bot_game(level);
   else
-    game_id = co_await _client->start_tutorial_game(chapter);
+    game_id = co_await client->start_tutorial_game(chapter);
   if (!self) co_return;
   if (game_id.isEmpty()) {
     _set_bot_busy(false);
@@ -247,67 +267,71 @@ QCoro::Task<void> App::_start_game(QString kind, QString level, int chapter) {
 
 // ---- Resume ------------------------------------------------------------------------------------
 
-QCoro::Task<void> App::resume_match(QVariantMap game) {
+QCoro::Task<void> PlayFlows::resume_match(QVariantMap game) {
   const QString id = Rec::text(game, QStringLiteral("game_id"));
   if (id.isEmpty() || !_resuming_id.isEmpty()) co_return;
-  QPointer<App> self(this);
+  QPointer<App> self(&_app);
+  GameClient* client = _app.client();
   _set_resuming_id(id);
   app_log().info(QStringLiteral("Resuming %1").arg(id),
                  {{QStringLiteral("event"), QStringLiteral("resume")},
                   {QStringLiteral("game_id"), id},
                   {QStringLiteral("status"), game.value(QStringLiteral("status"))}});
-  co_await _client->resume(id);
+  co_await client->resume(id);
   if (!self || _resuming_id != id) co_return;
-  if (_client->game_id() != id) {
+  if (client->game_id() != id) {
     _set_resuming_id(QString());
     co_return;
   }
   _timed_id = id;
-  _start_timeout->start(START_TIMEOUT_SECONDS);
+  _start_timeout->start(App::START_TIMEOUT_SECONDS);
 }
 
-void App::_on_joined() {
-  if (_resuming_id.isEmpty() || _client->game_id() != _resuming_id) return;
+void PlayFlows::_on_joined() {
+  if (_resuming_id.isEmpty() || _app.client()->game_id() != _resuming_id) return;
   _set_resuming_id(QString());
   _set_bot_busy(false);
-  if (_current != SCREEN_GAME) show_screen(SCREEN_GAME);
+  if (_app.current_screen() != App::SCREEN_GAME) _app.show_screen(App::SCREEN_GAME);
 }
 
-bool App::take_resumed_lobby(const QVariantMap& lobby) {
+bool PlayFlows::take_resumed_lobby(const QVariantMap& lobby) {
   if (_resuming_id.isEmpty() || Rec::text(lobby, QStringLiteral("game_id")) != _resuming_id ||
       Rec::text(lobby, QStringLiteral("status")) != QLatin1String("waiting"))
     return false;
   _set_resuming_id(QString());
-  show_lobby(lobby);
+  _app.show_lobby(lobby);
   return true;
 }
 
-void App::_on_start_timeout() {
+void PlayFlows::_on_start_timeout() {
   const QString id = _timed_id;
   _timed_id.clear();
-  if (id.isEmpty() || _resuming_id != id || _client->is_joined()) return;
+  if (id.isEmpty() || _resuming_id != id || _app.client()->is_joined()) return;
   const QString kind = _bot_busy ? _bot_kind : QStringLiteral("resume");
   app_log().warn(QStringLiteral("Join of %1 timed out").arg(id),
                  {{QStringLiteral("event"), QStringLiteral("start_timed_out")},
                   {QStringLiteral("game_id"), id},
                   {QStringLiteral("kind"), kind}});
   _set_resuming_id(QString());
-  _client->disconnect_live();
+  _app.client()->disconnect_live();
   _set_bot_busy(false);
-  if (_current == SCREEN_TITLE || _current == SCREEN_GAMES) {
-    toast(START_TIMEOUT_TOAST);
+  const QString& current = _app.current_screen();
+  if (current == App::SCREEN_TITLE || current == App::SCREEN_GAMES) {
+    _app.toast(App::START_TIMEOUT_TOAST);
     refresh_my_games();
   }
 }
 
-void App::_on_action_failed(const QString& message) {
+void PlayFlows::_on_action_failed(const QString& message) {
   // The refusal of this client's version is on the title's update notice
   // already; a toast of the same words would only cover it.
-  const bool update_notice = !_upgrade.isEmpty() && message == Rec::text(_upgrade, QStringLiteral("reason"));
-  if (_current != SCREEN_GAME && !update_notice) toast(message);
-  if (!_resuming_id.isEmpty() && !_client->is_joined() && !_client->in_lobby_room()) {
+  const QVariantMap& upgrade = _app.upgrade();
+  const bool update_notice = !upgrade.isEmpty() && message == Rec::text(upgrade, QStringLiteral("reason"));
+  if (_app.current_screen() != App::SCREEN_GAME && !update_notice) _app.toast(message);
+  GameClient* client = _app.client();
+  if (!_resuming_id.isEmpty() && !client->is_joined() && !client->in_lobby_room()) {
     _set_resuming_id(QString());
-    _client->disconnect_live();
+    client->disconnect_live();
     _set_bot_busy(false);
     refresh_my_games();
   }
@@ -315,27 +339,24 @@ void App::_on_action_failed(const QString& message) {
 
 // ---- Open-games count and abandon --------------------------------------------------------------
 
-QCoro::Task<void> App::_on_count_requested() {
-  if (!_title) co_return;
-  if (!Rec::truth(_health, QStringLiteral("online"))) {
-    _title->set_open_count(-1);
+QCoro::Task<void> PlayFlows::on_count_requested() {
+  QPointer<TitleScreen> asked = _app.title();
+  if (!asked) co_return;
+  if (!_app._watch->online()) {
+    asked->set_open_count(-1);
     co_return;
   }
-  QPointer<App> self(this);
-  QPointer<TitleScreen> asked = _title;
-  const QVariant counts = co_await _client->game_counts();
-  if (!self || !asked || asked != _title || !Rec::is_map(counts)) co_return;
-  _title->set_open_count(int(Rec::whole(counts.toMap(), QStringLiteral("casual"), 0)));
+  QPointer<App> self(&_app);
+  const QVariant counts = co_await _app.client()->game_counts();
+  if (!self || !asked || asked != _app.title() || !Rec::is_map(counts)) co_return;
+  asked->set_open_count(int(Rec::whole(counts.toMap(), QStringLiteral("casual"), 0)));
 }
 
-QCoro::Task<void> App::_abandon() {
-  if (!abandon_confirm_open() || _abandon_busy) co_return;
-  QPointer<App> self(this);
-  const QVariantMap game = _abandon_game;
-  close_abandon_confirm();
+QCoro::Task<void> PlayFlows::abandon(QVariantMap game) {
+  QPointer<App> self(&_app);
   const QString id = Rec::text(game, QStringLiteral("game_id"));
   _abandon_busy = true;
-  const bool ok = co_await _client->abandon(id);
+  const bool ok = co_await _app.client()->abandon(id);
   if (!self) co_return;
   _abandon_busy = false;
   if (ok) {
