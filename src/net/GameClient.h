@@ -12,8 +12,13 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "net/AccountCalls.h"
 #include "net/ApiRequester.h"
 #include "net/ClientLog.h"
+#include "net/ClientParts.h"
+#include "net/ClientRequests.h"
+#include "net/GamesCalls.h"
+#include "net/LiveSeat.h"
 #include "net/NetKeys.h"
 #include "net/ReconnectPolicy.h"
 #include "net/SessionFile.h"
@@ -31,9 +36,12 @@ class SocketIOClient;
 // tries to get back into the same game within the time the server holds the
 // seat. All time is read from the shared Clock.
 //
-// It owns three helpers: the request routine (ApiRequester), the session file
-// (SessionFile) and the reconnect policy (ReconnectPolicy). What it learns from
-// the server is read-only from outside; the screens read it after each signal.
+// It is the face of the parts it owns, which do the work: the shared request
+// piece that holds the token and hides it in server texts (ClientRequests),
+// the account calls (AccountCalls), the games and lobby calls (GamesCalls),
+// the live seat (LiveSeat) and the reconnect policy (ReconnectPolicy). The
+// rest of the program knows only this class. What it learns from the server
+// is read-only from outside; the screens read it after each signal.
 class GameClient : public QObject {
   Q_OBJECT
 public:
@@ -162,41 +170,41 @@ public:
   // attempt started. The client calls it itself when the application reports
   // its return; it is public for screens that learn of it another way.
   bool on_app_resumed();
-  SocketIOClient* socket() const { return _socket; }
-  bool busy() const { return _busy; }
+  SocketIOClient* socket() const { return _parts.live->socket(); }
+  bool busy() const { return _parts.live->busy(); }
   // Milliseconds between two server date-time texts (grace minus server time); 0
   // when either is missing or unreadable.
   static qint64 server_span_msec(const QString& grace_until, const QString& server_time);
 
   // What the client holds (read-only) ----------------------------------------------
-  const QString& game_id() const { return _game_id; }
-  const QString& team() const { return _team; }
-  const QString& player_id() const { return _player_id; }
-  const QVariantMap& player() const { return _player; }
-  const QString& token() const { return _token; }
-  bool token_from_flag() const { return _token_from_flag; }
+  const QString& game_id() const { return _parts.live->game_id(); }
+  const QString& team() const { return _parts.live->team(); }
+  const QString& player_id() const { return _parts.account->player_id(); }
+  const QVariantMap& player() const { return _parts.account->player(); }
+  const QString& token() const { return _parts.requests->token(); }
+  bool token_from_flag() const { return _parts.account->token_from_flag(); }
   // A session token is held that the server has neither confirmed nor
   // refused yet (its check failed for want of an answer or on a server
   // error): it is still this player's, so it is tried again, never replaced.
-  bool session_unconfirmed() const { return !_token.isEmpty() && _player.isEmpty(); }
+  bool session_unconfirmed() const { return !token().isEmpty() && player().isEmpty(); }
   // The last applied match state, and its version (-1 for none).
-  const QVariantMap& snapshot() const { return _snapshot; }
-  qint64 state_version() const { return _state_version; }
-  int join_serial() const { return _join_serial; }
-  const QVariantMap& lobby() const { return _lobby; }
-  const QVariantMap& rematch() const { return _rematch; }
-  const QVariantMap& opponent() const { return _opponent; }
+  const QVariantMap& snapshot() const { return _parts.live->snapshot(); }
+  qint64 state_version() const { return _parts.live->state_version(); }
+  int join_serial() const { return _parts.live->join_serial(); }
+  const QVariantMap& lobby() const { return _parts.live->lobby(); }
+  const QVariantMap& rematch() const { return _parts.live->rematch(); }
+  const QVariantMap& opponent() const { return _parts.live->opponent(); }
   // "blue"/"red" to {connected, grace_until, deadline_msec}.
-  const QVariantMap& presence() const { return _presence; }
-  bool in_lobby_room() const { return _in_lobby_room; }
-  bool reconnecting() const { return _reconnect->reconnecting(); }
-  int reconnect_attempts() const { return _reconnect->attempts(); }
-  bool reconnect_paused() const { return _reconnect->paused; }
-  double grace_seconds() const { return _grace_seconds; }
-  const QString& last_error() const { return _last_error; }
-  int last_error_code() const { return _last_error_code; }
-  const QVariantMap& upgrade() const { return _upgrade; }
-  const QVariantMap& list_counts() const { return _list_counts; }
+  const QVariantMap& presence() const { return _parts.live->presence(); }
+  bool in_lobby_room() const { return _parts.live->in_lobby_room(); }
+  bool reconnecting() const { return _parts.reconnect->reconnecting(); }
+  int reconnect_attempts() const { return _parts.reconnect->attempts(); }
+  bool reconnect_paused() const { return _parts.reconnect->paused; }
+  double grace_seconds() const { return _parts.live->grace_seconds(); }
+  const QString& last_error() const { return _parts.requests->last_error(); }
+  int last_error_code() const { return _parts.requests->last_error_code(); }
+  const QVariantMap& upgrade() const { return _parts.requests->upgrade(); }
+  const QVariantMap& list_counts() const { return _parts.games->list_counts(); }
   const QVariantMap& last_suggestion() const { return _last_suggestion; }
 
   // Set by the shell and the screens ----------------------------------------------
@@ -205,7 +213,7 @@ public:
   QString profile;
   bool auto_ready = false;
   // Inspection switch: while set, due reconnect attempts wait.
-  void set_reconnect_paused(bool paused) { _reconnect->paused = paused; }
+  void set_reconnect_paused(bool paused) { _parts.reconnect->paused = paused; }
   // Inspection hook: when set, suggestion bodies go to it instead of the server.
   std::function<RequestResult(const QVariantMap&)> suggestion_hook;
 
@@ -234,114 +242,11 @@ private slots:
 private:
   friend class GameClientTestAccess;
 
-  // Request routine.
-  QCoro::Task<RequestResult> _request_json(Method method, QString path, QVariantMap body, QString bearer);
-  QCoro::Task<QVariantMap> _post_json(QString path, QVariantMap body, QString bearer = {});
-  QCoro::Task<QVariantMap> _get_json(QString path);
-  QCoro::Task<QVariantMap> _patch_json(QString path, QVariantMap body);
-  QCoro::Task<bool> _delete(QString path);
-  QVariantMap _body_or_fail(const RequestResult& result);
-  void _fail(const QString& message);
-  void _set_status(const QString& text);
-  void take_upgrade(const QString& message, const QString& download_url);
-  // `text` with every token this client knows replaced by "[redacted]"; every
-  // server text goes through it before it is logged, shown or kept.
-  QString scrubbed(const QString& text) const;
-  // Remembers a token that is in play but not (yet) held, so it is scrubbed too.
-  void note_token(const QString& value);
-  // Makes `value` the held token; every token held in this run stays hidden
-  // in server texts after it is replaced or forgotten.
-  void hold_token(const QString& value);
-  // Whether a session check's status says the token itself is no good.
-  static bool refuses_token(int status) { return status == HTTP_UNAUTHORIZED || status == HTTP_FORBIDDEN; }
-
-  // Session.
-  void _adopt_session(const QVariantMap& record);
-  void _set_player(const QVariant& record);
-  void forget_session(bool erase_email);
-  void log_session_loaded();
-  bool write_session_key(const QString& key, const QString& value);
-
-  // Lobby and rematch.
-  QVariantMap lobby_step(const RequestResult& result, int special_status);
-  QCoro::Task<QVariantMap> lobby_request(QString path, QVariantMap body, int special_status);
-  void _enter_lobby(const QVariantMap& record);
-  void _apply_lobby(const QVariantMap& record);
-  void clear_lobby();
-  void clear_rematch();
-  void _apply_rematch(const QVariantMap& record);
-  class BusyHold;
-  bool refuse_while_busy(const QString& operation);
-  void auto_ready_step(const QVariantMap& record);
-  QCoro::Task<void> send_auto_ready();
-
-  // Live connection.
-  void _on_server_event(const QString& event_name, const QVariant& data);
-  void _on_join_ack(const QVariant& payload);
-  void _on_action_ack(const QString& action_type, const QVariant& payload);
-  // Applies a match state by the version rule; true when it replaced `snapshot`.
-  bool _apply_game_state(const QVariant& value);
-  void _apply_presence_event(const QVariantMap& payload);
-  // The error of an acknowledgement: "" for none, else the text to report.
-  QString ack_error(const QVariant& payload) const;
-  void open_socket();
-  void send_join();
-  void set_seat_presence(const QString& seat_team, bool connected, const QVariant& grace_until,
-                         const QString& server_time);
-  void clear_presence();
-  void on_match_started(const QVariantMap& payload);
-  void on_game_cancelled();
-  void on_socket_connected();
-  void on_socket_disconnected();
-  void on_connect_failed(const QString& reason);
   void listen_for_resume();
 
-  // Reconnect policy.
-  void start_reconnect();
-  void run_attempt();
-  void end_reconnect();
-  void stop_reconnect();
-  void give_up(const QString& message);
-  bool holds_game() const;
-
-  SocketIOClient* _socket = nullptr;
-  ApiRequester* _requests = nullptr;
-  ReconnectPolicy* _reconnect = nullptr;
-  SessionFile _session_file{CONFIG_SECTION};
-  bool _busy = false;
-  bool _leaving = false;
-  bool _match_join = false;
-  bool _auto_ready_sent = false;
+  // Built in this order, each a child of the client; see ClientParts.
+  ClientParts _parts;
   Qt::ApplicationState _app_state = Qt::ApplicationActive;
-
-  QString _game_id;
-  QString _team;
-  QString _player_id;
-  QVariantMap _player;
-  QString _token;
-  bool _token_from_flag = false;
-  // Tokens seen but not held: a registration's before it is adopted, the
-  // throwaway guest's of developer hosting.
-  QStringList _other_tokens;
-  // Every token held in this run, the current one included. A run holds a
-  // handful, so none is ever dropped.
-  QStringList _held_tokens;
-  QVariantMap _snapshot;
-  qint64 _state_version = -1;
-  int _join_serial = 0;
-  QVariantMap _lobby;
-  QVariantMap _rematch;
-  QVariantMap _opponent;
-  QVariantMap _presence;
-  bool _in_lobby_room = false;
-  double _grace_seconds = DEFAULT_GRACE_SECONDS;
-  QString _last_error;
-  int _last_error_code = 0;
-  QVariantMap _upgrade;
-  QVariantMap _list_counts;
   QVariantMap _last_suggestion;
-
-  ClientLog _net;
-  ClientLog _lobby_log;
   ClientLog _app_log;
 };
