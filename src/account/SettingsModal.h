@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "engine/Control.h"
+#include "foundation/uikit/ScreenLayers.h"
 
 class ColorRect;
 class Notifications;
@@ -25,7 +26,7 @@ class SettingsPanel;
 // It has no closing logic: the owner frees it when the panel asks to close.
 // Asked to open again while open, the owner only switches its section:
 //   modal->switch_section("audio");
-class SettingsModal : public Control {
+class SettingsModal : public Control, public SectionedLayer {
   Q_OBJECT
 public:
   static constexpr QSizeF BOX_SIZE{1040.0, 660.0};
@@ -45,9 +46,9 @@ public:
   double fit_scale() const;
   // The settings asked for again while open: shows that section (an empty
   // key keeps the one shown), gives its button the focus without a ring and
-  // returns the section the panel shows now. Invokable, so that a screen
-  // that only knows the layer can ask for it.
-  Q_INVOKABLE QString switch_section(const QString& key);
+  // returns the section the panel shows now. The match screen, which knows
+  // the modal only as its layer, asks for it through SectionedLayer.
+  QString switch_section(const QString& key) override;
   Control* box() const { return _box; }
   ColorRect* scrim() const { return _scrim; }
   Control* last_focused() const { return _last_focus; }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "board/HoverSubject.h"
+
 // What the pieces on the board ask of the controls above them. The board sits
 // below the match screen and the popover, so it names these small interfaces
 // and the controls that take the part implement them; a piece walks up its
@@ -27,8 +29,9 @@ public:
 
 // What a cell asks of the view it shows for one occupant (a unit token): which
 // card it shows, and the looks the board paints on it. A cell leaves views
-// that are not occupants alone.
-class CellOccupant {
+// that are not occupants alone. An occupant is also what the hover card
+// describes over it.
+class CellOccupant : public HoverSubject {
 public:
   virtual ~CellOccupant() = default;
   // The card's id; "" for a view that shows no card.
@@ -36,6 +39,4 @@ public:
   virtual void set_selected(bool on) = 0;
   virtual void set_locked_out(bool on) = 0;
   virtual void set_drag_enabled(bool on) = 0;
-  // A small record the hover card turns into what it shows.
-  virtual QVariantMap hover_subject() const = 0;
 };

@@ -80,30 +80,30 @@ public:
 
   // Shows the ruins of the structures that fell since the last settle, as
   // chains of blasts or at once; gives how long the match screen should wait.
-  Q_INVOKABLE double settle_structures(bool animate, double after = -1.0);
+  double settle_structures(bool animate, double after = -1.0);
   // Forgets the rounds in which ruins fell, so none smoulders any more.
-  Q_INVOKABLE void forget_falls();
-  Q_INVOKABLE QString structure_key_at_point(const QPointF& screen_point, int lane = -1,
-                                             const QString& column = QString()) const;
-  Q_INVOKABLE bool structure_shielded(const QString& key) const;
-  Q_INVOKABLE QRectF structure_global_rect(const QString& key) const;
+  void forget_falls();
+  QString structure_key_at_point(const QPointF& screen_point, int lane = -1,
+                                 const QString& column = QString()) const override;
+  bool structure_shielded(const QString& key) const;
+  QRectF structure_global_rect(const QString& key) const;
   // {texture, flip_h, rect} of a structure's picture, for a hit's flash.
-  Q_INVOKABLE QVariantMap structure_flash_source(const QString& key) const;
-  Q_INVOKABLE LifeDial* structure_dial(const QString& key) const;
-  Q_INVOKABLE QVariantMap structure_life_dial(const QString& key) const;
-  Q_INVOKABLE QVariantMap structure_shown() const;
-  Q_INVOKABLE QStringList structure_falling_ids() const;
-  Q_INVOKABLE int blasts_playing() const;
-  Q_INVOKABLE QVariantList structure_draw_rects() const;
-  Q_INVOKABLE QVariantMap structure_fx_states() const;
-  Q_INVOKABLE QVariantList structure_fires() const;
+  QVariantMap structure_flash_source(const QString& key) const override;
+  LifeDial* structure_dial(const QString& key) const override;
+  QVariantMap structure_life_dial(const QString& key) const;
+  QVariantMap structure_shown() const;
+  QStringList structure_falling_ids() const;
+  int blasts_playing() const;
+  QVariantList structure_draw_rects() const;
+  QVariantMap structure_fx_states() const;
+  QVariantList structure_fires() const;
   // Lets the newly ruined village pieces collapse, nearest their castle first,
   // or shows every ruin at once.
-  Q_INVOKABLE void settle_village(bool animate, double after = -1.0);
-  Q_INVOKABLE QVariantMap village_states() const;
-  Q_INVOKABLE QVariantMap village_shown() const;
-  Q_INVOKABLE double village_fall_start() const;
-  Q_INVOKABLE QStringList village_puffed_ids() const;
+  void settle_village(bool animate, double after = -1.0);
+  QVariantMap village_states() const;
+  QVariantMap village_shown() const;
+  double village_fall_start() const;
+  QStringList village_puffed_ids() const;
 
   IslandStructures* island_structures() const;
   IslandVillage* island_village() const { return _village_painter; }

@@ -97,6 +97,13 @@ BoardCell* BoardView::cell_at_point(const QPointF& screen_point) {
   return nullptr;
 }
 
+// The plain board paints no structures; a board that does answers for them.
+QVariantMap BoardView::structure_flash_source(const QString&) const { return {}; }
+
+LifeDial* BoardView::structure_dial(const QString&) const { return nullptr; }
+
+QString BoardView::structure_key_at_point(const QPointF&, int, const QString&) const { return {}; }
+
 QRectF BoardView::cell_global_rect(int lane, const QString& column) {
   BoardCell* cell = cell_at(lane, column);
   return cell ? cell->global_rect() : QRectF();

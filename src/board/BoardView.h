@@ -42,7 +42,6 @@ struct MotionTick;
 // them: a subclass makes all its cells before that.
 class BoardView : public Control {
   Q_OBJECT
-  Q_PROPERTY(Control* flight_host READ flight_host WRITE set_flight_host)
 public:
   // One card's "before" picture for the motion animations: where its token
   // stood on screen and the record it showed then.
@@ -103,13 +102,13 @@ public:
   //   if (!BoardView::motion_same(picture, before))
   //     board->play_motion(BoardView::motion_changes(before, picture), viewer,
   //                        BoardView::story_beats(state, log_size_before));
-  Q_INVOKABLE static QVariantMap motion_picture(const QVariantMap& state);
-  Q_INVOKABLE static bool motion_same(const QVariantMap& a, const QVariantMap& b);
-  Q_INVOKABLE static QVariantMap motion_changes(const QVariantMap& before, const QVariantMap& after);
-  Q_INVOKABLE static bool motion_is_empty(const QVariantMap& changes);
-  Q_INVOKABLE static QVariantList story_beats(const QVariantMap& state, int since);
-  Q_INVOKABLE static QStringList flight_cards(const QVariantMap& before, const QVariantMap& after,
-                                              const QVariantMap& state, int since);
+  static QVariantMap motion_picture(const QVariantMap& state);
+  static bool motion_same(const QVariantMap& a, const QVariantMap& b);
+  static QVariantMap motion_changes(const QVariantMap& before, const QVariantMap& after);
+  static bool motion_is_empty(const QVariantMap& changes);
+  static QVariantList story_beats(const QVariantMap& state, int since);
+  static QStringList flight_cards(const QVariantMap& before, const QVariantMap& after, const QVariantMap& state,
+                                  int since);
   // The helpers the above share.
   static QVariant _health_of(const QVariantMap& record);
   static int _health_delta(const QVariant& before, const QVariant& after);
@@ -126,35 +125,34 @@ public:
 
   // Cuts the running motion, then plays the changes; false when there is
   // nothing to show (or a reveal plays).
-  Q_INVOKABLE bool play_motion(const QVariantMap& changes, const QString& viewer_team,
-                               const QVariantList& beats = QVariantList());
+  bool play_motion(const QVariantMap& changes, const QString& viewer_team, const QVariantList& beats = QVariantList());
   // Ends any motion or flight at once; motion_finished when one ran.
-  Q_INVOKABLE void cut_motion();
-  Q_INVOKABLE bool motion_active() const;
+  void cut_motion();
+  bool motion_active() const;
   // "slide", "lunge", "fall", "fade", "flash", "number", "pause" or "flight"
   // for each thing still playing.
-  Q_INVOKABLE QStringList motion_kinds() const;
+  QStringList motion_kinds() const;
   // The last beat's hit plus the flash, in motion seconds; -1 without beats.
-  Q_INVOKABLE double motion_beats_end() const;
+  double motion_beats_end() const;
   // Real seconds from the start to the end (the animation speed applied).
-  Q_INVOKABLE double motion_span_seconds() const;
-  Q_INVOKABLE QStringList motion_numbers() const;
-  Q_INVOKABLE QVariantList motion_beats() const;
+  double motion_span_seconds() const;
+  QStringList motion_numbers() const;
+  QVariantList motion_beats() const;
   // Tag ("card:<id>", "structure:<key>") → {kind, id, from, steps: [{at, delta}]}.
-  Q_INVOKABLE QVariantMap motion_ticks() const;
+  QVariantMap motion_ticks() const;
   // Fixes the motion clock at that time and steps at once; negative lets it
   // run. A pinned motion never ends by itself; the pin outlives the motion.
-  Q_INVOKABLE void pin_motion_clock(double seconds);
+  void pin_motion_clock(double seconds);
   // Holds the reveal clock at that time from the next frame on; negative
   // lets it run.
-  Q_INVOKABLE void pin_reveal_clock(double seconds);
+  void pin_reveal_clock(double seconds);
 
   // Flies the cards from where their tokens last stood to targets(team,
   // card_type); the first leaves `start` motion seconds later.
   bool play_flight(const QStringList& card_ids, FlightTargets targets, double start = 0.0);
-  Q_INVOKABLE Control* flight_layer() const;
+  Control* flight_layer() const;
   // {card_id, team, card_type, start, target} per flight.
-  Q_INVOKABLE QVariantList motion_flights() const;
+  QVariantList motion_flights() const;
   // Where flights draw, above the board and the panels; set once, before
   // the first motion.
   Control* flight_host() const;
@@ -173,19 +171,33 @@ public:
   // a shuffled order (the same for the same rows and seed on every client)
   // and each ghost gives way to the real token, or fades for a bluff.
   // `cards`: rows {id, team, lane, column}; `bluff_ids`: the cards that left.
-  Q_INVOKABLE void begin_reveal(const QVariantList& cards, const QSet<QString>& bluff_ids, qint64 seed);
-  Q_INVOKABLE double reveal_span() const;
-  Q_INVOKABLE double reveal_intro_seconds() const;
-  Q_INVOKABLE void skip_reveal();
-  Q_INVOKABLE void cancel_reveal();
-  Q_INVOKABLE bool reveal_active() const { return _reveal_active; }
-  Q_INVOKABLE QStringList reveal_bluff_ids() const;
-  Q_INVOKABLE QStringList reveal_concealed_ids() const;
-  Q_INVOKABLE QStringList reveal_ghost_ids() const;
-  Q_INVOKABLE QStringList reveal_order_ids() const;
-  Q_INVOKABLE int reveal_puffs_visible() const;
+  void begin_reveal(const QVariantList& cards, const QSet<QString>& bluff_ids, qint64 seed);
+  double reveal_span() const;
+  double reveal_intro_seconds() const;
+  void skip_reveal();
+  void cancel_reveal();
+  bool reveal_active() const { return _reveal_active; }
+  QStringList reveal_bluff_ids() const;
+  QStringList reveal_concealed_ids() const;
+  QStringList reveal_ghost_ids() const;
+  QStringList reveal_order_ids() const;
+  int reveal_puffs_visible() const;
   // `RevealFx` once made, else null.
   Control* reveal_layer() const;
+
+  // --- Structures -------------------------------------------------------------
+  // A board that paints the structures answers for them; the plain board has
+  // none, so a structure hit shows no flash, moves no dial and the hover card
+  // finds no structure under the pointer.
+  // {texture, flip_h, rect} of a structure's picture, for a hit's flash; empty
+  // when the board shows no such structure.
+  virtual QVariantMap structure_flash_source(const QString& key) const;
+  // The life dial shown over the structure; null when there is none.
+  virtual LifeDial* structure_dial(const QString& key) const;
+  // The key of the structure drawn under the screen point, on that lane and
+  // column when they are given; "" when none is.
+  virtual QString structure_key_at_point(const QPointF& screen_point, int lane = -1,
+                                         const QString& column = QString()) const;
 
 signals:
   void card_dropped(int lane, const QString& column, const QVariantMap& payload);

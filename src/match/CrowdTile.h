@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "board/HoverSubject.h"
 #include "engine/PanelContainer.h"
 
 class Label;
@@ -21,7 +22,7 @@ class TextureRect;
 // either the health or, in the phone layout, a grid of stat pairs. A click
 // selects it through the nearest ancestor that takes selections (the
 // inspector); a draggable card tile drags its unit out of the cell.
-class CrowdTile : public PanelContainer {
+class CrowdTile : public PanelContainer, public HoverSubject {
   Q_OBJECT
 public:
   // What one tile is built from.
@@ -47,9 +48,8 @@ public:
   explicit CrowdTile(const Item& item, QGraphicsItem* parent = nullptr);
 
   const Item& item() const { return _item; }
-  // What the hover card describes over this tile (invokable: the hover card
-  // sits below the chrome and finds it by name).
-  Q_INVOKABLE QVariantMap hover_subject() const { return _item.payload; }
+  // What the hover card describes over this tile.
+  QVariantMap hover_subject() const override { return _item.payload; }
   QString card_id() const;
   QString occupant_id() const;
   QString team() const { return _item.team; }

@@ -1,9 +1,9 @@
 #include "match/HoverPreviews.h"
 
 #include "board/BoardCell.h"
-#include "board/BoardHosts.h"
 #include "board/BoardTerracesView.h"
 #include "board/BoardView.h"
+#include "board/HoverSubject.h"
 #include "match/BattleLog.h"
 #include "match/Main.h"
 #include "panels/HandCard.h"
@@ -17,9 +17,8 @@ QPointF centre_of(const Control* control) { return control->global_rect().center
 
 bool names_a_subject(Control* view) {
   if (!view || !view->isVisible()) return false;
-  if (auto* occupant = dynamic_cast<CellOccupant*>(view)) return !occupant->hover_subject().isEmpty();
-  QVariantMap subject;
-  return QMetaObject::invokeMethod(view, "hover_subject", Q_RETURN_ARG(QVariantMap, subject)) && !subject.isEmpty();
+  const auto* subject = dynamic_cast<const HoverSubject*>(view);
+  return subject && !subject->hover_subject().isEmpty();
 }
 }  // namespace
 

@@ -24,7 +24,6 @@
 #include "match/MatchInput.h"
 #include "match/MatchPhases.h"
 #include "match/MatchScene.h"
-#include "match/MetaCall.h"
 #include "match/Selection.h"
 #include "match/StackInspector.h"
 #include "match/StateSource.h"
@@ -32,6 +31,7 @@
 #include "panels/ContextPanel.h"
 #include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
+#include "panels/MatchCoach.h"
 #include "state/MatchStateView.h"
 
 Main::Main(QGraphicsItem* parent)
@@ -98,7 +98,7 @@ void Main::build() {
   // 10. The layers over the board and chrome.
   _scene->make_overlays();
   _scene->hover->state_source = [this] { return bound_state(); };
-  _scene->hover->board_source = [this]() -> QObject* { return board(); };
+  _scene->hover->board_source = [this] { return board(); };
 
   // 11. The board.
   if (BoardView* made = _scene->make_board()) {
@@ -125,12 +125,9 @@ void Main::build() {
   // 12. The phone frame, when the phone layout is in use.
   _scene->make_phone();
 
-  // 13. The layer for cards flying home, handed to a board that takes one.
+  // 13. The layer for cards flying home, handed to the board.
   _scene->make_flight_host();
-  if (BoardView* b = board()) {
-    const int index = b->metaObject()->indexOfProperty("flight_host");
-    if (index >= 0) b->setProperty("flight_host", QVariant::fromValue<QObject*>(_scene->flight_host));
-  }
+  if (BoardView* b = board()) b->set_flight_host(_scene->flight_host);
 
   // The phase flow, its holds and sheets, and the frame tick.
   _phases = new MatchPhases(this);
@@ -303,6 +300,7 @@ Control* Main::reveal_catcher() const { return _scene->reveal_catcher; }
 Control* Main::board_grey() const { return _scene->board_grey; }
 HoverCard* Main::hover() const { return _scene->hover; }
 Control* Main::coach() const { return _scene->coach.data(); }
+MatchCoach* Main::coach_link() const { return dynamic_cast<MatchCoach*>(coach()); }
 Control* Main::connection_banner() const { return _scene->connection_banner; }
 Control* Main::flight_host() const { return _scene->flight_host; }
 Control* Main::mobile_shell() const { return _scene->mobile_shell.data(); }
@@ -402,5 +400,12 @@ void Main::preview_timer_dismissed() {
   if (_input) _input->preview_timer_dismissed();
 }
 
-bool Main::coach_active() const { return MetaCall::value<bool>(coach(), "active", false); }
-bool Main::coach_click_only() const { return MetaCall::value<bool>(coach(), "click_only", false); }
+bool Main::coach_active() const {
+  const MatchCoach* link = coach_link();
+  return link && link->active();
+}
+
+bool Main::coach_click_only() const {
+  const MatchCoach* link = coach_link();
+  return link && link->click_only();
+}

@@ -28,6 +28,7 @@ class HoverCard;
 class Hud;
 class LaunchFlags;
 class LongPress;
+class MatchCoach;
 class MatchInput;
 class MatchPhases;
 class MatchScene;
@@ -156,10 +157,12 @@ public:
   std::function<BoardView*(QGraphicsItem* parent)> board_factory;
   // Makes the tutorial coach (a control that names itself "Coach"), given
   // the screen (its `setup`) before the build places it; none builds no
-  // coach, and every call on the coach is then skipped.
+  // coach. The screen calls the coach through MatchCoach (src/panels): with
+  // no coach, or one that does not implement it, every call is skipped.
   std::function<Control*(Main* screen)> coach_factory;
   // Makes the phone frame ("MobileShell") and info sheet ("InfoSheet") when
-  // the phone layout is in use; none builds neither.
+  // the phone layout is in use; none builds neither. The refresh binds the
+  // frame through MatchPhoneFrame (src/panels) when it implements it.
   std::function<Control*(Main* screen)> mobile_shell_factory;
   std::function<Control*(Main* screen)> info_sheet_factory;
   // The settings modal ("SettingsLayer") and the suggestion form
@@ -263,6 +266,9 @@ public:
   Control* board_grey() const;
   HoverCard* hover() const;
   Control* coach() const;
+  // The coach as the screen calls it; null without a coach, or when the
+  // control made does not implement MatchCoach.
+  MatchCoach* coach_link() const;
   Control* connection_banner() const;
   Control* flight_host() const;
   Control* mobile_shell() const;

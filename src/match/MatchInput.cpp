@@ -15,7 +15,6 @@
 #include "match/Main.h"
 #include "match/MatchOverlays.h"
 #include "match/MatchPhases.h"
-#include "match/MetaCall.h"
 #include "match/PhaseFlow.h"
 #include "match/RevealFlow.h"
 #include "match/RoundEndFlow.h"
@@ -27,6 +26,7 @@
 #include "net/NetKeys.h"
 #include "panels/ContextPanel.h"
 #include "panels/HoverCard.h"
+#include "panels/MatchCoach.h"
 #include "panels/PlayerBanner.h"
 #include "state/MatchStateView.h"
 
@@ -226,15 +226,31 @@ void MatchInput::close_popover() {
   if (StackInspector* pop = _screen ? _screen->stack_inspector() : nullptr) pop->close();
 }
 
-bool MatchInput::coach_shown() const { return _screen && MetaCall::value<bool>(_screen->coach(), "shown", false); }
-bool MatchInput::coach_collapse() { return _screen && MetaCall::value<bool>(_screen->coach(), "collapse", false); }
+MatchCoach* MatchInput::coach() const { return _screen ? _screen->coach_link() : nullptr; }
+
+bool MatchInput::coach_shown() const {
+  const MatchCoach* link = coach();
+  return link && link->shown();
+}
+
+bool MatchInput::coach_collapse() {
+  MatchCoach* link = coach();
+  return link && link->collapse();
+}
+
 bool MatchInput::coach_can_press_next() const {
-  return _screen && MetaCall::value<bool>(_screen->coach(), "can_press_next", false);
+  const MatchCoach* link = coach();
+  return link && link->can_press_next();
 }
+
 void MatchInput::coach_press_next() {
-  if (_screen) MetaCall::call(_screen->coach(), "press_next");
+  if (MatchCoach* link = coach()) link->press_next();
 }
-bool MatchInput::coach_press_back() { return _screen && MetaCall::value<bool>(_screen->coach(), "press_back", false); }
+
+bool MatchInput::coach_press_back() {
+  MatchCoach* link = coach();
+  return link && link->press_back();
+}
 
 void MatchInput::toggle_developer_drawer() {
   if (Control* drawer = _screen ? _screen->debug_drawer() : nullptr) drawer->set_visible(!drawer->isVisible());

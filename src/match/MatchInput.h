@@ -14,6 +14,7 @@ class ConnectionBanner;
 class ConnectionWatch;
 class InputRouter;
 class Main;
+class MatchCoach;
 class MatchOverlays;
 class PhaseFlow;
 class TimerWarnings;
@@ -120,6 +121,8 @@ public:
 private:
   PhaseFlow* flow() const;
   MatchOverlays* overlays() const;
+  // The coach the keys go to; null without one.
+  MatchCoach* coach() const;
   // The shown parchment's sheet, empty while none shows.
   QRectF parchment_rect() const;
 

@@ -6,6 +6,7 @@
 #include "core/FrameClock.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/settings/SettingsStore.h"
+#include "foundation/uikit/ScreenLayers.h"
 #include "match/BattleLog.h"
 #include "match/BoardGrey.h"
 #include "match/FrameTick.h"
@@ -276,9 +277,8 @@ bool MatchPhases::open_settings_layer(const QString& section) {
   if (settings_layer_open()) {
     // Asked again while open: the modal only switches section (an empty
     // section keeps the one it shows) and its button takes the focus.
-    QString shown;
-    QMetaObject::invokeMethod(_screen->find_as<Control>(QStringLiteral("SettingsLayer")), "switch_section",
-                              Q_RETURN_ARG(QString, shown), Q_ARG(QString, section));
+    auto* modal = dynamic_cast<SectionedLayer*>(_screen->find_as<Control>(QStringLiteral("SettingsLayer")));
+    const QString shown = modal ? modal->switch_section(section) : QString();
     if (!shown.isEmpty()) _settings_section = shown;
     return true;
   }
@@ -336,8 +336,8 @@ void MatchPhases::_keep_focus_in(Control* layer) {
       if (holder && guard->isAncestorOf(holder)) return;
       if (_layer_last_focus && guard->isAncestorOf(_layer_last_focus) && _layer_last_focus->isVisible())
         _layer_last_focus->setFocus(Qt::MouseFocusReason);
-      else
-        QMetaObject::invokeMethod(guard, "focus_first");
+      else if (auto* form = dynamic_cast<FocusableLayer*>(guard.data()))
+        form->focus_first();
     });
   });
 }

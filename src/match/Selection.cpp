@@ -6,11 +6,11 @@
 #include "match/DebugBar.h"
 #include "match/DropActions.h"
 #include "match/Main.h"
-#include "match/MetaCall.h"
 #include "match/StackInspector.h"
 #include "net/GameClient.h"
 #include "panels/ContextPanel.h"
 #include "panels/HandPanel.h"
+#include "panels/MatchCoach.h"
 #include "panels/UnitPanel.h"
 #include "state/GameStateFixture.h"
 #include "state/MatchKeys.h"
@@ -150,7 +150,7 @@ void Selection::commit_attack(const QString& target_id, const QString& team) {
     _screen->set_status(SELECT_ENEMY);
     return;
   }
-  if (_screen->coach_active()) MetaCall::call(_screen->coach(), "hold_local");
+  if (_screen->coach_active()) _screen->coach_link()->hold_local();
   _attacking = false;
   _screen->drops()->close_popover();
   rebind();

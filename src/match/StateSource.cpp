@@ -6,11 +6,12 @@
 #include "match/BattleLog.h"
 #include "match/Hud.h"
 #include "match/Main.h"
-#include "match/MetaCall.h"
 #include "match/Selection.h"
 #include "net/GameClient.h"
 #include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
+#include "panels/MatchCoach.h"
+#include "panels/MatchPhoneFrame.h"
 #include "state/MatchKeys.h"
 #include "state/MatchStateView.h"
 
@@ -84,10 +85,9 @@ void StateSource::refresh() {
     bar->bind_state(state, viewer);
   }
   // 7. The phone frame.
-  if (Control* shell = _screen->mobile_shell()) {
-    if (QObject* drawer = MetaCall::value<QObject*>(shell, "drawer_view", nullptr))
-      MetaCall::call(drawer, "disarm_stance");
-    MetaCall::call(shell, "bind_state", state, viewer);
+  if (auto* shell = dynamic_cast<MatchPhoneFrame*>(_screen->mobile_shell())) {
+    if (MatchPhoneDrawer* drawer = shell->drawer_view()) drawer->disarm_stance();
+    shell->bind_state(state, viewer);
   }
   // 8. Placement is for preparation only.
   pick->clear_place_outside_preparation(state);
@@ -150,8 +150,7 @@ void StateSource::sync_music(const QVariantMap& state) {
 }
 
 void StateSource::sync_coach(const QVariantMap& state) {
-  Control* coach = _screen->coach();
-  if (!coach) return;
-  MetaCall::call(coach, "bind_tutorial", state, viewer_team());
+  if (!_screen->coach()) return;
+  if (MatchCoach* coach = _screen->coach_link()) coach->bind_tutorial(state, viewer_team());
   if (_screen->hooks.coach_sync) _screen->hooks.coach_sync(state);
 }

@@ -14,6 +14,7 @@
 
 #include "engine/Control.h"
 #include "engine/SceneEventWatch.h"
+#include "foundation/uikit/ScreenLayers.h"
 
 class Button;
 class ColorRect;
@@ -45,7 +46,7 @@ class VBoxContainer;
 // The host creates, connects and frees the form; the form never closes or
 // frees itself. What the player typed lives on in one draft shared by every
 // form of the run (memory only) until a send is accepted.
-class SuggestionForm : public Control {
+class SuggestionForm : public Control, public FocusableLayer {
   Q_OBJECT
 public:
   // Awaited before every send (the title screen's guest-session step);
@@ -115,8 +116,8 @@ public:
   bool busy = false;
   Notifications* notes = nullptr;
 
-  // Invokable, so that a host that knows the form only as a layer can call it.
-  Q_INVOKABLE void focus_first();
+  // A host that knows the form only as a layer calls it through FocusableLayer.
+  void focus_first() override;
   void set_kind(const QString& which);
   void set_text(const QString& value);
   bool can_send() const;

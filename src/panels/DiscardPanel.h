@@ -5,15 +5,16 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "board/HoverSubject.h"
 #include "engine/BoxContainer.h"
 
 // A lost-card row of the discard pile; it stops the pointer so that the
 // hover card finds it, and offers its type as a hand card of its team.
-class DiscardRow : public HBoxContainer {
+class DiscardRow : public HBoxContainer, public HoverSubject {
   Q_OBJECT
 public:
   DiscardRow(const QString& team, const QString& card_type, QGraphicsItem* parent = nullptr);
-  Q_INVOKABLE QVariantMap hover_subject() const;
+  QVariantMap hover_subject() const override;
   QString card_type() const { return _type; }
 
 private:

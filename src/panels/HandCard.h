@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "board/HoverSubject.h"
 #include "engine/PanelContainer.h"
 
 class Label;
@@ -23,7 +24,7 @@ class TextureRect;
 //
 // Children (the names are a contract): "VBox/ArtWell" with "Art" and
 // "Cost/Value", and "VBox/Footer/Row" with "Name" and "Count".
-class HandCard : public PanelContainer {
+class HandCard : public PanelContainer, public HoverSubject {
   Q_OBJECT
 public:
   static constexpr QSizeF CARD_SIZE{127, 156};
@@ -40,9 +41,7 @@ public:
   void set_inert(bool on);
   void set_selected(bool on);
   // {"kind": "hidden"} for a face-down card, else {"kind": "hand", "team", "card_type"}.
-  // Invokable: the hover card finds it through the meta-object, as on every
-  // control that is not a board piece.
-  Q_INVOKABLE QVariantMap hover_subject() const;
+  QVariantMap hover_subject() const override;
   QString card_type() const { return _type; }
 
   QString team() const { return _team; }

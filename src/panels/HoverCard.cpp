@@ -3,16 +3,14 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
-#include <QMetaMethod>
-#include <QMetaObject>
-#include <QMetaProperty>
 #include <algorithm>
 #include <cmath>
 
 #include "board/BoardCell.h"
+#include "board/BoardView.h"
 #include "board/DuneholmeArt.h"
+#include "board/HoverSubject.h"
 #include "board/TinySwordsPack.h"
-#include "board/UnitToken.h"
 #include "core/Clock.h"
 #include "core/FrameClock.h"
 #include "core/Rec.h"
@@ -92,30 +90,11 @@ QVariantMap hidden_subject(const QString& key) {
 
 QString column_of(const QVariantMap& record) { return GameStateFixture::column_text(record.value(MatchKeys::COLUMN)); }
 
-// Reads an invokable or a property of that name on any object.
-QVariant read_member(const QObject* node, const char* name) {
-  const QMetaObject* meta = node->metaObject();
-  const int prop = meta->indexOfProperty(name);
-  if (prop >= 0) return meta->property(prop).read(node);
-  const int method = meta->indexOfMethod(QByteArray(name) + "()");
-  if (method < 0) return {};
-  const QMetaMethod m = meta->method(method);
-  QVariant out(m.returnMetaType());
-  if (!m.invoke(const_cast<QObject*>(node), Qt::DirectConnection, QGenericReturnArgument(m.typeName(), out.data())))
-    return {};
-  return out;
-}
-
-// The raw subject a node offers; false when it offers none or its answer is no record.
+// The raw subject a node offers; false when it offers none.
 bool subject_of(const QObject* node, QVariantMap* out) {
-  if (const auto* token = qobject_cast<const UnitToken*>(node)) {
-    *out = token->hover_subject();
-    return true;
-  }
-  if (node->metaObject()->indexOfMethod("hover_subject()") < 0) return false;
-  const QVariant v = read_member(node, "hover_subject");
-  if (v.typeId() != QMetaType::QVariantMap) return false;
-  *out = v.toMap();
+  const auto* subject = dynamic_cast<const HoverSubject*>(node);
+  if (!subject) return false;
+  *out = subject->hover_subject();
   return true;
 }
 
@@ -283,11 +262,8 @@ QVariantMap HoverCard::resolve(Control* control, const QPointF& point) const {
     out[CELL_NAME] = name;
     out[CELL_RECT] = cell->global_rect();
     if (!found && board_source) {
-      QObject* board = board_source();
-      if (board && board->metaObject()->indexOfMethod("structure_key_at_point(QPointF,int,QString)") >= 0) {
-        QString key;
-        QMetaObject::invokeMethod(board, "structure_key_at_point", Qt::DirectConnection, Q_RETURN_ARG(QString, key),
-                                  Q_ARG(QPointF, point), Q_ARG(int, lane), Q_ARG(QString, column));
+      if (const BoardView* board = board_source()) {
+        const QString key = board->structure_key_at_point(point, lane, column);
         if (!key.isEmpty()) raw = {{KIND, QStringLiteral("structure")}, {QStringLiteral("target_id"), key}};
       }
     }

@@ -12,6 +12,7 @@
 #include "engine/Control.h"
 #include "engine/StyleBox.h"
 
+class BoardView;
 class Label;
 class PanelContainer;
 class VBoxContainer;
@@ -32,12 +33,13 @@ class VBoxContainer;
 //   hover->board_source = [this] { return board(); };
 //   hover->pointer_probe = [&] { return HoverCard::Pointer{token, {400, 300}}; };
 //
-// Controls offer what they show through a `hover_subject()` that returns a
-// small record ({"kind": "card", "card_id", "team"} and the like): unit
-// tokens directly, every other control as an invokable method. The walk up
-// from the control under the pointer stops at the first board cell, which it
-// reads through `lane` and `column` (properties or invokables), or at the
-// stack inspector.
+// Controls offer what they show by implementing `HoverSubject` (src/board),
+// whose `hover_subject()` returns a small record ({"kind": "card", "card_id",
+// "team"} and the like): unit tokens, hand cards, discard rows and the stack
+// inspector's tiles. The walk up from the control under the pointer stops at
+// the first board cell, which it reads through its `lane` and `column`, or at
+// the stack inspector. Over a cell with no subject the board names the
+// structure drawn under the pointer (`BoardView::structure_key_at_point`).
 class HoverCard : public Control {
   Q_OBJECT
 public:
@@ -68,7 +70,7 @@ public:
 
   // Set once by the match screen after creation.
   std::function<QVariantMap()> state_source;
-  std::function<QObject*()> board_source;
+  std::function<BoardView*()> board_source;
   // Seams: the control under the pointer with the pointer's window position
   // (default: the topmost control that takes the pointer there), whether a
   // drag is under way (default: the engine's drag), and how a board cell is

@@ -71,7 +71,7 @@ public:
   double size_scale = 1.0;
   bool compact = false;
 
-  Q_INVOKABLE void bind_state(const QVariantMap& state, const QString& viewer);
+  void bind_state(const QVariantMap& state, const QString& viewer);
   QString viewer() const { return _viewer; }
 
   static QVariantMap structures_of(const QVariantMap& state, const QString& team);

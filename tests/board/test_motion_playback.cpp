@@ -536,8 +536,8 @@ void TestMotionPlayback::flights_in_the_match_screen_host() {
   auto* host = new Control(m.stage.ui.root());
   host->setObjectName("FlightHost");
   host->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
-  // The match screen sets it by name, as a plain object.
-  QVERIFY(m.board->setProperty("flight_host", QVariant::fromValue<QObject*>(host)));
+  // The match screen hands it over once, before the first motion.
+  m.board->set_flight_host(host);
   QCOMPARE(m.board->flight_host(), host);
   const QVariantMap before = state({unit("a", "blue", 4, "B")});
   m.show(before);

@@ -73,6 +73,8 @@ private slots:
     QCOMPARE(s.main->debug_bar()->status(), Main::OFFLINE_STATUS);
     QVERIFY(!s.main->is_mobile());
     QVERIFY(!s.main->mobile_shell());
+    // Cards flying home draw in the screen's own layer, above the panels.
+    QCOMPARE(s.main->board()->flight_host(), s.main->flight_host());
   }
 
   void overlay_order_relations() {

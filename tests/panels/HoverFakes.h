@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "board/BoardView.h"
+#include "board/HoverSubject.h"
 #include "engine/Control.h"
 
 // Stand-ins for the board pieces the hover card reads, so that its tests
@@ -28,22 +30,22 @@ public:
 };
 
 // A control on a cell that offers a raw subject, as unit tokens and hand cards do.
-class FakePiece : public Control {
+class FakePiece : public Control, public HoverSubject {
   Q_OBJECT
 public:
   explicit FakePiece(const QVariantMap& subject) : _subject(subject) {}
-  Q_INVOKABLE QVariantMap hover_subject() const { return _subject; }
+  QVariantMap hover_subject() const override { return _subject; }
 
 private:
   QVariantMap _subject;
 };
 
 // The board's structure look-up under a point.
-class FakeBoard : public QObject {
+class FakeBoard : public BoardView {
   Q_OBJECT
 public:
   QString key;
-  Q_INVOKABLE QString structure_key_at_point(const QPointF& point, int lane, const QString& column) const {
+  QString structure_key_at_point(const QPointF& point, int lane, const QString& column) const override {
     Q_UNUSED(point);
     Q_UNUSED(lane);
     Q_UNUSED(column);

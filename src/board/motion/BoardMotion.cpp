@@ -4,7 +4,6 @@
 // floating numbers mark the hits, and the life dials count down at each hit.
 // Every pose comes from UnitFx at the motion clock's present value.
 #include <QGraphicsScene>
-#include <QMetaObject>
 #include <algorithm>
 
 #include "board/BoardCell.h"
@@ -113,9 +112,7 @@ bool MotionStepper::add_hit(const QString& kind, const QString& id, int delta, d
   QString team;
   Control* follow = nullptr;
   if (kind == KIND_STRUCTURE) {
-    if (board->metaObject()->indexOfMethod("structure_flash_source(QString)") >= 0)
-      QMetaObject::invokeMethod(board, "structure_flash_source", Qt::DirectConnection,
-                                Q_RETURN_ARG(QVariantMap, source), Q_ARG(QString, id));
+    source = board->structure_flash_source(id);
     team = StructureView(Rec::map(board->snapshot(), MatchKeys::STRUCTURES).value(id)).team();
   } else {
     UnitToken* token = nullptr;
@@ -538,11 +535,7 @@ void BoardView::push_hidden() {
 QList<LifeDial*> BoardView::tick_dials(const MotionTick& tick) {
   QList<LifeDial*> out;
   if (tick.kind == KIND_STRUCTURE) {
-    LifeDial* dial = nullptr;
-    if (metaObject()->indexOfMethod("structure_dial(QString)") >= 0)
-      QMetaObject::invokeMethod(this, "structure_dial", Qt::DirectConnection, Q_RETURN_ARG(LifeDial*, dial),
-                                Q_ARG(QString, tick.id));
-    if (dial) out.append(dial);
+    if (LifeDial* dial = structure_dial(tick.id)) out.append(dial);
     return out;
   }
   for (BoardCell* cell : cells())
