@@ -290,11 +290,12 @@ private slots:
     QVERIFY(frames_until([&] { return game_over->open() || !left.isEmpty(); }));
     QCOMPARE(left.size(), 0);
     QCOMPARE(game_over->panel()->outcome_shown(), QString("defeat"));
-    // Ten seconds on screen, with the network's answers let in now and then:
-    // the sheet is still up.
+    // Ten seconds on screen, with whatever the network has brought handled
+    // every frame (a leave sent with the resign would have come back long
+    // before): the sheet is still up.
     for (int i = 0; i < 600; ++i) {
       ui.frame(16);
-      if (i % 60 == 0) QTest::qWait(50);
+      QCoreApplication::processEvents();
     }
     QCOMPARE(left.size(), 0);
     QVERIFY(client.is_joined());

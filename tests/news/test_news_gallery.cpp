@@ -73,7 +73,8 @@ class TestNewsGallery : public QObject {
     TestViewport ui(size);
     NewsFeed* feed = served_feed();
     feed->refresh(true);
-    for (int i = 0; i < 200 && feed->busy(); ++i) QTest::qWait(10);
+    // Until the served feed has come in: the refresh ends with `busy` down.
+    if (!QTest::qWaitFor([&] { return !feed->busy(); }, 5000)) qWarning("the served feed never came in");
     auto* page = new NewsScreen();
     page->feed = feed;
     page->window_height_override = window_height;

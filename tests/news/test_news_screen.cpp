@@ -1,6 +1,7 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 #include "HttpPeer.h"
 #include "NewsTestSupport.h"
@@ -297,12 +298,15 @@ private slots:
     NewsFeed* feed = make_feed({post("a", "2025-03-05", "news", {{"image", "news/a.png"}}), post("plain", "2025-03-04"),
                                 post("b", "2025-03-03", "news", {{"image", "news/b.png"}})});
     feed->host = peer.base();
+    QSignalSpy ready(feed, &NewsFeed::image_ready);
     NewsScreen* page = open(ui, feed);
     QCOMPARE(page->selected_id, QStringLiteral("a"));
-    // Away before a's picture came: the post without a picture shows none.
+    // Away before a's picture came: the post without a picture shows none,
+    // also once that picture has arrived and the page has had a frame for it.
     page->open_post("plain");
-    QTRY_COMPARE(peer.hits("/news/a.png"), 1);
-    for (int i = 0; i < 20; ++i) QTest::qWait(5);
+    QTRY_VERIFY(std::any_of(ready.cbegin(), ready.cend(),
+                            [](const QList<QVariant>& args) { return args.value(0).toString() == "news/a.png"; }));
+    ui.frame(16);
     QVERIFY(!page->header_visible());
     page->open_post("b");
     QTRY_VERIFY(page->header_visible());
