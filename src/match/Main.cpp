@@ -71,36 +71,36 @@ void Main::entered_scene() {
 
 void Main::build() {
   _built = true;
-  // 1. Logging (once per process; later calls change nothing) and the
+  // Logging (once per process; later calls change nothing) and the
   // pointer shapes.
   Log::setup();
   if (!Cursors::registered()) Cursors::register_cursors();
 
-  // 2. The page colour and the board's frame.
+  // The page colour and the board's frame.
   _scene->background->set_color(UiTokens::BG_PAGE);
   _scene->water->set_style(UiTokens::frame_style());
 
-  // 3. The offline store.
+  // The offline store.
   _offline = new LocalGameState(this);
   connect(_offline, &LocalGameState::changed, this, [this] { refresh(); });
 
-  // 4. The server client: the shell's, or one of our own.
+  // The server client: the shell's, or one of our own.
   if (!client) {
     client = new GameClient(this);
     _dev->own_client = true;
   }
 
-  // 5.–9. The signals of the client, the panels, the chrome and the developer bar.
+  // The signals of the client, the panels, the chrome and the developer bar.
   connect_parts();
   _scene->debug_bar->set_host_url(GameClient::default_host());
   _scene->debug_bar->set_status(OFFLINE_STATUS);
 
-  // 10. The layers over the board and chrome.
+  // The layers over the board and chrome.
   _scene->make_overlays();
   _scene->hover->state_source = [this] { return bound_state(); };
   _scene->hover->board_source = [this] { return board(); };
 
-  // 11. The board.
+  // The board.
   if (BoardView* made = _scene->make_board()) {
     connect(made, &BoardView::card_dropped, this, [this](int lane, const QString& column, const QVariantMap& payload) {
       _drops->on_board_card_dropped(lane, column, payload);
@@ -122,10 +122,10 @@ void Main::build() {
     });
   }
 
-  // 12. The phone frame, when the phone layout is in use.
+  // The phone frame, when the phone layout is in use.
   _scene->make_phone();
 
-  // 13. The layer for cards flying home, handed to the board.
+  // The layer for cards flying home, handed to the board.
   _scene->make_flight_host();
   if (BoardView* b = board()) b->set_flight_host(_scene->flight_host);
 
@@ -137,13 +137,13 @@ void Main::build() {
   _input = new MatchInput(this);
   _input->install();  // after the phase flow: it joins the flow's overlays and frame tick
 
-  // 14. The fixture; its `changed` runs the first refresh with every node in place.
+  // The fixture; its `changed` runs the first refresh with every node in place.
   _offline->load_fixture(fixture_path);
 
-  // 15. The launch flags.
+  // The launch flags.
   _flags->apply();
 
-  // 16. A client the shell hands over already seated: joined, after this call chain.
+  // A client the shell hands over already seated: joined, after this call chain.
   if (client && client->is_joined()) {
     FrameClock::instance().defer(this, [this] {
       if (hooks.joined) {

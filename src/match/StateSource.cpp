@@ -64,64 +64,64 @@ void StateSource::refresh() {
   const Main::Hooks& hooks = _screen->hooks;
   Selection* pick = _screen->selection();
 
-  // 1. A fall hold keeps the picture; the refresh waits until it ends.
+  // A fall hold keeps the picture; the refresh waits until it ends.
   if (hooks.hold_refresh && hooks.hold_refresh(bound_state())) {
     ++_held;
     return;
   }
-  // 2. The shown state, and the side the viewer takes in it.
+  // The shown state, and the side the viewer takes in it.
   const QVariantMap& state = bound_state();
   const QString viewer = viewer_team();
 
-  // 3.–4. Modes that no longer fit the phase end; the active card is followed.
+  // Modes that no longer fit the phase end; the active card is followed.
   pick->upkeep_modes(state);
   pick->follow_active_card(state);
-  // 5. The phone drawer's after-action choice.
+  // The phone drawer's after-action choice.
   if (hooks.drawer_after_action) hooks.drawer_after_action(state);
 
-  // 6. The top bar.
+  // The top bar.
   if (Hud* bar = _screen->hud()) {
     bar->live = live_seat();
     bar->bind_state(state, viewer);
   }
-  // 7. The phone frame.
+  // The phone frame.
   if (auto* shell = dynamic_cast<MatchPhoneFrame*>(_screen->mobile_shell())) {
     if (MatchPhoneDrawer* drawer = shell->drawer_view()) drawer->disarm_stance();
     shell->bind_state(state, viewer);
   }
-  // 8. Placement is for preparation only.
+  // Placement is for preparation only.
   pick->clear_place_outside_preparation(state);
 
-  // 9. The board, then motion.
+  // The board, then motion.
   if (BoardView* board = _screen->board()) {
     board->set_selected_card_id(pick->selected_card_id());
     board->bind_state(state);
     if (hooks.consider_motion) hooks.consider_motion(state);
   }
-  // 10.–14. Placement highlight, selection upkeep and paint, the context
+  // Placement highlight, selection upkeep and paint, the context
   // panel, the battle chrome.
   pick->sync_placement_highlight();
   pick->sync_selection(state);
   pick->paint_selection();
   pick->sync_context(state);
   pick->sync_battle_chrome(state);
-  // 15.–17. Phone drawer, enemy reach, phone info sheet.
+  // Phone drawer, enemy reach, phone info sheet.
   if (hooks.drawer_sync) hooks.drawer_sync(state);
   if (hooks.enemy_reach) hooks.enemy_reach(state);
   if (hooks.info_sheet) hooks.info_sheet(state);
-  // 18. Whether a unit may go back onto the hand.
+  // Whether a unit may go back onto the hand.
   sync_hand_gate(state);
-  // 19. The battle log.
+  // The battle log.
   if (BattleLog* log = _screen->battle_log()) log->bind_state(state, viewer);
-  // 20.–21. The open discard pile and menu.
+  // The open discard pile and menu.
   if (hooks.overlays) hooks.overlays(state);
-  // 22. The phase step.
+  // The phase step.
   if (hooks.phase_step) hooks.phase_step(state);
-  // 23. Music.
+  // Music.
   sync_music(state);
-  // 24. The coach.
+  // The coach.
   sync_coach(state);
-  // 25. The hover card.
+  // The hover card.
   if (HoverCard* hover = _screen->hover()) hover->refresh();
   ++_refreshes;
   emit _screen->refreshed();
