@@ -122,7 +122,6 @@ void GameOverFlow::press_rematch() {
   _busy = true;
   sync_rematch();
   ++rematch_sent_count;
-  _host->count_sent(QStringLiteral("rematch"));
   [](QPointer<GameOverFlow> self) -> QCoro::Task<void> {
     co_await self->_host->request_rematch();
     if (!self) co_return;
@@ -136,7 +135,6 @@ void GameOverFlow::press_back() {
   _busy = true;
   sync_rematch();
   ++leave_sent_count;
-  _host->count_sent(QStringLiteral("leave"));
   [](QPointer<GameOverFlow> self) -> QCoro::Task<void> {
     const bool ok = co_await self->_host->leave();
     if (!self) co_return;

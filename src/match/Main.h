@@ -146,12 +146,6 @@ public:
   std::function<void()> quit_hook;
   QVariantMap connection_preview;
   QStringList timer_warnings;
-  // Counters of sent requests, for inspection.
-  int quit_count = 0;
-  int rematch_sent_count = 0;
-  int leave_sent_count = 0;
-  int play_on_sent_count = 0;
-  int tutorial_leave_count = 0;
 
   // Makes the board; the default makes the terraced island (BoardTerracesView).
   std::function<BoardView*(QGraphicsItem* parent)> board_factory;

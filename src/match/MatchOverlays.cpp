@@ -317,7 +317,6 @@ void MatchOverlays::finish_quit() {
   _awaiting_resign_ack = false;
   if (_quit_timer) _quit_timer->stop();
   ++quit_count;
-  _host->count_sent(QStringLiteral("quit"));
   game_log().info(QStringLiteral("Quitting"), {{QStringLiteral("event"), QStringLiteral("quit")}});
   if (quit_hook)
     quit_hook();

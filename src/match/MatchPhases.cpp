@@ -390,13 +390,6 @@ void MatchPhases::emit_match_left() {
   if (_screen) emit _screen->match_left();
 }
 
-void MatchPhases::count_sent(const QString& what) {
-  if (!_screen) return;
-  if (what == QLatin1String("rematch")) ++_screen->rematch_sent_count;
-  if (what == QLatin1String("leave")) ++_screen->leave_sent_count;
-  if (what == QLatin1String("quit")) ++_screen->quit_count;
-}
-
 void MatchPhases::go_offline() {
   if (_screen) _screen->go_offline();
 }

@@ -78,7 +78,6 @@ public:
   QCoro::Task<bool> leave() override;
   bool match_left_heard() const override;
   void emit_match_left() override;
-  void count_sent(const QString& what) override;
   void go_offline() override;
   void refresh() override;
 

@@ -126,8 +126,6 @@ public:
   // Something listens to the screen's `match_left` (the shell is there).
   virtual bool match_left_heard() const { return false; }
   virtual void emit_match_left() {}
-  // A request went out ("rematch", "leave", "quit"): the screen's counters.
-  virtual void count_sent(const QString& what) { Q_UNUSED(what); }
   // Going offline and the screen's refresh.
   virtual void go_offline() {}
   virtual void refresh() {}
