@@ -1,8 +1,8 @@
 #include "board/BoardTerracesView.h"
 
-#include "engine/LayerPicture.h"
 #include "board/MapCell.h"
 #include "engine/Label.h"
+#include "engine/LayerPicture.h"
 #include "engine/Viewport.h"
 #include "foundation/uikit/UiTokens.h"
 

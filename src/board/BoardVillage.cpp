@@ -77,9 +77,7 @@ const BoardVillage::Piece* BoardVillage::piece(const QString& id) {
   return nullptr;
 }
 
-QPointF BoardVillage::base(const Piece& piece) {
-  return IslandGeometry::anchor_point(piece.lane, piece.row, piece.at);
-}
+QPointF BoardVillage::base(const Piece& piece) { return IslandGeometry::anchor_point(piece.lane, piece.row, piece.at); }
 
 int BoardVillage::castle_health(const QVariantMap& state, const QString& side) {
   const QVariant structures = state.value(QStringLiteral("structures"));

@@ -5,9 +5,9 @@
 
 #include "engine/Button.h"
 #include "engine/Label.h"
-#include "foundation/uikit/UiTokens.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
+#include "foundation/uikit/UiTokens.h"
 #include "online/GameCard.h"
 #include "support/TestViewport.h"
 

@@ -3,9 +3,9 @@
 #include <QtTest>
 
 #include "engine/Label.h"
-#include "foundation/uikit/UiTokens.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
+#include "foundation/uikit/UiTokens.h"
 #include "online/SeatCard.h"
 #include "support/TestViewport.h"
 
