@@ -131,15 +131,20 @@ QList<LogRecord> requests(const LogCapture& log) { return log.events(DropActions
 class TestMatchPointer : public QObject {
   Q_OBJECT
   SettingsStore* _store = nullptr;
+  QPointingDevice* _touch = nullptr;
 
 private slots:
   void initTestCase() {
     _store = test_support::open_memory_settings();
     _store->apply_all();
     // This machine has a touch screen, so the screen's long-press detector watches touches.
-    QTest::createTouchDevice();
+    _touch = QTest::createTouchDevice();
   }
-  void cleanupTestCase() { delete _store; }
+  void cleanupTestCase() {
+    // The test made the device, so the test frees it (it unregisters itself).
+    delete _touch;
+    delete _store;
+  }
 
   // ---- The hover card over the hand ------------------------------------------------------
 
