@@ -45,8 +45,8 @@ USES = {
     "coach": ["phone"],
     "match": ["coach", "net"],
     "online": ["foundation", "net", "state"],
-    "account": ["foundation", "net", "state", "online"],  # the profile editor previews the game card
-    "news": ["foundation", "net", "state", "account"],  # the suggestion form wears the display confirmation's buttons
+    "account": ["foundation", "net", "state"],
+    "news": ["foundation", "net", "state"],
     "shell": ["match", "online", "account", "news"],
     "app": None,  # everything
 }

@@ -11,6 +11,7 @@
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/MarginContainer.h"
+#include "foundation/uikit/ParchmentKit.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace {
@@ -68,7 +69,7 @@ Control* DisplayConfirm::_build_title() {
   QStringList texts;
   const QList<Line> lines = _wrap_runs({{TITLE, false}}, face, face, TITLE_FONT);
   for (const Line& line : lines) texts << _line_text(line);
-  _title = _label(texts.join(QLatin1Char('\n')), face, TITLE_FONT, UiTokens::PARCHMENT_INK);
+  _title = ParchmentKit::label(texts.join(QLatin1Char('\n')), face, TITLE_FONT, UiTokens::PARCHMENT_INK);
   _title->setObjectName(QStringLiteral("Title"));
   _title->set_horizontal_alignment(Label::ALIGN_LEFT);
   _title->set_vertical_alignment(Label::ALIGN_MIDDLE);
@@ -96,7 +97,7 @@ Control* DisplayConfirm::_build_body() {
     row->set_mouse_filter(MOUSE_FILTER_IGNORE);
     row->set_custom_minimum_size(QSizeF(0, line_h));
     for (const Run& run : line) {
-      Label* l = _label(run.text, run.bold ? bold : regular, BODY_FONT, UiTokens::PARCHMENT_INK);
+      Label* l = ParchmentKit::label(run.text, run.bold ? bold : regular, BODY_FONT, UiTokens::PARCHMENT_INK);
       l->setObjectName(run.bold ? QStringLiteral("Summary") : QStringLiteral("Text"));
       l->set_v_size_flags(SIZE_SHRINK_CENTER);
       row->add_child(l);
@@ -115,7 +116,8 @@ Control* DisplayConfirm::_build_countdown() {
   block->setObjectName(QStringLiteral("Block"));
   block->set_separation(COUNT_SPACING);
   block->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _count = _label(QString(), UiTokens::body_font(UiTokens::FONT_BODY_BOLD), COUNT_FONT, UiTokens::PARCHMENT_CAPTION);
+  _count = ParchmentKit::label(QString(), UiTokens::body_font(UiTokens::FONT_BODY_BOLD), COUNT_FONT,
+                               UiTokens::PARCHMENT_CAPTION);
   _count->setObjectName(QStringLiteral("Count"));
   block->add_child(_count);
   _bar = new Control();
@@ -139,24 +141,24 @@ Control* DisplayConfirm::_build_actions() {
   row->set_alignment(BoxContainer::ALIGNMENT_END);
   row->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
-  _revert = _button(REVERT_TEXT, UiTokens::PARCHMENT_INK);
+  _revert = ParchmentKit::button(REVERT_TEXT, UiTokens::PARCHMENT_INK);
   _revert->setObjectName(QStringLiteral("Revert"));
-  _revert->set_style(Button::STATE_NORMAL, _revert_style(Qt::transparent));
-  _revert->set_style(Button::STATE_DISABLED, _revert_style(Qt::transparent));
+  _revert->set_style(Button::STATE_NORMAL, ParchmentKit::plain_style(Qt::transparent));
+  _revert->set_style(Button::STATE_DISABLED, ParchmentKit::plain_style(Qt::transparent));
   for (auto s : {Button::STATE_HOVER, Button::STATE_PRESSED, Button::STATE_HOVER_PRESSED})
-    _revert->set_style(s, _revert_style(REVERT_HOVER));
+    _revert->set_style(s, ParchmentKit::plain_style(REVERT_HOVER));
   connect(_revert, &Button::pressed, this, &DisplayConfirm::revert_pressed);
   row->add_child(_revert);
 
-  _keep = _button(KEEP_TEXT, UiTokens::GOLD_INK);
+  _keep = ParchmentKit::button(KEEP_TEXT, UiTokens::GOLD_INK);
   _keep->setObjectName(QStringLiteral("Keep"));
-  _keep->set_style(Button::STATE_NORMAL, _keep_style(UiTokens::GOLD));
-  _keep->set_style(Button::STATE_DISABLED, _keep_style(UiTokens::GOLD));
-  _keep->set_style(Button::STATE_HOVER, _keep_style(UiTokens::GOLD_HOVER));
-  _keep->set_style(Button::STATE_PRESSED, _keep_style(UiTokens::GOLD_PRESSED));
-  _keep->set_style(Button::STATE_HOVER_PRESSED, _keep_style(UiTokens::GOLD_PRESSED));
+  _keep->set_style(Button::STATE_NORMAL, ParchmentKit::gold_style(UiTokens::GOLD));
+  _keep->set_style(Button::STATE_DISABLED, ParchmentKit::gold_style(UiTokens::GOLD));
+  _keep->set_style(Button::STATE_HOVER, ParchmentKit::gold_style(UiTokens::GOLD_HOVER));
+  _keep->set_style(Button::STATE_PRESSED, ParchmentKit::gold_style(UiTokens::GOLD_PRESSED));
+  _keep->set_style(Button::STATE_HOVER_PRESSED, ParchmentKit::gold_style(UiTokens::GOLD_PRESSED));
   Button* keep = _keep;
-  _keep->set_draw_hook([keep](QPainter* painter) { _draw_keep_band(keep, painter); });
+  _keep->set_draw_hook([keep](QPainter* painter) { ParchmentKit::draw_gold_band(keep, painter); });
   connect(_keep, &Button::pressed, this, &DisplayConfirm::keep_pressed);
   row->add_child(_keep);
   return margin;
@@ -227,62 +229,7 @@ void DisplayConfirm::_draw_bar(QPainter* painter) const {
   face.paint(painter, fill, _bar->draw_tint());
 }
 
-// ---- Shared buttons ---------------------------------------------------------------------
-
-Button* DisplayConfirm::_button(const QString& text, const QColor& ink) {
-  auto* button = new Button(text);
-  button->set_custom_minimum_size(QSizeF(0, BUTTON_HEIGHT));
-  button->set_cursor_shape(Qt::PointingHandCursor);
-  button->set_text_font(UiTokens::display_font(400));
-  UiTokens::set_font(button, BUTTON_FONT);
-  for (int s = 0; s < Button::STATE_COUNT; ++s) button->set_font_color(Button::State(s), ink);
-  button->set_focus_style(UiTokens::focus_ring_style(UiTokens::RADIUS_CARD));
-  button->set_v_size_flags(SIZE_SHRINK_CENTER);
-  return button;
-}
-
-StyleBox DisplayConfirm::_revert_style(const QColor& fill) {
-  StyleBox box;
-  box.bg_color = fill;
-  box.set_border(BUTTON_BORDER, UiTokens::PARCHMENT_INK);
-  box.set_radius(UiTokens::RADIUS_CARD);
-  box.set_content_margins(BUTTON_BORDER + REVERT_PAD_X, BUTTON_BORDER, BUTTON_BORDER + REVERT_PAD_X, BUTTON_BORDER);
-  return box;
-}
-
-StyleBox DisplayConfirm::_keep_style(const QColor& fill) {
-  StyleBox box;
-  box.bg_color = fill;
-  box.set_border(BUTTON_BORDER, UiTokens::GOLD_EDGE);
-  box.set_radius(UiTokens::RADIUS_CARD);
-  box.set_content_margins(BUTTON_BORDER + KEEP_PAD_X, BUTTON_BORDER, BUTTON_BORDER + KEEP_PAD_X, BUTTON_BORDER);
-  return box;
-}
-
-void DisplayConfirm::_draw_keep_band(const Button* button, QPainter* painter) {
-  if (!button) return;
-  const Button::State state = button->draw_state();
-  if (state == Button::STATE_PRESSED || state == Button::STATE_HOVER_PRESSED) return;
-  const QSizeF size = button->size();
-  const double b = BUTTON_BORDER;
-  const QRectF band(b, size.height() - b - KEEP_BAND_PX, size.width() - 2 * b, KEEP_BAND_PX);
-  if (band.width() <= 0) return;
-  StyleBox strip = StyleBox::flat(UiTokens::KEEP_BAND, 0);
-  strip.radius[2] = strip.radius[3] = UiTokens::RADIUS_CARD - BUTTON_BORDER;
-  strip.paint(painter, band, button->draw_tint());
-}
-
 // ---- Text -------------------------------------------------------------------------------
-
-Label* DisplayConfirm::_label(const QString& text, const QFont& font, int size, const QColor& color) {
-  auto* label = new Label(text);
-  label->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  label->set_autowrap(Label::AUTOWRAP_OFF);
-  label->set_text_font(font);
-  UiTokens::set_font(label, size);
-  label->set_font_color(color);
-  return label;
-}
 
 double DisplayConfirm::_line_px(double line, int base) {
   if (base <= 0) return line;

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "engine/BoxContainer.h"
+#include "foundation/uikit/ParchmentKit.h"
 
 class Button;
 class Label;
@@ -29,8 +30,7 @@ class QPainter;
 // The sheet leaves labels that do not wrap alone, so every label here has
 // wrapping off and the dialog breaks its own lines at INNER_WIDTH.
 //
-// Its parchment buttons are shared: the suggestion form builds Cancel and
-// Send with `_button`, `_revert_style`, `_keep_style` and `_draw_keep_band`.
+// Its buttons and labels are the parchment dialogs' own (ParchmentKit).
 class DisplayConfirm : public VBoxContainer {
   Q_OBJECT
 public:
@@ -53,12 +53,12 @@ public:
   static constexpr int COUNT_FONT = 16;
   static constexpr double BAR_HEIGHT = 8.0;
   static constexpr double BAR_RADIUS = 4.0;
-  static constexpr double BUTTON_HEIGHT = 54.0;
-  static constexpr int BUTTON_FONT = 22;
-  static constexpr int BUTTON_BORDER = 3;
-  static constexpr int REVERT_PAD_X = 22;
-  static constexpr int KEEP_PAD_X = 26;
-  static constexpr int KEEP_BAND_PX = 4;
+  static constexpr double BUTTON_HEIGHT = ParchmentKit::BUTTON_HEIGHT;
+  static constexpr int BUTTON_FONT = ParchmentKit::BUTTON_FONT;
+  static constexpr int BUTTON_BORDER = ParchmentKit::BUTTON_BORDER;
+  static constexpr int REVERT_PAD_X = ParchmentKit::PLAIN_PAD_X;
+  static constexpr int KEEP_PAD_X = ParchmentKit::GOLD_PAD_X;
+  static constexpr int KEEP_BAND_PX = ParchmentKit::GOLD_BAND_PX;
   static constexpr int COUNT_TOP = 4;     // room above the countdown beyond GAP
   static constexpr int ACTIONS_TOP = 12;  // room above the buttons beyond GAP
   static constexpr int COUNT_SPACING = 6;
@@ -97,16 +97,7 @@ public:
 
   static QList<Run> body_runs(const QString& summary);
 
-  // Shared parchment buttons.
-  static Button* _button(const QString& text, const QColor& ink);
-  static StyleBox _revert_style(const QColor& fill);
-  static StyleBox _keep_style(const QColor& fill);
-  // The darker strip along the inside of a gold button's bottom edge, left
-  // out while the button is held down so that it looks pressed in.
-  static void _draw_keep_band(const Button* button, QPainter* painter);
-
   // Text helpers: the dialog's own word wrap of runs.
-  static Label* _label(const QString& text, const QFont& font, int size, const QColor& color);
   static double _line_px(double line, int base);
   static QString _line_text(const Line& line);
   static QList<Line> _wrap_runs(const QList<Run>& runs, const QFont& regular, const QFont& bold, int base_size);

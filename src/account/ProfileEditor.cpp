@@ -23,13 +23,13 @@
 #include "engine/MarginContainer.h"
 #include "engine/ScrollContainer.h"
 #include "engine/TextureRect.h"
+#include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
+#include "foundation/uikit/ProfileCard.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/GameClient.h"
 #include "net/PlayerProfileView.h"
-#include "online/FocusLinks.h"
-#include "online/GameCard.h"
 
 namespace {
 
@@ -38,12 +38,9 @@ const QString K_AVATAR = QStringLiteral("avatar");
 const QString K_FRAME = QStringLiteral("frame");
 const QString K_BANNER = QStringLiteral("banner");
 const QString K_OWNED = QStringLiteral("owned");
-const QString K_WINS = QStringLiteral("wins");
-const QString K_LOSSES = QStringLiteral("losses");
 const QString K_NAME = QStringLiteral("name");
 const QString K_AVAILABLE = QStringLiteral("available");
 const QString K_REASON = QStringLiteral("reason");
-const QString K_HOST = QStringLiteral("host");
 const QString TEAM_BLUE = QStringLiteral("blue");
 
 QString capitalised(const QString& item) { return item.isEmpty() ? item : item.left(1).toUpper() + item.mid(1); }
@@ -368,9 +365,8 @@ Control* ProfileEditor::_build_preview() {
   caption->setObjectName(QStringLiteral("Caption"));
   caption->set_horizontal_alignment(Label::ALIGN_CENTER);
   column->add_child(caption);
-  _card = new GameCard();
+  _card = new ProfileCard();
   _card->setObjectName(QStringLiteral("Card"));
-  _card->show_as_preview();
   _card->set_h_size_flags(Control::SIZE_SHRINK_CENTER);
   column->add_child(_card);
   return center;
@@ -513,9 +509,7 @@ void ProfileEditor::_refresh_sections() {
 
 void ProfileEditor::_refresh_preview() {
   const PlayerProfileView p(current_profile());
-  const QVariantMap host{{K_USERNAME, name_text()}, {K_AVATAR, _avatar}, {K_FRAME, _frame},
-                         {K_BANNER, _banner},       {K_WINS, p.wins()},  {K_LOSSES, p.losses()}};
-  _card->bind({{K_HOST, host}});
+  _card->show_profile(name_text(), _avatar, _frame, _banner, ProfileCard::record_text(p.wins(), p.losses()));
 }
 
 // ---- The name and its availability ------------------------------------------------------------

@@ -13,7 +13,7 @@
 
 class Button;
 class Control;
-class GameCard;
+class ProfileCard;
 class Label;
 class LineEdit;
 class ScrollContainer;
@@ -111,7 +111,7 @@ public:
   Button* header_button(const QString& kind) const;
   Button* cell_for(const QString& kind, const QString& item) const;
   QString section_error(const QString& kind) const;
-  GameCard* preview_card() const { return _card; }
+  ProfileCard* preview_card() const { return _card; }
   LineEdit* name_field() const { return _name; }
   Label* available_label() const { return _available; }
   Label* name_error() const { return _name_error; }
@@ -169,7 +169,7 @@ private:
   Label* _name_error = nullptr;
   Control* _cosmetics = nullptr;
   Control* _preview = nullptr;
-  GameCard* _card = nullptr;
+  ProfileCard* _card = nullptr;
   QList<Section> _sections;
   Timer* _wait = nullptr;
 };

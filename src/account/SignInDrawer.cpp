@@ -21,10 +21,10 @@
 #include "engine/NodePath.h"
 #include "engine/PanelContainer.h"
 #include "engine/ScrollContainer.h"
+#include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/GameClient.h"
 #include "net/PlayerProfileView.h"
-#include "online/FocusLinks.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 
-#include "account/DisplayConfirm.h"
 #include "core/FrameClock.h"
 #include "core/Rec.h"
 #include "engine/BoxContainer.h"
@@ -23,6 +22,7 @@
 #include "engine/TextEdit.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/uikit/Parchment.h"
+#include "foundation/uikit/ParchmentKit.h"
 #include "foundation/uikit/Ribbon.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/GameClient.h"
@@ -197,15 +197,15 @@ void SuggestionForm::_apply_fit() {
 // ---- Building -------------------------------------------------------------------------------
 
 Label* SuggestionForm::_caption(const QString& text) {
-  Label* l = DisplayConfirm::_label(text, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), CAPTION_FONT,
-                                    UiTokens::PARCHMENT_CAPTION);
+  Label* l = ParchmentKit::label(text, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), CAPTION_FONT,
+                                 UiTokens::PARCHMENT_CAPTION);
   l->setObjectName(QStringLiteral("Caption"));
   return l;
 }
 
 Label* SuggestionForm::_error_line(const QString& name) {
-  Label* l = DisplayConfirm::_label(QString(), UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD), CAPTION_FONT,
-                                    UiTokens::PARCHMENT_RED);
+  Label* l = ParchmentKit::label(QString(), UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD), CAPTION_FONT,
+                                 UiTokens::PARCHMENT_RED);
   l->setObjectName(name);
   l->set_visible(false);
   return l;
@@ -265,9 +265,8 @@ Control* SuggestionForm::_build_text_group() {
   Label* caption = _caption(TEXT_CAPTION);
   caption->set_h_size_flags(SIZE_EXPAND_FILL);
   head->add_child(caption);
-  _counter =
-      DisplayConfirm::_label(COUNTER_TEXT.arg(0).arg(MAX_CHARS), UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD),
-                             CAPTION_FONT, UiTokens::PARCHMENT_CAPTION);
+  _counter = ParchmentKit::label(COUNTER_TEXT.arg(0).arg(MAX_CHARS), UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD),
+                                 CAPTION_FONT, UiTokens::PARCHMENT_CAPTION);
   _counter->setObjectName(QStringLiteral("Counter"));
   _counter->set_horizontal_alignment(Label::ALIGN_RIGHT);
   head->add_child(_counter);
@@ -347,8 +346,8 @@ Control* SuggestionForm::_build_contact() {
   _check->set_custom_minimum_size(QSizeF(CHECK_SIZE, CHECK_SIZE));
   _check->set_v_size_flags(SIZE_SHRINK_CENTER);
   _check->set_draw_hook([this](QPainter* painter) { _draw_check(painter); });
-  Label* label = DisplayConfirm::_label(CONTACT_TEXT, UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD), CHECK_FONT,
-                                        UiTokens::PARCHMENT_INK);
+  Label* label = ParchmentKit::label(CONTACT_TEXT, UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD), CHECK_FONT,
+                                     UiTokens::PARCHMENT_INK);
   label->setObjectName(QStringLiteral("Label"));
   label->set_v_size_flags(SIZE_SHRINK_CENTER);
   row->add_child(label);
@@ -373,24 +372,24 @@ Control* SuggestionForm::_build_actions() {
   row->set_alignment(BoxContainer::ALIGNMENT_END);
   row->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
-  _cancel = DisplayConfirm::_button(CANCEL_TEXT, UiTokens::PARCHMENT_INK);
+  _cancel = ParchmentKit::button(CANCEL_TEXT, UiTokens::PARCHMENT_INK);
   _cancel->setObjectName(QStringLiteral("Cancel"));
-  _cancel->set_style(Button::STATE_NORMAL, DisplayConfirm::_revert_style(Qt::transparent));
-  _cancel->set_style(Button::STATE_DISABLED, DisplayConfirm::_revert_style(Qt::transparent));
+  _cancel->set_style(Button::STATE_NORMAL, ParchmentKit::plain_style(Qt::transparent));
+  _cancel->set_style(Button::STATE_DISABLED, ParchmentKit::plain_style(Qt::transparent));
   for (auto s : {Button::STATE_HOVER, Button::STATE_PRESSED, Button::STATE_HOVER_PRESSED})
-    _cancel->set_style(s, DisplayConfirm::_revert_style(WASH));
+    _cancel->set_style(s, ParchmentKit::plain_style(WASH));
   connect(_cancel, &Button::pressed, this, &SuggestionForm::cancel);
   row->add_child(_cancel);
 
-  _send = DisplayConfirm::_button(SEND_TEXT, UiTokens::GOLD_INK);
+  _send = ParchmentKit::button(SEND_TEXT, UiTokens::GOLD_INK);
   _send->setObjectName(QStringLiteral("Send"));
-  _send->set_style(Button::STATE_NORMAL, DisplayConfirm::_keep_style(UiTokens::GOLD));
-  _send->set_style(Button::STATE_DISABLED, DisplayConfirm::_keep_style(UiTokens::GOLD));
-  _send->set_style(Button::STATE_HOVER, DisplayConfirm::_keep_style(UiTokens::GOLD_HOVER));
-  _send->set_style(Button::STATE_PRESSED, DisplayConfirm::_keep_style(UiTokens::GOLD_PRESSED));
-  _send->set_style(Button::STATE_HOVER_PRESSED, DisplayConfirm::_keep_style(UiTokens::GOLD_PRESSED));
+  _send->set_style(Button::STATE_NORMAL, ParchmentKit::gold_style(UiTokens::GOLD));
+  _send->set_style(Button::STATE_DISABLED, ParchmentKit::gold_style(UiTokens::GOLD));
+  _send->set_style(Button::STATE_HOVER, ParchmentKit::gold_style(UiTokens::GOLD_HOVER));
+  _send->set_style(Button::STATE_PRESSED, ParchmentKit::gold_style(UiTokens::GOLD_PRESSED));
+  _send->set_style(Button::STATE_HOVER_PRESSED, ParchmentKit::gold_style(UiTokens::GOLD_PRESSED));
   Button* send_button = _send;
-  _send->set_draw_hook([send_button](QPainter* painter) { DisplayConfirm::_draw_keep_band(send_button, painter); });
+  _send->set_draw_hook([send_button](QPainter* painter) { ParchmentKit::draw_gold_band(send_button, painter); });
   connect(_send, &Button::pressed, this, [this] { send(); });
   row->add_child(_send);
   return row;

@@ -16,11 +16,11 @@
 #include "engine/LineEdit.h"
 #include "engine/MarginContainer.h"
 #include "engine/PanelContainer.h"
+#include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/GameSummaryView.h"
-#include "online/FocusLinks.h"
 #include "online/LobbyScreen.h"
 #include "online/SeatCard.h"
 

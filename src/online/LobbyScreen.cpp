@@ -17,11 +17,11 @@
 #include "engine/MarginContainer.h"
 #include "engine/PanelContainer.h"
 #include "engine/Viewport.h"
+#include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/LobbySeatView.h"
 #include "net/LobbyView.h"
 #include "online/BackdropCover.h"
-#include "online/FocusLinks.h"
 #include "online/GamesScreen.h"
 #include "online/SeatCard.h"
 

@@ -7,12 +7,12 @@
 
 #include "core/FrameClock.h"
 #include "core/Rec.h"
+#include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/GameClient.h"
 #include "net/LobbyView.h"
 #include "net/NetKeys.h"
 #include "net/RematchView.h"
-#include "online/FocusLinks.h"
 #include "online/GamesScreen.h"
 #include "online/JoinModal.h"
 #include "online/LobbyScreen.h"

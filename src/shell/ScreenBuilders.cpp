@@ -11,9 +11,9 @@
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/TextureRect.h"
+#include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/UiTokens.h"
-#include "online/FocusLinks.h"
 #include "shell/title/TitleScreen.h"
 
 namespace {

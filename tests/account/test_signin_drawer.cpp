@@ -19,9 +19,10 @@
 #include "engine/Label.h"
 #include "engine/LineEdit.h"
 #include "engine/PanelContainer.h"
+#include "foundation/uikit/FocusLinks.h"
+#include "foundation/uikit/FramedAvatar.h"
+#include "foundation/uikit/ProfileCard.h"
 #include "net/GameClient.h"
-#include "online/FocusLinks.h"
-#include "online/GameCard.h"
 #include "support/LogCapture.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
@@ -487,7 +488,7 @@ private slots:
     e->cell_for("avatar", "mage")->activate();
     QCOMPARE(e->profile_changes(),
              (QVariantMap{{"username", "Ada"}, {"avatar", "mage"}, {"frame", "steel"}, {"banner", "night"}}));
-    QCOMPARE(e->preview_card()->game().value("host").toMap().value("avatar").toString(), QStringLiteral("mage"));
+    QCOMPARE(e->preview_card()->avatar()->avatar(), QStringLiteral("mage"));
   }
 
   void an_empty_owned_list_locks_the_current_pick_too() {

@@ -12,9 +12,9 @@
 #include "core/FrameClock.h"
 #include "engine/Button.h"
 #include "engine/LineEdit.h"
+#include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/GameClient.h"
-#include "online/FocusLinks.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
 

@@ -29,10 +29,15 @@ INCLUDE_CASES = [
     ("net", "engine/Control.h", False),
     ("state", "net/GameClient.h", False),
     ("online", "match/Main.h", False),
+    ("account", "online/GameCard.h", False),
+    ("news", "account/DisplayConfirm.h", False),
+    ("news", "online/GamesScreen.h", False),
     ("board", "engine/Control.h", True),
     ("board", "state/MatchStateView.h", True),
     ("match", "net/GameClient.h", True),
     ("match", "board/BoardView.h", True),
+    ("account", "foundation/uikit/ProfileCard.h", True),
+    ("news", "foundation/uikit/ParchmentKit.h", True),
 ]
 
 # A reference to a symbol the match screen defines, declared here as its own

@@ -76,6 +76,11 @@ class CheckLayers(unittest.TestCase):
         self.assertNotIn("net", allowed["board"])
         self.assertNotIn("match", allowed["coach"])
         self.assertIn("coach", allowed["match"])
+        # The screens above the kit are siblings: none of them reaches into another.
+        for one in ("online", "account", "news"):
+            for other in ("online", "account", "news"):
+                if one != other:
+                    self.assertNotIn(other, allowed[one])
         self.assertEqual(allowed["app"], set(check_layers.USES))
         for layer, may in allowed.items():
             if layer != "app":

@@ -1,5 +1,5 @@
 // The game card: its texts and privacy rule, the edge colours with hover,
-// the Join press and the profile preview.
+// the Join press, and the profile card it shares with the profile preview.
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -7,6 +7,7 @@
 #include "engine/Label.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
+#include "foundation/uikit/ProfileCard.h"
 #include "foundation/uikit/UiTokens.h"
 #include "online/GameCard.h"
 #include "support/TestViewport.h"
@@ -104,14 +105,20 @@ private slots:
   void preview_has_no_button_and_is_shorter() {
     GameCard card;
     QCOMPARE(card.size_value(), QSizeF(240, 390));
-    card.show_as_preview();
-    QCOMPARE(card.size_value(), QSizeF(240, 276));
-    QCOMPARE(card.custom_minimum_size(), QSizeF(240, 276));
-    QVERIFY(!card.join_button()->isVisible());
-    QCOMPARE(card.mouse_filter(), Control::MOUSE_FILTER_IGNORE);
+    ProfileCard preview;
+    QCOMPARE(preview.size_value(), QSizeF(240, 276));
+    QCOMPARE(preview.custom_minimum_size(), QSizeF(240, 276));
+    QVERIFY(card.find("Body/Column/Join"));
+    QVERIFY(!preview.find("Body/Column/Join"));
+    QCOMPARE(preview.mouse_filter(), Control::MOUSE_FILTER_IGNORE);
+    preview.show_profile("Edited", "archer", "emerald", "night", ProfileCard::record_text(3, 1));
+    QCOMPARE(preview.host_name(), QString("Edited"));
+    QCOMPARE(preview.meta(), QString("3W 1L"));
+    QVERIFY(preview.edge_color() != UiTokens::GAME_CARD_EDGE);
+    // Both cards draw the same face above the record.
     card.bind(game({}, {{"username", "Edited"}, {"frame", "emerald"}}));
-    QCOMPARE(card.host_name(), QString("Edited"));
-    QVERIFY(card.edge_color() != UiTokens::GAME_CARD_EDGE);
+    QCOMPARE(card.edge_color(), preview.edge_color());
+    QCOMPARE(card.name_label()->global_rect(), preview.name_label()->global_rect());
   }
 };
 

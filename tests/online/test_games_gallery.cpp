@@ -9,10 +9,10 @@
 #include "GamesFixtures.h"
 #include "board/AvatarArt.h"
 #include "engine/Button.h"
+#include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
 #include "foundation/uikit/UiTokens.h"
-#include "online/FocusLinks.h"
 #include "online/GameCard.h"
 #include "online/GamesScreen.h"
 #include "online/JoinModal.h"
@@ -106,9 +106,6 @@ private slots:
       s->apply_games({});
       s->open_host_password()->choose_timer("relaxed");
     });
-    GameCard preview;
-    preview.show_as_preview();
-    preview.bind(some_games()[0].toMap());
 
     const int w = 20 + 1620 * 2;
     QImage out(w, 40 + 940 * 4, QImage::Format_ARGB32_Premultiplied);

@@ -11,10 +11,10 @@
 #include "engine/Button.h"
 #include "engine/LineEdit.h"
 #include "engine/PanelContainer.h"
+#include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
 #include "foundation/uikit/UiTokens.h"
-#include "online/FocusLinks.h"
 #include "online/JoinModal.h"
 #include "support/TestViewport.h"
 

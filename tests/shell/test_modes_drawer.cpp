@@ -6,8 +6,8 @@
 
 #include "engine/Button.h"
 #include "engine/Label.h"
+#include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/UiTokens.h"
-#include "online/FocusLinks.h"
 #include "shell/title/Diamond.h"
 #include "shell/title/ModesDrawer.h"
 #include "shell/title/ModesHero.h"

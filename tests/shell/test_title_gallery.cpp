@@ -8,8 +8,8 @@
 
 #include "TitleFixtures.h"
 #include "engine/Button.h"
+#include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/UiTokens.h"
-#include "online/FocusLinks.h"
 #include "shell/title/ModesDrawer.h"
 #include "shell/title/TitleScreen.h"
 #include "support/MemorySettings.h"

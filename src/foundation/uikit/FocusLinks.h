@@ -5,7 +5,7 @@
 
 #include "engine/Control.h"
 
-// The online screens' focus helpers: node paths between two controls (what
+// The screens' focus helpers: node paths between two controls (what
 // the engine's focus links hold), a chain that Tab walks with wrap-around,
 // and giving the focus with or without the keyboard ring.
 class FocusLinks {

@@ -1,4 +1,4 @@
-#include "online/FocusLinks.h"
+#include "foundation/uikit/FocusLinks.h"
 
 #include <QGraphicsScene>
 #include <QKeyEvent>

@@ -1,0 +1,60 @@
+#include "foundation/uikit/ParchmentKit.h"
+
+#include <QPainter>
+
+#include "engine/Button.h"
+#include "engine/Label.h"
+#include "foundation/uikit/UiTokens.h"
+
+Button* ParchmentKit::button(const QString& text, const QColor& ink) {
+  auto* button = new Button(text);
+  button->set_custom_minimum_size(QSizeF(0, BUTTON_HEIGHT));
+  button->set_cursor_shape(Qt::PointingHandCursor);
+  button->set_text_font(UiTokens::display_font(400));
+  UiTokens::set_font(button, BUTTON_FONT);
+  for (int s = 0; s < Button::STATE_COUNT; ++s) button->set_font_color(Button::State(s), ink);
+  button->set_focus_style(UiTokens::focus_ring_style(UiTokens::RADIUS_CARD));
+  button->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
+  return button;
+}
+
+StyleBox ParchmentKit::plain_style(const QColor& fill) {
+  StyleBox box;
+  box.bg_color = fill;
+  box.set_border(BUTTON_BORDER, UiTokens::PARCHMENT_INK);
+  box.set_radius(UiTokens::RADIUS_CARD);
+  box.set_content_margins(BUTTON_BORDER + PLAIN_PAD_X, BUTTON_BORDER, BUTTON_BORDER + PLAIN_PAD_X, BUTTON_BORDER);
+  return box;
+}
+
+StyleBox ParchmentKit::gold_style(const QColor& fill) {
+  StyleBox box;
+  box.bg_color = fill;
+  box.set_border(BUTTON_BORDER, UiTokens::GOLD_EDGE);
+  box.set_radius(UiTokens::RADIUS_CARD);
+  box.set_content_margins(BUTTON_BORDER + GOLD_PAD_X, BUTTON_BORDER, BUTTON_BORDER + GOLD_PAD_X, BUTTON_BORDER);
+  return box;
+}
+
+void ParchmentKit::draw_gold_band(const Button* button, QPainter* painter) {
+  if (!button) return;
+  const Button::State state = button->draw_state();
+  if (state == Button::STATE_PRESSED || state == Button::STATE_HOVER_PRESSED) return;
+  const QSizeF size = button->size();
+  const double b = BUTTON_BORDER;
+  const QRectF band(b, size.height() - b - GOLD_BAND_PX, size.width() - 2 * b, GOLD_BAND_PX);
+  if (band.width() <= 0) return;
+  StyleBox strip = StyleBox::flat(UiTokens::KEEP_BAND, 0);
+  strip.radius[2] = strip.radius[3] = UiTokens::RADIUS_CARD - BUTTON_BORDER;
+  strip.paint(painter, band, button->draw_tint());
+}
+
+Label* ParchmentKit::label(const QString& text, const QFont& font, int size, const QColor& color) {
+  auto* label = new Label(text);
+  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  label->set_autowrap(Label::AUTOWRAP_OFF);
+  label->set_text_font(font);
+  UiTokens::set_font(label, size);
+  label->set_font_color(color);
+  return label;
+}
