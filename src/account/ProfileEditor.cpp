@@ -609,11 +609,6 @@ QString ProfileEditor::section_error(const QString& kind) const {
   return s && s->error->isVisible() ? s->error->text() : QString();
 }
 
-ScrollContainer* ProfileEditor::section_body(const QString& kind) const {
-  const Section* s = _section(kind);
-  return s ? s->body : nullptr;
-}
-
 bool ProfileEditor::is_locked_look(const QString& kind, const QString& item) const {
   auto* cell = static_cast<CosmeticCell*>(cell_for(kind, item));
   return cell && cell->locked && cell->lock->isVisibleTo(cell);

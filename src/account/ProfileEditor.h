@@ -99,7 +99,6 @@ public:
 
   void set_name_text(const QString& text);
   void apply_name_check(const QVariantMap& result);
-  int name_serial() const { return _name_serial; }
   bool name_check_waiting() const;
 
   // Rejections the drawer routes here.
@@ -115,7 +114,6 @@ public:
   LineEdit* name_field() const { return _name; }
   Label* available_label() const { return _available; }
   Label* name_error() const { return _name_error; }
-  ScrollContainer* section_body(const QString& kind) const;
   bool is_locked_look(const QString& kind, const QString& item) const;
 
   // For the drawer's focus chain: per section its header, then for the

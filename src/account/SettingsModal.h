@@ -51,7 +51,6 @@ public:
   QString switch_section(const QString& key) override;
   Control* box() const { return _box; }
   ColorRect* scrim() const { return _scrim; }
-  Control* last_focused() const { return _last_focus; }
 
 protected:
   void entered_scene() override;

@@ -172,7 +172,6 @@ public:
   Label* restart_note() const;
   Control* text_preview_row() const;
   Label* section_title() const { return _section_title; }
-  VBoxContainer* rows_box() const { return _rows; }
   ScrollContainer* scroll() const { return _scroll; }
 
   bool os_owns_window() const;
@@ -183,9 +182,7 @@ public:
   // kept display. The dialog lies on the panel's notification layer.
   static constexpr double CONFIRM_SECONDS = 15.0;
   bool confirm_open() const { return _confirm_id >= 0; }
-  DisplayConfirm* confirm_dialog() const { return _confirm; }
   double confirm_seconds_left() const { return _confirm_left; }
-  bool confirm_paused() const { return _confirm_paused; }
   QString summary_text() const;
   void revert_display();
   void keep_display();

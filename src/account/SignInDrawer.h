@@ -153,7 +153,6 @@ public:
   Control* control_named(const QString& name) const;
   Control* dim() const;
   PanelContainer* panel() const { return _panel; }
-  Control* preview_area() const { return _preview; }
   Label* title_label() const { return _title; }
   Label* step_label() const { return _step; }
   Button* back_button() const { return _back; }

@@ -30,11 +30,9 @@ public:
 
   void set_sprite_frames(std::shared_ptr<const SpriteFrames> frames);
   const SpriteFrames* sprite_frames() const { return _frames.get(); }
-  std::shared_ptr<const SpriteFrames> shared_frames() const { return _frames; }
 
   // Centred on the position (the default) or hanging from it.
   void set_centered(bool on);
-  bool centered() const { return _centered; }
   void set_offset(const QPointF& offset);
   QPointF offset() const { return _offset; }
   void set_flip_h(bool on);
@@ -46,10 +44,8 @@ public:
   // empty, the default, draws it whole. For sprites of which the rest is
   // always covered, such as the foam under the island's ground.
   void set_draw_parts(const QList<QRectF>& parts);
-  QList<QRectF> draw_parts() const { return _parts; }
   // Multiplies the animation's own frame rate.
   void set_speed_scale(double scale);
-  double speed_scale() const { return _speed; }
 
   // Starts `animation` (the current one when empty) from `from_frame` (the
   // current frame when below 0). An animation that has no frames finishes on

@@ -118,8 +118,6 @@ public:
   // The colour the cell is filled with now (placement, drag wash or territory).
   QColor fill_color() const { return _fill; }
   QColor territory_wash() const { return _base_color; }
-  bool is_drag_washed() const { return _drag_active; }
-  QSet<QString> reveal_hidden() const { return _reveal_hidden; }
   QSet<QString> motion_hidden() const { return _motion_hidden; }
   Control* stack_root() const { return _stack_root; }
   Button* counter() const { return _counter; }

@@ -59,19 +59,15 @@ public:
   double world_scale() const;
   // The state last bound (empty before the first).
   const QVariantMap& state() const { return _state; }
-  double lane_world_scale() const { return _lane_world_scale; }
 
   // The layers of `World`.
   Control* foam_layer() const { return _foam; }
-  Control* ground_layer() const { return _ground; }
   Control* shadows_layer() const { return _shadows; }
-  Control* elevated_layer() const { return _elevated; }
   Control* decor_layer() const { return _decor; }
   Control* village_layer() const { return _village; }
   Control* structures_layer() const { return _structures; }
   Control* structure_fx_layer() const { return _structure_fx; }
   Control* cell_layer() const { return _cell_layer; }
-  Control* labels_layer() const { return _labels; }
 
   // --- The dressed island (BoardTerracesDressing.cpp) ---------------------------
   // The flame, explosion and dust sheets of the island's effects.

@@ -85,7 +85,6 @@ public:
   QString selected_card_id() const { return _selected_card_id; }
   QString move_card_id() const { return _move_card_id; }
   QString drag_move_card_id() const { return _drag_move_card_id; }
-  QString attack_card_id() const { return _attack_card_id; }
   bool placement_highlight() const { return _placement; }
   // The last state bound (shared, never copied).
   const QVariantMap& snapshot() const { return _snapshot; }

@@ -58,10 +58,6 @@ bool IslandTerrain::_is_stair(int tx, int ty) {
   return (tx == west || tx == east) && (ty == 1 || ty == 2);
 }
 
-bool IslandTerrain::_joins_plateau(int tx, int ty) {
-  return _is_plateau(tx, ty) || _is_cliff(tx, ty) || _is_stair(tx, ty);
-}
-
 QPointF IslandTerrain::_river_foot(int tx) {
   static const TerrainGrid grid = TerrainGrid::island();
   return grid.river_foot(tx);

@@ -40,6 +40,5 @@ public:
   // West: the blue castle's last column; east: the red castle's first.
   static QPair<int, int> _stair_columns();
   static bool _is_stair(int tx, int ty);
-  static bool _joins_plateau(int tx, int ty);
   static QPointF _river_foot(int tx);
 };

@@ -468,8 +468,6 @@ QStringList ConfigFile::section_keys(const QString& section) const {
   return out;
 }
 
-bool ConfigFile::has_section(const QString& section) const { return find(section) != nullptr; }
-
 bool ConfigFile::has_key(const QString& section, const QString& key) const {
   return section_keys(section).contains(key);
 }
@@ -511,15 +509,6 @@ void ConfigFile::erase_key(const QString& section, const QString& key) {
         s->entries.removeAt(i);
         return;
       }
-    }
-  }
-}
-
-void ConfigFile::erase_section(const QString& section) {
-  for (qsizetype i = 0; i < _sections.size(); ++i) {
-    if (_sections[i].name == section) {
-      _sections.removeAt(i);
-      return;
     }
   }
 }

@@ -53,12 +53,10 @@ public:
 
   QStringList sections() const;
   QStringList section_keys(const QString& section) const;
-  bool has_section(const QString& section) const;
   bool has_key(const QString& section, const QString& key) const;
   QVariant value(const QString& section, const QString& key, const QVariant& fallback = {}) const;
   void set_value(const QString& section, const QString& key, const QVariant& value);
   void erase_key(const QString& section, const QString& key);
-  void erase_section(const QString& section);
   void clear() { _sections.clear(); }
 
   // One value as the file writes it, and back.

@@ -23,12 +23,10 @@ public:
   void set_wait_time(double seconds) { _wait_s = seconds; }
   double wait_time() const { return _wait_s; }
   void set_one_shot(bool on) { _one_shot = on; }
-  bool one_shot() const { return _one_shot; }
 
   void start(double seconds = -1);  // below 0: the wait time
   void stop();
   bool is_active() const { return _active; }
-  bool is_stopped() const { return !_active; }
   double time_left() const;  // seconds, 0 when stopped
   qint64 deadline_ms() const { return _deadline; }
   quint64 start_serial() const { return _serial; }

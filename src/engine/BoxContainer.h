@@ -22,7 +22,6 @@ public:
 
   BoxContainer(bool vertical, QGraphicsItem* parent = nullptr);
 
-  bool is_vertical() const { return _vertical; }
   void set_separation(qreal px);
   qreal separation() const { return _separation; }
   void set_alignment(Alignment a);

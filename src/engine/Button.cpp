@@ -58,12 +58,6 @@ void Button::set_icon_nearest(bool on) {
   update();
 }
 
-void Button::set_icon_separation(qreal px) {
-  _icon_sep = px;
-  update_minimum_size();
-  update();
-}
-
 void Button::set_text_font(const QFont& font) {
   const int px = _font.pixelSize();
   _font = font;

@@ -36,7 +36,6 @@ public:
   void set_icon(const QPixmap& icon);
   void set_icon_size(const QSizeF& size);  // empty: the icon's own size
   void set_icon_nearest(bool on);
-  void set_icon_separation(qreal px);
   QFont text_font() const { return _font; }
   void set_text_font(const QFont& font);
   // A size given here, or by a font given with a pixel size, is the button's
@@ -62,7 +61,6 @@ public:
   bool is_pressed() const { return _pressed; }
   // Sets the toggle state; emits `toggled` when it changes (unless `silent`).
   void set_pressed(bool on, bool silent = false);
-  void set_action_mode(ActionMode mode) { _action_mode = mode; }
   void set_flat(bool on);
 
   // The state whose look is drawn now.

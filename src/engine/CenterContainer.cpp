@@ -4,12 +4,6 @@
 
 CenterContainer::CenterContainer(QGraphicsItem* parent) : Container(parent) {}
 
-void CenterContainer::set_use_top_left(bool on) {
-  _top_left = on;
-  update_minimum_size();
-  queue_sort();
-}
-
 QSizeF CenterContainer::minimum_size() const {
   if (_top_left) return {0, 0};
   QSizeF m(0, 0);

@@ -9,7 +9,6 @@ class CenterContainer : public Container {
 public:
   explicit CenterContainer(QGraphicsItem* parent = nullptr);
 
-  void set_use_top_left(bool on);
   QSizeF minimum_size() const override;
 
 protected:

@@ -23,13 +23,6 @@ void CheckButton::set_box_look(bool on) {
   update();
 }
 
-void CheckButton::set_indicator_colors(const QColor& on, const QColor& off, const QColor& knob) {
-  _on = on;
-  _off = off;
-  _knob = knob;
-  update();
-}
-
 QRectF CheckButton::indicator_rect() const {
   const QSizeF s = _box ? QSizeF(BOX, BOX) : QSizeF(SWITCH_W, SWITCH_H);
   const QRectF inner = style(STATE_NORMAL).content_rect(rect());

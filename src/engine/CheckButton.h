@@ -14,7 +14,6 @@ public:
   explicit CheckButton(const QString& text = QString(), QGraphicsItem* parent = nullptr);
 
   void set_box_look(bool on);
-  void set_indicator_colors(const QColor& on, const QColor& off, const QColor& knob);
   QRectF indicator_rect() const;
 
   QSizeF minimum_size() const override;

@@ -27,7 +27,6 @@ public:
   //   list->release_layout();
   void hold_layout();
   void release_layout();
-  bool layout_held() const { return _held > 0; }
   // Places `child` inside `rect` by its size flags and minimum size.
   static void fit_child_in_rect(Control* child, const QRectF& rect);
   // The visible child controls that take part in layout.

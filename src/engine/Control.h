@@ -128,9 +128,7 @@ public:
   QRectF rect_in_parent() const { return geometry(); }
   // The rectangle in scene (window) pixels, scale included.
   QRectF global_rect() const;
-  QPointF global_position() const { return global_rect().topLeft(); }
   void set_global_position(const QPointF& p);
-  bool has_point(const QPointF& local) const { return rect().contains(local); }
 
   // --- Minimum size and container flags ------------------------------------
   QSizeF custom_minimum_size() const { return _custom_min; }

@@ -35,13 +35,6 @@ public:
   QVariantMap payload() const { return _payload; }
   Control* source() const { return _source.data(); }
   Control* preview() const { return _preview.data(); }
-  // Where the preview's top-left sits relative to the pointer (default: the
-  // preview is centred on the pointer).
-  void set_preview_offset(const QPointF& offset) {
-    _preview_offset = offset;
-    _has_offset = true;
-  }
-
   bool begin(Control* source, const QVariantMap& payload, Control* preview, const QPointF& scene_pos);
   void move_to(const QPointF& scene_pos);
   bool drop_at(const QPointF& scene_pos);
@@ -49,8 +42,6 @@ public:
 
   // The control that would take `payload` at that scene point, or nullptr.
   static Control* target_at(QGraphicsScene* scene, const QPointF& scene_pos, const QVariantMap& payload);
-  // The control currently under the pointer that accepts the payload.
-  Control* hovered_target() const { return _hover_target.data(); }
 
   // Called by Control's destructor so a vanished source or preview is dropped.
   void forget(Control* control);

@@ -153,28 +153,6 @@ QPixmap Effects::stripes(const QSize& size, const QColor& a, const QColor& b, in
   return remember(k, img);
 }
 
-QPixmap Effects::gradient_blend(const QPixmap& source, const QColor& from, const QColor& to, bool horizontal) {
-  if (source.isNull()) return {};
-  const QString k = key("grad", source, QStringLiteral("%1:%2:%3").arg(from.rgba()).arg(to.rgba()).arg(horizontal));
-  if (const QPixmap* hit = lookup(k)) return *hit;
-  QImage img = premul(source);
-  const int len = horizontal ? img.width() : img.height();
-  for (int y = 0; y < img.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x) {
-      const double t = len <= 1 ? 0.0 : double(horizontal ? x : y) / (len - 1);
-      const double r = from.redF() + (to.redF() - from.redF()) * t;
-      const double g = from.greenF() + (to.greenF() - from.greenF()) * t;
-      const double bl = from.blueF() + (to.blueF() - from.blueF()) * t;
-      const double al = from.alphaF() + (to.alphaF() - from.alphaF()) * t;
-      const QRgb p = line[x];
-      line[x] = qRgba(int(std::lround(qRed(p) * r)), int(std::lround(qGreen(p) * g)), int(std::lround(qBlue(p) * bl)),
-                      int(std::lround(qAlpha(p) * al)));
-    }
-  }
-  return remember(k, img);
-}
-
 QPixmap Effects::tinted(const QPixmap& source, const QColor& tint) {
   if (source.isNull()) return {};
   if (tint.rgba() == 0xffffffffu) return source;

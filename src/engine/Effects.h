@@ -27,9 +27,6 @@ public:
   static QPixmap silhouette(const QPixmap& source, const QColor& color, int blur_radius);
   // Diagonal (or any angle) stripes of two colours, `width` pixels each.
   static QPixmap stripes(const QSize& size, const QColor& a, const QColor& b, int width, double angle_deg);
-  // A linear blend from `from` to `to` across the image (horizontal when
-  // `horizontal`), multiplied over the source.
-  static QPixmap gradient_blend(const QPixmap& source, const QColor& from, const QColor& to, bool horizontal);
   // RGB multiplied by `tint` (alpha by its alpha): the colour part of modulate.
   static QPixmap tinted(const QPixmap& source, const QColor& tint);
 

@@ -50,19 +50,6 @@ void InputMap::set_bindings(const QString& action, const QList<InputBinding>& bi
   emit bindings_changed(action);
 }
 
-void InputMap::add_binding(const QString& action, const InputBinding& binding) {
-  add_action(action);
-  if (!binding.is_valid() || _bindings[action].contains(binding)) return;
-  _bindings[action].append(binding);
-  emit bindings_changed(action);
-}
-
-void InputMap::clear_bindings(const QString& action) {
-  if (!_bindings.contains(action)) return;
-  _bindings[action].clear();
-  emit bindings_changed(action);
-}
-
 namespace {
 
 bool is_press(const QEvent* e) {

@@ -48,8 +48,6 @@ public:
   QStringList actions() const { return _order; }
 
   void set_bindings(const QString& action, const QList<InputBinding>& bindings);
-  void add_binding(const QString& action, const InputBinding& binding);
-  void clear_bindings(const QString& action);
   QList<InputBinding> bindings(const QString& action) const { return _bindings.value(action); }
 
   // Whether the event (key or mouse, press or release) is one of the action's.

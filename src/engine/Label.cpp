@@ -189,11 +189,6 @@ QStringList Label::visible_lines() const {
   return _visible;
 }
 
-int Label::line_count() const {
-  relayout();
-  return int(_all_lines.size());
-}
-
 QSizeF Label::text_size() const {
   const qsizetype lines = _text.count('\n') + 1;
   if (_text_width < 0) {

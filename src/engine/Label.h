@@ -57,14 +57,12 @@ public:
   void set_text_overrun(Overrun mode);
   Overrun text_overrun() const { return _overrun; }
   void set_max_lines_visible(int lines);  // below 1: all
-  int max_lines_visible() const { return _max_lines; }
   void set_outline(int size, const QColor& color);
   void set_shadow(const QColor& color, const QPointF& offset);
   void set_line_spacing(qreal px);
 
   // What a player sees: the visible lines after wrapping, limits and ellipsis.
   QStringList visible_lines() const;
-  int line_count() const;  // all lines at the present width
   qreal line_height() const;
   // Size of the whole text laid out on one line per paragraph.
   QSizeF text_size() const;

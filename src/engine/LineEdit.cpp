@@ -27,14 +27,11 @@ LineEdit::~LineEdit() = default;
 QString LineEdit::text() const { return _edit->text(); }
 void LineEdit::set_text(const QString& text) { _edit->setText(text); }
 void LineEdit::set_placeholder(const QString& text) { _edit->setPlaceholderText(text); }
-QString LineEdit::placeholder() const { return _edit->placeholderText(); }
 void LineEdit::set_max_length(int chars) { _edit->setMaxLength(chars > 0 ? chars : 32767); }
 void LineEdit::set_secret(bool on) { _edit->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal); }
 void LineEdit::set_editable(bool on) { _edit->setReadOnly(!on); }
-bool LineEdit::is_editable() const { return !_edit->isReadOnly(); }
 void LineEdit::select_all() { _edit->selectAll(); }
 void LineEdit::clear() { _edit->clear(); }
-int LineEdit::caret_column() const { return _edit->cursorPosition(); }
 void LineEdit::set_caret_column(int column) { _edit->setCursorPosition(column); }
 
 QString LineEdit::editor_style_sheet() const {

@@ -27,14 +27,11 @@ public:
   QString text() const;
   void set_text(const QString& text);
   void set_placeholder(const QString& text);
-  QString placeholder() const;
   void set_max_length(int chars);
   void set_secret(bool on);
   void set_editable(bool on);
-  bool is_editable() const;
   void select_all();
   void clear();
-  int caret_column() const;
   void set_caret_column(int column);
 
   // Font, colours and style boxes: see EditorControl.

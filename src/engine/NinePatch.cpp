@@ -34,11 +34,6 @@ void NinePatch::set_axis_stretch(AxisStretch horizontal, AxisStretch vertical) {
   update();
 }
 
-void NinePatch::set_draw_center(bool on) {
-  _draw_center = on;
-  update();
-}
-
 void NinePatch::set_nearest(bool on) {
   _nearest = on;
   update();

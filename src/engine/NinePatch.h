@@ -28,9 +28,7 @@ public:
   QPixmap texture() const { return _texture; }
   void set_region(const QRectF& region);  // empty: the whole texture
   void set_patch_margins(int left, int top, int right, int bottom);
-  QMargins patch_margins() const { return _margins; }
   void set_axis_stretch(AxisStretch horizontal, AxisStretch vertical);
-  void set_draw_center(bool on);
   void set_nearest(bool on);
 
   QSizeF minimum_size() const override;

@@ -66,10 +66,6 @@ QString OptionButton::item_text(int index) const {
 
 int OptionButton::item_id(int index) const { return index >= 0 && index < _items.size() ? _items[index].id : -1; }
 
-void OptionButton::set_item_disabled(int index, bool on) {
-  if (index >= 0 && index < _items.size()) _items[index].disabled = on;
-}
-
 void OptionButton::select(int index) {
   if (index < -1 || index >= _items.size()) return;
   _selected = index;
@@ -82,12 +78,6 @@ void OptionButton::pick(int index) {
   const bool changed = index != _selected;
   select(index);
   if (changed) emit item_selected(index);
-}
-
-void OptionButton::set_popup_style(const StyleBox& panel, const StyleBox& row, const StyleBox& row_hover) {
-  _panel_style = panel;
-  _row_style = row;
-  _row_hover = row_hover;
 }
 
 void OptionButton::open_popup() {

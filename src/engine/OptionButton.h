@@ -23,10 +23,8 @@ public:
 
   void add_item(const QString& text, int id = -1);
   void clear();
-  int item_count() const { return int(_items.size()); }
   QString item_text(int index) const;
   int item_id(int index) const;
-  void set_item_disabled(int index, bool on);
   int selected() const { return _selected; }
   int selected_id() const { return item_id(_selected); }
   // Shows the choice without emitting `item_selected`.
@@ -37,7 +35,6 @@ public:
   bool popup_open() const { return _popup != nullptr; }
   // The popup's row buttons while it is open (tests, guided tours).
   QList<Button*> popup_rows() const;
-  void set_popup_style(const StyleBox& panel, const StyleBox& row, const StyleBox& row_hover);
 
   QSizeF minimum_size() const override;
   void draw(QPainter* painter) override;

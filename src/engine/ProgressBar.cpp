@@ -43,12 +43,6 @@ void ProgressBar::set_show_percentage(bool on) {
   update();
 }
 
-void ProgressBar::set_background_style(const StyleBox& style) {
-  _bg = style;
-  update_minimum_size();
-  update();
-}
-
 void ProgressBar::set_fill_style(const StyleBox& style) {
   _fill = style;
   update();

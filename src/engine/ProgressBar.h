@@ -21,7 +21,6 @@ public:
   double ratio() const;
   void set_fill_mode(FillMode mode);
   void set_show_percentage(bool on);
-  void set_background_style(const StyleBox& style);
   void set_fill_style(const StyleBox& style);
   void set_text_font(const QFont& font);
   void set_font_size(int px);

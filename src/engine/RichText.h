@@ -40,7 +40,6 @@ public:
   // glyph a fifth of its height to the right) around their baseline. 0, the
   // default, leaves italics to the face.
   void set_slant(qreal shear);
-  qreal slant() const { return _slant; }
   // All four faces (normal, bold, italic, bold italic) take this size.
   void set_font_size(int px);
   int font_size() const { return _font.pixelSize(); }

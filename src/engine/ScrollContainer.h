@@ -37,7 +37,6 @@ public:
   void set_bar_colors(const QColor& track, const QColor& grabber);
   void set_bar_width(qreal px);
   void set_wheel_step(qreal px) { _wheel_step = px; }
-  void set_drag_to_scroll(bool on) { _drag_scroll = on; }
 
   Control* content() const;
   QRectF bar_rect(bool vertical) const;

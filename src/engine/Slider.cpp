@@ -34,11 +34,6 @@ void Slider::set_value(double v, bool silent) {
 
 double Slider::ratio() const { return _max > _min ? (_value - _min) / (_max - _min) : 0.0; }
 
-void Slider::set_track_style(const StyleBox& style) {
-  _track = style;
-  update();
-}
-
 void Slider::set_fill_style(const StyleBox& style) {
   _fill = style;
   update();

@@ -17,15 +17,12 @@ public:
   explicit Slider(QGraphicsItem* parent = nullptr);
 
   void set_range(double min, double max, double step = 1.0);
-  double min_value() const { return _min; }
-  double max_value() const { return _max; }
   double step() const { return _step; }
   double value() const { return _value; }
   // Clamps and snaps; emits `value_changed` when it changed (unless silent).
   void set_value(double v, bool silent = false);
   double ratio() const;  // 0..1 along the track
 
-  void set_track_style(const StyleBox& style);
   void set_fill_style(const StyleBox& style);
   void set_grabber(const QColor& color, qreal diameter, const QColor& edge = Qt::transparent);
   void set_editable(bool on) { _editable = on; }

@@ -32,14 +32,6 @@ void SpriteFrames::add_animation(const QString& name, double fps, bool loop) {
   a->loop = loop;
 }
 
-void SpriteFrames::remove_animation(const QString& name) {
-  for (qsizetype i = 0; i < _animations.size(); ++i)
-    if (_animations[i].name == name) {
-      _animations.removeAt(i);
-      return;
-    }
-}
-
 void SpriteFrames::clear() { _animations.clear(); }
 
 double SpriteFrames::fps(const QString& name) const {

@@ -25,7 +25,6 @@ public:
   bool has_animation(const QString& name) const;
   // Adds an empty animation, or resets the rate and looping of an existing one.
   void add_animation(const QString& name, double fps = 5.0, bool loop = true);
-  void remove_animation(const QString& name);
   void clear();
 
   double fps(const QString& name) const;

@@ -39,11 +39,6 @@ void TextureRect::set_flip_h(bool on) {
   update();
 }
 
-void TextureRect::set_flip_v(bool on) {
-  _flip_v = on;
-  update();
-}
-
 void TextureRect::set_nearest(bool on) {
   _nearest = on;
   update();

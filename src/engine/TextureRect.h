@@ -41,7 +41,6 @@ public:
   StretchMode stretch_mode() const { return _stretch; }
   void set_expand_mode(ExpandMode mode);
   void set_flip_h(bool on);
-  void set_flip_v(bool on);
   bool flip_h() const { return _flip_h; }
   void set_nearest(bool on);
   bool nearest() const { return _nearest; }

@@ -17,16 +17,8 @@ ThemeState& state() {
 
 QFont Theme::default_font() { return state().font; }
 
-void Theme::set_default_font(const QFont& font) {
-  const int px = state().font.pixelSize();
-  state().font = font;
-  if (font.pixelSize() <= 0) state().font.setPixelSize(px);
-}
-
 int Theme::default_font_size() { return state().font.pixelSize(); }
 
 void Theme::set_default_font_size(int px) { state().font.setPixelSize(std::max(1, px)); }
 
 QColor Theme::default_font_color() { return state().color; }
-
-void Theme::set_default_font_color(const QColor& color) { state().color = color; }

@@ -8,9 +8,7 @@
 class Theme {
 public:
   static QFont default_font();
-  static void set_default_font(const QFont& font);
   static int default_font_size();
   static void set_default_font_size(int px);
   static QColor default_font_color();
-  static void set_default_font_color(const QColor& color);
 };

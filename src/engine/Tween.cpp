@@ -124,20 +124,8 @@ TweenStep& Tween::tween_callback(std::function<void()> fn) {
   return add(std::move(step));
 }
 
-TweenStep& Tween::tween_interval(double seconds) {
-  auto step = std::make_unique<TweenStep>();
-  step->_kind = TweenStep::INTERVAL;
-  step->_duration = std::max(0.0, seconds);
-  return add(std::move(step));
-}
-
 Tween& Tween::parallel() {
   _join_next = true;
-  return *this;
-}
-
-Tween& Tween::set_parallel(bool on) {
-  _parallel_all = on;
   return *this;
 }
 
@@ -152,18 +140,8 @@ Tween& Tween::set_speed_scale(double s) {
   return *this;
 }
 
-Tween& Tween::set_ease(QEasingCurve::Type ease) {
-  _default_ease = ease;
-  return *this;
-}
-
 Tween& Tween::set_loops(int loops) {
   _loops = std::max(0, loops);
-  return *this;
-}
-
-Tween& Tween::set_auto_free(bool on) {
-  _auto_free = on;
   return *this;
 }
 
@@ -198,11 +176,6 @@ void Tween::on_frame() {
   _last_ms = now;
   if (!_running || _done || _killed) return;
   advance(dt * _speed);
-}
-
-void Tween::custom_step(double seconds) {
-  if (_done || _killed) return;
-  advance(seconds * _speed);
 }
 
 void Tween::advance(double seconds) {

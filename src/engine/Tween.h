@@ -22,11 +22,11 @@ class TweenStep;
 //   connect(t, &Tween::finished, this, ...);
 //
 // Steps run one after another; `parallel()` makes the next step run with the
-// previous one, `set_parallel(true)` makes all of them run together. A step's
+// previous one. A step's
 // start value is read when its stage begins (or given with `from`). Values
 // interpolate as reals, whole numbers, points, sizes, rectangles and colours.
-// `finished` is emitted once, then the tween frees itself (unless
-// `set_auto_free(false)`); `kill()` stops it without `finished`.
+// `finished` is emitted once, then the tween frees itself; `kill()` stops it
+// without `finished`.
 class Tween : public QObject {
   Q_OBJECT
 public:
@@ -37,17 +37,12 @@ public:
   TweenStep& tween_method(std::function<void(const QVariant&)> fn, const QVariant& from, const QVariant& to,
                           double seconds);
   TweenStep& tween_callback(std::function<void()> fn);
-  TweenStep& tween_interval(double seconds);
 
   // The next step joins the stage of the previous one.
   Tween& parallel();
-  Tween& set_parallel(bool on = true);
-  // After set_parallel(true): the next step starts a new stage.
+  // After parallel(): the next step starts a new stage.
   Tween& chain();
   Tween& set_speed_scale(double s);
-  // Default easing of the steps added after this call.
-  Tween& set_ease(QEasingCurve::Type ease);
-  Tween& set_auto_free(bool on);
   // Plays the steps `loops` times (0: until killed); `finished` comes after
   // the last loop, `loop_finished` after each.
   Tween& set_loops(int loops);
@@ -61,8 +56,6 @@ public:
   void pause();
   void play();
   void kill();
-  // Advances the tween by `seconds` (speed scale applied) without the clock.
-  void custom_step(double seconds);
 
   // The eased fraction of a 0..1 progress, for callers that ease by hand.
   static double ease(QEasingCurve::Type type, double t);
@@ -109,10 +102,6 @@ public:
   TweenStep& from(const QVariant& v) {
     _from = v;
     _has_from = true;
-    return *this;
-  }
-  TweenStep& from_current() {
-    _has_from = false;
     return *this;
   }
   TweenStep& relative() {

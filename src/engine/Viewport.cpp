@@ -51,8 +51,6 @@ Viewport::~Viewport() {
   _root = nullptr;
 }
 
-FrameClock& Viewport::frame_clock() const { return FrameClock::instance(); }
-
 void Viewport::set_canvas_size(const QSize& size) {
   const QSize s = size.expandedTo(QSize(1, 1));
   _scene->setSceneRect(0, 0, s.width(), s.height());
@@ -89,15 +87,6 @@ bool Viewport::grab_png(const QString& path, qreal scale) const {
   const QFileInfo info(path);
   QDir().mkpath(info.absolutePath());
   return grab_image(scale).save(path, "PNG");
-}
-
-void Viewport::set_window_mode(WindowMode mode) {
-  switch (mode) {
-    case WINDOWED: showNormal(); break;
-    case MINIMIZED: showMinimized(); break;
-    case MAXIMIZED: showMaximized(); break;
-    case FULLSCREEN: showFullScreen(); break;
-  }
 }
 
 Viewport::WindowMode Viewport::window_mode() const {

@@ -34,7 +34,6 @@ public:
 
   Control* root() const { return _root; }
   QGraphicsScene* graphics_scene() const { return _scene; }
-  FrameClock& frame_clock() const;
 
   // Renders the scene at `scale` × its size (1 = window pixels).
   QImage grab_image(qreal scale = 1.0) const;
@@ -44,7 +43,6 @@ public:
   void set_clear_color(const QColor& color);
   QColor clear_color() const { return _clear; }
 
-  void set_window_mode(WindowMode mode);
   WindowMode window_mode() const;
   // Frame cap for the per-frame heartbeat; 0 restores the default (60).
   void set_max_fps(int fps);

@@ -71,7 +71,6 @@ public:
   int pinned_index() const { return _pinned_index; }
   QVariantList lit_cells() const { return _lit_cells; }
   Control* row_for(int index) const;
-  int hovered_index() const { return _hovered_index; }
   ScrollContainer* full_scroll() const { return _scroll; }
 
   static HBoxContainer* row_view(const QVariant& entry);

@@ -60,8 +60,6 @@ public:
   QString watch_state() const { return _item.watch; }
   bool is_engaged() const { return _item.engaged; }
   bool is_locked_out() const { return _locked_out; }
-  bool is_own_dim() const { return _own_dim; }
-  bool is_dragged() const { return _dragged; }
   // The dial's state ({value, max, segments, low, tone}); empty without a dial.
   QVariantMap life_dial() const;
   // The stat slots that have a caption, "ATK 2 · HP 3/5 · ...".

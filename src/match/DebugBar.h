@@ -45,7 +45,6 @@ public:
   QString selected_text() const;
   QString logs_tooltip() const;
   void raise_test_error();
-  int test_errors() const { return _test_errors; }
   // Whether this build shows the test-error button (debug builds only).
   static bool shows_test_error();
 

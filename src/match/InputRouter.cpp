@@ -331,11 +331,6 @@ bool InputRouter::step_unit(int step) {
 
 // ---- Enemy reach -----------------------------------------------------------------------------
 
-void InputRouter::flip_reach() {
-  _reach.flip();
-  sync_reach();
-}
-
 void InputRouter::release_reach_hold() {
   if (_reach.release_hold()) sync_reach();
 }

@@ -80,7 +80,6 @@ public:
 
   // Enemy reach: the flag and its display (after each change and on every refresh).
   bool reach_held() const { return _reach.held(); }
-  void flip_reach();
   void sync_reach();
   // The settings modal or the suggestion form opened, or the window lost the
   // focus: a held reach key is let go.

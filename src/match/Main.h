@@ -326,12 +326,9 @@ public:
   bool coach_click_only() const;
 
   // --- Collaborators ---------------------------------------------------------
-  MatchScene* scene_parts() const { return _scene.get(); }
   StateSource* state_source() const { return _source.get(); }
   DropActions* drops() const { return _drops.get(); }
   Selection* selection() const { return _selection.get(); }
-  DevBar* dev_bar() const { return _dev.get(); }
-  LaunchFlags* launch_flags() const { return _flags.get(); }
   // Input routing, the connection banner and the timer warnings (once built).
   MatchInput* input() const { return _input; }
   // The phase flow: holds, ribbons, reveal, round end, game over, overlays, frame tick.

@@ -22,10 +22,6 @@ const Log::Named& game_log() {
 
 MatchOverlays::MatchOverlays(PhaseHost* host, QObject* parent) : QObject(parent), _host(host) {}
 
-QString MatchOverlays::quit_body(const QString& other_name) {
-  return QStringLiteral("Quitting counts as resigning: %1 wins.").arg(other_name);
-}
-
 QString MatchOverlays::other_name() const {
   const QString other = _host->viewer_team() == QLatin1String("red") ? QStringLiteral("blue") : QStringLiteral("red");
   return PlayerBanner::name_of(_host->shown_state(), other);

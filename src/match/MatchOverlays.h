@@ -52,7 +52,6 @@ public:
   void close_cards_table();
   bool cards_table_open() const { return alive(_cards_id); }
   bool cards_table_shown() const { return shown(_cards_id); }
-  CardsTable* cards_table() const { return _cards_panel; }
 
   void open_resign_confirm();
   void close_resign_confirm();
@@ -69,13 +68,7 @@ public:
   void on_settings_closed();
   void on_suggestions_closed(bool sent);
 
-  static QString quit_body(const QString& other_name);
-  void reset_quit() {
-    _quitting = false;
-    _quit_done = false;
-  }
   bool quitting() const { return _quitting; }
-  bool quit_done() const { return _quit_done; }
 
   // Entering round end or game over closes every overlay but the layers.
   void close_for_phase();

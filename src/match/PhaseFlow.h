@@ -50,8 +50,6 @@ public:
   // Previews: play an offline reveal or round end as a live one (nothing is sent).
   void arm_reveal_replay();
   void arm_round_end_replay() { _round_end_replay = true; }
-  bool reveal_replay() const { return _reveal_replay; }
-  bool round_end_replay() const { return _round_end_replay; }
 
   // The steps of the frame tick this flow owns: the round-end countdown, the
   // reveal dims and the board grey.

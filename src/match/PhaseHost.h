@@ -85,8 +85,6 @@ public:
   virtual void skip_leave() {}
   // The developer bar's status line.
   virtual void set_status(const QString& text) { Q_UNUSED(text); }
-  // The browser owns the build (no Quit).
-  virtual bool browser_build() const { return false; }
 
   // ---- The tutorial coach (absent: never active) -----------------------------
   virtual bool coach_active() const { return false; }

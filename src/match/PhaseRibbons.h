@@ -40,7 +40,6 @@ public:
 
   // The battle ribbon held back for the reveal scene.
   bool battle_waits() const { return _battle_after_reveal; }
-  QString battle_starter() const { return _battle_starter; }
   void drop_waiting_battle();
   // Pushes the held battle ribbon (the scene ended in battle).
   void release_waiting_battle(const QVariantMap& state);

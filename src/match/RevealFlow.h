@@ -53,11 +53,7 @@ public:
   void place_dims();
 
   bool playing() const { return _playing; }
-  QString reveal_key() const { return _reveal_key; }
   int ack_count() const { return _ack_count; }
-  bool have_prep() const { return _have_prep; }
-  QVariantList prep_cards() const { return _prep_cards; }
-  int ribbon_id() const { return _ribbon_id; }
   QList<QRectF> dim_rects() const;
 
   // ---- Static rules ----------------------------------------------------------

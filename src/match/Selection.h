@@ -93,11 +93,9 @@ public:
 
   // Inspection.
   QString selected_card_id() const { return _selected_card_id; }
-  QString selected_card_team() const { return _selected_card_team; }
   bool attacking() const { return _attacking; }
   QString move_card_id() const { return _move_card_id; }
   QString place_type() const { return _place_type; }
-  QString place_team() const { return _place_team; }
   bool hand_dragging() const { return _hand_dragging; }
   bool suppress_stack() const { return _suppress_stack; }
   // Takes the one-press swallow of the board's stack request: true when it was set.

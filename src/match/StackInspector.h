@@ -94,7 +94,6 @@ public:
 
   void claim_click();
   bool click_claimed() const;
-  int click_serial() const { return _click_serial; }
 
   // A tile's pick, through the parent walk of the drop-host convention.
   void request_select(const QVariantMap& payload) override;

@@ -30,9 +30,6 @@ public:
   QString music_key() const;
   QString motion_key() const;
   QString music_level() const { return _music_level; }
-  // How many refreshes ran through to the end (and how many were held back).
-  int refresh_count() const { return _refreshes; }
-  int held_count() const { return _held; }
 
 private:
   void sync_music(const QVariantMap& state);

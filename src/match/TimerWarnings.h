@@ -32,8 +32,6 @@ public:
   void preview(double seconds, double reveal, const QVariantMap& state, const QString& viewer_team);
   void preview_dismissed();
 
-  // The deadline last warned of, and every warning text opened, in order.
-  QString warned() const { return _warned; }
   QStringList texts() const { return _texts; }
 
 private:

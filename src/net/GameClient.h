@@ -199,7 +199,6 @@ public:
   bool in_lobby_room() const { return _parts.live->in_lobby_room(); }
   bool reconnecting() const { return _parts.reconnect->reconnecting(); }
   int reconnect_attempts() const { return _parts.reconnect->attempts(); }
-  bool reconnect_paused() const { return _parts.reconnect->paused; }
   double grace_seconds() const { return _parts.live->grace_seconds(); }
   const QString& last_error() const { return _parts.requests->last_error(); }
   int last_error_code() const { return _parts.requests->last_error_code(); }

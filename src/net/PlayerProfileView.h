@@ -22,7 +22,6 @@ public:
   // What the player owns; each list reads as empty when `owned` or the list
   // is missing or of another type.
   QStringList owned_avatars() const { return owned(NetKeys::OWNED_AVATARS); }
-  QStringList owned_frames() const { return owned(NetKeys::OWNED_FRAMES); }
   QStringList owned_banners() const { return owned(NetKeys::OWNED_BANNERS); }
   qint64 wins() const { return whole(NetKeys::WINS); }
   qint64 losses() const { return whole(NetKeys::LOSSES); }

@@ -652,12 +652,6 @@ void CreditsScreen::_on_link(const QString& url) {
 
 // ---- Licence folds --------------------------------------------------------------------------------------------
 
-QStringList CreditsScreen::licence_keys() const {
-  QStringList out;
-  for (const Licence& l : LICENCES()) out << l.key;
-  return out;
-}
-
 bool CreditsScreen::is_licence_open(const QString& key) const { return shown(_fold_bodies.value(key)); }
 
 void CreditsScreen::toggle_licence(const QString& key) { set_licence_open(key, !is_licence_open(key)); }

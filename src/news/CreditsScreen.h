@@ -169,7 +169,6 @@ public:
   QString section_title(const QString& key) const;
   QStringList row_names(const QString& key) const;
   Control* row_control(const QString& key, const QString& name) const;
-  QStringList licence_keys() const;
   Button* licence_button(const QString& key) const { return _folds.value(key); }
   bool is_licence_open(const QString& key) const;
   QString licence_text(const QString& key) const;

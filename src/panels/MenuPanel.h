@@ -45,7 +45,6 @@ public:
   bool tutorial() const { return _tutorial; }
   bool compact() const { return _compact; }
   bool resign_enabled() const { return _resign_enabled; }
-  QString resign_reason() const { return _resign_reason; }
 
 signals:
   void skip_pressed();

@@ -48,11 +48,6 @@ public:
   // otherwise counted and asked of the window system.
   void request_attention();
 
-  // Inspection.
-  bool list_failed() const { return _list_failed; }
-  bool lobby_busy() const { return _lobby_busy; }
-  QVariantMap seen_lobby() const { return _seen_lobby; }
-
   // The viewer's seat and the other seat of a lobby record (empty when none).
   static QVariantMap own_seat(const QVariantMap& lobby, const QString& viewer_id);
   static QVariantMap other_seat(const QVariantMap& lobby, const QString& viewer_id);

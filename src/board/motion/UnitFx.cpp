@@ -316,8 +316,6 @@ void UnitFx::match_tip(Control* node, Control* like) {
   node->set_rotation_deg(like->rotation_deg());
 }
 
-double UnitFx::rotation_of(const Control* node) { return node ? qDegreesToRadians(node->rotation_deg()) : 0.0; }
-
 // --- Builders ----------------------------------------------------------------------
 
 UnitToken* UnitFx::new_stand_in(Control* layer, const QVariantMap& card, Control* like, bool selected) {
@@ -423,17 +421,6 @@ bool UnitFx::step_lunge(Control* layer, Control* node, const QRectF& home, doubl
   const bool done = elapsed >= lunge_seconds();
   node->set_visible(!done);
   return done;
-}
-
-void UnitFx::step_recoil(Control* node, double elapsed) {
-  const double along = _along(elapsed, lunge_seconds());
-  if (along < 1) {
-    const QSizeF size = node->size_value();
-    node->set_pivot({size.width() * 0.5, size.height()});
-    node->set_uniform_scale(1 + RECOIL_SCALE * std::sin(M_PI * along));
-  } else {
-    node->set_uniform_scale(1);
-  }
 }
 
 QPointF UnitFx::fall_pivot(Control* node, double direction) {

@@ -136,8 +136,6 @@ public:
   // Rotation in radians, clockwise on screen, about `pivot` of the node.
   static void tip(Control* node, const QPointF& pivot, double angle);
   static void match_tip(Control* node, Control* like);
-  // The node's rotation in radians.
-  static double rotation_of(const Control* node);
 
   // --- Builders --------------------------------------------------------------------
   static UnitToken* new_stand_in(Control* layer, const QVariantMap& card, Control* like, bool selected);
@@ -156,7 +154,6 @@ public:
   static QPointF lunge_offset(double elapsed, double reach, double lift, double direction);
   static bool step_lunge(Control* layer, Control* node, const QRectF& home, double reach, double lift, double direction,
                          double elapsed);
-  static void step_recoil(Control* node, double elapsed);
   static QPointF fall_pivot(Control* node, double direction);
   static double fall_angle(double elapsed, double direction);
   // {offset, opacity} of the sweep off the cell.

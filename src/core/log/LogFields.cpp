@@ -1,12 +1,5 @@
 #include "core/log/LogFields.h"
 
-LogFields LogFields::from_map(const QVariantMap& map) {
-  LogFields out;
-  out.reserve(map.size());
-  for (auto it = map.cbegin(); it != map.cend(); ++it) out.append(it.key(), it.value());
-  return out;
-}
-
 qsizetype LogFields::index_of(const QString& key) const {
   for (qsizetype i = 0; i < _entries.size(); ++i) {
     if (_entries[i].first == key) return i;

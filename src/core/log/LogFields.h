@@ -20,8 +20,6 @@ public:
 
   LogFields() = default;
   LogFields(std::initializer_list<Entry> entries) : _entries(entries) {}
-  // Takes a map's entries in its (sorted) key order.
-  static LogFields from_map(const QVariantMap& map);
 
   bool is_empty() const { return _entries.isEmpty(); }
   qsizetype size() const { return _entries.size(); }

@@ -23,7 +23,6 @@ public:
   explicit AudioBuses(QObject* parent = nullptr);
 
   bool has_bus(const QString& name) const { return _buses.contains(name); }
-  QStringList bus_names() const { return {MASTER, MUSIC, EFFECTS}; }
 
   double gain_db(const QString& name) const;
   bool is_muted(const QString& name) const;

@@ -86,16 +86,6 @@ void MusicPlayer::stop() {
   retarget();
 }
 
-QString MusicPlayer::phase_name() const {
-  switch (_phase) {
-    case Phase::Idle: return QStringLiteral("idle");
-    case Phase::In: return QStringLiteral("in");
-    case Phase::Steady: return QStringLiteral("steady");
-    case Phase::Out: return QStringLiteral("out");
-  }
-  return {};
-}
-
 AudioStreamPlayer* MusicPlayer::player(int index) const { return index >= 0 && index < 2 ? _players[index] : nullptr; }
 
 AudioStreamPlayer* MusicPlayer::active_player() const { return _players[_active]; }

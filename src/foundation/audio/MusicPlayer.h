@@ -49,7 +49,6 @@ public:
   QString current() const { return _current; }
   QString playing() const { return _playing; }
   Phase phase() const { return _phase; }
-  QString phase_name() const;
   bool silent() const { return _silent; }
   bool deferred_start() const { return _deferred_start; }
   bool waiting_for_gesture() const { return _waiting_gesture; }
@@ -68,7 +67,6 @@ public:
   // Fades then move only through `advance`, so tests step them by hand.
   bool manual_fades = false;
   void advance(double seconds);
-  bool fade_running() const { return _fade.running; }
 
 private:
   struct Fade {

@@ -38,10 +38,6 @@ void SfxPlayer::ask(const QString& sound) {
   if (SfxPlayer* s = node()) s->play(sound);
 }
 
-AudioStreamPlayer* SfxPlayer::pool_player(int index) const {
-  return index >= 0 && index < POOL_SIZE ? _pool[index] : nullptr;
-}
-
 qint64 SfxPlayer::now() const { return clock_ms >= 0 ? clock_ms : Clock::now(); }
 
 bool SfxPlayer::busy(int index) const {

@@ -43,7 +43,6 @@ public:
   bool busy(int index) const;
 
   bool silent() const { return _silent; }
-  AudioStreamPlayer* pool_player(int index) const;
 
   // Public state, as the callers and tests read it.
   QHash<QString, Sound> sounds;

@@ -50,7 +50,6 @@ public:
 
   double reveal() const { return _reveal; }
   void set_reveal(double r);
-  bool spinning() const { return _spinning; }
   void set_spinning(bool on);
 
   // Width a ribbon of `height` needs for `label` at base size `base`.

@@ -230,7 +230,5 @@ void ModesHero::set_pips(const QList<QStringList>& groups) {
   }
 }
 
-QString ModesHero::eyebrow_text() const { return _eyebrow ? _eyebrow->text() : QString(); }
 QString ModesHero::name_text() const { return _name ? _name->text() : QString(); }
-QString ModesHero::sub_text() const { return _sub ? _sub->text() : QString(); }
 QRectF ModesHero::art_rect() const { return _clip ? static_cast<HeroClip*>(_clip)->art_rect() : QRectF(); }

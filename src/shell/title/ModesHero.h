@@ -36,12 +36,9 @@ public:
   void set_portrait(const QPixmap& texture, bool flip, const QColor& ring, const QColor& well);
   void set_pips(const QList<QStringList>& groups);
 
-  QString eyebrow_text() const;
   QString name_text() const;
-  QString sub_text() const;
   QRectF art_rect() const;
   Control* wash() const { return _wash; }
-  TextureRect* portrait_art() const { return _portrait_art; }
   QColor ring_color() const { return _ring; }
   QList<QStringList> vad_states() const { return _groups; }
   Label* sub_label() const { return _sub; }

@@ -80,7 +80,6 @@ public:
   double clock() const { return _clock; }
   double float_offset() const;
   void advance(double seconds);
-  Control* float_layer() const { return _float; }
 
 protected:
   void resized_event() override;

@@ -123,8 +123,6 @@ void TitleScreen::start_polling() {
 
 // ---- Queries ------------------------------------------------------------------------
 
-bool TitleScreen::is_reload() const { return _update_required && LaunchArgs::browser_owns(); }
-
 bool TitleScreen::is_resume() const { return !_resume_game.isEmpty() && !_update_required && _online; }
 
 bool TitleScreen::is_bot_resume() const { return !_bot_resume_game.isEmpty() && !_update_required && _online; }

@@ -108,7 +108,6 @@ public:
   bool resuming() const { return _resuming; }
   int news_unread() const { return _news_unread; }
   QString news_headline() const { return _news_headline; }
-  int open_count() const { return _open_count; }
   QString play_busy() const { return _play_busy; }
   bool quick_busy() const { return _quick_busy; }
   bool phone() const { return _phone; }
@@ -132,7 +131,6 @@ public:
 
   // ---- Queries -------------------------------------------------------------------------
   bool is_update() const { return _update_required; }
-  bool is_reload() const;
   bool is_resume() const;
   bool is_bot_resume() const;
   bool settled() const;
@@ -215,7 +213,6 @@ public:
   // The still, desaturated picture the backdrop is shown through.
   StillBackdrop* backdrop_still() const { return _still; }
   Control* board() const { return _board; }
-  TitleLogo* logo() const { return _logo; }
 
 signals:
   void play_pressed();
