@@ -13,6 +13,7 @@
 #include "panels/SheetButtons.h"
 #include "state/CardCatalog.h"
 #include "state/MatchStateView.h"
+#include "state/Team.h"
 
 DiscardRow::DiscardRow(const QString& team, const QString& card_type, QGraphicsItem* parent)
     : HBoxContainer(parent), _team(team), _type(card_type) {
@@ -51,7 +52,7 @@ void DiscardPanel::build() {
 }
 
 void DiscardPanel::bind_state(const QVariantMap& state, const QString& viewer) {
-  _viewer = viewer == UiTokens::TEAM_RED ? UiTokens::TEAM_RED : UiTokens::TEAM_BLUE;
+  _viewer = viewer == Team::RED ? Team::RED : Team::BLUE;
   _state = state;
   if (_built) rebuild();
 }
@@ -59,7 +60,7 @@ void DiscardPanel::bind_state(const QVariantMap& state, const QString& viewer) {
 void DiscardPanel::rebuild() {
   for (Control* child : _columns->child_controls()) delete child;
   const QVariantMap counts = MatchStateView(_state).card_counts();
-  const QString other = _viewer == UiTokens::TEAM_BLUE ? UiTokens::TEAM_RED : UiTokens::TEAM_BLUE;
+  const QString other = _viewer == Team::BLUE ? Team::RED : Team::BLUE;
   _columns->add_child(column(counts, _viewer));
   _columns->add_child(column(counts, other));
   // A bind after the sheet was shown changes its height: the sheet follows.
@@ -67,7 +68,7 @@ void DiscardPanel::rebuild() {
 }
 
 Control* DiscardPanel::column(const QVariantMap& counts, const QString& team) {
-  const QColor ink = team == UiTokens::TEAM_RED ? UiTokens::PARCHMENT_RED : UiTokens::PARCHMENT_BLUE;
+  const QColor ink = team == Team::RED ? UiTokens::PARCHMENT_RED : UiTokens::PARCHMENT_BLUE;
   auto* box = new VBoxContainer();
   box->setObjectName(CardCatalog::display_name(team));
   box->set_separation(ROW_GAP);
@@ -77,7 +78,7 @@ Control* DiscardPanel::column(const QVariantMap& counts, const QString& team) {
   const QVariantMap mine = Rec::map(counts.value(team));
   QStringList lost_types;
   qint64 total = 0;
-  for (const QString& type : TYPE_ORDER) {
+  for (const QString& type : CardCatalog::ORDER) {
     const qint64 lost = Rec::whole_part(Rec::map(mine.value(type)).value(QStringLiteral("lost")));
     if (lost <= 0) continue;
     lost_types << type;

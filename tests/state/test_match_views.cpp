@@ -224,6 +224,7 @@ private slots:
     row("can_act false is spent", R"({"can_act": false})", "is_spent", true);
     row("can_act zero is not spent", R"({"can_act": 0})", "is_spent", false);
     row("can_act null is not spent", R"({"can_act": null})", "is_spent", false);
+    row("can_act true is not spent", R"({"can_act": true})", "is_spent", false);
     row("can_act true is certain", R"({"can_act": true})", "can_surely_act", true);
     row("can_act one is not certain", R"({"can_act": 1})", "can_surely_act", false);
     row("moved as a number", R"({"has_moved": 1})", "has_moved", false);
@@ -354,6 +355,12 @@ private slots:
     row("down to zero is ruined", R"({"is_destroyed": false, "current_health": 0.0})", "is_ruined", true);
     row("unknown health is not ruined", R"({"current_health": null})", "is_ruined", false);
     row("standing", R"({"current_health": 4})", "is_ruined", false);
+    row("no health, not destroyed", "{}", "is_ruined", false);
+    row("destroyed with health left", R"({"is_destroyed": true, "current_health": 5})", "is_ruined", true);
+    row("below zero is ruined", R"({"current_health": -2})", "is_ruined", true);
+    row("a real cut to zero is ruined", R"({"current_health": 0.6})", "is_ruined", true);
+    row("health as text is unknown", R"({"current_health": "0"})", "is_ruined", false);
+    row("destroyed as text is not true", R"({"is_destroyed": "true", "current_health": 4})", "is_ruined", false);
     row("shield missing", "{}", "is_shielded", false);
     row("shield of the wrong type", R"({"shielded_by": "blue-7"})", "is_shielded", false);
     row("shield empty", R"({"shielded_by": []})", "is_shielded", false);
