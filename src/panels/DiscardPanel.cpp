@@ -12,6 +12,7 @@
 #include "panels/PlayerBanner.h"
 #include "panels/SheetButtons.h"
 #include "state/CardCatalog.h"
+#include "state/CardCountView.h"
 #include "state/MatchStateView.h"
 #include "state/Team.h"
 
@@ -79,7 +80,7 @@ Control* DiscardPanel::column(const QVariantMap& counts, const QString& team) {
   QStringList lost_types;
   qint64 total = 0;
   for (const QString& type : CardCatalog::ORDER) {
-    const qint64 lost = Rec::whole_part(Rec::map(mine.value(type)).value(QStringLiteral("lost")));
+    const qint64 lost = CardCountView(mine.value(type)).lost();
     if (lost <= 0) continue;
     lost_types << type;
     total += lost;
@@ -108,7 +109,7 @@ Control* DiscardPanel::column(const QVariantMap& counts, const QString& team) {
     return box;
   }
   for (const QString& type : lost_types) {
-    const QVariantMap entry = Rec::map(mine.value(type));
+    const CardCountView entry(mine.value(type));
     auto* row = new DiscardRow(team, type, box);
     row->set_separation(10);
     QPixmap art = TinySwordsPack::card_texture(team, type).pixmap();
@@ -125,12 +126,10 @@ Control* DiscardPanel::column(const QVariantMap& counts, const QString& team) {
                                UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD), NAME_FONT, UiTokens::PARCHMENT_INK);
     label->set_h_size_flags(SIZE_EXPAND_FILL);
     row->add_child(label);
-    row->add_child(PanelText::sheet_label(
-        QStringLiteral("Count"), QStringLiteral("\u00d7%1").arg(Rec::whole_part(entry.value(QStringLiteral("lost")))),
-        bold, COUNT_FONT, UiTokens::PARCHMENT_RED));
+    row->add_child(PanelText::sheet_label(QStringLiteral("Count"), QStringLiteral("\u00d7%1").arg(entry.lost()), bold,
+                                          COUNT_FONT, UiTokens::PARCHMENT_RED));
     Label* left =
-        PanelText::sheet_label(QStringLiteral("Left"),
-                               QStringLiteral("%1 left").arg(Rec::whole_part(entry.value(QStringLiteral("remaining")))),
+        PanelText::sheet_label(QStringLiteral("Left"), QStringLiteral("%1 left").arg(entry.remaining()),
                                UiTokens::body_font(UiTokens::FONT_BODY), CAPTION_FONT, UiTokens::PARCHMENT_CAPTION);
     left->set_custom_minimum_size({60, 0});
     left->set_horizontal_alignment(Label::ALIGN_RIGHT);

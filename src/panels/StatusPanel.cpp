@@ -16,6 +16,7 @@
 #include "foundation/uikit/UiTokens.h"
 #include "panels/PlayerBanner.h"
 #include "state/CardCatalog.h"
+#include "state/CardCountView.h"
 #include "state/GameStateFixture.h"
 #include "state/MatchKeys.h"
 #include "state/MatchStateView.h"
@@ -304,10 +305,9 @@ HBoxContainer* StatusPanel::lost_row(const QVariantMap& state, const QString& te
   };
   QList<Lost> lost;
   for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
-    const QVariantMap entry = Rec::map(it.value());
-    if (Rec::whole_part(entry.value(QStringLiteral("lost"))) <= 0) continue;
-    lost << Lost{it.key(), Rec::whole_part(entry.value(QStringLiteral("lost_round"))) > 0,
-                 int(CardCatalog::ORDER.indexOf(it.key()))};
+    const CardCountView entry(it.value());
+    if (entry.lost() <= 0) continue;
+    lost << Lost{it.key(), entry.lost_round() > 0, int(CardCatalog::ORDER.indexOf(it.key()))};
   }
   std::stable_sort(lost.begin(), lost.end(), [](const Lost& a, const Lost& b) {
     if (a.this_round != b.this_round) return a.this_round;
@@ -339,9 +339,8 @@ HBoxContainer* StatusPanel::lost_row(const QVariantMap& state, const QString& te
 }
 
 PanelContainer* StatusPanel::chip(const QString& team, const QString& type, const QVariantMap& counts) {
-  const qint64 lost = Rec::whole_part(counts.value(QStringLiteral("lost")));
-  const qint64 round = Rec::whole_part(counts.value(QStringLiteral("lost_round")));
-  const qint64 left = Rec::whole_part(counts.value(QStringLiteral("remaining")));
+  const CardCountView count(counts);
+  const qint64 lost = count.lost(), round = count.lost_round(), left = count.remaining();
   auto* chip = new PanelContainer();
   chip->setObjectName(CardCatalog::display_name(type));
   chip->setProperty("card_type", type);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/Rec.h"
+#include "state/CardCountView.h"
 #include "state/CardView.h"
 #include "state/CellView.h"
 #include "state/HighlightView.h"
@@ -523,6 +524,26 @@ private slots:
     static const Readers<CellView> readers = {
         {"lane", [](const CellView& v) { return of(v.lane()); }},
         {"column", [](const CellView& v) { return of(v.column()); }},
+    };
+    check(readers);
+  }
+
+  void card_count_data() {
+    columns();
+    row("lost missing", "{}", "lost", whole(0));
+    row("lost as text", R"({"lost": "2"})", "lost", whole(0));
+    row("lost as whole real", R"({"lost": 2.0})", "lost", whole(2));
+    row("lost null", R"({"lost": null})", "lost", whole(0));
+    row("lost this round missing", "{}", "lost_round", whole(0));
+    row("lost this round", R"({"lost_round": 1})", "lost_round", whole(1));
+    row("left as whole real", R"({"remaining": 3.0})", "remaining", whole(3));
+    row("left null", R"({"remaining": null})", "remaining", whole(0));
+  }
+  void card_count() {
+    static const Readers<CardCountView> readers = {
+        {"lost", [](const CardCountView& v) { return of(v.lost()); }},
+        {"lost_round", [](const CardCountView& v) { return of(v.lost_round()); }},
+        {"remaining", [](const CardCountView& v) { return of(v.remaining()); }},
     };
     check(readers);
   }
