@@ -11,6 +11,7 @@
 #include "board/FireFx.h"
 #include "board/FreeControl.h"
 #include "core/Timer.h"
+#include "state/Team.h"
 
 namespace {
 const QString CASTLE = QStringLiteral("castle");
@@ -121,7 +122,7 @@ double BlastChain::blast_seconds_of(int sheet) {
 }
 
 double BlastChain::blast_seconds(int which) {
-  const QList<Link> links = chain(which == CASTLE_CHAIN ? CASTLE : TOWER, QStringLiteral("blue"));
+  const QList<Link> links = chain(which == CASTLE_CHAIN ? CASTLE : TOWER, Team::BLUE);
   if (links.isEmpty()) return 0.0;
   double s = 0;
   for (int i = 0; i + 1 < links.size(); ++i) s += chain_step_seconds(links[i].sheet);
@@ -129,7 +130,7 @@ double BlastChain::blast_seconds(int which) {
 }
 
 double BlastChain::chain_peak_seconds(int which) {
-  const QList<Link> links = chain(which == CASTLE_CHAIN ? CASTLE : TOWER, QStringLiteral("blue"));
+  const QList<Link> links = chain(which == CASTLE_CHAIN ? CASTLE : TOWER, Team::BLUE);
   if (links.isEmpty()) return 0.0;
   double s = 0;
   for (int i = 0; i + 1 < links.size(); ++i) s += chain_step_seconds(links[i].sheet);

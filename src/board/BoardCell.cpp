@@ -18,6 +18,7 @@
 #include "state/GameStateFixture.h"
 #include "state/MatchKeys.h"
 #include "state/MatchStateView.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -237,9 +238,9 @@ void BoardCell::paint_territory(const QVariantMap& state) {
   QColor wash = WASH_NONE;
   if (!is_castle_cell()) {
     const QString owner = MatchStateView(state).territory(key());
-    if (owner == MatchRecordView::BLUE)
+    if (owner == Team::BLUE)
       wash = WASH_BLUE;
-    else if (owner == MatchRecordView::RED)
+    else if (owner == Team::RED)
       wash = WASH_RED;
     else if (owner == MatchStateView::CONTESTED)
       wash = WASH_CONTESTED;

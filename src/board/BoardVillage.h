@@ -49,8 +49,6 @@ public:
   // top of its anchor row plus at.y.
   static QPointF base(const Piece& piece);
   static bool is_ruined(const Piece& piece, const QVariantMap& state);
-  // That side's castle health: -1 when the state tells none, 0 when ruined.
-  static int castle_health(const QVariantMap& state, const QString& side);
   // Where that side's castle gate stands, from which collapses spread.
   static QPointF gate(const QString& side);
   // Ids in collapse order: nearest to their castle's gate first.

@@ -4,28 +4,20 @@
 
 #include "core/Rec.h"
 #include "state/CardCatalog.h"
+#include "state/StructureView.h"
+#include "state/Team.h"
 
 namespace {
 
 const QString CASTLE = QStringLiteral("castle");
 const QString TOWER = QStringLiteral("tower");
 
-// A number from the record cut to its integer part; false when the key is
-// missing, null or not a number.
-bool whole_of(const QVariantMap& record, const QString& key, qint64* out) {
-  const QVariant v = record.value(key);
-  if (!Rec::is_number(v)) return false;
-  *out = qint64(std::trunc(Rec::real(v)));
-  return true;
-}
-
 }  // namespace
 
 const QHash<QString, QHash<QString, QString>>& DuneholmeArt::STRUCTURES() {
   static const QHash<QString, QHash<QString, QString>> table = [] {
     QHash<QString, QHash<QString, QString>> t;
-    for (const char* team : {"blue", "red"}) {
-      const QString tm = QLatin1String(team);
+    for (const QString& tm : {Team::BLUE, Team::RED}) {
       auto path = [&](const char* type, const char* suffix) {
         return QStringLiteral(":/assets/duneholme/structures/%1_%2%3.png")
             .arg(QLatin1String(type), tm, QLatin1String(suffix));
@@ -43,13 +35,13 @@ const QHash<QString, QHash<QString, QString>>& DuneholmeArt::STRUCTURES() {
 
 const QHash<QString, QHash<QString, QPointF>>& DuneholmeArt::STRUCTURE_FOOT() {
   static const QHash<QString, QHash<QString, QPointF>> table = {
-      {QStringLiteral("blue"),
+      {Team::BLUE,
        {{CASTLE, {112.5, 138.5}},
         {QStringLiteral("castle_ruin"), {90.0, 117.0}},
         {TOWER, {44.0, 129.0}},
         {QStringLiteral("tower_ruin"), {56.0, 136.0}},
         {QStringLiteral("tower_broken"), {56.0, 136.0}}}},
-      {QStringLiteral("red"),
+      {Team::RED,
        {{CASTLE, {112.5, 138.5}},
         {QStringLiteral("castle_ruin"), {90.0, 105.0}},
         {TOWER, {44.0, 129.0}},
@@ -95,20 +87,14 @@ const QHash<QString, QList<QPointF>>& DuneholmeArt::CHAIN_POINTS() {
 
 const QHash<QString, QHash<QString, QPointF>>& DuneholmeArt::RUIN_FIRE_POINTS() {
   static const QHash<QString, QHash<QString, QPointF>> table = {
-      {QStringLiteral("blue"), {{TOWER, {74.0, 76.0}}, {CASTLE, {66.0, 52.0}}}},
-      {QStringLiteral("red"), {{TOWER, {74.0, 76.0}}, {CASTLE, {70.0, 48.0}}}},
+      {Team::BLUE, {{TOWER, {74.0, 76.0}}, {CASTLE, {66.0, 52.0}}}},
+      {Team::RED, {{TOWER, {74.0, 76.0}}, {CASTLE, {70.0, 48.0}}}},
   };
   return table;
 }
 
 QString DuneholmeArt::art_key(const QString& type, const QString& stage) {
   return stage == STANDING ? type : type + '_' + stage;
-}
-
-bool DuneholmeArt::is_ruined(const QVariantMap& structure) {
-  if (Rec::truth(structure, QStringLiteral("is_destroyed"))) return true;
-  qint64 current = 0;
-  return whole_of(structure, QStringLiteral("current_health"), &current) && current <= 0;
 }
 
 AtlasTexture DuneholmeArt::structure_texture(const QString& team, const QString& type, bool ruined) {
@@ -148,9 +134,9 @@ QPointF DuneholmeArt::stage_foot(const QString& team, const QString& type, const
 }
 
 AtlasTexture DuneholmeArt::structure_art(const QVariantMap& structure) {
-  const QString team = Rec::text(structure, QStringLiteral("team"));
-  const QString type = Rec::text(structure, QStringLiteral("structure_type"));
-  const AtlasTexture drawn = structure_texture(team, type, is_ruined(structure));
+  const StructureView view(structure);
+  const QString type = view.structure_type();
+  const AtlasTexture drawn = structure_texture(view.team(), type, view.is_ruined());
   if (!drawn.is_null()) return drawn;
   const QString fallback = CardCatalog::STRUCTURE_ART().value(type);
   return fallback.isEmpty() ? AtlasTexture() : AtlasTexture::whole(fallback);
@@ -159,12 +145,10 @@ AtlasTexture DuneholmeArt::structure_art(const QVariantMap& structure) {
 double DuneholmeArt::fire_scale(const QString& type) { return FIRE_SCALE().value(type, 1.0); }
 
 QStringList DuneholmeArt::fire_slots(const QVariantMap& structure) {
-  const QString type = Rec::text(structure, QStringLiteral("structure_type"));
-  qint64 current = 0, maximum = 0;
-  if (is_ruined(structure) || !FIRE_POINTS().contains(type) ||
-      !whole_of(structure, QStringLiteral("current_health"), &current) ||
-      !whole_of(structure, QStringLiteral("max_health"), &maximum) || maximum <= 0)
-    return {};
+  const StructureView view(structure);
+  const std::optional<qint64> health = view.current_health(), full = view.max_health();
+  if (view.is_ruined() || !FIRE_POINTS().contains(view.structure_type()) || !health || !full || *full <= 0) return {};
+  const qint64 current = *health, maximum = *full;
   QStringList wanted;
   if (3 * current < 2 * maximum) wanted << TOP;
   if (3 * current < maximum) wanted << LOW;
@@ -176,7 +160,7 @@ int DuneholmeArt::fire_size(const QString& type, const QString& slot) {
 }
 
 QPointF DuneholmeArt::mirrored(const QString& team, const QString& type, const QPointF& point) {
-  if (team != QLatin1String("red")) return point;
+  if (team != Team::RED) return point;
   const AtlasTexture standing = structure_texture(team, type, false);
   if (standing.is_null()) return point;
   return {standing.width() - point.x(), point.y()};

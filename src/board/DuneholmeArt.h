@@ -43,7 +43,6 @@ public:
   static const QHash<QString, QList<QPointF>>& CHAIN_POINTS();
   static const QHash<QString, QHash<QString, QPointF>>& RUIN_FIRE_POINTS();
 
-  static bool is_ruined(const QVariantMap& structure);
   static AtlasTexture structure_texture(const QString& team, const QString& type, bool ruined = false);
   static QPointF structure_foot(const QString& team, const QString& type, bool ruined = false);
   static double structure_scale(const QString& type, const QString& stage = STANDING);

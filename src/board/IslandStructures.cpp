@@ -11,15 +11,13 @@
 #include "board/IslandGeometry.h"
 #include "board/LifeDial.h"
 #include "board/ShieldBadge.h"
-#include "core/Rec.h"
 #include "core/Timer.h"
 #include "engine/TextureRect.h"
 #include "foundation/uikit/UiTokens.h"
+#include "state/MatchStateView.h"
 #include "state/StructureView.h"
 
 namespace {
-
-const QString CASTLE = QStringLiteral("castle");
 
 QPointF floored(const QPointF& p) { return {std::floor(p.x()), std::floor(p.y())}; }
 
@@ -48,16 +46,16 @@ Control* IslandStructures::_build_fx_layer(Control* structures) {
 }
 
 QVariantMap IslandStructures::record(const QString& key) const {
-  return Rec::map(Rec::map(_state, QStringLiteral("structures")), key);
+  return MatchStateView(_state).structure(key).record();
 }
 
 // ---- Placing ------------------------------------------------------------------------
 
 QPointF IslandStructures::_structure_ground(const QVariantMap& structure) {
   const StructureView s(structure);
-  const int lane = int(Rec::whole_part(structure.value(QStringLiteral("lane")), 0));
-  const QRectF cell = IslandGeometry::_cell_rect(lane, s.column());
-  if (s.structure_type() != CASTLE) return {cell.center().x(), cell.bottom() - IslandGeometry::TOWER_LIFT};
+  const QRectF cell = IslandGeometry::_cell_rect(int(s.lane()), s.column());
+  if (s.structure_type() != StructureView::CASTLE)
+    return {cell.center().x(), cell.bottom() - IslandGeometry::TOWER_LIFT};
   double x = cell.center().x();
   const AtlasTexture standing = DuneholmeArt::structure_texture(s.team(), s.structure_type(), false);
   const double wide = standing.width() * DuneholmeArt::structure_scale(s.structure_type());
@@ -127,16 +125,18 @@ void IslandStructures::_paint_structures() {
   for (const QPointer<Control>& h : _holders) free_control(h);
   _holders.clear();
   StructureFires::Wants wanted;
-  const QVariant all = _state.value(QStringLiteral("structures"));
-  const QVariantMap structures = Rec::is_map(all) ? all.toMap() : QVariantMap();
-  const int round = int(Rec::whole_part(_state.value(QStringLiteral("round_number")), 0));
+  const MatchStateView match(_state);
+  const int round = int(match.round_number());
+  const QMap<QString, StructureView> structures = match.structures();
   for (auto it = structures.cbegin(); it != structures.cend(); ++it) {
-    if (!Rec::is_map(*it)) continue;
     const QString key = it.key();
-    const QVariantMap s = it->toMap();
-    const StructureView view(s);
+    const StructureView& view = *it;
+    const QVariantMap s = view.record();
+    // A structure without a lane stands on no cell: it is drawn nowhere, as
+    // every other reader of the match state finds it nowhere.
+    if (view.lane() < 0) continue;
     const QString team = view.team(), type = view.structure_type();
-    const bool falling = _track_fall(key, DuneholmeArt::is_ruined(s));
+    const bool falling = _track_fall(key, view.is_ruined());
     const bool shown = ruin_shown(key);
     const QString stage = shown ? DuneholmeArt::RUIN : _structure_stage.value(key, DuneholmeArt::STANDING);
     const AtlasTexture image = DuneholmeArt::stage_texture(team, type, stage);
@@ -183,14 +183,14 @@ double IslandStructures::settle_structures(bool animate, double after) {
     return 0.0;
   }
   auto is_castle = [this](const QString& key) {
-    return Rec::text(record(key), QStringLiteral("structure_type")) == CASTLE;
+    return StructureView(record(key)).structure_type() == StructureView::CASTLE;
   };
   std::sort(taken.begin(), taken.end(), [&](const QString& a, const QString& b) {
     const bool ca = is_castle(a), cb = is_castle(b);
     return ca != cb ? cb : a < b;
   });
   const double slow = UiTokens::anim_scale();
-  const int round = int(Rec::whole_part(_state.value(QStringLiteral("round_number")), 0));
+  const int round = int(MatchStateView(_state).round_number());
   double start = after >= 0 ? after : FALL_DELAY;
   double end = 0;
   for (const QString& key : taken) {
@@ -238,8 +238,8 @@ void IslandStructures::_blast_structure(const QString& key, double slow) {
   if (!_structure_ruined.value(key, false) || ruin_shown(key)) return;
   Control* h = holder(key);
   const QVariantMap s = record(key);
-  const QString team = Rec::text(s, QStringLiteral("team"));
-  const QString type = Rec::text(s, QStringLiteral("structure_type"));
+  const StructureView view(s);
+  const QString team = view.team(), type = view.structure_type();
   if (!h || BlastChain::chain(type, team).isEmpty()) {
     _fall_structure_now(key);
     return;
@@ -304,9 +304,8 @@ QString IslandStructures::structure_key_at_point(const QPointF& screen_point, in
   if (lane >= 0) {
     for (Control* h : holders()) {
       const QString key = h->property("structure_key").toString();
-      const QVariantMap s = record(key);
-      if (Rec::whole_part(s.value(QStringLiteral("lane")), 0) == lane && StructureView(s).column() == column)
-        return key;
+      const StructureView s(record(key));
+      if (s.lane() == lane && s.column() == column) return key;
     }
   }
   for (Control* h : holders())

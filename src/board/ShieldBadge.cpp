@@ -1,4 +1,5 @@
 #include "board/ShieldBadge.h"
+#include "state/Team.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -24,7 +25,7 @@ void ShieldBadge::set_team(const QString& team) {
   update();
 }
 
-QColor ShieldBadge::fill_color() const { return _team == QLatin1String("red") ? RED : BLUE; }
+QColor ShieldBadge::fill_color() const { return _team == Team::RED ? RED : BLUE; }
 
 void ShieldBadge::draw(QPainter* painter) {
   const qreal w = size().width(), h = size().height();

@@ -3,20 +3,12 @@
 #include "engine/ResourceCache.h"
 #include "engine/StableHash.h"
 #include "state/CardCatalog.h"
-
-namespace {
-
-const QString BLUE = QStringLiteral("blue");
-const QString RED = QStringLiteral("red");
-
-bool is_team(const QString& team) { return team == BLUE || team == RED; }
-
-}  // namespace
+#include "state/Team.h"
 
 const QHash<QString, QString>& TinySwordsPack::UNIT_SHEETS() {
   static const QHash<QString, QString> table = [] {
     QHash<QString, QString> t;
-    for (const QString& team : {BLUE, RED})
+    for (const QString& team : {Team::BLUE, Team::RED})
       for (const char* sheet : {"warrior", "lancer", "archer"}) {
         const QString key = team + '_' + QLatin1String(sheet);
         t.insert(key, QStringLiteral(":/assets/tiny-swords/units/%1_idle.png").arg(key));
@@ -82,7 +74,7 @@ const QHash<QString, TinySwordsPack::TeamFeet>& TinySwordsPack::FEET() {
 }
 
 QString TinySwordsPack::_by_team(const TeamPair& pair, const QString& team) {
-  return team == RED ? pair.red : pair.blue;
+  return team == Team::RED ? pair.red : pair.blue;
 }
 
 AtlasTexture TinySwordsPack::_atlas(const QString& sheet, const QRect& region) {
@@ -94,7 +86,7 @@ AtlasTexture TinySwordsPack::unit_texture(const QString& team, const QString& ca
   const auto own = DUNEHOLME_UNITS().constFind(card_type);
   if (own != DUNEHOLME_UNITS().constEnd()) return AtlasTexture::whole(_by_team(*own, team));
   const auto pack = UNITS().constFind(card_type);
-  if (pack == UNITS().constEnd() || !is_team(team)) return {};
+  if (pack == UNITS().constEnd() || !Team::is_team(team)) return {};
   return _atlas(UNIT_SHEETS().value(team + '_' + pack->sheet), pack->region);
 }
 
@@ -102,7 +94,7 @@ AtlasTexture TinySwordsPack::card_texture(const QString& team, const QString& ca
   const auto own = DUNEHOLME_AVATARS().constFind(card_type);
   if (own != DUNEHOLME_AVATARS().constEnd()) return _atlas(_by_team(*own, team), AVATAR_REGION);
   const auto pack = UNITS().constFind(card_type);
-  if (pack == UNITS().constEnd() || !is_team(team)) return {};
+  if (pack == UNITS().constEnd() || !Team::is_team(team)) return {};
   return _atlas(AVATARS().value(team + '_' + pack->sheet), AVATAR_REGION);
 }
 
@@ -131,14 +123,14 @@ QPointF TinySwordsPack::foot_point(const QString& team, const QString& card_type
                                    const QPointF& region) {
   if (card_type.isEmpty() || card_type == QLatin1String("shade")) return SHADE_FEET.value(shade_index(card_id));
   const auto own = FEET().constFind(card_type);
-  if (own != FEET().constEnd()) return team == RED ? own->red : own->blue;
+  if (own != FEET().constEnd()) return team == Team::RED ? own->red : own->blue;
   const auto pack = UNITS().constFind(card_type);
   if (pack != UNITS().constEnd()) return pack->foot;
   return {region.x() / 2.0, region.y()};
 }
 
 AtlasTexture TinySwordsPack::base_texture(const QString& team, const QString& card_type) {
-  if (!is_team(team)) return {};
+  if (!Team::is_team(team)) return {};
   const bool large = LARGE_BASE_TYPES.contains(card_type);
   return AtlasTexture::whole(_by_team(large ? BASES_LARGE : BASES, team));
 }

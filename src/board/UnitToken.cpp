@@ -16,6 +16,8 @@
 #include "engine/TextureRect.h"
 #include "foundation/uikit/LongPress.h"
 #include "foundation/uikit/UiTokens.h"
+#include "state/CardView.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -113,7 +115,7 @@ void UnitToken::bind_card(const QVariantMap& card) {
   const QString id = text_of(card, QStringLiteral("id"));
   _payload = {{QStringLiteral("kind"), CARD}, {QStringLiteral("card_id"), id}, {QStringLiteral("team"), _team}};
 
-  _spent = UiTokens::is_spent(card);
+  _spent = CardView(card).is_spent();
   _defending = exactly_true(card, QStringLiteral("defensive_stance"));
   _shield->set_team(_team);
   _shield->set_visible(_defending);
@@ -150,7 +152,7 @@ void UnitToken::show_figure(const AtlasTexture& art, const QString& type) {
   _foot = TinySwordsPack::foot_point(_team, type, id, QPointF(art.width(), art.height()));
   _art = art.pixmap();
   // Red units face left, toward the blue castle.
-  _sprite->set_flip_h(_team == QLatin1String("red"));
+  _sprite->set_flip_h(_team == Team::RED);
   _base_art = show_bases ? TinySwordsPack::base_texture(_team, type) : AtlasTexture();
   _base->set_texture(_base_art.pixmap());
   _base->set_visible(!_base_art.is_null());
@@ -166,7 +168,7 @@ QPixmap UnitToken::spent_look(const QPixmap& art) { return UiTokens::spent_mater
 void UnitToken::apply_spent_look() { _sprite->set_texture(_spent ? spent_look(_art) : _art); }
 
 QColor UnitToken::shadow_color(const QString& team, bool selected) {
-  QColor c = selected ? SELECTED : team.isEmpty() ? HIDDEN : team == QLatin1String("blue") ? BLUE : RED;
+  QColor c = selected ? SELECTED : team.isEmpty() ? HIDDEN : team == Team::BLUE ? BLUE : RED;
   c.setAlphaF(selected ? 0.8f : float(SHADOW_ALPHA));
   return c;
 }
@@ -276,7 +278,7 @@ void UnitToken::layout() {
   _pip->set_position({stand.x() - sw / 2, top_left.y()});
   _pip->set_size({sw, 16});
 
-  const bool red = _team == QLatin1String("red");
+  const bool red = _team == Team::RED;
   const double shield_w = _shield->size_value().width();
   _shield->set_position(top_left + QPointF(red ? sw * 0.22 - shield_w : sw * 0.78, sh * 0.3));
   const double engaged_w = _engaged_badge->size_value().width();

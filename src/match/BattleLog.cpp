@@ -18,6 +18,7 @@
 #include "panels/StatusPanel.h"
 #include "state/LogEntryView.h"
 #include "state/MatchKeys.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -152,8 +153,8 @@ QString BattleLog::sentence_of(const QVariant& entry) {
 
 QColor BattleLog::team_color_of(const QVariant& entry) {
   const QString team = Rec::is_map(entry) ? Rec::text(entry.toMap().value(MatchKeys::TEAM)) : QString();
-  if (team == UiTokens::TEAM_BLUE) return UiTokens::BLUE;
-  if (team == UiTokens::TEAM_RED) return UiTokens::RED;
+  if (team == Team::BLUE) return UiTokens::BLUE;
+  if (team == Team::RED) return UiTokens::RED;
   return UiTokens::TEXT_MUTE;
 }
 

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include "engine/Panel.h"
+#include "state/Team.h"
 
 class Button;
 class Control;
@@ -53,7 +54,7 @@ public:
 
   explicit BattleLog(QGraphicsItem* parent = nullptr);
 
-  void bind_state(const QVariantMap& state, const QString& viewer = QStringLiteral("blue"));
+  void bind_state(const QVariantMap& state, const QString& viewer = Team::BLUE);
 
   void open_full();
   void close_full();
@@ -108,7 +109,7 @@ private:
   static void style_link(Button* link);
 
   QVariantList _entries;
-  QString _viewer = QStringLiteral("blue");
+  QString _viewer = Team::BLUE;
   QVariantMap _state;
   bool _follow_end = true;
   double _held_scroll = 0;

@@ -18,6 +18,7 @@
 #include "foundation/uikit/LongPress.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/StackInspector.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -172,8 +173,8 @@ QString CrowdTile::stat_text() const {
 
 void CrowdTile::paint_portrait() {
   StyleBox box =
-      StyleBox::flat(_item.team == UiTokens::TEAM_RED ? UiTokens::BG_ART_RED : UiTokens::BG_ART, UiTokens::RADIUS_CHIP);
-  QColor edge = _item.team == UiTokens::TEAM_RED ? UiTokens::RED_DEEP : UiTokens::LINE_CARD;
+      StyleBox::flat(_item.team == Team::RED ? UiTokens::BG_ART_RED : UiTokens::BG_ART, UiTokens::RADIUS_CHIP);
+  QColor edge = _item.team == Team::RED ? UiTokens::RED_DEEP : UiTokens::LINE_CARD;
   if (_selected) {
     edge = UiTokens::GOLD;
     QColor glow = UiTokens::GOLD;

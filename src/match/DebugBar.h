@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include "engine/PanelContainer.h"
+#include "state/Team.h"
 
 class Button;
 class CheckButton;
@@ -26,7 +27,7 @@ class DebugBar : public PanelContainer {
 public:
   static constexpr int FILL_COUNT = 10;
   static inline const QVariantMap TEST_CONTEXT = {{QStringLiteral("game_id"), QStringLiteral("g_debugbar")},
-                                                  {QStringLiteral("team"), QStringLiteral("blue")},
+                                                  {QStringLiteral("team"), Team::BLUE},
                                                   {QStringLiteral("state_version"), 1}};
   static inline const QString TEST_ERROR_EVENT = QStringLiteral("test_error");
   static inline const QString NO_SELECTION = QStringLiteral("No card selected");

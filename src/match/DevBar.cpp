@@ -3,6 +3,7 @@
 #include "match/DebugBar.h"
 #include "match/Main.h"
 #include "net/GameClient.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void DevBar::on_fill(int lane, const QString& column, int count) {
     return;
   }
   if (LocalGameState* store = _screen->offline_store())
-    store->fill_cell(lane, column, count, QStringLiteral("blue"), QStringLiteral("militia"));
+    store->fill_cell(lane, column, count, Team::BLUE, QStringLiteral("militia"));
 }
 
 void DevBar::on_reset() {

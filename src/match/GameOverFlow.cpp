@@ -11,6 +11,7 @@
 #include "match/PhaseHost.h"
 #include "match/PhaseRibbons.h"
 #include "panels/GameOverPanel.h"
+#include "state/Team.h"
 
 namespace {
 const Log::Named& game_log() {
@@ -107,7 +108,7 @@ QString GameOverFlow::opponent_name() const {
     const QString name = Rec::text(seat, QStringLiteral("username"));
     if (Rec::text_form(seat.value(QStringLiteral("player_id"))) != me && !name.isEmpty()) return name;
   }
-  return _host->viewer_team() == QLatin1String("blue") ? QStringLiteral("Red") : QStringLiteral("Blue");
+  return _host->viewer_team() == Team::BLUE ? QStringLiteral("Red") : QStringLiteral("Blue");
 }
 
 void GameOverFlow::sync_rematch() {

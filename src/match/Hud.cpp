@@ -25,6 +25,7 @@
 #include "panels/GameOverPanel.h"
 #include "panels/PlayerBanner.h"
 #include "state/MatchStateView.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ Label* label(const QString& name, Control* parent, const QString& face, int base
   return l;
 }
 
-QString other_team(const QString& team) {
-  return team == UiTokens::TEAM_BLUE ? UiTokens::TEAM_RED : UiTokens::TEAM_BLUE;
-}
+QString other_team(const QString& team) { return team == Team::BLUE ? Team::RED : Team::BLUE; }
 
 QString capitalised(const QString& text) {
   QString out = text;
@@ -159,7 +158,7 @@ void Hud::enter_tree() {
     painter->fillRect(QRectF(0, 0, PLATE_EDGE, std::max(0.0, _plate->size().height() - PLATE_LINE)),
                       _plate->tinted(UiTokens::team_color(_painted, "dark")));
   });
-  paint_plate(UiTokens::TEAM_RED);
+  paint_plate(Team::RED);
 
   _timer = new TurnTimer();
   _timer->setObjectName(QStringLiteral("TurnTimer"));
@@ -244,7 +243,7 @@ void Hud::bind_phase_chip(const QString& phase) {
 
 void Hud::bind_turn(const QVariantMap& state, const QString& phase) {
   const TurnView view = turn_view(state, phase, _viewer);
-  const bool red = view.team == UiTokens::TEAM_RED;
+  const bool red = view.team == Team::RED;
   _turn_label->set_text(view.text);
   _turn_label->set_font_color(red ? UiTokens::RED_TEXT : UiTokens::BLUE_TEXT);
   _turn_dot->set_style(StyleBox::flat(red ? UiTokens::RED : UiTokens::BLUE, 6));

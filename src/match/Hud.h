@@ -8,6 +8,7 @@
 #include "engine/StyleBox.h"
 #include "foundation/uikit/AvatarFrame.h"
 #include "panels/PlayerBanner.h"
+#include "state/Team.h"
 
 class Control;
 class HBoxContainer;
@@ -118,7 +119,7 @@ private:
   void frame_step();
   bool on_air() const { return live || preview_live; }
 
-  QString _viewer = QStringLiteral("blue");
+  QString _viewer = Team::BLUE;
   QPointer<PlayerBanner> _banner;
   QPointer<AvatarFrame> _opponent_avatar;
   QString _painted;

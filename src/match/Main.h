@@ -12,6 +12,7 @@
 
 #include "engine/Control.h"
 #include "state/LocalGameState.h"
+#include "state/Team.h"
 
 class AvatarFrame;
 class BattleLog;
@@ -138,7 +139,7 @@ public:
   // The offline fixture loaded by the build.
   QString fixture_path = LocalGameState::PREPARATION_FIXTURE;
   // Whose side the viewer takes offline.
-  QString offline_viewer_team = QStringLiteral("blue");
+  QString offline_viewer_team = Team::BLUE;
   bool rematch_preview = false;
   // Values that win over the settings store for the screen's own setting reads.
   QVariantMap setting_overrides;

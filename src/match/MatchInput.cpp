@@ -29,6 +29,7 @@
 #include "panels/MatchCoach.h"
 #include "panels/PlayerBanner.h"
 #include "state/MatchStateView.h"
+#include "state/Team.h"
 
 MatchInput::MatchInput(Main* screen) : QObject(screen), _screen(screen), _warnings(std::make_unique<TimerWarnings>()) {}
 
@@ -307,8 +308,7 @@ QString MatchInput::opponent_name() const {
     const QString name = Rec::text(c->opponent(), NetKeys::USERNAME);
     if (!name.isEmpty()) return name;
   }
-  const QString other =
-      _screen->viewer_team() == QStringLiteral("red") ? QStringLiteral("blue") : QStringLiteral("red");
+  const QString other = Team::other(_screen->viewer_team());
   return PlayerBanner::name_of(_screen->bound_state(), other);
 }
 

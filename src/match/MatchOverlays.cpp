@@ -12,6 +12,7 @@
 #include "panels/MenuPanel.h"
 #include "panels/PlayerBanner.h"
 #include "panels/ResignPanel.h"
+#include "state/Team.h"
 
 namespace {
 const Log::Named& game_log() {
@@ -23,7 +24,7 @@ const Log::Named& game_log() {
 MatchOverlays::MatchOverlays(PhaseHost* host, QObject* parent) : QObject(parent), _host(host) {}
 
 QString MatchOverlays::other_name() const {
-  const QString other = _host->viewer_team() == QLatin1String("red") ? QStringLiteral("blue") : QStringLiteral("red");
+  const QString other = Team::other(_host->viewer_team());
   return PlayerBanner::name_of(_host->shown_state(), other);
 }
 

@@ -9,9 +9,9 @@
 #include "state/LogEntryView.h"
 #include "state/MatchKeys.h"
 #include "state/MatchStateView.h"
+#include "state/Team.h"
 
 namespace {
-bool is_team(const QString& team) { return team == QLatin1String("blue") || team == QLatin1String("red"); }
 
 QString capitalised(const QString& team) { return team.isEmpty() ? team : team.left(1).toUpper() + team.mid(1); }
 
@@ -63,7 +63,7 @@ QString PhaseRibbons::battle_starter_line(const QVariantList& entries) {
     if (is_phase_entry(entry, BATTLE_BEGINS)) {
       line.clear();
       open = true;
-    } else if (open && entry.kind() == LogEntryView::KIND_PHASE && is_team(entry.team())) {
+    } else if (open && entry.kind() == LogEntryView::KIND_PHASE && Team::is_team(entry.team())) {
       line = entry.text();
     }
   }
@@ -143,11 +143,11 @@ void PhaseRibbons::consider(const QVariantMap& state) {
 void PhaseRibbons::push_turn_ribbon(const QVariantMap& state, const QString& line) {
   Notifications* layer = _host->layer();
   const QString acting = MatchStateView(state).current_turn();
-  if (!layer || !is_team(acting)) return;
+  if (!layer || !Team::is_team(acting)) return;
   const QString title =
       acting == _host->viewer_team() ? YOUR_TURN : THEIR_TURN.arg(PlayerBanner::name_of(state, acting));
   layer->clear(TAG_TURN);
-  const int id = layer->push_ribbon(title, {.color = acting == QLatin1String("red") ? Ribbon::RED : Ribbon::TEAL,
+  const int id = layer->push_ribbon(title, {.color = acting == Team::RED ? Ribbon::RED : Ribbon::TEAL,
                                             .height = Ribbon::HEIGHT_RIBBON,
                                             .dwell = Notifications::RIBBON_DWELL,
                                             .subline = line,
@@ -188,7 +188,7 @@ void PhaseRibbons::push_phase_ribbon(const QVariantMap& state, const QString& ph
     const QString side = side_line(state);
     if (!side.isEmpty()) {
       chip_line = side;
-      chip_color = _host->client_team() == QLatin1String("red") ? UiTokens::RED_TEXT : UiTokens::BLUE_TEXT;
+      chip_color = _host->client_team() == Team::RED ? UiTokens::RED_TEXT : UiTokens::BLUE_TEXT;
     }
   }
   layer->clear(TAG_PHASE);
@@ -207,7 +207,7 @@ QString PhaseRibbons::side_line(const QVariantMap& state) {
   const QString team = _host->client_team();
   const int serial = _host->join_serial();
   if (!_host->is_joined() || view.phase() != MatchStateView::PREPARATION || view.round_number() != 1 ||
-      !is_team(team) || serial == _side_line_serial)
+      !Team::is_team(team) || serial == _side_line_serial)
     return {};
   _side_line_serial = serial;
   return SIDE_LINE.arg(capitalised(team));

@@ -30,6 +30,7 @@
 #include "state/MatchKeys.h"
 #include "state/MatchStateView.h"
 #include "state/StructureView.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -231,11 +232,11 @@ CrowdTile::Item StackInspector::card_item(const QVariantMap& card, const QString
     item.art = TinySwordsPack::card_texture(team, type).pixmap();
     if (item.art.isNull()) item.art = UiTokens::texture(CardCatalog::CARD_ART().value(type));
   }
-  item.flip = team == UiTokens::TEAM_RED;
+  item.flip = team == Team::RED;
   item.base = TinySwordsPack::base_texture(team).pixmap();
   item.draggable = card_draggable(card, phase, viewer_team);
   if (!hidden && !bluff) item.dial = dial_entry(card, false);
-  item.spent = UiTokens::is_spent(card);
+  item.spent = CardView(card).is_spent();
   item.engaged = card.contains(MatchKeys::ENGAGED_BY) && !Rec::is_null(card.value(MatchKeys::ENGAGED_BY));
   item.watch = watch_state(card);
   if (stat_rows) item.stats = HoverCard::card_stat_slots(card);
@@ -254,7 +255,7 @@ CrowdTile::Item StackInspector::structure_item(const QVariantMap& structure, con
   item.team = view.team();
   item.art = DuneholmeArt::structure_art(structure).pixmap();
   item.destroyed = view.is_destroyed();
-  if (!DuneholmeArt::is_ruined(structure)) item.dial = dial_entry(structure, true);
+  if (!view.is_ruined()) item.dial = dial_entry(structure, true);
   if (stat_rows) item.stats = HoverCard::structure_stat_slots(structure);
   return item;
 }
@@ -299,7 +300,7 @@ void StackInspector::show_cell(int lane, const QString& column, const QVariantMa
 
   clear_tiles();
   QList<CrowdTile::Item> blue, red;
-  auto sort_in = [&](const CrowdTile::Item& item) { (item.team == UiTokens::TEAM_RED ? red : blue).append(item); };
+  auto sort_in = [&](const CrowdTile::Item& item) { (item.team == Team::RED ? red : blue).append(item); };
   if (!structure.isEmpty()) sort_in(structure_item(structure, structure_id, _stat_rows));
   for (const QVariant& card : cards)
     if (Rec::is_map(card)) sort_in(card_item(card.toMap(), phase, viewer_team, _stat_rows));
@@ -615,6 +616,4 @@ QString StackInspector::title_text() const { return _title->text(); }
 
 QString StackInspector::hint() const { return _hint->text(); }
 
-GridContainer* StackInspector::grid(const QString& team) const {
-  return team == UiTokens::TEAM_RED ? _red_row : _blue_row;
-}
+GridContainer* StackInspector::grid(const QString& team) const { return team == Team::RED ? _red_row : _blue_row; }

@@ -16,6 +16,7 @@
 #include "engine/Button.h"
 #include "foundation/uikit/UiTokens.h"
 #include "state/MatchStateView.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ void TurnTimer::bind_state(const QVariantMap& state, const QString& viewer_team)
     }
   }
   if (timer.kind() == TimerView::KIND_TURN)
-    _color = timer.team() == UiTokens::TEAM_RED ? UiTokens::RED : UiTokens::BLUE;
+    _color = timer.team() == Team::RED ? UiTokens::RED : UiTokens::BLUE;
   else
     _color = UiTokens::GOLD;
   set_tooltip_text(timer.kind() == TimerView::KIND_PREP ? QStringLiteral("Preparation timer")

@@ -13,6 +13,7 @@
 #include "panels/ResignPanel.h"
 #include "panels/SheetButtons.h"
 #include "state/CardCatalog.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -47,9 +48,7 @@ CardsTable::CardsTable(QGraphicsItem* parent) : VBoxContainer(parent) {
   set_separation(16);
 }
 
-void CardsTable::set_team(const QString& team) {
-  _team = team == UiTokens::TEAM_RED ? UiTokens::TEAM_RED : UiTokens::TEAM_BLUE;
-}
+void CardsTable::set_team(const QString& team) { _team = team == Team::RED ? Team::RED : Team::BLUE; }
 
 void CardsTable::entered_scene() {
   if (!_built) build();
@@ -70,7 +69,7 @@ void CardsTable::build() {
     if (i > 0) head->set_horizontal_alignment(Label::ALIGN_CENTER);
     _grid->add_child(head);
   }
-  const bool red = _team == UiTokens::TEAM_RED;
+  const bool red = _team == Team::RED;
   for (const QString& type : HandPanel::HAND_ORDER) {
     auto* name = new HBoxContainer(_grid);
     name->setObjectName(CardCatalog::display_name(type));

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/BoxContainer.h"
+#include "state/Team.h"
 
 class Button;
 class GridContainer;
@@ -62,7 +63,7 @@ protected:
 private:
   void build();
 
-  QString _team = QStringLiteral("blue");
+  QString _team = Team::BLUE;
   bool _built = false;
   GridContainer* _grid = nullptr;
 };

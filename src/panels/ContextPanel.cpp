@@ -10,6 +10,7 @@
 #include "panels/UnitsPanel.h"
 #include "state/GameStateFixture.h"
 #include "state/MatchKeys.h"
+#include "state/Team.h"
 
 static_assert(ContextPanel::ROOM == ContextPanel::ROW_HEIGHT - 2 * UiTokens::BORDER - PlayerBanner::HEIGHT);
 
@@ -116,7 +117,7 @@ Control* ContextPanel::shown_child() const {
 
 void ContextPanel::set_drop_highlight(bool on) {
   _highlight = on;
-  paint_frame(_paint_team.isEmpty() ? UiTokens::TEAM_BLUE : _paint_team);
+  paint_frame(_paint_team.isEmpty() ? Team::BLUE : _paint_team);
 }
 
 void ContextPanel::paint_frame(const QString& team) {

@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include "engine/PanelContainer.h"
+#include "state/Team.h"
 
 class HandPanel;
 class PlayerBanner;
@@ -79,6 +80,6 @@ private:
   UnitsPanel* _units = nullptr;
   UnitPanel* _unit = nullptr;
   TargetPanel* _targets = nullptr;
-  QString _paint_team = QStringLiteral("blue");
+  QString _paint_team = Team::BLUE;
   bool _highlight = false;
 };

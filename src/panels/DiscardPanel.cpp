@@ -12,7 +12,9 @@
 #include "panels/PlayerBanner.h"
 #include "panels/SheetButtons.h"
 #include "state/CardCatalog.h"
+#include "state/CardCountView.h"
 #include "state/MatchStateView.h"
+#include "state/Team.h"
 
 DiscardRow::DiscardRow(const QString& team, const QString& card_type, QGraphicsItem* parent)
     : HBoxContainer(parent), _team(team), _type(card_type) {
@@ -51,7 +53,7 @@ void DiscardPanel::build() {
 }
 
 void DiscardPanel::bind_state(const QVariantMap& state, const QString& viewer) {
-  _viewer = viewer == UiTokens::TEAM_RED ? UiTokens::TEAM_RED : UiTokens::TEAM_BLUE;
+  _viewer = viewer == Team::RED ? Team::RED : Team::BLUE;
   _state = state;
   if (_built) rebuild();
 }
@@ -59,7 +61,7 @@ void DiscardPanel::bind_state(const QVariantMap& state, const QString& viewer) {
 void DiscardPanel::rebuild() {
   for (Control* child : _columns->child_controls()) delete child;
   const QVariantMap counts = MatchStateView(_state).card_counts();
-  const QString other = _viewer == UiTokens::TEAM_BLUE ? UiTokens::TEAM_RED : UiTokens::TEAM_BLUE;
+  const QString other = _viewer == Team::BLUE ? Team::RED : Team::BLUE;
   _columns->add_child(column(counts, _viewer));
   _columns->add_child(column(counts, other));
   // A bind after the sheet was shown changes its height: the sheet follows.
@@ -67,7 +69,7 @@ void DiscardPanel::rebuild() {
 }
 
 Control* DiscardPanel::column(const QVariantMap& counts, const QString& team) {
-  const QColor ink = team == UiTokens::TEAM_RED ? UiTokens::PARCHMENT_RED : UiTokens::PARCHMENT_BLUE;
+  const QColor ink = team == Team::RED ? UiTokens::PARCHMENT_RED : UiTokens::PARCHMENT_BLUE;
   auto* box = new VBoxContainer();
   box->setObjectName(CardCatalog::display_name(team));
   box->set_separation(ROW_GAP);
@@ -77,8 +79,8 @@ Control* DiscardPanel::column(const QVariantMap& counts, const QString& team) {
   const QVariantMap mine = Rec::map(counts.value(team));
   QStringList lost_types;
   qint64 total = 0;
-  for (const QString& type : TYPE_ORDER) {
-    const qint64 lost = Rec::whole_part(Rec::map(mine.value(type)).value(QStringLiteral("lost")));
+  for (const QString& type : CardCatalog::ORDER) {
+    const qint64 lost = CardCountView(mine.value(type)).lost();
     if (lost <= 0) continue;
     lost_types << type;
     total += lost;
@@ -107,7 +109,7 @@ Control* DiscardPanel::column(const QVariantMap& counts, const QString& team) {
     return box;
   }
   for (const QString& type : lost_types) {
-    const QVariantMap entry = Rec::map(mine.value(type));
+    const CardCountView entry(mine.value(type));
     auto* row = new DiscardRow(team, type, box);
     row->set_separation(10);
     QPixmap art = TinySwordsPack::card_texture(team, type).pixmap();
@@ -124,12 +126,10 @@ Control* DiscardPanel::column(const QVariantMap& counts, const QString& team) {
                                UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD), NAME_FONT, UiTokens::PARCHMENT_INK);
     label->set_h_size_flags(SIZE_EXPAND_FILL);
     row->add_child(label);
-    row->add_child(PanelText::sheet_label(
-        QStringLiteral("Count"), QStringLiteral("\u00d7%1").arg(Rec::whole_part(entry.value(QStringLiteral("lost")))),
-        bold, COUNT_FONT, UiTokens::PARCHMENT_RED));
+    row->add_child(PanelText::sheet_label(QStringLiteral("Count"), QStringLiteral("\u00d7%1").arg(entry.lost()), bold,
+                                          COUNT_FONT, UiTokens::PARCHMENT_RED));
     Label* left =
-        PanelText::sheet_label(QStringLiteral("Left"),
-                               QStringLiteral("%1 left").arg(Rec::whole_part(entry.value(QStringLiteral("remaining")))),
+        PanelText::sheet_label(QStringLiteral("Left"), QStringLiteral("%1 left").arg(entry.remaining()),
                                UiTokens::body_font(UiTokens::FONT_BODY), CAPTION_FONT, UiTokens::PARCHMENT_CAPTION);
     left->set_custom_minimum_size({60, 0});
     left->set_horizontal_alignment(Label::ALIGN_RIGHT);

@@ -7,6 +7,7 @@
 
 #include "board/HoverSubject.h"
 #include "engine/BoxContainer.h"
+#include "state/Team.h"
 
 // A lost-card row of the discard pile; it stops the pointer so that the
 // hover card finds it, and offers its type as a hand card of its team.
@@ -46,9 +47,6 @@ public:
   static constexpr int NAME_FONT = 18;
   static constexpr int COUNT_FONT = 18;
   static constexpr int CAPTION_FONT = 15;
-  static inline const QStringList TYPE_ORDER = {QStringLiteral("knight"),  QStringLiteral("archer"),
-                                                QStringLiteral("mage"),    QStringLiteral("dragon"),
-                                                QStringLiteral("militia"), QStringLiteral("bluff")};
   static inline const QString NOTHING_LOST = QStringLiteral("Nothing lost");
 
   explicit DiscardPanel(QGraphicsItem* parent = nullptr);
@@ -70,7 +68,7 @@ private:
   Control* column(const QVariantMap& counts, const QString& team);
 
   bool _built = false;
-  QString _viewer = QStringLiteral("blue");
+  QString _viewer = Team::BLUE;
   QVariantMap _state;
   HBoxContainer* _columns = nullptr;
 };

@@ -19,14 +19,14 @@
 #include "foundation/uikit/UiTokens.h"
 #include "panels/SheetButtons.h"
 #include "state/GameStateFixture.h"
+#include "state/MatchStateView.h"
+#include "state/Team.h"
 
 namespace {
 
 const QString KIND = QStringLiteral("kind");
 const QString WAITING_PREFIX = QStringLiteral("Waiting for ");
 const QString WAITING_TEXT = QStringLiteral("Waiting for %1…");
-
-bool is_team(const QString& team) { return team == QLatin1String("blue") || team == QLatin1String("red"); }
 
 // The log entries that finished the match, in log order: the last win,
 // resign or abandon entry, and for a win the blows that led to it (counters
@@ -104,17 +104,17 @@ GameOverPanel::GameOverPanel(QGraphicsItem* parent) : VBoxContainer(parent) {
 // ---- Static operations -------------------------------------------------------------------
 
 QString GameOverPanel::outcome(const QVariantMap& state, const QString& viewer) {
-  const QString winner = Rec::text(state, QStringLiteral("winner"));
-  if (is_team(winner)) return winner == viewer ? QStringLiteral("victory") : QStringLiteral("defeat");
+  const QString winner = MatchStateView(state).winner();
+  if (Team::is_team(winner)) return winner == viewer ? QStringLiteral("victory") : QStringLiteral("defeat");
   return is_draw(state) ? QStringLiteral("draw") : QStringLiteral("neutral");
 }
 
 bool GameOverPanel::is_draw(const QVariantMap& state) {
-  if (is_team(Rec::text(state, QStringLiteral("winner")))) return false;
+  if (Team::is_team(MatchStateView(state).winner())) return false;
   const QList<QVariantMap> block = ending_block(state);
   if (block.isEmpty()) return false;
   const QVariantMap& last = block.last();
-  return Rec::text(last, KIND) == QLatin1String("win") && !is_team(Rec::text(last, QStringLiteral("team")));
+  return Rec::text(last, KIND) == QLatin1String("win") && !Team::is_team(Rec::text(last, QStringLiteral("team")));
 }
 
 Control* GameOverPanel::emblem_for(const QString& outcome, double factor) {
@@ -214,12 +214,9 @@ namespace {
 int count_towers(const QVariantMap& state, const QString& team, bool standing_only) {
   if (team.isEmpty()) return 0;
   int n = 0;
-  for (const QVariant& v : Rec::map(state, QStringLiteral("structures"))) {
-    if (!Rec::is_map(v)) continue;
-    const QVariantMap s = v.toMap();
-    if (Rec::text(s, QStringLiteral("team")) != team) continue;
-    if (Rec::text(s, QStringLiteral("structure_type")) != QLatin1String("tower")) continue;
-    if (standing_only && Rec::truth(s, QStringLiteral("is_destroyed"))) continue;
+  for (const StructureView& s : MatchStateView(state).structures()) {
+    if (s.team() != team || s.structure_type() != StructureView::TOWER) continue;
+    if (standing_only && s.is_destroyed()) continue;
     ++n;
   }
   return n;
@@ -456,7 +453,7 @@ void GameOverPanel::rebuild_content() {
   _lines->set_visible(!lines.isEmpty());
 
   _rounds_value->set_text(QString::number(rounds_of(_state)));
-  const QString team = is_team(_viewer) ? _viewer : QString();
+  const QString team = Team::is_team(_viewer) ? _viewer : QString();
   _towers_value->set_text(QStringLiteral("%1/%2").arg(towers_standing(_state, team)).arg(towers_total(_state, team)));
   QFont display = UiTokens::display_font(400);
   display.setPixelSize(UiTokens::font_px(VALUE_FONT));

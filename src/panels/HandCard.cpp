@@ -14,6 +14,7 @@
 #include "foundation/uikit/UiTokens.h"
 #include "panels/PanelText.h"
 #include "state/CardCatalog.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void HandCard::bind_known(const QString& team, const QString& card_type, int cou
   _look_team = team;
   _type = card_type;
   _payload = {{KIND, HAND}, {TEAM, team}, {CARD_TYPE, card_type}};
-  _well_fill = team == UiTokens::TEAM_RED ? UiTokens::BG_ART_RED : UiTokens::BG_ART;
+  _well_fill = team == Team::RED ? UiTokens::BG_ART_RED : UiTokens::BG_ART;
   _art->set_texture(TinySwordsPack::card_art(team, card_type));
   _art->set_flip_h(false);
   _cost->set_visible(true);

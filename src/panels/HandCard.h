@@ -6,6 +6,7 @@
 
 #include "board/HoverSubject.h"
 #include "engine/PanelContainer.h"
+#include "state/Team.h"
 
 class Label;
 class Panel;
@@ -37,7 +38,7 @@ public:
   explicit HandCard(QGraphicsItem* parent = nullptr);
 
   void bind_known(const QString& team, const QString& card_type, int count, int coins);
-  void bind_hidden(int count, const QString& look_team = QStringLiteral("blue"));
+  void bind_hidden(int count, const QString& look_team = Team::BLUE);
   void set_inert(bool on);
   void set_selected(bool on);
   // {"kind": "hidden"} for a face-down card, else {"kind": "hand", "team", "card_type"}.
@@ -83,7 +84,7 @@ private:
   Label* _count = nullptr;
 
   QString _team;
-  QString _look_team = QStringLiteral("blue");
+  QString _look_team = Team::BLUE;
   QString _type;
   QVariantMap _payload;
   QColor _well_fill;

@@ -8,6 +8,7 @@
 
 #include "board/BoardHosts.h"
 #include "engine/MarginContainer.h"
+#include "state/Team.h"
 
 class HBoxContainer;
 class HandCard;
@@ -38,7 +39,7 @@ public:
   explicit HandPanel(QGraphicsItem* parent = nullptr);
 
   // Whose hand is shown; set before each binding.
-  QString team = QStringLiteral("blue");
+  QString team = Team::BLUE;
   // Whether a placed unit may be dropped back on the hand.
   bool accept_returns = true;
 

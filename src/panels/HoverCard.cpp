@@ -28,6 +28,7 @@
 #include "state/GameStateFixture.h"
 #include "state/MatchKeys.h"
 #include "state/StructureView.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ QVariantMap HoverCard::resolve(Control* control, const QPointF& point) const {
     if (raw.value(KIND).toString() == QLatin1String("card")) {
       const QVariantMap card =
           GameStateFixture::card_by_id(state, Rec::text_form(raw.value(QStringLiteral("card_id"))));
-      if (UiTokens::is_spent(card)) name += SPENT_SUFFIX;
+      if (CardView(card).is_spent()) name += SPENT_SUFFIX;
     }
     out[CELL_NAME] = name;
     out[CELL_RECT] = cell->global_rect();
@@ -448,7 +449,7 @@ QVariantMap HoverCard::describe(const QVariantMap& raw, const QVariantMap& state
     return {{KIND, KIND_UNIT}, {KEY, QStringLiteral("card:") + id},
             {NAME, cap(type)}, {TEAM, team},
             {SUB, sub},        {SPENT, view.is_spent()},
-            {ART, art},        {FLIP, team == UiTokens::TEAM_RED && from_pack},
+            {ART, art},        {FLIP, team == Team::RED && from_pack},
             {COST, -1},        {STATS, slots_to_list(card_stat_slots(card))}};
   }
   if (kind == QLatin1String("structure")) {
@@ -491,7 +492,7 @@ QVariantMap HoverCard::describe(const QVariantMap& raw, const QVariantMap& state
             {TEAM, team},
             {SUB, QStringLiteral("In hand")},
             {ART, art},
-            {FLIP, team == UiTokens::TEAM_RED && from_pack},
+            {FLIP, team == Team::RED && from_pack},
             {COST, int(Rec::whole_part(stats.value(MatchKeys::POINTS)))},
             {STATS, slots_to_list(table)}};
   }
@@ -533,7 +534,7 @@ VBoxContainer* HoverCard::fill_card(PanelContainer* card, const QVariantMap& sub
     return column;
   }
   column->set_custom_minimum_size({CARD_WIDTH, 0});
-  const bool red = subject.value(TEAM).toString() == UiTokens::TEAM_RED;
+  const bool red = subject.value(TEAM).toString() == Team::RED;
 
   auto* header = new HBoxContainer(column);
   header->setObjectName(QStringLiteral("Header"));

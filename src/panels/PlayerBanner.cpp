@@ -23,6 +23,7 @@
 #include "state/CardView.h"
 #include "state/MatchKeys.h"
 #include "state/MatchStateView.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -311,7 +312,7 @@ void PlayerBanner::bind_actions(const QVariantMap& state, const QString& viewer_
   _battle = phase == BATTLE;
   _my_turn = turn == viewer_team;
   _can_act = can_act_count(state, viewer_team);
-  _other_name = name_of(state, viewer_team == UiTokens::TEAM_BLUE ? UiTokens::TEAM_RED : UiTokens::TEAM_BLUE);
+  _other_name = name_of(state, viewer_team == Team::BLUE ? Team::RED : Team::BLUE);
 
   QString text = READY_TEXT;
   bool enabled = false;

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include "engine/Control.h"
+#include "state/Team.h"
 
 class AvatarFrame;
 class Button;
@@ -174,7 +175,7 @@ private:
   void set_drawing(bool on);
 
   // Plate
-  QString _team = QStringLiteral("blue");
+  QString _team = Team::BLUE;
   QString _name = QStringLiteral("Blue");
   bool _fit_queued = false;
   bool _entered = false;

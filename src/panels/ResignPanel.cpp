@@ -13,6 +13,7 @@
 #include "foundation/uikit/Ribbon.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/SheetButtons.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ ResignPanel::ResignPanel(QGraphicsItem* parent) : VBoxContainer(parent) {
 
 QString ResignPanel::body_text(const QString& viewer, const QString& other_name) {
   QString who = other_name;
-  if (who.isEmpty()) who = viewer == QLatin1String("blue") ? QStringLiteral("Red") : QStringLiteral("Blue");
+  if (who.isEmpty()) who = viewer == Team::BLUE ? QStringLiteral("Red") : QStringLiteral("Blue");
   return QStringLiteral("%1 wins right away. This counts as a loss.").arg(who);
 }
 

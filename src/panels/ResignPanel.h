@@ -8,6 +8,7 @@
 
 #include "engine/BoxContainer.h"
 #include "engine/StyleBox.h"
+#include "state/Team.h"
 
 class Button;
 class Label;
@@ -116,7 +117,7 @@ private:
   void apply_body();
   void apply_focus();
 
-  QString _viewer = QStringLiteral("blue");
+  QString _viewer = Team::BLUE;
   QString _node_name = QStringLiteral("ResignConfirm");
   QString _title = QStringLiteral("Resign the match?");
   std::optional<QString> _fixed_body;

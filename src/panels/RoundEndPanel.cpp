@@ -20,6 +20,7 @@
 #include "panels/ResignPanel.h"
 #include "panels/SheetButtons.h"
 #include "state/GameStateFixture.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ const QString ROUND_END = QStringLiteral("round_end");
 const QString ROUND_ENDS = QStringLiteral("The round ends");
 const QString CELLS_META = QStringLiteral("cells");
 const QChar MINUS(0x2212);
-
-bool is_team(const QString& team) { return team == QLatin1String("blue") || team == QLatin1String("red"); }
 
 QList<QVariantMap> log_records(const QVariantMap& state) {
   QList<QVariantMap> out;
@@ -122,7 +121,7 @@ QString RoundEndPanel::caption_text(const QVariantMap& state) {
 
 QString RoundEndPanel::starter_text(const QVariantMap& state, const QString& viewer) {
   const QString team = Rec::text(summary(state), QStringLiteral("starting_team"));
-  if (!is_team(team)) return starter_line(state);
+  if (!Team::is_team(team)) return starter_line(state);
   if (team == viewer && PlayerBanner::named(state)) return QStringLiteral("You start");
   return QStringLiteral("%1 starts").arg(PlayerBanner::name_of(state, team));
 }
@@ -359,8 +358,8 @@ void RoundEndPanel::rebuild_content() {
   _starter->set_visible(!starter.isEmpty());
 
   const QString team = Rec::text(sum, QStringLiteral("starting_team"));
-  _dot->set_visible(is_team(team));
-  const QColor dot = team == QLatin1String("red") ? UiTokens::PARCHMENT_RED_DEEP : UiTokens::PARCHMENT_BLUE;
+  _dot->set_visible(Team::is_team(team));
+  const QColor dot = team == Team::RED ? UiTokens::PARCHMENT_RED_DEEP : UiTokens::PARCHMENT_BLUE;
   _dot->set_style(UiTokens::circle_style(dot, dot));
 
   const QVariant points = sum.value(QStringLiteral("points"));

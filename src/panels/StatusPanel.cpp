@@ -16,10 +16,12 @@
 #include "foundation/uikit/UiTokens.h"
 #include "panels/PlayerBanner.h"
 #include "state/CardCatalog.h"
+#include "state/CardCountView.h"
 #include "state/GameStateFixture.h"
 #include "state/MatchKeys.h"
 #include "state/MatchStateView.h"
 #include "state/StructureView.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -114,7 +116,7 @@ int StatusPanel::tower_state(const QVariantMap& data) {
 
 QString StatusPanel::tower_tip(const QString& team, const QString& column, const QVariantMap& data) {
   const StructureView view(data);
-  const int tile = team == UiTokens::TEAM_RED ? 7 : 3;
+  const int tile = team == Team::RED ? 7 : 3;
   if (view.is_destroyed()) return QStringLiteral("%1 Tower %2%3: destroyed").arg(team_word(team)).arg(tile).arg(column);
   return QStringLiteral("%1 Tower %2%3: %4/%5")
       .arg(team_word(team))
@@ -145,11 +147,11 @@ Label* StatusPanel::text(const QString& name, const QString& value, bool bold, i
 }
 
 void StatusPanel::bind_state(const QVariantMap& state, const QString& viewer) {
-  _viewer = viewer == UiTokens::TEAM_RED ? UiTokens::TEAM_RED : UiTokens::TEAM_BLUE;
+  _viewer = viewer == Team::RED ? Team::RED : Team::BLUE;
   for (Control* child : child_controls()) delete child;
   _chip_rows.clear();
   set_separation(px(TEAM_GAP));
-  const QString other = _viewer == UiTokens::TEAM_BLUE ? UiTokens::TEAM_RED : UiTokens::TEAM_BLUE;
+  const QString other = _viewer == Team::BLUE ? Team::RED : Team::BLUE;
   add_child(team_block(state, _viewer));
   auto* rule = new ColorRect(UiTokens::DIVIDER);
   rule->setObjectName(QStringLiteral("Rule"));
@@ -197,7 +199,7 @@ HBoxContainer* StatusPanel::health_row(const QVariantMap& state, const QString& 
   who->setObjectName(QStringLiteral("Who"));
   who->set_separation(px(6));
   who->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  const QColor main = team == UiTokens::TEAM_RED ? UiTokens::RED : UiTokens::BLUE;
+  const QColor main = team == Team::RED ? UiTokens::RED : UiTokens::BLUE;
   auto* dot = new PanelContainer(who);
   dot->setObjectName(QStringLiteral("Dot"));
   dot->set_style(UiTokens::circle_style(main, main));
@@ -263,7 +265,7 @@ HBoxContainer* StatusPanel::health_row(const QVariantMap& state, const QString& 
     vad->setObjectName(column);
     vad->letter = column;
     vad->team_color = main;
-    vad->deep_color = team == UiTokens::TEAM_RED ? UiTokens::RED_DEEP : UiTokens::BLUE_DEEP;
+    vad->deep_color = team == Team::RED ? UiTokens::RED_DEEP : UiTokens::BLUE_DEEP;
     vad->state = tower_state(tower);
     vad->font_base = px(12);
     vad->set_custom_minimum_size({qreal(px(VAD_SIZE)), qreal(px(VAD_SIZE))});
@@ -303,10 +305,9 @@ HBoxContainer* StatusPanel::lost_row(const QVariantMap& state, const QString& te
   };
   QList<Lost> lost;
   for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
-    const QVariantMap entry = Rec::map(it.value());
-    if (Rec::whole_part(entry.value(QStringLiteral("lost"))) <= 0) continue;
-    lost << Lost{it.key(), Rec::whole_part(entry.value(QStringLiteral("lost_round"))) > 0,
-                 int(TYPE_ORDER.indexOf(it.key()))};
+    const CardCountView entry(it.value());
+    if (entry.lost() <= 0) continue;
+    lost << Lost{it.key(), entry.lost_round() > 0, int(CardCatalog::ORDER.indexOf(it.key()))};
   }
   std::stable_sort(lost.begin(), lost.end(), [](const Lost& a, const Lost& b) {
     if (a.this_round != b.this_round) return a.this_round;
@@ -338,9 +339,8 @@ HBoxContainer* StatusPanel::lost_row(const QVariantMap& state, const QString& te
 }
 
 PanelContainer* StatusPanel::chip(const QString& team, const QString& type, const QVariantMap& counts) {
-  const qint64 lost = Rec::whole_part(counts.value(QStringLiteral("lost")));
-  const qint64 round = Rec::whole_part(counts.value(QStringLiteral("lost_round")));
-  const qint64 left = Rec::whole_part(counts.value(QStringLiteral("remaining")));
+  const CardCountView count(counts);
+  const qint64 lost = count.lost(), round = count.lost_round(), left = count.remaining();
   auto* chip = new PanelContainer();
   chip->setObjectName(CardCatalog::display_name(type));
   chip->setProperty("card_type", type);

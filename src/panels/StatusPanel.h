@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include "engine/BoxContainer.h"
+#include "state/Team.h"
 
 class Control;
 class HBoxContainer;
@@ -45,9 +46,6 @@ public:
   static constexpr int LABEL_WIDTH = 110;
   // The narrowest a name gets when the holder is short of width.
   static constexpr int NAME_MIN = 40;
-  static inline const QStringList TYPE_ORDER = {QStringLiteral("knight"),  QStringLiteral("archer"),
-                                                QStringLiteral("mage"),    QStringLiteral("dragon"),
-                                                QStringLiteral("militia"), QStringLiteral("bluff")};
 
   // A tower pip: a small box in the team's colours with its lane letter.
   class Vad : public Control {
@@ -107,6 +105,6 @@ private:
   PanelContainer* chip(const QString& team, const QString& type, const QVariantMap& counts);
   Label* text(const QString& name, const QString& value, bool bold, int base, const QColor& ink);
 
-  QString _viewer = QStringLiteral("blue");
+  QString _viewer = Team::BLUE;
   QList<ChipRow> _chip_rows;
 };

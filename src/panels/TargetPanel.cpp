@@ -23,6 +23,7 @@
 #include "state/MatchStateView.h"
 #include "state/StructureView.h"
 #include "state/TargetView.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ QPixmap TargetPanel::target_art(const QVariantMap& subject, const QVariantMap& t
 }
 
 bool TargetPanel::art_flipped(const QVariantMap& subject, const QVariantMap& target) {
-  return CardView(subject).team() == UiTokens::TEAM_RED && !TargetView(target).is_structure();
+  return CardView(subject).team() == Team::RED && !TargetView(target).is_structure();
 }
 
 // ---- The panel -------------------------------------------------------------------------------
@@ -274,7 +275,7 @@ PanelContainer* TargetPanel::target_row(const QVariantMap& target, const QVarian
   line->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* portrait = new PortraitWell(line);
-  StyleBox frame = StyleBox::flat(team == UiTokens::TEAM_RED ? UiTokens::BG_ART_RED : UiTokens::BG_ART, 5);
+  StyleBox frame = StyleBox::flat(team == Team::RED ? UiTokens::BG_ART_RED : UiTokens::BG_ART, 5);
   portrait->set_frame(frame);
   portrait->set_custom_minimum_size({PORTRAIT, PORTRAIT});
   portrait->set_v_size_flags(SIZE_SHRINK_CENTER);

@@ -20,6 +20,7 @@
 #include "state/CardCatalog.h"
 #include "state/CardView.h"
 #include "state/MatchStateView.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -418,11 +419,11 @@ void UnitPanel::bind(const QVariantMap& card, const QVariantMap& state, const QS
                            .arg(column)
                            .arg(type.isEmpty() ? HIDDEN : CardCatalog::display_name(type));
   _name->set_text(name);
-  _name->set_font_color(team == UiTokens::TEAM_RED ? UiTokens::RED_TEXT : UiTokens::BLUE_TEXT);
+  _name->set_font_color(team == Team::RED ? UiTokens::RED_TEXT : UiTokens::BLUE_TEXT);
   _name_box->set_tooltip_text(name);
   const QPixmap pack = TinySwordsPack::card_texture(team, type).pixmap();
   if (!pack.isNull())
-    _portrait->set_art(pack, team == UiTokens::TEAM_RED);
+    _portrait->set_art(pack, team == Team::RED);
   else
     _portrait->set_art(TinySwordsPack::catalog_art(type));
 

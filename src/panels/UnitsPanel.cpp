@@ -22,10 +22,11 @@
 #include "state/CardCatalog.h"
 #include "state/CardView.h"
 #include "state/MatchStateView.h"
+#include "state/Team.h"
 
 namespace {
 
-QColor team_ink(const QString& team) { return team == UiTokens::TEAM_RED ? UiTokens::RED_TEXT : UiTokens::BLUE_TEXT; }
+QColor team_ink(const QString& team) { return team == Team::RED ? UiTokens::RED_TEXT : UiTokens::BLUE_TEXT; }
 
 // How many of a team's cards can act for certain (`can_act` the boolean true).
 }  // namespace
@@ -65,7 +66,7 @@ QPixmap UnitsPanel::portrait_texture(const QString& team, const QString& card_ty
 }
 
 bool UnitsPanel::portrait_flipped(const QString& team, const QString& card_type) {
-  return team == UiTokens::TEAM_RED && !TinySwordsPack::card_texture(team, card_type).is_null();
+  return team == Team::RED && !TinySwordsPack::card_texture(team, card_type).is_null();
 }
 
 QString UnitsPanel::row_name(const QString& card_id) {
@@ -241,7 +242,7 @@ Control* UnitsPanel::unit_row(const QVariantMap& card) {
   line->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* portrait = new PortraitWell(line);
-  portrait->set_frame(StyleBox::flat(team == UiTokens::TEAM_RED ? UiTokens::BG_ART_RED : UiTokens::BG_ART, 6));
+  portrait->set_frame(StyleBox::flat(team == Team::RED ? UiTokens::BG_ART_RED : UiTokens::BG_ART, 6));
   portrait->set_custom_minimum_size({PORTRAIT, PORTRAIT});
   portrait->set_v_size_flags(SIZE_SHRINK_CENTER);
   portrait->set_art(portrait_texture(team, type), portrait_flipped(team, type), spent);

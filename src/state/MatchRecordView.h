@@ -10,6 +10,7 @@
 
 #include "core/Rec.h"
 #include "core/RecordView.h"
+#include "state/Team.h"
 
 // The base of the views over the match state and the records inside it. It
 // adds the reading rules the match record shares to RecordView's: tiles,
@@ -19,9 +20,6 @@
 // the entries that are not records.
 class MatchRecordView : public RecordView {
 public:
-  static inline const QString BLUE = QStringLiteral("blue");
-  static inline const QString RED = QStringLiteral("red");
-
   MatchRecordView() = default;
   explicit MatchRecordView(const QVariantMap& record) : RecordView(record) {}
   explicit MatchRecordView(const QVariant& value) : RecordView(value) {}
@@ -29,7 +27,7 @@ public:
   // "blue" or "red" as they are; any other value, text or not, gives "".
   static QString team_of(const QVariant& value) {
     const QString team = Rec::text(value);
-    return team == BLUE || team == RED ? team : QString();
+    return Team::is_team(team) ? team : QString();
   }
 
 protected:

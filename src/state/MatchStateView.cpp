@@ -1,4 +1,5 @@
 #include "state/MatchStateView.h"
+#include "state/Team.h"
 
 QString MatchStateView::phase() const {
   const QString value = text(MatchKeys::PHASE);
@@ -20,6 +21,16 @@ QMap<QString, StructureView> MatchStateView::structures() const {
   return out;
 }
 
+qint64 MatchStateView::castle_health(const QString& team) const {
+  for (const StructureView& s : structures()) {
+    if (s.structure_type() != StructureView::CASTLE || s.team() != team) continue;
+    const std::optional<qint64> health = s.current_health();
+    if (!health) return -1;
+    return s.is_ruined() ? 0 : *health;
+  }
+  return -1;
+}
+
 QVariantList MatchStateView::enemy_reach() const {
   QVariantList out;
   for (const QVariant& entry : list(MatchKeys::ENEMY_REACH))
@@ -29,7 +40,7 @@ QVariantList MatchStateView::enemy_reach() const {
 
 QString MatchStateView::territory(const QString& cell_key) const {
   const QString owner = Rec::text(map(MatchKeys::TERRITORY).value(cell_key));
-  return owner == BLUE || owner == RED || owner == CONTESTED ? owner : QString();
+  return Team::is_team(owner) || owner == CONTESTED ? owner : QString();
 }
 
 std::optional<qint64> MatchStateView::summary_round() const {

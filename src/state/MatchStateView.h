@@ -53,6 +53,10 @@ public:
   // A hand shown face up is a record of card type → count; anything else is
   // face-down to the viewer, and only its size is known.
   bool hand_is_face_up(const QString& team) const { return Rec::is_map(map(MatchKeys::HANDS).value(team)); }
+  // A team's castle health (its first castle in key order): -1 when the state
+  // tells none, 0 once the castle is ruined, whatever health it still shows.
+  qint64 castle_health(const QString& team) const;
+
   // The face-up hand's record; empty for a face-down one.
   QVariantMap hand(const QString& team) const { return Rec::map(map(MatchKeys::HANDS).value(team)); }
   // How many of a type a face-up hand holds; 0 when none or face-down.

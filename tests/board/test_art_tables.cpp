@@ -47,8 +47,6 @@ private slots:
   void shade_choice_is_stable();
   void shadow_and_foam();
 
-  void ruined_data();
-  void ruined();
   void fire_slots_by_health_data();
   void fire_slots_by_health();
   void stage_pictures_feet_and_scales_data();
@@ -330,25 +328,6 @@ void TestArtTables::shadow_and_foam() {
 }
 
 // ---- Structure art -----------------------------------------------------------------
-
-void TestArtTables::ruined_data() {
-  QTest::addColumn<QVariantMap>("structure");
-  QTest::addColumn<bool>("ruined");
-  QTest::newRow("no health, not destroyed") << QVariantMap{} << false;
-  QTest::newRow("health 0, destroyed false") << record({{"current_health", 0}, {"is_destroyed", false}}) << true;
-  QTest::newRow("destroyed with health 5") << record({{"current_health", 5}, {"is_destroyed", true}}) << true;
-  QTest::newRow("below 0") << record({{"current_health", -2}}) << true;
-  QTest::newRow("a real cut to 0") << record({{"current_health", 0.6}}) << true;
-  QTest::newRow("null health") << record({{"current_health", QVariant()}}) << false;
-  QTest::newRow("health as text counts as missing") << record({{"current_health", "0"}}) << false;
-  QTest::newRow("destroyed as text is not true") << record({{"is_destroyed", "true"}, {"current_health", 4}}) << false;
-}
-
-void TestArtTables::ruined() {
-  QFETCH(QVariantMap, structure);
-  QFETCH(bool, ruined);
-  QCOMPARE(DuneholmeArt::is_ruined(structure), ruined);
-}
 
 void TestArtTables::fire_slots_by_health_data() {
   QTest::addColumn<QVariantMap>("structure");

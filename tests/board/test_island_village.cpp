@@ -11,6 +11,7 @@
 #include "board/DustFx.h"
 #include "engine/ResourceCache.h"
 #include "foundation/settings/SettingsStore.h"
+#include "state/MatchStateView.h"
 #include "support/LogCapture.h"
 #include "support/MemorySettings.h"
 
@@ -152,7 +153,7 @@ void TestIslandVillage::castle_health_readings_data() {
 void TestIslandVillage::castle_health_readings() {
   QFETCH(QVariantMap, state);
   QFETCH(int, health);
-  QCOMPARE(BoardVillage::castle_health(state, "blue"), health);
+  QCOMPARE(MatchStateView(state).castle_health("blue"), qint64(health));
 }
 
 void TestIslandVillage::collapse_order_from_the_gate() {

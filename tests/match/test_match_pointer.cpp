@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "board/BoardCell.h"
+#include "board/BoardTerracesView.h"
 #include "board/BoardView.h"
 #include "board/UnitToken.h"
 #include "core/FrameClock.h"
@@ -270,6 +271,32 @@ private slots:
     s.ui.frame();
     QCOMPARE(s.pick()->selected_card_id(), QString());
     QCOMPARE(s.menus, selected.isEmpty() ? 1 : 0);
+  }
+
+  // ---- Structures on the board ------------------------------------------------------------
+
+  // A structure the state gives no lane stands on no cell: the board draws it
+  // nowhere and no cell finds it, while the others stand where they are.
+  void a_structure_without_a_lane_is_drawn_and_found_nowhere() {
+    QVariantMap state = board_state("battle");
+    QVariantMap structures = state.value("structures").toMap();
+    QVariantMap lost = tower("red", 0, QString());
+    lost["structure_type"] = "castle";
+    lost.remove("lane");
+    structures["c_red"] = lost;
+    state["structures"] = structures;
+    Screen s(state);
+    auto* board = dynamic_cast<BoardTerracesView*>(s.main->board());
+    QVERIFY(board);
+    QStringList drawn;
+    for (const QVariant& r : board->structure_draw_rects()) drawn.append(r.toMap().value("key").toString());
+    drawn.sort();
+    QCOMPARE(drawn, QStringList({"t_blue_2", "t_red_5"}));
+    QCOMPARE(s.main->board()->structure_key_at_point(s.ground(0, QString()), 0, QString()), QString());
+    QCOMPARE(s.main->board()->structure_key_at_point(s.ground(2, "B"), 2, "B"), QString("t_blue_2"));
+    // Resting on the castle tile names no structure.
+    s.rest_pointer(s.ground(0, QString()));
+    QVERIFY(s.stat_card_name() != "Castle");
   }
 
   // ---- Presses on a crowded cell ---------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "panels/DiscardPanel.h"
 #include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
+#include "state/CardCatalog.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ private slots:
     host.layer->push_panel(pile, DiscardPanel::WIDTH, {.header_text = "Discard pile", .top = DiscardPanel::TOP});
     host.settle();
     QVariantMap red;
-    for (const QString& type : DiscardPanel::TYPE_ORDER) red[type] = counts(1, 1);
+    for (const QString& type : CardCatalog::ORDER) red[type] = counts(1, 1);
     pile->bind_state({{"card_counts", QVariantMap{{"red", red}}}}, "blue");
     host.settle();
     QCOMPARE(pile->rows_for("red").size(), 6);

@@ -127,7 +127,7 @@ private slots:
     QFETCH(qreal, width);
     QFETCH(int, shown);
     QVariantMap blue;
-    for (const QString& type : StatusPanel::TYPE_ORDER) blue[type] = counts(1, 0, 1);
+    for (const QString& type : CardCatalog::ORDER) blue[type] = counts(1, 0, 1);
     bind({{"card_counts", QVariantMap{{"blue", blue}}}}, "blue", width);
     const QStringList chips = texts(_panel->chips_for("blue"));
     auto* clip = _panel->find_as<Control>("Blue/Lost/Clip");
@@ -142,7 +142,7 @@ private slots:
     const int units = int(chips.size()) - 1;
     if (shown > 0) QCOMPARE(units, shown);
     QCOMPARE(chips.last(), QString("+:+%1").arg(6 - units));
-    for (int i = 0; i < units; ++i) QVERIFY(chips[i].startsWith(StatusPanel::TYPE_ORDER[i] + ":"));
+    for (int i = 0; i < units; ++i) QVERIFY(chips[i].startsWith(CardCatalog::ORDER[i] + ":"));
     // Whatever is shown fits, except a single chip that is shown clipped.
     auto* row = _panel->find_as<Control>("Blue/Lost/Clip/Chips");
     if (units > 1) QVERIFY(row->size_value().width() <= clip->size_value().width());
@@ -150,7 +150,7 @@ private slots:
     if (shown < 0) {
       QVERIFY(units > 1 && units < 6);
       auto* next =
-          _panel->find_as<Control>("Blue/Lost/Clip/Chips/" + CardCatalog::display_name(StatusPanel::TYPE_ORDER[units]));
+          _panel->find_as<Control>("Blue/Lost/Clip/Chips/" + CardCatalog::display_name(CardCatalog::ORDER[units]));
       QVERIFY(next && !next->isVisible());
       QVERIFY(row->size_value().width() + 6 + next->combined_minimum_size().width() > clip->size_value().width());
     }

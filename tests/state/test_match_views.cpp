@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/Rec.h"
+#include "state/CardCountView.h"
 #include "state/CardView.h"
 #include "state/CellView.h"
 #include "state/HighlightView.h"
@@ -224,6 +225,7 @@ private slots:
     row("can_act false is spent", R"({"can_act": false})", "is_spent", true);
     row("can_act zero is not spent", R"({"can_act": 0})", "is_spent", false);
     row("can_act null is not spent", R"({"can_act": null})", "is_spent", false);
+    row("can_act true is not spent", R"({"can_act": true})", "is_spent", false);
     row("can_act true is certain", R"({"can_act": true})", "can_surely_act", true);
     row("can_act one is not certain", R"({"can_act": 1})", "can_surely_act", false);
     row("moved as a number", R"({"has_moved": 1})", "has_moved", false);
@@ -354,6 +356,12 @@ private slots:
     row("down to zero is ruined", R"({"is_destroyed": false, "current_health": 0.0})", "is_ruined", true);
     row("unknown health is not ruined", R"({"current_health": null})", "is_ruined", false);
     row("standing", R"({"current_health": 4})", "is_ruined", false);
+    row("no health, not destroyed", "{}", "is_ruined", false);
+    row("destroyed with health left", R"({"is_destroyed": true, "current_health": 5})", "is_ruined", true);
+    row("below zero is ruined", R"({"current_health": -2})", "is_ruined", true);
+    row("a real cut to zero is ruined", R"({"current_health": 0.6})", "is_ruined", true);
+    row("health as text is unknown", R"({"current_health": "0"})", "is_ruined", false);
+    row("destroyed as text is not true", R"({"is_destroyed": "true", "current_health": 4})", "is_ruined", false);
     row("shield missing", "{}", "is_shielded", false);
     row("shield of the wrong type", R"({"shielded_by": "blue-7"})", "is_shielded", false);
     row("shield empty", R"({"shielded_by": []})", "is_shielded", false);
@@ -516,6 +524,26 @@ private slots:
     static const Readers<CellView> readers = {
         {"lane", [](const CellView& v) { return of(v.lane()); }},
         {"column", [](const CellView& v) { return of(v.column()); }},
+    };
+    check(readers);
+  }
+
+  void card_count_data() {
+    columns();
+    row("lost missing", "{}", "lost", whole(0));
+    row("lost as text", R"({"lost": "2"})", "lost", whole(0));
+    row("lost as whole real", R"({"lost": 2.0})", "lost", whole(2));
+    row("lost null", R"({"lost": null})", "lost", whole(0));
+    row("lost this round missing", "{}", "lost_round", whole(0));
+    row("lost this round", R"({"lost_round": 1})", "lost_round", whole(1));
+    row("left as whole real", R"({"remaining": 3.0})", "remaining", whole(3));
+    row("left null", R"({"remaining": null})", "remaining", whole(0));
+  }
+  void card_count() {
+    static const Readers<CardCountView> readers = {
+        {"lost", [](const CardCountView& v) { return of(v.lost()); }},
+        {"lost_round", [](const CardCountView& v) { return of(v.lost_round()); }},
+        {"remaining", [](const CardCountView& v) { return of(v.remaining()); }},
     };
     check(readers);
   }

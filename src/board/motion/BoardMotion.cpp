@@ -21,6 +21,7 @@
 #include "state/GameStateFixture.h"
 #include "state/MatchKeys.h"
 #include "state/StructureView.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -685,7 +686,7 @@ QRectF BoardView::flight_target(const MotionItem& item) {
     const QRectF r = _motion->targets(item.team, item.card_type);
     if (has_size(r)) return r;
   }
-  return cell_global_rect(item.team == QLatin1String("red") ? 10 : 0, QString());
+  return cell_global_rect(item.team == Team::RED ? 10 : 0, QString());
 }
 
 void BoardView::fit_flight_layer() {

@@ -12,6 +12,7 @@
 #include "engine/Panel.h"
 #include "engine/TextureRect.h"
 #include "foundation/uikit/UiTokens.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ double UnitFx::_along(double elapsed, double duration) {
 double UnitFx::lunge_seconds() { return std::max(lunge_out_seconds(), 0.0) + std::max(lunge_back_seconds(), 0.0); }
 double UnitFx::down_seconds() { return std::max(fall_tip_seconds(), 0.0) + std::max(fall_settle_seconds(), 0.0); }
 double UnitFx::fall_seconds() { return std::max(down_seconds() + fall_off_seconds(), 0.0); }
-double UnitFx::lunge_direction(const QString& team) { return team == QLatin1String("red") ? -1.0 : 1.0; }
+double UnitFx::lunge_direction(const QString& team) { return team == Team::RED ? -1.0 : 1.0; }
 double UnitFx::fall_direction(const QString& team) { return -lunge_direction(team); }
 
 QVariantList UnitFx::schedule_beats(const QVariantList& beats, double start) {

@@ -224,11 +224,6 @@ int UiTokens::hover_chip_ms() {
 
 // ---- Shared rules ------------------------------------------------------------
 
-bool UiTokens::is_spent(const QVariantMap& card) {
-  const QVariant v = card.value(QStringLiteral("can_act"));
-  return Rec::is_truth(v) && !v.toBool();
-}
-
 int UiTokens::text_width(const QString& text, const QFont& font, int px) {
   QFont f(font);
   f.setPixelSize(qMax(1, px));

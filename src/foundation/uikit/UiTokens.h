@@ -365,7 +365,6 @@ public:
   static int font_size_of(const Control* control, const QString& name = QStringLiteral("font_size"));
 
   // ---- Shared rules ----------------------------------------------------------
-  static bool is_spent(const QVariantMap& card);
   // Cuts whole characters (never half of a surrogate pair) from the end.
   static QString cut_to_width(const QString& text, const QFont* font, int px, double max_width);
   // Width of `text` in `font` at `px` pixels, rounded up to a whole pixel.

@@ -151,21 +151,6 @@ private slots:
     QCOMPARE(UiTokens::display_font(700).weight(), 700);
   }
 
-  void is_spent_data() {
-    QTest::addColumn<QVariantMap>("card");
-    QTest::addColumn<bool>("spent");
-    QTest::newRow("false") << QVariantMap{{"can_act", false}} << true;
-    QTest::newRow("true") << QVariantMap{{"can_act", true}} << false;
-    QTest::newRow("zero") << QVariantMap{{"can_act", 0}} << false;
-    QTest::newRow("null") << QVariantMap{{"can_act", QVariant()}} << false;
-    QTest::newRow("missing") << QVariantMap{} << false;
-  }
-  void is_spent() {
-    QFETCH(QVariantMap, card);
-    QFETCH(bool, spent);
-    QCOMPARE(UiTokens::is_spent(card), spent);
-  }
-
   void cut_to_width_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("max");
