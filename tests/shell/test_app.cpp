@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "ShellFixture.h"
 #include "account/SettingsModal.h"
 #include "account/SettingsPanel.h"
 #include "board/BoardTerracesView.h"
@@ -45,34 +46,9 @@ class TestApp : public QObject {
 
   // One window with a settings store and the shell in it; the shell starts
   // (reads its flags, shows its first screen) when it is added.
-  struct Shell {
-    SettingsStore* store = nullptr;
-    std::unique_ptr<TestViewport> ui;
-    App* app = nullptr;
-    int quits = 0;
-
-    Shell(const QStringList& args, bool auto_start = true, const QString& tutorial = QStringLiteral("skipped")) {
-      LaunchArgs::set_command_line_for_tests(QStringList{QStringLiteral("duneholme"), QStringLiteral("--")} + args);
-      store = test_support::open_memory_settings();
-      store->set_value(QStringLiteral("tutorial"), tutorial);
-      ui = std::make_unique<TestViewport>(QSize(1600, 900));
-      app = new App();
-      app->auto_start = auto_start;
-      app->open_links = false;
-      app->animate_drawer = false;
-      app->quit_hook = [this] { ++quits; };
-      ui->root()->add_child(app);
-      app->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
-    }
-    ~Shell() {
-      // Requests may still be out: freeing the shell frees the client and the
-      // news feed, which end every wait on them.
-      ui.reset();
-      delete store;
-      LaunchArgs::clear_command_line_for_tests();
-    }
-    Shell(const Shell&) = delete;
-    Shell& operator=(const Shell&) = delete;
+  struct Shell : ShellFixture {
+    explicit Shell(const QStringList& args, bool auto_start = true, const QString& tutorial = QStringLiteral("skipped"))
+        : ShellFixture(args, {1600, 900}, auto_start, tutorial) {}
 
     TitleScreen* title() const { return app->title(); }
   };

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "ShellFixture.h"
 #include "board/BoardView.h"
 #include "core/LaunchArgs.h"
 #include "core/Rec.h"
@@ -38,30 +39,8 @@ class TestAppPlay : public QObject {
 
   StandInServer _server;
 
-  struct Shell {
-    SettingsStore* store = nullptr;
-    std::unique_ptr<TestViewport> ui;
-    App* app = nullptr;
-
-    explicit Shell(const QStringList& args) {
-      LaunchArgs::set_command_line_for_tests(QStringList{QStringLiteral("duneholme"), QStringLiteral("--")} + args);
-      store = test_support::open_memory_settings();
-      store->set_value(QStringLiteral("tutorial"), QStringLiteral("skipped"));
-      ui = std::make_unique<TestViewport>(QSize(1920, 1080));
-      app = new App();
-      app->open_links = false;
-      app->animate_drawer = false;
-      app->quit_hook = [] {};
-      ui->root()->add_child(app);
-      app->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
-    }
-    ~Shell() {
-      ui.reset();
-      delete store;
-      LaunchArgs::clear_command_line_for_tests();
-    }
-    Shell(const Shell&) = delete;
-    Shell& operator=(const Shell&) = delete;
+  struct Shell : ShellFixture {
+    explicit Shell(const QStringList& args) : ShellFixture(args, {1920, 1080}) {}
 
     // Steps frames (the screens run on the clock) until `done` holds.
     bool wait(const std::function<bool()>& done, int ms = 20000) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ShellFixture.h"
 #include "account/SettingsModal.h"
 #include "account/SettingsPanel.h"
 #include "core/LaunchArgs.h"
@@ -42,31 +43,8 @@ class TestMatchForms : public QObject {
 
   // One window with a settings store and the shell, started on the match
   // screen by its flags.
-  struct Shell {
-    SettingsStore* store = nullptr;
-    std::unique_ptr<TestViewport> ui;
-    App* app = nullptr;
-
-    Shell(const QStringList& args, const QSize& size) {
-      LaunchArgs::set_command_line_for_tests(QStringList{QStringLiteral("duneholme"), QStringLiteral("--")} + args);
-      store = test_support::open_memory_settings();
-      store->set_value(QStringLiteral("tutorial"), QStringLiteral("skipped"));
-      ui = std::make_unique<TestViewport>(size);
-      app = new App();
-      app->open_links = false;
-      app->animate_drawer = false;
-      app->quit_hook = [] {};
-      ui->root()->add_child(app);
-      app->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
-      ui->frames(2);
-    }
-    ~Shell() {
-      ui.reset();
-      delete store;
-      LaunchArgs::clear_command_line_for_tests();
-    }
-    Shell(const Shell&) = delete;
-    Shell& operator=(const Shell&) = delete;
+  struct Shell : ShellFixture {
+    Shell(const QStringList& args, const QSize& size) : ShellFixture(args, size) { ui->frames(2); }
 
     Main* match() const { return app->match_screen(); }
     MatchOverlays* overlays() const { return match()->phases()->flow()->overlays(); }
