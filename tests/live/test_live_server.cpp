@@ -104,6 +104,19 @@ class TestLiveServer : public QObject {
     return QTest::qWaitFor([&] { return client.is_joined(); }, 10000);
   }
 
+  // A casual lobby hosted by `host` and joined by `guest`, both readied (the
+  // host first) and seated in its match; false when the match never began.
+  bool lobby_match(GameClient& host, GameClient& guest) {
+    make(host);
+    make(guest);
+    const QVariantMap hosted = QCoro::waitFor(host.create_lobby("casual"));
+    QCoro::waitFor(guest.join_lobby(hosted.value("code").toString()));
+    if (!QTest::qWaitFor([&] { return host.in_lobby_room() && guest.in_lobby_room(); }, 5000)) return false;
+    QCoro::waitFor(host.set_ready(true));
+    QCoro::waitFor(guest.set_ready(true));
+    return QTest::qWaitFor([&] { return host.is_joined() && guest.is_joined(); }, 5000);
+  }
+
   // The first place_card the client's snapshot allows, as the server's view lists it.
   static QVariantMap a_placement(const GameClient& client) {
     const QVariantMap cell = Rec::map(Rec::list(client.snapshot(), "legal_placements").value(0));
@@ -149,14 +162,7 @@ private slots:
   // other as gone while the second one is still on its way in.
   void a_lobby_match_and_its_rematch() {
     GameClient host, guest;
-    make(host);
-    make(guest);
-    const QVariantMap hosted = QCoro::waitFor(host.create_lobby("casual"));
-    QCoro::waitFor(guest.join_lobby(hosted.value("code").toString()));
-    QTRY_VERIFY(host.in_lobby_room() && guest.in_lobby_room());
-    QCoro::waitFor(host.set_ready(true));  // the host readies first
-    QCoro::waitFor(guest.set_ready(true));
-    QTRY_VERIFY(host.is_joined() && guest.is_joined());
+    QVERIFY(lobby_match(host, guest));  // the host readies first
     QTRY_COMPARE(Rec::text(host.lobby(), "status"), QStringLiteral("active"));
     const QString first = host.game_id();
 
@@ -186,14 +192,7 @@ private slots:
   // waiting for ever; the match counts on both players' records.
   void a_rematch_after_the_other_seat_left_is_refused() {
     GameClient host, guest;
-    make(host);
-    make(guest);
-    const QVariantMap hosted = QCoro::waitFor(host.create_lobby("casual"));
-    QCoro::waitFor(guest.join_lobby(hosted.value("code").toString()));
-    QTRY_VERIFY(host.in_lobby_room() && guest.in_lobby_room());
-    QCoro::waitFor(host.set_ready(true));
-    QCoro::waitFor(guest.set_ready(true));
-    QTRY_VERIFY(host.is_joined() && guest.is_joined());
+    QVERIFY(lobby_match(host, guest));
     const QString guest_id = Rec::text(guest.player(), "id");
 
     guest.send_action("resign");
