@@ -21,21 +21,8 @@ declare -A SEEDS=(
   [fuzz_state]="data/fixtures"
 )
 
-install_fuzz_packages() {
-  local wanted=() missing=()
-  mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$ROOT/deps/fuzz-packages.txt")
-  for pkg in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-  done
-  if [ "${#missing[@]}" -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    as_root apt-get update
-    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y --no-install-recommends "${missing[@]}"
-  fi
-}
-
 install_packages
-install_fuzz_packages
+install_packages "$ROOT/deps/fuzz-packages.txt"
 DH_PRESET=fuzz build
 
 out="$ROOT/build-fuzz/fuzz"

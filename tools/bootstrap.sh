@@ -13,9 +13,11 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# Installs the Debian packages of a list (default: deps/apt-packages.txt) that
+# are missing, and Node.js and npm when they are.
 install_packages() {
-  local wanted=() missing=()
-  mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$ROOT/deps/apt-packages.txt")
+  local list="${1:-$ROOT/deps/apt-packages.txt}" wanted=() missing=()
+  mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$list")
   for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
   done
