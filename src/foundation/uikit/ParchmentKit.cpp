@@ -6,6 +6,22 @@
 #include "engine/Label.h"
 #include "foundation/uikit/UiTokens.h"
 
+namespace {
+
+// A parchment button's face: its fill inside a thick edge, the words padded
+// `pad_x` from either side.
+StyleBox button_face(const QColor& fill, const QColor& edge, int pad_x) {
+  constexpr int border = ParchmentKit::BUTTON_BORDER;
+  StyleBox box;
+  box.bg_color = fill;
+  box.set_border(border, edge);
+  box.set_radius(UiTokens::RADIUS_CARD);
+  box.set_content_margins(border + pad_x, border, border + pad_x, border);
+  return box;
+}
+
+}  // namespace
+
 Button* ParchmentKit::button(const QString& text, const QColor& ink) {
   auto* button = new Button(text);
   button->set_custom_minimum_size(QSizeF(0, BUTTON_HEIGHT));
@@ -19,22 +35,10 @@ Button* ParchmentKit::button(const QString& text, const QColor& ink) {
 }
 
 StyleBox ParchmentKit::plain_style(const QColor& fill) {
-  StyleBox box;
-  box.bg_color = fill;
-  box.set_border(BUTTON_BORDER, UiTokens::PARCHMENT_INK);
-  box.set_radius(UiTokens::RADIUS_CARD);
-  box.set_content_margins(BUTTON_BORDER + PLAIN_PAD_X, BUTTON_BORDER, BUTTON_BORDER + PLAIN_PAD_X, BUTTON_BORDER);
-  return box;
+  return button_face(fill, UiTokens::PARCHMENT_INK, PLAIN_PAD_X);
 }
 
-StyleBox ParchmentKit::gold_style(const QColor& fill) {
-  StyleBox box;
-  box.bg_color = fill;
-  box.set_border(BUTTON_BORDER, UiTokens::GOLD_EDGE);
-  box.set_radius(UiTokens::RADIUS_CARD);
-  box.set_content_margins(BUTTON_BORDER + GOLD_PAD_X, BUTTON_BORDER, BUTTON_BORDER + GOLD_PAD_X, BUTTON_BORDER);
-  return box;
-}
+StyleBox ParchmentKit::gold_style(const QColor& fill) { return button_face(fill, UiTokens::GOLD_EDGE, GOLD_PAD_X); }
 
 void ParchmentKit::draw_gold_band(const Button* button, QPainter* painter) {
   if (!button) return;
