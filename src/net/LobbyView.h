@@ -31,6 +31,8 @@ public:
   bool has_password() const { return truth(NetKeys::HAS_PASSWORD); }
   // The turn timer's setting: "off", "normal" or "relaxed"; "" when missing.
   QString turn_timer() const { return text(NetKeys::TURN_TIMER); }
+  // Whether the record says anything about the turn timer (older servers leave it out).
+  bool has_turn_timer() const { return has(NetKeys::TURN_TIMER); }
   // The turn length in seconds; no value when missing, null or not a number.
   std::optional<double> turn_seconds() const {
     const QVariant v = raw(NetKeys::TURN_SECONDS);
@@ -39,10 +41,19 @@ public:
   }
   LobbySeatView host() const { return LobbySeatView(raw(NetKeys::HOST)); }
   LobbySeatView guest() const { return LobbySeatView(raw(NetKeys::GUEST)); }
-  // A guest sits only when the `guest` value is a record.
+  // A seat is taken only when its value is a record.
+  bool has_host() const { return Rec::is_map(raw(NetKeys::HOST)); }
   bool has_guest() const { return Rec::is_map(raw(NetKeys::GUEST)); }
   // Quick play only: the server made a new game because none was open.
   bool hosted() const { return truth(NetKeys::HOSTED); }
+
+  // The first seat, the host's tested first, that is a non-empty record held
+  // by anyone but `player_id`; an empty view when there is none.
+  LobbySeatView other_seat(const QString& player_id) const {
+    for (const LobbySeatView& seat : {host(), guest()})
+      if (!seat.is_empty() && seat.player_id() != player_id) return seat;
+    return {};
+  }
 
   // The seat held by `player_id`, the host's tested first; an empty view when
   // neither matches or the id is empty.
