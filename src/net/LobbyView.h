@@ -13,6 +13,8 @@ public:
   using NetRecordView::NetRecordView;
 
   static inline const QString WAITING = QStringLiteral("waiting");
+  static inline const QString ACTIVE = QStringLiteral("active");
+  static inline const QString TIMER_OFF = QStringLiteral("off");
 
   QString game_id() const { return text(NetKeys::GAME_ID); }
   // No value when the record carries none (or one that is not whole): such a
@@ -20,6 +22,8 @@ public:
   std::optional<qint64> state_version() const { return maybe_whole(NetKeys::STATE_VERSION); }
   QString status() const { return text(NetKeys::STATUS); }
   bool is_waiting() const { return status() == WAITING; }
+  // The match has started.
+  bool is_active() const { return status() == ACTIVE; }
   QString code() const { return text(NetKeys::CODE); }
   // The join code, or the game id when there is no code: how logs and the
   // status line name the lobby.
@@ -31,6 +35,7 @@ public:
   bool has_password() const { return truth(NetKeys::HAS_PASSWORD); }
   // The turn timer's setting: "off", "normal" or "relaxed"; "" when missing.
   QString turn_timer() const { return text(NetKeys::TURN_TIMER); }
+  bool timer_off() const { return turn_timer() == TIMER_OFF; }
   // Whether the record says anything about the turn timer (older servers leave it out).
   bool has_turn_timer() const { return has(NetKeys::TURN_TIMER); }
   // The turn length in seconds; no value when missing, null or not a number.

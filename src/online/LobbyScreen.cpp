@@ -373,7 +373,7 @@ bool LobbyScreen::starting() const {
   if (_state == STATE_NONE) return false;
   const LobbySeatView other = _other_seat();
   if (other.is_empty()) return false;
-  return _lobby.status() == QLatin1String("active") || (_my_seat().ready() && other.ready());
+  return _lobby.is_active() || (_my_seat().ready() && other.ready());
 }
 
 bool LobbyScreen::start_enabled() const { return _state != STATE_NONE && !_other_seat().is_empty() && !starting(); }
@@ -388,7 +388,7 @@ QString LobbyScreen::title_text() const {
 
 QString LobbyScreen::turns_text(const LobbyView& lobby) {
   const std::optional<double> seconds = lobby.turn_seconds();
-  if (lobby.turn_timer() == QLatin1String("off") || !seconds) return QStringLiteral("Off");
+  if (lobby.timer_off() || !seconds) return QStringLiteral("Off");
   return QStringLiteral("%1s").arg(qRound64(*seconds));
 }
 

@@ -54,6 +54,8 @@ const QMap<QString, Reader<LobbyView>>& lobby_readers() {
       {"state_version", [](const LobbyView& v) { return opt(v.state_version()); }},
       {"status", [](const LobbyView& v) { return QVariant(v.status()); }},
       {"is_waiting", [](const LobbyView& v) { return QVariant(v.is_waiting()); }},
+      {"is_active", [](const LobbyView& v) { return QVariant(v.is_active()); }},
+      {"timer_off", [](const LobbyView& v) { return QVariant(v.timer_off()); }},
       {"name", [](const LobbyView& v) { return QVariant(v.name()); }},
       {"has_password", [](const LobbyView& v) { return QVariant(v.has_password()); }},
       {"turn_timer", [](const LobbyView& v) { return QVariant(v.turn_timer()); }},
@@ -205,6 +207,13 @@ private slots:
         << "state_version" << QVariantMap{{"state_version", "3"}} << QVariant();
     QTest::newRow("waiting") << "is_waiting" << QVariantMap{{"status", "waiting"}} << QVariant(true);
     QTest::newRow("status missing") << "status" << QVariantMap{} << QVariant("");
+    QTest::newRow("active") << "is_active" << QVariantMap{{"status", "active"}} << QVariant(true);
+    QTest::newRow("waiting is not active") << "is_active" << QVariantMap{{"status", "waiting"}} << QVariant(false);
+    QTest::newRow("status null is not active") << "is_active" << QVariantMap{{"status", NUL}} << QVariant(false);
+    QTest::newRow("timer off") << "timer_off" << QVariantMap{{"turn_timer", "off"}} << QVariant(true);
+    QTest::newRow("timer missing is not off") << "timer_off" << QVariantMap{} << QVariant(false);
+    QTest::newRow("timer of the wrong type is not off")
+        << "timer_off" << QVariantMap{{"turn_timer", 0.0}} << QVariant(false);
     QTest::newRow("status null is not waiting") << "is_waiting" << QVariantMap{{"status", NUL}} << QVariant(false);
     QTest::newRow("name is the code") << "name" << QVariantMap{{"game_id", "g1"}, {"code", "ABC"}} << QVariant("ABC");
     QTest::newRow("name falls back to the game id")
