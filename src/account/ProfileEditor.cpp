@@ -30,6 +30,7 @@
 #include "foundation/uikit/UiTokens.h"
 #include "net/GameClient.h"
 #include "net/PlayerProfileView.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -37,11 +38,6 @@ const QString K_USERNAME = QStringLiteral("username");
 const QString K_AVATAR = QStringLiteral("avatar");
 const QString K_FRAME = QStringLiteral("frame");
 const QString K_BANNER = QStringLiteral("banner");
-const QString K_OWNED = QStringLiteral("owned");
-const QString K_NAME = QStringLiteral("name");
-const QString K_AVAILABLE = QStringLiteral("available");
-const QString K_REASON = QStringLiteral("reason");
-const QString TEAM_BLUE = QStringLiteral("blue");
 
 QString capitalised(const QString& item) { return item.isEmpty() ? item : item.left(1).toUpper() + item.mid(1); }
 
@@ -342,7 +338,7 @@ Button* ProfileEditor::_build_cell(const QString& kind, const QString& item, int
     art->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
     art->set_nearest(true);
     art->set_clip_contents(true);
-    art->set_texture(FramedAvatar::avatar_texture(TEAM_BLUE, item));
+    art->set_texture(FramedAvatar::avatar_texture(Team::BLUE, item));
     cell->art = art;
   }
   cell->art->setObjectName(QStringLiteral("Art"));
@@ -374,16 +370,16 @@ Control* ProfileEditor::_build_preview() {
 
 // ---- Filling and the record -------------------------------------------------------------------
 
-QVariantMap ProfileEditor::current_profile() const {
-  const QVariantMap& held = _drawer->profile;
+PlayerProfileView ProfileEditor::current_profile() const {
+  const PlayerProfileView& held = _drawer->profile;
   if (_drawer->state() == SignInDrawer::STATE_STEP2 && _drawer->step2_path() == SignInDrawer::PATH_ACCOUNT &&
-      !PlayerProfileView(held).is_guest())
+      !held.is_guest())
     return {};
   return held;
 }
 
 void ProfileEditor::fill() {
-  const PlayerProfileView p(current_profile());
+  const PlayerProfileView p = current_profile();
   _filling = true;
   _name->set_text(p.username());
   _filling = false;
@@ -424,14 +420,8 @@ QStringList ProfileEditor::owned_items(const QString& kind) const {
   if (i < 0) return {};
   // Each key falls back on its own; a list that is there counts as it is,
   // even when it is empty.
-  const QVariant owned = _drawer->profile.value(K_OWNED);
-  if (!Rec::is_map(owned)) return free_owned(kind);
-  const QVariant entry = Rec::map(owned).value(OWNED_KEYS[i]);
-  if (!Rec::is_list(entry)) return free_owned(kind);
-  QStringList out;
-  for (const QVariant& v : Rec::list(entry))
-    if (Rec::is_text(v)) out << Rec::text(v);
-  return out;
+  const std::optional<QStringList> owned = _drawer->profile.owned_list(OWNED_KEYS[i]);
+  return owned ? *owned : free_owned(kind);
 }
 
 bool ProfileEditor::owns(const QString& kind, const QString& item) const {
@@ -503,12 +493,12 @@ void ProfileEditor::_refresh_sections() {
     else if (s.kind == BANNER)
       static_cast<ProfileBanner*>(s.swatch)->show_banner(_banner);
     else
-      static_cast<TextureRect*>(s.swatch)->set_texture(FramedAvatar::avatar_texture(TEAM_BLUE, _avatar));
+      static_cast<TextureRect*>(s.swatch)->set_texture(FramedAvatar::avatar_texture(Team::BLUE, _avatar));
   }
 }
 
 void ProfileEditor::_refresh_preview() {
-  const PlayerProfileView p(current_profile());
+  const PlayerProfileView p = current_profile();
   _card->show_profile(name_text(), _avatar, _frame, _banner, ProfileCard::record_text(p.wins(), p.losses()));
 }
 
@@ -526,7 +516,7 @@ void ProfileEditor::_on_name_edited() {
   ++_name_serial;
   _refresh_preview();
   const QString text = name_text();
-  if (text.isEmpty() || text == PlayerProfileView(current_profile()).username()) {
+  if (text.isEmpty() || text == current_profile().username()) {
     _wait->stop();
     return;
   }
@@ -542,9 +532,9 @@ QCoro::Task<void> ProfileEditor::_run_name_check() {
   QPointer<ProfileEditor> self(this);
   const int serial = _name_serial;
   const QString text = name_text();
-  const QVariantMap answer = co_await _drawer->client->check_name(text);
+  const NameCheckView answer(co_await _drawer->client->check_name(text));
   if (!self) co_return;
-  if (serial != _name_serial || answer.isEmpty()) {
+  if (serial != _name_serial || answer.is_empty()) {
     emit name_check_done(false);
     co_return;
   }
@@ -552,15 +542,15 @@ QCoro::Task<void> ProfileEditor::_run_name_check() {
   emit name_check_done(true);
 }
 
-void ProfileEditor::apply_name_check(const QVariantMap& result) {
-  if (result.contains(K_NAME) && Rec::text(result, K_NAME) != name_text()) return;
-  if (Rec::truth(result, K_AVAILABLE)) {
+void ProfileEditor::apply_name_check(const NameCheckView& result) {
+  if (result.has_name() && result.name() != name_text()) return;
+  if (result.available()) {
     _available->set_visible(true);
     DrawerLook::set_error(_name_error, QString());
     return;
   }
   _available->set_visible(false);
-  DrawerLook::set_error(_name_error, Rec::text(result, K_REASON));
+  DrawerLook::set_error(_name_error, result.reason());
 }
 
 // ---- Rejections -----------------------------------------------------------------------------

@@ -11,6 +11,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "net/NameCheckView.h"
+#include "net/PlayerProfileView.h"
+
 class Button;
 class Control;
 class ProfileCard;
@@ -80,7 +83,7 @@ public:
   void fill();
   // The profile the editor shows: the drawer's, or nothing in step 2 of a
   // new account made by someone who is not a guest.
-  QVariantMap current_profile() const;
+  PlayerProfileView current_profile() const;
   // The record for update_me: all four keys, always.
   QVariantMap profile_changes() const;
   QString name_text() const;
@@ -98,7 +101,7 @@ public:
   void pick_item(const QString& kind, const QString& item);
 
   void set_name_text(const QString& text);
-  void apply_name_check(const QVariantMap& result);
+  void apply_name_check(const NameCheckView& result);
   bool name_check_waiting() const;
 
   // Rejections the drawer routes here.

@@ -28,6 +28,7 @@
 #include "foundation/platform/LinkOpener.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
+#include "state/Team.h"
 
 #ifndef DH_WEB_URL
 #define DH_WEB_URL "https://duneholme.example"
@@ -119,7 +120,7 @@ const QStringList& SettingsPanel::TEXT_SIZE_LABELS() {
 }
 const QVariantMap& SettingsPanel::TEXT_PREVIEW_ENTRY() {
   static const QVariantMap e = {{QStringLiteral("text"), QStringLiteral("Blue Knight hit Red Archer in 3A for 5")},
-                                {QStringLiteral("team"), QStringLiteral("blue")},
+                                {QStringLiteral("team"), Team::BLUE},
                                 {QStringLiteral("round"), 1},
                                 {QStringLiteral("kind"), QStringLiteral("attack")}};
   return e;

@@ -312,7 +312,7 @@ Control* SignInDrawer::_build_profile_foot() {
 
 // ---- States ---------------------------------------------------------------------------------
 
-bool SignInDrawer::profile_is_guest() const { return PlayerProfileView(profile).is_guest(); }
+bool SignInDrawer::profile_is_guest() const { return profile.is_guest(); }
 
 void SignInDrawer::open(const QString& new_state, const QString& email, bool animate) {
   _email->set_text(email);
@@ -480,7 +480,7 @@ void SignInDrawer::open_step2(const QString& path, const QString& back_state) {
 }
 
 void SignInDrawer::open_delete() {
-  if (profile.isEmpty()) return;
+  if (profile.is_empty()) return;
   if (_state != STATE_DELETE) _delete_back = _state;
   _confirm->set_text(QString());
   _show_state(STATE_DELETE);
@@ -609,7 +609,7 @@ void SignInDrawer::submit() {
 QCoro::Task<void> SignInDrawer::_play_as_guest() {
   if (_busy) co_return;
   const QString way_back = _state;
-  if (!profile.isEmpty()) {
+  if (!profile.is_empty()) {
     open_step2(PATH_GUEST, way_back);
     FocusLinks::give(_editor->name_field(), false);
     co_return;
@@ -617,10 +617,10 @@ QCoro::Task<void> SignInDrawer::_play_as_guest() {
   if (!client) co_return;
   QPointer<SignInDrawer> self(this);
   _set_busy(true);
-  const QVariantMap player = co_await client->start_guest();
+  const PlayerProfileView player(co_await client->start_guest());
   if (!self) co_return;
   _set_busy(false);
-  if (player.isEmpty()) co_return;
+  if (player.is_empty()) co_return;
   profile = player;
   emit session_changed();
   if (!self) co_return;
@@ -633,10 +633,10 @@ QCoro::Task<void> SignInDrawer::_sign_in() {
   QPointer<SignInDrawer> self(this);
   _clear_form_errors();
   _set_busy(true);
-  const QVariantMap player = co_await client->sign_in(_email->text(), _password->text());
+  const PlayerProfileView player(co_await client->sign_in(_email->text(), _password->text()));
   if (!self) co_return;
   _set_busy(false);
-  if (player.isEmpty()) co_return;
+  if (player.is_empty()) co_return;
   _password->clear();
   emit session_changed();
   if (!self) co_return;
@@ -657,17 +657,17 @@ QCoro::Task<void> SignInDrawer::_profile_primary_flow() {
   QPointer<SignInDrawer> self(this);
   _editor->clear_errors();
   _set_busy(true);
-  QVariantMap player;
+  PlayerProfileView player;
   if (_state == STATE_STEP2 && _step2_path == PATH_ACCOUNT) {
-    player = co_await client->create_account(_pending_email, _pending_password, _editor->name_text(),
-                                             _editor->pick(ProfileEditor::AVATAR), _editor->pick(ProfileEditor::FRAME),
-                                             _editor->pick(ProfileEditor::BANNER));
+    player = PlayerProfileView(co_await client->create_account(
+        _pending_email, _pending_password, _editor->name_text(), _editor->pick(ProfileEditor::AVATAR),
+        _editor->pick(ProfileEditor::FRAME), _editor->pick(ProfileEditor::BANNER)));
   } else {
-    player = co_await client->update_me(_editor->profile_changes());
+    player = PlayerProfileView(co_await client->update_me(_editor->profile_changes()));
   }
   if (!self) co_return;
   _set_busy(false);
-  if (player.isEmpty()) co_return;
+  if (player.is_empty()) co_return;
   _pending_password.clear();
   emit session_changed();
   if (!self) co_return;
@@ -682,7 +682,7 @@ QCoro::Task<void> SignInDrawer::_sign_out() {
   if (!self) co_return;
   _set_busy(false);
   if (!ok) co_return;
-  profile.clear();
+  profile = {};
   emit session_changed();
   if (!self) co_return;
   const QString email = client ? client->load_email() : QString();
@@ -701,6 +701,6 @@ QCoro::Task<void> SignInDrawer::_delete() {
   if (!self) co_return;
   _set_busy(false);
   if (!ok) co_return;
-  profile.clear();
+  profile = {};
   emit account_deleted();
 }

@@ -4,12 +4,12 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 
 #include <qcoro/qcorotask.h>
 
 #include "engine/Control.h"
 #include "engine/SceneEventWatch.h"
+#include "net/PlayerProfileView.h"
 
 class Button;
 class ColorRect;
@@ -116,7 +116,7 @@ public:
   // Set by the shell before the drawer enters the tree (`profile` also
   // whenever its own profile changes while the drawer is open).
   QPointer<GameClient> client;
-  QVariantMap profile;
+  PlayerProfileView profile;
   bool check_names = true;
 
   // Shows `new_state` with the e-mail field holding `email`, sliding in when

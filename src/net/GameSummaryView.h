@@ -17,6 +17,8 @@ public:
   bool has_password() const { return truth(NetKeys::HAS_PASSWORD); }
   // Private when the mode says so or when it has a password, whatever its mode.
   bool is_private() const { return mode() == PRIVATE || has_password(); }
+  // The game names its host only when `host` is a record.
+  bool has_host() const { return Rec::is_map(raw(NetKeys::HOST)); }
   // An empty seat view when `host` is missing or not a record.
   LobbySeatView host() const { return LobbySeatView(raw(NetKeys::HOST)); }
 };

@@ -10,6 +10,15 @@ class NetRecordView : public RecordView {
 public:
   using RecordView::RecordView;
 
+  // One view per entry of a list of records; an entry that is not a record
+  // gives the empty view, a value that is not a list gives none.
+  template <class View>
+  static QList<View> views_of(const QVariant& list) {
+    QList<View> out;
+    for (const QVariant& entry : Rec::list(list)) out.append(View(entry));
+    return out;
+  }
+
 protected:
   // An id: a text, or a whole number (some servers number their players)
   // written in decimal; "" for anything else.

@@ -20,6 +20,13 @@ public:
   QString code() const { return text(NetKeys::CODE); }
   // No value when the round is missing, null or not a whole number.
   std::optional<qint64> round() const { return maybe_whole(ROUND); }
+  // The round as the title's resume caption names it: the whole part of any
+  // number; no value when it is missing, null or not a number.
+  std::optional<qint64> round_part() const {
+    const QVariant v = raw(ROUND);
+    if (!Rec::is_number(v)) return std::nullopt;
+    return Rec::whole_part(v);
+  }
   QString phase() const { return text(NetKeys::PHASE); }
   QString team() const { return text(NetKeys::TEAM); }
   // Nobody has joined while `opponent` is missing or not a record.

@@ -25,22 +25,19 @@ GameCard::GameCard(QGraphicsItem* parent) : ProfileCard(parent) {
   bind({});
 }
 
-bool GameCard::is_private(const QVariantMap& game) { return GameSummaryView(game).is_private(); }
+bool GameCard::is_private(const GameSummaryView& game) { return game.is_private(); }
 
-QString GameCard::meta_text(const QVariantMap& game) {
-  const GameSummaryView view(game);
-  const LobbySeatView host = view.host();
+QString GameCard::meta_text(const GameSummaryView& game) {
+  const LobbySeatView host = game.host();
   QString text = record_text(host.wins(), host.losses());
-  if (view.is_private()) text += QStringLiteral(" · ") + PASSWORD_TEXT;
+  if (game.is_private()) text += QStringLiteral(" · ") + PASSWORD_TEXT;
   return text;
 }
 
-void GameCard::bind(const QVariantMap& game) {
+void GameCard::bind(const GameSummaryView& game) {
   _game = game;
-  const LobbySeatView host = GameSummaryView(game).host();
-  const QVariantMap host_record = host.record();
-  show_profile(host.username(), host.avatar(), host_record.value(NetKeys::FRAME), host_record.value(NetKeys::BANNER),
-               meta_text(game));
+  const LobbySeatView host = game.host();
+  show_profile(host.username(), host.avatar(), host.frame(), host.banner(), meta_text(game));
   _join->set_text(is_private(game) ? JOIN_PRIVATE_TEXT : JOIN_TEXT);
 }
 

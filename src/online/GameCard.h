@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QColor>
-#include <QVariantMap>
 
 #include "foundation/uikit/ProfileCard.h"
+#include "net/GameSummaryView.h"
 
 class Button;
 
@@ -22,23 +22,23 @@ public:
 
   explicit GameCard(QGraphicsItem* parent = nullptr);
 
-  void bind(const QVariantMap& game);
-  static bool is_private(const QVariantMap& game);
-  static QString meta_text(const QVariantMap& game);
+  void bind(const GameSummaryView& game);
+  static bool is_private(const GameSummaryView& game);
+  static QString meta_text(const GameSummaryView& game);
 
-  QVariantMap game() const { return _game; }
+  GameSummaryView game() const { return _game; }
   Button* join_button() const { return _join; }
   // The hover colour while hovered, the frame's colour otherwise.
   QColor outline_color() const override;
   bool is_hovered_card() const { return _hovered; }
 
 signals:
-  void join_requested(const QVariantMap& game);
+  void join_requested(const GameSummaryView& game);
 
 private:
   void _set_hovered(bool on);
 
-  QVariantMap _game;
+  GameSummaryView _game;
   bool _hovered = false;
   Button* _join = nullptr;
 };

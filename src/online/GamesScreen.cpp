@@ -1,11 +1,8 @@
 #include "online/GamesScreen.h"
 
-#include <QGraphicsSceneMouseEvent>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "core/Rec.h"
 #include "core/Timer.h"
 #include "engine/BoxContainer.h"
 #include "engine/Button.h"
@@ -16,21 +13,19 @@
 #include "engine/MarginContainer.h"
 #include "engine/PanelContainer.h"
 #include "engine/ScrollContainer.h"
-#include "engine/TextureRect.h"
 #include "engine/Tween.h"
 #include "engine/Viewport.h"
 #include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
-#include "foundation/uikit/Spinner.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/GameSummaryView.h"
-#include "net/OwnMatchView.h"
 #include "online/BackdropCover.h"
 #include "online/GameCard.h"
 #include "online/JoinModal.h"
 #include "online/LobbyScreen.h"
 #include "online/SeatCard.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -39,7 +34,6 @@ const Button::State ALL_STATES[] = {Button::STATE_NORMAL, Button::STATE_HOVER, B
 const char* const FIT_HEIGHT = "fit_height";
 const char* const FIT_PAD = "fit_pad";
 const char* const FIT_WIDTH = "fit_width";
-const char* const GAME_ID_PROP = "game_id";
 const char* const CLOSING = "closing";
 
 Label* label(const QString& name, const QString& text, const QFont& font, int size, const QColor& color) {
@@ -65,28 +59,6 @@ StyleBox mode_look(bool picked, const QColor& edge) {
   StyleBox box = StyleBox::flat(picked ? UiTokens::PICK_BG : QColor(Qt::transparent), GamesScreen::RADIUS_MODE);
   box.set_border(UiTokens::BORDER, edge);
   return box;
-}
-
-// A square portrait well: a fill, a border and an image that covers it.
-PanelContainer* portrait(double side, double border, const QColor& edge, double radius, const QPixmap& art) {
-  auto* well = new PanelContainer();
-  well->setObjectName(QStringLiteral("Avatar"));
-  well->set_custom_minimum_size(QSizeF(side, side));
-  well->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
-  well->set_h_size_flags(Control::SIZE_SHRINK_BEGIN);
-  well->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  well->set_clip_contents(true);
-  StyleBox look = StyleBox::flat(UiTokens::PHASE_PREP_BG, radius);
-  look.set_border(border, edge);
-  look.set_content_margins_all(border);
-  well->set_style(look);
-  auto* image = new TextureRect(well);
-  image->setObjectName(QStringLiteral("Art"));
-  image->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
-  image->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
-  image->set_nearest(true);
-  image->set_texture(art);
-  return well;
 }
 
 }  // namespace
@@ -126,36 +98,7 @@ QString GamesScreen::empty_text(const QString& mode) {
   return QStringLiteral("No open %1 games right now.").arg(mode_name(mode).toLower());
 }
 
-bool GamesScreen::is_private(const QVariantMap& game) { return GameCard::is_private(game); }
-
-QString GamesScreen::mine_title(const QVariantMap& entry) {
-  const OwnMatchView view(entry);
-  return view.has_opponent() ? QStringLiteral("vs %1").arg(view.opponent_name()) : QStringLiteral("Your lobby");
-}
-
-QString GamesScreen::mine_detail(const QVariantMap& entry) {
-  const OwnMatchView view(entry);
-  QStringList parts;
-  if (view.is_active()) {
-    if (view.round()) parts << QStringLiteral("Round %1").arg(*view.round());
-    const QString phase = view.phase();
-    if (!phase.isEmpty()) {
-      QStringList words =
-          QString(phase).replace(QLatin1Char('_'), QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-      for (QString& w : words) w = w.left(1).toUpper() + w.mid(1).toLower();
-      parts << words.join(QLatin1Char(' '));
-    }
-    if (view.team() == QLatin1String("blue")) parts << QStringLiteral("You play Blue");
-    if (view.team() == QLatin1String("red")) parts << QStringLiteral("You play Red");
-  } else {
-    parts << (view.has_opponent() ? QStringLiteral("Lobby") : QStringLiteral("Waiting for a player")) << view.code();
-  }
-  return parts.join(QStringLiteral(" · "));
-}
-
-QString GamesScreen::mine_action(const QVariantMap& entry) {
-  return OwnMatchView(entry).is_active() ? QStringLiteral("Resume") : QStringLiteral("Open lobby");
-}
+bool GamesScreen::is_private(const GameSummaryView& game) { return GameCard::is_private(game); }
 
 // ---- Building ----------------------------------------------------------------------------
 
@@ -321,8 +264,8 @@ void GamesScreen::_build_rail(PanelContainer* rail) {
   _bot->set_focus_style(UiTokens::focus_ring_style(12));
   auto* bot_content = new HBoxContainer();
   bot_content->set_separation(BOT_GAP);
-  bot_content->add_child(portrait(BOT_PORTRAIT, 2, UiTokens::SEAT_LINE, 7,
-                                  FramedAvatar::avatar_texture(QStringLiteral("red"), QStringLiteral("mage"))));
+  bot_content->add_child(_portrait_well(BOT_PORTRAIT, 2, UiTokens::SEAT_LINE, 7,
+                                        FramedAvatar::avatar_texture(Team::RED, QStringLiteral("mage"))));
   Label* bot_name = label(QStringLiteral("Name"), QStringLiteral("Play vs Bot"), display(), 25, UiTokens::TEXT);
   bot_name->set_text_overrun(Label::OVERRUN_ELLIPSIS);
   bot_name->set_h_size_flags(SIZE_EXPAND_FILL);
@@ -476,10 +419,7 @@ void GamesScreen::set_backdrop(Control* board) {
 
 // ---- Refresh ------------------------------------------------------------------------------
 
-int GamesScreen::count_for(const QString& mode) const {
-  const QVariant v = _counts.value(mode);
-  return Rec::is_whole(v) ? int(Rec::whole(v)) : -1;
-}
+int GamesScreen::count_for(const QString& mode) const { return _counts.open_count(mode); }
 
 QString GamesScreen::mode_count(const QString& mode) const {
   Button* b = mode_button(mode);
@@ -566,15 +506,15 @@ void GamesScreen::start_polling() {
   emit list_requested(_mode);
 }
 
-QVariantList GamesScreen::games() const {
-  QVariantList out;
+QList<GameSummaryView> GamesScreen::games() const {
+  QList<GameSummaryView> out;
   for (const QString& id : _order) out << _records.value(id);
   return out;
 }
 
-GameCard* GamesScreen::_new_card(const QVariantMap& game) {
+GameCard* GamesScreen::_new_card(const GameSummaryView& game) {
   auto* card = new GameCard();
-  const QString id = GameSummaryView(game).game_id();
+  const QString id = game.game_id();
   card->setObjectName(QStringLiteral("Card-%1").arg(id));
   card->set_custom_minimum_size(card_size());
   card->bind(game);
@@ -597,15 +537,13 @@ void GamesScreen::_fade_out(GameCard* card) {
   fade->tween_callback([card] { card->deleteLater(); });
 }
 
-void GamesScreen::apply_games(const QVariantList& list, const QVariant& counts) {
-  if (Rec::is_map(counts)) _counts = Rec::map(counts);
+void GamesScreen::apply_games(const QList<GameSummaryView>& list, const std::optional<GameCountsView>& counts) {
+  if (counts) _counts = *counts;
 
   QList<QString> incoming;
-  QHash<QString, QVariantMap> records;
-  for (const QVariant& entry : list) {
-    if (!Rec::is_map(entry)) continue;
-    const QVariantMap game = Rec::map(entry);
-    const QString id = GameSummaryView(game).game_id();
+  QHash<QString, GameSummaryView> records;
+  for (const GameSummaryView& game : list) {
+    const QString id = game.game_id();
     // One card per game: a repeated id keeps its first place and its last record.
     if (id.isEmpty()) continue;
     if (!records.contains(id)) incoming << id;
@@ -658,9 +596,8 @@ void GamesScreen::apply_games(const QVariantList& list, const QVariant& counts) 
   }
 }
 
-void GamesScreen::apply_counts(const QVariant& counts) {
-  if (!Rec::is_map(counts)) return;
-  _counts = Rec::map(counts);
+void GamesScreen::apply_counts(const GameCountsView& counts) {
+  _counts = counts;
   _refresh_counts();
 }
 
@@ -670,150 +607,12 @@ void GamesScreen::activate_card(const QString& game_id) {
   if (GameCard* card = card_for(game_id)) _on_card_join(card->game());
 }
 
-void GamesScreen::_on_card_join(const QVariantMap& game) {
+void GamesScreen::_on_card_join(const GameSummaryView& game) {
   if (is_private(game)) {
     open_password(game);
     return;
   }
-  emit join_requested(GameSummaryView(game).game_id(), QString());
-}
-
-// ---- Own matches --------------------------------------------------------------------------
-
-void GamesScreen::apply_mine(const QVariantList& list) {
-  QVariantList kept;
-  for (const QVariant& entry : list) {
-    if (kept.size() >= MINE_MAX) break;
-    if (Rec::is_map(entry) && !OwnMatchView(entry).game_id().isEmpty()) kept << entry;
-  }
-  const QString key = QString::fromUtf8(QJsonDocument::fromVariant(kept).toJson(QJsonDocument::Compact));
-  if (key == _mine_key) return;
-  _mine_key = key;
-  _mine = kept;
-  _rebuild_strip();
-}
-
-Control* GamesScreen::mine_strip() const { return _strip_margin; }
-
-void GamesScreen::_rebuild_strip() {
-  QString remembered;
-  const Control* focus = FocusLinks::focused(this);
-  for (Button* b : std::as_const(_mine_buttons))
-    if (b == focus) remembered = b->property(GAME_ID_PROP).toString();
-  for (Control* row : _strip_rows->child_controls()) {
-    row->set_visible(false);
-    row->deleteLater();
-  }
-  _mine_buttons.clear();
-  const double row_pad = _phone ? UiTokens::PHONE_MINE_PAD : 10;
-  const double button_h = _phone ? UiTokens::PHONE_TOUCH : MINE_BUTTON_HEIGHT;
-  bool remembered_found = false;
-  for (const QVariant& v : std::as_const(_mine)) {
-    const QVariantMap entry = Rec::map(v);
-    const OwnMatchView view(entry);
-    auto* row = new PanelContainer();
-    row->setObjectName(QStringLiteral("Mine-%1").arg(view.game_id()));
-    row->setProperty(GAME_ID_PROP, view.game_id());
-    row->set_h_size_flags(SIZE_EXPAND_FILL);
-    row->set_cursor_shape(Qt::PointingHandCursor);
-    StyleBox look = StyleBox::flat(UiTokens::PICK_BG, 10);
-    look.set_border(UiTokens::BORDER, UiTokens::GOLD);
-    look.set_content_margins(MINE_PAD_X, row_pad, 12, row_pad);
-    row->set_style(look);
-    row->set_custom_minimum_size(QSizeF(0, std::max<double>(MINE_ROW_HEIGHT, button_h + 2 * row_pad)));
-    connect(row, &Control::gui_event, this, [this, entry](QEvent* event) {
-      if (event->type() != QEvent::GraphicsSceneMousePress) return;
-      if (static_cast<QGraphicsSceneMouseEvent*>(event)->button() != Qt::LeftButton) return;
-      event->accept();
-      emit resume_requested(entry);
-    });
-    auto* items = new HBoxContainer(row);
-    items->setObjectName(QStringLiteral("Items"));
-    items->set_separation(MINE_GAP);
-    items->set_mouse_filter(MOUSE_FILTER_IGNORE);
-    PanelContainer* face = portrait(
-        MINE_AVATAR, 2, UiTokens::SEAT_LINE, 6,
-        view.has_opponent() ? FramedAvatar::avatar_texture(QStringLiteral("blue"), view.opponent_avatar().isEmpty()
-                                                                                       ? QStringLiteral("knight")
-                                                                                       : view.opponent_avatar())
-                            : QPixmap());
-    if (!view.has_opponent()) {
-      Label* q = label(QStringLiteral("Question"), QStringLiteral("?"), display(), 24, UiTokens::TEXT_MUTE);
-      q->set_horizontal_alignment(Label::ALIGN_CENTER);
-      q->set_vertical_alignment(Label::ALIGN_MIDDLE);
-      face->add_child(q);
-    }
-    items->add_child(face);
-    auto* texts = new VBoxContainer();
-    texts->setObjectName(QStringLiteral("Texts"));
-    texts->set_separation(0);
-    texts->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-    texts->set_h_size_flags(SIZE_EXPAND_FILL);
-    texts->set_mouse_filter(MOUSE_FILTER_IGNORE);
-    Label* title = label(QStringLiteral("Title"), mine_title(entry), display(), 21, UiTokens::TEXT);
-    Label* detail = label(QStringLiteral("Detail"), mine_detail(entry), body(), 15, UiTokens::CAPTION_LIST);
-    for (Label* l : {title, detail}) {
-      l->set_text_overrun(Label::OVERRUN_ELLIPSIS);
-      texts->add_child(l);
-    }
-    items->add_child(texts);
-    Button* resume = LobbyScreen::_gold_button(mine_action(entry), 20, button_h);
-    resume->setObjectName(QStringLiteral("Resume"));
-    resume->setProperty(GAME_ID_PROP, view.game_id());
-    resume->set_custom_minimum_size(QSizeF(MINE_BUTTON_WIDTH, button_h));
-    resume->set_v_size_flags(SIZE_SHRINK_CENTER);
-    connect(resume, &Button::pressed, this, [this, entry] { emit resume_requested(entry); });
-    auto* spinner = new Spinner(resume);
-    spinner->setObjectName(QStringLiteral("Spinner"));
-    spinner->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-    spinner->set_offsets(0, MINE_SPINNER_INSET, 0, -MINE_SPINNER_INSET);
-    spinner->arc_color = UiTokens::GOLD_INK;
-    QColor track = UiTokens::GOLD_INK;
-    track.setAlphaF(0.25);
-    spinner->track_color = track;
-    spinner->thickness = 3;
-    spinner->set_mouse_filter(MOUSE_FILTER_IGNORE);
-    spinner->set_visible(false);
-    items->add_child(resume);
-    _mine_buttons << resume;
-    _strip_rows->add_child(row);
-    if (view.game_id() == remembered) {
-      remembered_found = true;
-      QPointer<Button> target(resume);
-      Timer::after(this, 0, [target] {
-        if (target) FocusLinks::give(target, false);
-      });
-    }
-  }
-  _strip_margin->set_visible(!_mine_buttons.isEmpty());
-  _apply_resuming();
-  _relink_focus();
-  if (!remembered.isEmpty() && !remembered_found) focus_first();
-}
-
-void GamesScreen::set_resuming(const QString& game_id) {
-  _resuming_id = game_id;
-  _apply_resuming();
-}
-
-void GamesScreen::_apply_resuming() {
-  for (int i = 0; i < _mine_buttons.size(); ++i) {
-    Button* b = _mine_buttons[i];
-    const QString id = b->property(GAME_ID_PROP).toString();
-    const bool joining = !_resuming_id.isEmpty() && _resuming_id == id;
-    b->set_text(joining ? QString() : mine_action(Rec::map(_mine.value(i))));
-    b->set_cursor_shape(joining ? Qt::BusyCursor : Qt::PointingHandCursor);
-    if (auto* s = b->find_as<Control>(QStringLiteral("Spinner"))) s->set_visible(joining);
-    if (auto* row =
-            qobject_cast<Control*>(b->parentItem() ? b->parentItem()->parentItem()->toGraphicsObject() : nullptr))
-      row->set_cursor_shape(joining ? Qt::BusyCursor : Qt::PointingHandCursor);
-  }
-}
-
-Button* GamesScreen::mine_button(const QString& game_id) const {
-  for (Button* b : _mine_buttons)
-    if (b->property(GAME_ID_PROP).toString() == game_id) return b;
-  return nullptr;
+  emit join_requested(game.game_id(), QString());
 }
 
 // ---- The join modal ------------------------------------------------------------------------
@@ -831,7 +630,7 @@ JoinModal* GamesScreen::open_join_by_id() {
   return _modal;
 }
 
-JoinModal* GamesScreen::open_password(const QVariantMap& game) {
+JoinModal* GamesScreen::open_password(const GameSummaryView& game) {
   _remember_opener();
   _modal->open_password(game, false);
   return _modal;

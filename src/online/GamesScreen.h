@@ -4,10 +4,13 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
-#include <QVariantList>
-#include <QVariantMap>
+
+#include <optional>
 
 #include "engine/Control.h"
+#include "net/GameCountsView.h"
+#include "net/GameSummaryView.h"
+#include "net/OwnMatchView.h"
 
 class Button;
 class FlowContainer;
@@ -104,19 +107,20 @@ public:
 
   // ---- Public state -----------------------------------------------------------------
   QString mode() const { return _mode; }
-  QVariantMap counts() const { return _counts; }
-  QVariantList games() const;
+  GameCountsView counts() const { return _counts; }
+  QList<GameSummaryView> games() const;
   bool loaded() const { return _loaded; }
-  QVariantList mine() const { return _mine; }
+  QList<OwnMatchView> mine() const { return _mine; }
   QString resuming_id() const { return _resuming_id; }
   bool phone() const { return _phone; }
   double window_height_override = 0;
 
   // ---- Operations the shell calls --------------------------------------------------
   void start_polling();
-  void apply_games(const QVariantList& list, const QVariant& counts = QVariant());
-  void apply_counts(const QVariant& counts);
-  void apply_mine(const QVariantList& list);
+  // Counts that are given replace the shown ones; without them the old stay.
+  void apply_games(const QList<GameSummaryView>& list, const std::optional<GameCountsView>& counts = std::nullopt);
+  void apply_counts(const GameCountsView& counts);
+  void apply_mine(const QList<OwnMatchView>& list);
   void set_resuming(const QString& game_id);
   void focus_first(bool show_ring = false);
   Control* first_focus() const;
@@ -124,7 +128,7 @@ public:
   JoinModal* join_modal() const { return _modal; }
   void select_mode(const QString& mode);
   JoinModal* open_join_by_id();
-  JoinModal* open_password(const QVariantMap& game);
+  JoinModal* open_password(const GameSummaryView& game);
   JoinModal* open_host_password();
   void activate_card(const QString& game_id);
   GameCard* card_for(const QString& game_id) const;
@@ -139,10 +143,10 @@ public:
   static QString count_text(int count);
   static QString quick_sub_text(const QString& mode);
   static QString empty_text(const QString& mode);
-  static bool is_private(const QVariantMap& game);
-  static QString mine_title(const QVariantMap& entry);
-  static QString mine_detail(const QVariantMap& entry);
-  static QString mine_action(const QVariantMap& entry);
+  static bool is_private(const GameSummaryView& game);
+  static QString mine_title(const OwnMatchView& entry);
+  static QString mine_detail(const OwnMatchView& entry);
+  static QString mine_action(const OwnMatchView& entry);
 
   // ---- Inspection -------------------------------------------------------------------
   bool is_empty_state() const { return _loaded && _order.isEmpty(); }
@@ -177,7 +181,7 @@ signals:
   void join_requested(const QString& game_id, const QString& password);
   void id_join_requested(const QString& code);
   void password_join_requested(const QString& target, const QString& password);
-  void resume_requested(const QVariantMap& game);
+  void resume_requested(const OwnMatchView& game);
   void bot_requested();
   void quick_requested(const QString& mode);
   void join_by_id_requested();
@@ -201,20 +205,23 @@ private:
   void _rebuild_strip();
   void _apply_resuming();
   void _fade_out(GameCard* card);
-  GameCard* _new_card(const QVariantMap& game);
-  void _on_card_join(const QVariantMap& game);
+  GameCard* _new_card(const GameSummaryView& game);
+  void _on_card_join(const GameSummaryView& game);
   void _remember_opener();
   void _on_modal_closed();
   void _on_cancel(QEvent* event);
   void _layout();
+  // A square portrait well: a fill, a border and an image that covers it.
+  static PanelContainer* _portrait_well(double side, double border, const QColor& edge, double radius,
+                                        const QPixmap& art);
 
   QString _mode = MODE_CASUAL;
-  QVariantMap _counts;
+  GameCountsView _counts;
   QList<QString> _order;  // game ids in card order
-  QHash<QString, QVariantMap> _records;
+  QHash<QString, GameSummaryView> _records;
   QHash<QString, GameCard*> _cards_by_id;
   bool _loaded = false;
-  QVariantList _mine;
+  QList<OwnMatchView> _mine;
   QString _mine_key;
   QString _resuming_id;
   bool _phone = false;

@@ -3,6 +3,7 @@
 #include "engine/ColorRect.h"
 #include "engine/MarginContainer.h"
 #include "engine/PanelContainer.h"
+#include "engine/TextureRect.h"
 #include "foundation/uikit/UiTokens.h"
 #include "online/BackdropCover.h"
 #include "online/GamesScreen.h"
@@ -83,4 +84,27 @@ StyleBox GamesScreen::_box(const QColor& fill, const QColor& edge, double radius
   box.set_border(UiTokens::BORDER, edge);
   box.set_content_margins(RAIL_ITEM_PAD, 0, RAIL_ITEM_PAD, 0);
   return box;
+}
+
+// A square portrait well: a fill, a border and an image that covers it.
+PanelContainer* GamesScreen::_portrait_well(double side, double border, const QColor& edge, double radius,
+                                            const QPixmap& art) {
+  auto* well = new PanelContainer();
+  well->setObjectName(QStringLiteral("Avatar"));
+  well->set_custom_minimum_size(QSizeF(side, side));
+  well->set_v_size_flags(SIZE_SHRINK_CENTER);
+  well->set_h_size_flags(SIZE_SHRINK_BEGIN);
+  well->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  well->set_clip_contents(true);
+  StyleBox look = StyleBox::flat(UiTokens::PHASE_PREP_BG, radius);
+  look.set_border(border, edge);
+  look.set_content_margins_all(border);
+  well->set_style(look);
+  auto* image = new TextureRect(well);
+  image->setObjectName(QStringLiteral("Art"));
+  image->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
+  image->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
+  image->set_nearest(true);
+  image->set_texture(art);
+  return well;
 }

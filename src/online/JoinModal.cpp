@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <cmath>
 
-#include "core/Rec.h"
 #include "core/Timer.h"
 #include "engine/BoxContainer.h"
 #include "engine/Button.h"
@@ -90,17 +89,14 @@ QString JoinModal::dashed(const QString& raw) {
   return raw.size() > 4 ? raw.left(4) + QLatin1Char('-') + raw.mid(4) : raw;
 }
 
-QVariantMap JoinModal::host_of(const QVariantMap& entry) { return Rec::map(entry, NetKeys::HOST); }
-
-QString JoinModal::host_title(const QVariantMap& entry) {
-  const QString name = Rec::text(host_of(entry), NetKeys::USERNAME);
+QString JoinModal::host_title(const GameSummaryView& game) {
+  const QString name = game.host().username();
   return name.isEmpty() ? GENERIC_TITLE : QStringLiteral("%1's game").arg(name);
 }
 
-QString JoinModal::game_code(const QVariantMap& entry) {
-  const GameSummaryView view(entry);
-  if (!view.code().isEmpty()) return view.code();
-  return dashed(view.game_id().left(CODE_LENGTH).toUpper());
+QString JoinModal::game_code(const GameSummaryView& game) {
+  if (!game.code().isEmpty()) return game.code();
+  return dashed(game.game_id().left(CODE_LENGTH).toUpper());
 }
 
 StyleBox JoinModal::_box(const QColor& fill, const QColor& edge, double radius, double pad, double border) {
@@ -503,7 +499,7 @@ void JoinModal::open_id(bool keep) {
   _code_field->set_caret_column(int(_code.size()));
 }
 
-void JoinModal::open_password(const QVariantMap& for_game, bool came_from_id) {
+void JoinModal::open_password(const GameSummaryView& for_game, bool came_from_id) {
   _game = for_game;
   _from_id = came_from_id;
   _busy = false;
@@ -513,13 +509,10 @@ void JoinModal::open_password(const QVariantMap& for_game, bool came_from_id) {
   _error.clear();
   _password_field->set_secret(true);
   _password_show->set_text(SHOW_TEXT);
-  const QVariant host = for_game.value(NetKeys::HOST);
-  _host_avatar->set_visible(Rec::is_map(host));
-  if (Rec::is_map(host)) {
-    const QVariantMap h = Rec::map(host);
-    _host_avatar->show_avatar(Rec::text(h, NetKeys::AVATAR), h.value(NetKeys::FRAME));
-  }
-  const QString title = Rec::is_map(host) ? host_title(for_game) : GENERIC_TITLE;
+  const bool has_host = for_game.has_host();
+  _host_avatar->set_visible(has_host);
+  if (has_host) _host_avatar->show_avatar(for_game.host().avatar(), for_game.host().frame());
+  const QString title = has_host ? host_title(for_game) : GENERIC_TITLE;
   _password_title->set_text(title);
   _password_title->set_tooltip_text(title);
   _password_code->set_text(game_code(for_game));
@@ -616,7 +609,7 @@ void JoinModal::choose_timer(const QString& choice) {
 // ---- Submits -----------------------------------------------------------------------------
 
 QString JoinModal::join_target() const {
-  const QString id = GameSummaryView(_game).game_id();
+  const QString id = _game.game_id();
   if (!id.isEmpty() && !_from_id) return id;
   return game_code(_game);
 }

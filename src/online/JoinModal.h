@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QList>
-#include <QVariantMap>
 
 #include "engine/Control.h"
+#include "net/GameSummaryView.h"
 
 class Button;
 class ColorRect;
@@ -93,13 +93,13 @@ public:
   QString step() const { return _step; }
   bool from_id() const { return _from_id; }
   QString code() const { return _code; }
-  QVariantMap game() const { return _game; }
+  GameSummaryView game() const { return _game; }
   QString error() const { return _error; }
   bool busy() const { return _busy; }
   QString turn_timer() const { return _turn_timer; }
 
   void open_id(bool keep = false);
-  void open_password(const QVariantMap& for_game, bool came_from_id = false);
+  void open_password(const GameSummaryView& for_game, bool came_from_id = false);
   void open_host();
   void close();
   bool is_open() const { return !_step.isEmpty(); }
@@ -116,9 +116,8 @@ public:
 
   static QString clean_code(const QString& text);
   static QString dashed(const QString& raw);
-  static QVariantMap host_of(const QVariantMap& entry);
-  static QString host_title(const QVariantMap& entry);
-  static QString game_code(const QVariantMap& entry);
+  static QString host_title(const GameSummaryView& game);
+  static QString game_code(const GameSummaryView& game);
   static StyleBox _box(const QColor& fill, const QColor& edge, double radius, double pad = 0, double border = 2);
   // Where the panel's top edge goes: its bottom at 54 % of the height (the
   // rest is kept for an on-screen keyboard), never above 20 nor below 210.
@@ -175,7 +174,7 @@ private:
   QString _step;
   bool _from_id = false;
   QString _code;
-  QVariantMap _game;
+  GameSummaryView _game;
   QString _error;
   bool _busy = false;
   QString _turn_timer = TIMER_NORMAL;

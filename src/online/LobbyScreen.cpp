@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "core/Rec.h"
 #include "core/Timer.h"
 #include "engine/BoxContainer.h"
 #include "engine/Button.h"
@@ -340,33 +339,27 @@ void LobbyScreen::set_backdrop(Control* board) {
 
 // ---- Binding -------------------------------------------------------------------------
 
-QVariantMap LobbyScreen::_my_seat() const {
-  for (const QString& key : {NetKeys::HOST, NetKeys::GUEST}) {
-    const QVariant v = _lobby.value(key);
-    if (Rec::is_map(v) && LobbySeatView(v).player_id() == _viewer_id) return Rec::map(v);
-  }
+// The first taken seat, host before guest, whose player is (or is not) the viewer.
+LobbySeatView LobbyScreen::_my_seat() const { return _seat_where(true); }
+LobbySeatView LobbyScreen::_other_seat() const { return _seat_where(false); }
+
+LobbySeatView LobbyScreen::_seat_where(bool viewer) const {
+  const std::pair<bool, LobbySeatView> seats[] = {{_lobby.has_host(), _lobby.host()},
+                                                  {_lobby.has_guest(), _lobby.guest()}};
+  for (const auto& [taken, seat] : seats)
+    if (taken && (seat.player_id() == _viewer_id) == viewer) return seat;
   return {};
 }
 
-QVariantMap LobbyScreen::_other_seat() const {
-  for (const QString& key : {NetKeys::HOST, NetKeys::GUEST}) {
-    const QVariant v = _lobby.value(key);
-    if (Rec::is_map(v) && LobbySeatView(v).player_id() != _viewer_id) return Rec::map(v);
-  }
-  return {};
-}
-
-QVariantMap LobbyScreen::_host_seat() const { return Rec::map(_lobby, NetKeys::HOST); }
-
-void LobbyScreen::bind(const QVariantMap& lobby, const QString& viewer_id) {
+void LobbyScreen::bind(const LobbyView& lobby, const QString& viewer_id) {
   _lobby = lobby;
   _viewer_id = viewer_id;
-  const QVariantMap mine = _my_seat();
-  if (_lobby.isEmpty() || mine.isEmpty())
+  const LobbySeatView mine = _my_seat();
+  if (_lobby.is_empty() || mine.is_empty())
     _state = STATE_NONE;
   else
-    _state = LobbySeatView(mine).is_host() ? STATE_HOSTING : STATE_JOINED;
-  const bool private_game = LobbyView(_lobby).mode() == MODE_PRIVATE;
+    _state = mine.is_host() ? STATE_HOSTING : STATE_JOINED;
+  const bool private_game = _lobby.mode() == MODE_PRIVATE;
   if (_state == STATE_JOINED || (_state == STATE_HOSTING && !private_game)) _host_password.clear();
   _refresh_rail();
   _refresh_seats();
@@ -378,49 +371,46 @@ void LobbyScreen::set_host_password(const QString& password) { _host_password = 
 
 bool LobbyScreen::starting() const {
   if (_state == STATE_NONE) return false;
-  const QVariantMap other = _other_seat();
-  if (other.isEmpty()) return false;
-  return LobbyView(_lobby).status() == QLatin1String("active") ||
-         (LobbySeatView(_my_seat()).ready() && LobbySeatView(other).ready());
+  const LobbySeatView other = _other_seat();
+  if (other.is_empty()) return false;
+  return _lobby.is_active() || (_my_seat().ready() && other.ready());
 }
 
-bool LobbyScreen::start_enabled() const { return _state != STATE_NONE && !_other_seat().isEmpty() && !starting(); }
+bool LobbyScreen::start_enabled() const { return _state != STATE_NONE && !_other_seat().is_empty() && !starting(); }
 
 // ---- Texts ---------------------------------------------------------------------------
 
 QString LobbyScreen::title_text() const {
   if (_state == STATE_HOSTING) return QStringLiteral("Your game");
-  if (_state == STATE_JOINED) return QStringLiteral("%1's game").arg(LobbySeatView(_host_seat()).username());
+  if (_state == STATE_JOINED) return QStringLiteral("%1's game").arg(_lobby.host().username());
   return {};
 }
 
-QString LobbyScreen::turns_text(const QVariantMap& payload) {
-  const LobbyView view(payload);
-  const std::optional<double> seconds = view.turn_seconds();
-  if (view.turn_timer() == QLatin1String("off") || !seconds) return QStringLiteral("Off");
+QString LobbyScreen::turns_text(const LobbyView& lobby) {
+  const std::optional<double> seconds = lobby.turn_seconds();
+  if (lobby.timer_off() || !seconds) return QStringLiteral("Off");
   return QStringLiteral("%1s").arg(qRound64(*seconds));
 }
 
 QList<QPair<QString, QString>> LobbyScreen::rail_rows() const {
   QList<QPair<QString, QString>> rows;
   if (_state == STATE_NONE) return rows;
-  const LobbyView view(_lobby);
+  const LobbyView& view = _lobby;
   rows.append(
       {QStringLiteral("Mode"), view.mode() == MODE_PRIVATE ? QStringLiteral("Private") : QStringLiteral("Casual")});
   if (view.has_password()) rows.append({QStringLiteral("Password"), QStringLiteral("On")});
-  if (_lobby.contains(NetKeys::TURN_TIMER)) rows.append({QStringLiteral("Turns"), turns_text(_lobby)});
+  if (_lobby.has_turn_timer()) rows.append({QStringLiteral("Turns"), turns_text(_lobby)});
   return rows;
 }
 
 QString LobbyScreen::status_text() const {
   if (_state == STATE_NONE) return {};
-  const QVariantMap other = _other_seat();
-  if (other.isEmpty()) return STATUS_ALONE;
-  const LobbySeatView them(other);
+  const LobbySeatView them = _other_seat();
+  if (them.is_empty()) return STATUS_ALONE;
   const bool is_starting = starting();
   if (!them.connected() && !is_starting) return STATUS_LOST.arg(them.username());
   if (is_starting) return STATUS_STARTING;
-  if (LobbySeatView(_my_seat()).ready()) return STATUS_YOU_READY.arg(them.username());
+  if (_my_seat().ready()) return STATUS_YOU_READY.arg(them.username());
   if (them.ready()) return STATUS_THEY_READY.arg(them.username());
   return STATUS_NOBODY_READY;
 }
@@ -428,7 +418,7 @@ QString LobbyScreen::status_text() const {
 // ---- Invite --------------------------------------------------------------------------
 
 QString LobbyScreen::invite_text() const {
-  const LobbyView view(_lobby);
+  const LobbyView& view = _lobby;
   QString text = INVITE_PREFIX + QLatin1Char(' ') + view.code();
   if (view.mode() == MODE_PRIVATE && !_host_password.isEmpty())
     text += QStringLiteral(" %1 password %2").arg(QChar(0x00B7), _host_password);
@@ -467,12 +457,12 @@ void LobbyScreen::_refresh_rail() {
   _title->set_tooltip_text(title);
   _title->set_visible(!title.isEmpty());
   const bool seated = _state != STATE_NONE;
-  const LobbyView view(_lobby);
+  const LobbyView& view = _lobby;
   _mode_row->set_visible(seated);
   set_row_value(_mode_row, view.mode() == MODE_PRIVATE ? QStringLiteral("Private") : QStringLiteral("Casual"));
   _password_row->set_visible(seated && view.has_password());
   set_row_value(_password_row, QStringLiteral("On"));
-  _turns_row->set_visible(seated && _lobby.contains(NetKeys::TURN_TIMER));
+  _turns_row->set_visible(seated && _lobby.has_turn_timer());
   set_row_value(_turns_row, turns_text(_lobby));
   _game_id->set_visible(seated);
   _code->set_text(view.code());
@@ -481,26 +471,24 @@ void LobbyScreen::_refresh_rail() {
 }
 
 void LobbyScreen::_refresh_seats() {
-  const QVariantMap mine = _my_seat();
-  const QVariantMap other = _other_seat();
-  const bool both = !mine.isEmpty() && !other.isEmpty();
-  if (mine.isEmpty())
+  const LobbySeatView mine = _my_seat();
+  const LobbySeatView other = _other_seat();
+  const bool both = !mine.is_empty() && !other.is_empty();
+  if (mine.is_empty())
     _you->show_empty(QStringLiteral("YOU"));
   else
-    _you->show_seat(mine, LobbySeatView(mine).is_host() ? QStringLiteral("YOU · HOST") : QStringLiteral("YOU"), false,
-                    both);
-  if (other.isEmpty())
+    _you->show_seat(mine, mine.is_host() ? QStringLiteral("YOU · HOST") : QStringLiteral("YOU"), false, both);
+  if (other.is_empty())
     _opponent->show_empty(QStringLiteral("OPPONENT"));
   else
-    _opponent->show_seat(other, LobbySeatView(other).is_host() ? QStringLiteral("HOST") : QStringLiteral("OPPONENT"),
-                         true, both);
+    _opponent->show_seat(other, other.is_host() ? QStringLiteral("HOST") : QStringLiteral("OPPONENT"), true, both);
 }
 
 void LobbyScreen::_refresh_footer() {
   _status->set_text(status_text());
   const bool is_starting = starting();
   const bool enabled = start_enabled();
-  const bool ready = LobbySeatView(_my_seat()).ready();
+  const bool ready = _my_seat().ready();
   if (is_starting || (enabled && ready)) {
     for (Button::State s : ALL_STATES) _start->set_font_color(s, UiTokens::OK_MENU_TEXT);
     _start->set_style(Button::STATE_NORMAL, ready_look(false));
@@ -532,7 +520,7 @@ void LobbyScreen::_refresh_footer() {
 }
 
 void LobbyScreen::_fit_waiting_font() {
-  const QString text = WAITING_TEXT.arg(LobbySeatView(_other_seat()).username());
+  const QString text = WAITING_TEXT.arg(_other_seat().username());
   int size = WAITING_FONT;
   const QFont face = UiTokens::display_font(400);
   const double room = START_WIDTH - 24;
@@ -548,7 +536,7 @@ void LobbyScreen::_on_text_size_changed() {
 
 void LobbyScreen::_on_start_pressed() {
   if (!start_enabled()) return;
-  emit start_toggled(!LobbySeatView(_my_seat()).ready());
+  emit start_toggled(!_my_seat().ready());
 }
 
 // ---- Focus and keys ---------------------------------------------------------------------

@@ -2,9 +2,10 @@
 
 #include <QFont>
 #include <QList>
-#include <QVariantMap>
 
 #include "engine/Control.h"
+#include "net/LobbySeatView.h"
+#include "net/LobbyView.h"
 
 class Button;
 class BoxContainer;
@@ -88,14 +89,14 @@ public:
 
   // Public state (read by the shell and by tests).
   QString state() const { return _state; }
-  QVariantMap lobby() const { return _lobby; }
+  LobbyView lobby() const { return _lobby; }
   QString viewer_id() const { return _viewer_id; }
   QString host_password() const { return _host_password; }
   void set_host_password(const QString& password);
   bool phone() const { return _phone; }
   double window_height_override = 0;
 
-  void bind(const QVariantMap& lobby, const QString& viewer_id);
+  void bind(const LobbyView& lobby, const QString& viewer_id);
   bool start_enabled() const;
   bool starting() const;
 
@@ -108,7 +109,7 @@ public:
 
   QString title_text() const;
   QList<QPair<QString, QString>> rail_rows() const;
-  static QString turns_text(const QVariantMap& payload);
+  static QString turns_text(const LobbyView& lobby);
   QString status_text() const;
 
   Control* first_focus() const;
@@ -159,12 +160,12 @@ private:
   void _layout();
   void _fit_waiting_font();
   void _on_start_pressed();
-  QVariantMap _my_seat() const;
-  QVariantMap _other_seat() const;
-  QVariantMap _host_seat() const;
+  LobbySeatView _my_seat() const;
+  LobbySeatView _other_seat() const;
+  LobbySeatView _seat_where(bool viewer) const;
 
   QString _state;
-  QVariantMap _lobby;
+  LobbyView _lobby;
   QString _viewer_id;
   QString _host_password;
   bool _phone = false;

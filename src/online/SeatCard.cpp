@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "core/Rec.h"
 #include "engine/BoxContainer.h"
 #include "engine/Label.h"
 #include "engine/MarginContainer.h"
@@ -211,13 +210,12 @@ void SeatCard::_set_dimmed(bool dim) {
   set_alpha(_record, a);
 }
 
-void SeatCard::show_seat(const QVariantMap& seat, const QString& role, bool flip, bool show_tag) {
-  const LobbySeatView view(seat);
+void SeatCard::show_seat(const LobbySeatView& view, const QString& role, bool flip, bool show_tag) {
   _empty = false;
   _away = !view.connected();
   _role->set_text(role);
-  _banner->show_banner(seat.value(NetKeys::BANNER));
-  _avatar->show_avatar(view.avatar(), seat.value(NetKeys::FRAME), QString(), flip);
+  _banner->show_banner(view.banner());
+  _avatar->show_avatar(view.avatar(), view.frame(), QString(), flip);
   _name->set_text(view.username());
   _name->set_tooltip_text(view.username());
   _record->set_text(QStringLiteral("%1W %2L").arg(view.wins()).arg(view.losses()));
@@ -233,7 +231,7 @@ void SeatCard::show_seat(const QVariantMap& seat, const QString& role, bool flip
     set_alpha(_tag, show_tag ? 1.0 : 0.0);
   }
   _set_dimmed(_away);
-  _edge_color = FramedAvatar::card_edge(seat.value(NetKeys::FRAME));
+  _edge_color = FramedAvatar::card_edge(view.frame());
   _repaint();
 }
 

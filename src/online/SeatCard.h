@@ -2,9 +2,9 @@
 
 #include <QColor>
 #include <QFont>
-#include <QVariantMap>
 
 #include "engine/PanelContainer.h"
+#include "net/LobbySeatView.h"
 
 class Label;
 class MarginContainer;
@@ -54,7 +54,7 @@ public:
 
   explicit SeatCard(QGraphicsItem* parent = nullptr);
 
-  void show_seat(const QVariantMap& seat, const QString& role, bool flip, bool show_tag);
+  void show_seat(const LobbySeatView& seat, const QString& role, bool flip, bool show_tag);
   void show_empty(const QString& role);
   void set_phone(bool on);
   void set_width(double width);

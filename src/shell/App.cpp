@@ -147,7 +147,7 @@ void App::_read_flags() {
 }
 
 QString App::viewer_id() const {
-  const QString id = Rec::text(profile(), QStringLiteral("id"));
+  const QString id = profile().id();
   if (!id.isEmpty()) return id;
   return _client ? _client->player_id() : QString();
 }
@@ -242,7 +242,7 @@ void App::_build_games() {
   _games = games;
   _screen = games;
   connect(games, &GamesScreen::back_requested, this, [this] { show_screen(SCREEN_TITLE); });
-  connect(games, &GamesScreen::resume_requested, this, [this](const QVariantMap& game) { resume_match(game); });
+  connect(games, &GamesScreen::resume_requested, this, [this](const OwnMatchView& game) { resume_match(game); });
   connect(games, &GamesScreen::bot_requested, this, [this] { start_bot_match(); });
   place_screen(_screen_root, games);
   games->apply_mine(my_games());
@@ -304,8 +304,8 @@ void App::_wire_title() {
   connect(t, &TitleScreen::quit_pressed, this, &App::quit);
   connect(t, &TitleScreen::settings_pressed, this, [this] { open_settings(QStringLiteral("display")); });
   connect(t, &TitleScreen::update_pressed, _watch, &HealthWatch::on_update_pressed);
-  connect(t, &TitleScreen::resume_pressed, this, [this](const QVariantMap& game) { resume_match(game); });
-  connect(t, &TitleScreen::abandon_pressed, this, [this](const QVariantMap& game) { open_abandon_confirm(game); });
+  connect(t, &TitleScreen::resume_pressed, this, [this](const OwnMatchView& game) { resume_match(game); });
+  connect(t, &TitleScreen::abandon_pressed, this, [this](const OwnMatchView& game) { open_abandon_confirm(game); });
   connect(t, &TitleScreen::news_pressed, this, [this] { open_news(); });
   connect(t, &TitleScreen::credits_pressed, this, [this] { open_credits(); });
   connect(t, &TitleScreen::suggestions_pressed, this, [this] { open_suggestions(); });
@@ -328,7 +328,7 @@ void App::_setup_title() {
   }
 }
 
-LobbyScreen* App::show_lobby(const QVariantMap& lobby) {
+LobbyScreen* App::show_lobby(const LobbyView& lobby) {
   if (_current != SCREEN_LOBBY || !_lobby) show_screen(SCREEN_LOBBY);
   if (!_lobby) return nullptr;
   _lobby->bind(lobby, viewer_id());
@@ -336,11 +336,12 @@ LobbyScreen* App::show_lobby(const QVariantMap& lobby) {
   return _lobby;
 }
 
-GamesScreen* App::show_games(const QVariant& games, const QVariant& counts) {
+GamesScreen* App::show_games(const std::optional<QList<GameSummaryView>>& games,
+                             const std::optional<GameCountsView>& counts) {
   if (_current != SCREEN_GAMES || !_games) show_screen(SCREEN_GAMES);
   if (!_games) return nullptr;
-  if (Rec::is_list(games)) {
-    _games->apply_games(games.toList(), counts);
+  if (games) {
+    _games->apply_games(*games, counts);
     _games->focus_first();
   }
   return _games;
@@ -439,11 +440,11 @@ bool App::reload_prompt_visible() const { return _prompt && _prompt->isVisible()
 
 GamesRouting* App::routing() const { return _play->routing(); }
 
-const QVariantMap& App::health() const { return _watch->health(); }
-const QVariantMap& App::upgrade() const { return _watch->upgrade(); }
+const HealthView& App::health() const { return _watch->health(); }
+const std::optional<UpdateDemand>& App::upgrade() const { return _watch->upgrade(); }
 bool App::title_started() const { return _watch->title_started(); }
-void App::apply_health(const QVariantMap& answer, bool retrying) { _watch->apply(answer, retrying); }
-QString App::footer_server_version(const QVariantMap& answer) { return HealthWatch::footer_server_version(answer); }
+void App::apply_health(const HealthView& answer, bool retrying) { _watch->apply(answer, retrying); }
+QString App::footer_server_version(const HealthView& answer) { return HealthWatch::footer_server_version(answer); }
 bool App::new_version_available() const { return _watch->new_version_available(); }
 void App::reload_page() { _watch->reload_page(); }
 void App::stop_health_retry() { _watch->stop_retry(); }
@@ -453,8 +454,8 @@ bool App::is_polling_health() const { return _watch->is_polling(); }
 
 bool App::joining() const { return _play->joining(); }
 void App::set_joining(bool on) { _play->set_joining(on); }
-const QVariantMap& App::profile() const { return _play->profile(); }
-const QVariantList& App::my_games() const { return _play->my_games(); }
+const PlayerProfileView& App::profile() const { return _play->profile(); }
+const QList<OwnMatchView>& App::my_games() const { return _play->my_games(); }
 const QString& App::resuming_id() const { return _play->resuming_id(); }
 bool App::bot_busy() const { return _play->bot_busy(); }
 const QString& App::bot_busy_kind() const { return _play->bot_busy_kind(); }
@@ -463,15 +464,15 @@ bool App::abandon_busy() const { return _play->abandon_busy(); }
 QCoro::Task<void> App::quick_match() { return _play->quick_match(); }
 QCoro::Task<void> App::start_bot_match(QString level) { return _play->start_bot_match(std::move(level)); }
 QCoro::Task<void> App::start_tutorial(int chapter) { return _play->start_tutorial(chapter); }
-QCoro::Task<void> App::resume_match(QVariantMap game) { return _play->resume_match(std::move(game)); }
+QCoro::Task<void> App::resume_match(OwnMatchView game) { return _play->resume_match(std::move(game)); }
 QCoro::Task<void> App::refresh_my_games() { return _play->refresh_my_games(); }
-void App::apply_my_games(const QVariantList& games) { _play->apply_my_games(games); }
-void App::apply_profile(const QVariantMap& new_profile) { _play->apply_profile(new_profile); }
-QVariantMap App::active_game() const { return _play->active_game(); }
-QVariantMap App::active_online_game() const { return _play->active_online_game(); }
-QVariantMap App::active_bot_game() const { return _play->active_bot_game(); }
+void App::apply_my_games(const QList<OwnMatchView>& games) { _play->apply_my_games(games); }
+void App::apply_profile(const PlayerProfileView& new_profile) { _play->apply_profile(new_profile); }
+OwnMatchView App::active_game() const { return _play->active_game(); }
+OwnMatchView App::active_online_game() const { return _play->active_online_game(); }
+OwnMatchView App::active_bot_game() const { return _play->active_bot_game(); }
 void App::adopt_client_player() { _play->adopt_client_player(); }
-bool App::take_resumed_lobby(const QVariantMap& lobby) { return _play->take_resumed_lobby(lobby); }
+bool App::take_resumed_lobby(const LobbyView& lobby) { return _play->take_resumed_lobby(lobby); }
 void App::mark_tutorial(const QString& state) { PlayFlows::mark_tutorial(state); }
 
 SignInDrawer* App::open_drawer(const QString& state, bool from_play, const QString& email, const QString& next) {
@@ -486,7 +487,7 @@ SuggestionForm* App::open_suggestions() { return _overlays->open_suggestions(); 
 void App::close_suggestions(bool refocus) { _overlays->close_suggestions(refocus); }
 bool App::suggestions_open() const { return _overlays->suggestions_open(); }
 SuggestionForm* App::suggestion_form() const { return _overlays->suggestion_form(); }
-ResignPanel* App::open_abandon_confirm(const QVariantMap& game) { return _overlays->open_abandon_confirm(game); }
+ResignPanel* App::open_abandon_confirm(const OwnMatchView& game) { return _overlays->open_abandon_confirm(game); }
 void App::close_abandon_confirm() { _overlays->close_abandon_confirm(); }
 bool App::abandon_confirm_open() const { return _overlays->abandon_confirm_open(); }
 ResignPanel* App::open_skip_tutorial() { return _overlays->open_skip_tutorial(); }

@@ -4,9 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QVariantList>
-#include <QVariantMap>
 #include <functional>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -24,6 +23,7 @@
 #include "online/GamesScreen.h"
 #include "online/LobbyScreen.h"
 #include "panels/ResignPanel.h"
+#include "shell/HealthWatch.h"
 #include "shell/title/TitleScreen.h"
 
 class Button;
@@ -127,16 +127,18 @@ public:
   void set_joining(bool on);
   // The profile's id, or the server client's player id when there is none.
   QString viewer_id() const;
-  const QVariantMap& profile() const;
-  const QVariantList& my_games() const;
+  const PlayerProfileView& profile() const;
+  const QList<OwnMatchView>& my_games() const;
   const QString& resuming_id() const;
   // A toast on the notification layer; returns its id.
   int toast(const QString& message);
 
   // ---- Screens --------------------------------------------------------------
   void show_screen(const QString& screen_name, bool live_flags = false);
-  LobbyScreen* show_lobby(const QVariantMap& lobby = {});
-  GamesScreen* show_games(const QVariant& games = QVariant(), const QVariant& counts = QVariant());
+  LobbyScreen* show_lobby(const LobbyView& lobby = {});
+  // Given games replace the browser's cards (and given counts its counts).
+  GamesScreen* show_games(const std::optional<QList<GameSummaryView>>& games = std::nullopt,
+                          const std::optional<GameCountsView>& counts = std::nullopt);
   NewsScreen* open_news();
   CreditsScreen* open_credits();
   ModesDrawer* open_modes(const QString& tab = QString());
@@ -144,11 +146,11 @@ public:
   QString news_headline() const;
 
   // ---- Health, update and the reload prompt -----------------------------------
-  const QVariantMap& health() const;
-  const QVariantMap& upgrade() const;
+  const HealthView& health() const;
+  const std::optional<UpdateDemand>& upgrade() const;
   bool title_started() const;
-  void apply_health(const QVariantMap& answer, bool retrying = false);
-  static QString footer_server_version(const QVariantMap& answer);
+  void apply_health(const HealthView& answer, bool retrying = false);
+  static QString footer_server_version(const HealthView& answer);
   bool new_version_available() const;
   void reload_page();
   void stop_health_retry();
@@ -163,13 +165,13 @@ public:
   QCoro::Task<void> quick_match();
   QCoro::Task<void> start_bot_match(QString level = QString());
   QCoro::Task<void> start_tutorial(int chapter = 1);
-  QCoro::Task<void> resume_match(QVariantMap game);
+  QCoro::Task<void> resume_match(OwnMatchView game);
   QCoro::Task<void> refresh_my_games();
-  void apply_my_games(const QVariantList& games);
-  void apply_profile(const QVariantMap& new_profile);
-  QVariantMap active_game() const;
-  QVariantMap active_online_game() const;
-  QVariantMap active_bot_game() const;
+  void apply_my_games(const QList<OwnMatchView>& games);
+  void apply_profile(const PlayerProfileView& new_profile);
+  OwnMatchView active_game() const;
+  OwnMatchView active_online_game() const;
+  OwnMatchView active_bot_game() const;
   // When the server client's player is not the profile (a guest registered on
   // the way), the profile becomes it.
   void adopt_client_player();
@@ -179,7 +181,7 @@ public:
   bool abandon_busy() const;
   // A resume's lobby that is still waiting is shown as the lobby; true when
   // it took the lobby change (the routing asks this first).
-  bool take_resumed_lobby(const QVariantMap& lobby);
+  bool take_resumed_lobby(const LobbyView& lobby);
 
   // ---- Overlays, confirmations, back and quit ---------------------------------
   SignInDrawer* open_drawer(const QString& state = QString(), bool from_play = false, const QString& email = QString(),
@@ -193,7 +195,7 @@ public:
   void close_suggestions(bool refocus = true);
   bool suggestions_open() const;
   SuggestionForm* suggestion_form() const;
-  ResignPanel* open_abandon_confirm(const QVariantMap& game = {});
+  ResignPanel* open_abandon_confirm(const OwnMatchView& game = {});
   void close_abandon_confirm();
   bool abandon_confirm_open() const;
   ResignPanel* open_skip_tutorial();

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include "core/FrameClock.h"
-#include "core/Rec.h"
 #include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/GameClient.h"
@@ -43,50 +42,29 @@ int GamesRouting::show_quick_empty(const QString& server_text) {
 
 // ---- Seats -----------------------------------------------------------------
 
-namespace {
-
-const QStringList& seat_keys() {
-  static const QStringList keys = {NetKeys::HOST, NetKeys::GUEST};
-  return keys;
+LobbySeatView GamesRouting::own_seat(const LobbyView& lobby, const QString& viewer_id) {
+  return lobby.seat_of(viewer_id);
 }
 
-}  // namespace
-
-QVariantMap GamesRouting::own_seat(const QVariantMap& lobby, const QString& viewer_id) {
-  if (viewer_id.isEmpty()) return {};
-  for (const QString& key : seat_keys()) {
-    const QVariantMap record = Rec::map(lobby, key);
-    if (!record.isEmpty() && LobbySeatView(record).player_id() == viewer_id) return record;
-  }
-  return {};
+LobbySeatView GamesRouting::other_seat(const LobbyView& lobby, const QString& viewer_id) {
+  return lobby.other_seat(viewer_id);
 }
 
-QVariantMap GamesRouting::other_seat(const QVariantMap& lobby, const QString& viewer_id) {
-  for (const QString& key : seat_keys()) {
-    const QVariantMap record = Rec::map(lobby, key);
-    if (!record.isEmpty() && LobbySeatView(record).player_id() != viewer_id) return record;
-  }
-  return {};
-}
-
-bool GamesRouting::lobby_wants_attention(const QVariantMap& before, const QVariantMap& after,
-                                         const QString& viewer_id) {
-  if (before.isEmpty() || after.isEmpty()) return false;
-  if (LobbyView(before).game_id() != LobbyView(after).game_id()) return false;
-  const QVariantMap other_after = other_seat(after, viewer_id);
-  if (other_after.isEmpty()) return false;
-  const QVariantMap other_before = other_seat(before, viewer_id);
+bool GamesRouting::lobby_wants_attention(const LobbyView& before, const LobbyView& after, const QString& viewer_id) {
+  if (before.is_empty() || after.is_empty()) return false;
+  if (before.game_id() != after.game_id()) return false;
+  const LobbySeatView now = other_seat(after, viewer_id);
+  if (now.is_empty()) return false;
+  const LobbySeatView was = other_seat(before, viewer_id);
   // Somebody just sat down: the host is told, the one who sat down is not.
-  if (other_before.isEmpty()) return LobbySeatView(own_seat(after, viewer_id)).is_host();
-  if (!LobbyView(after).is_waiting()) return false;
-  const LobbySeatView was(other_before), now(other_after);
+  if (was.is_empty()) return own_seat(after, viewer_id).is_host();
+  if (!after.is_waiting()) return false;
   return was.player_id() == now.player_id() && !was.ready() && now.ready();
 }
 
-bool GamesRouting::rematch_wants_attention(const QVariantMap& before, const QVariantMap& after,
+bool GamesRouting::rematch_wants_attention(const RematchView& earlier, const RematchView& view,
                                            const QString& viewer_id) {
-  if (after.isEmpty()) return false;
-  const RematchView earlier(before), view(after);
+  if (view.is_empty()) return false;
   const QStringList asked_before = earlier.game_id() == view.game_id() ? earlier.requested() : QStringList();
   for (const QString& id : view.requested()) {
     if (id != viewer_id && !asked_before.contains(id)) return true;
@@ -99,7 +77,8 @@ bool GamesRouting::rematch_wants_attention(const QVariantMap& before, const QVar
 void GamesRouting::wire_client(GameClient* c) {
   connect(c, &GameClient::lobby_changed, this, &GamesRouting::on_lobby_changed);
   connect(c, &GameClient::match_started, this, &GamesRouting::on_match_started);
-  connect(c, &GameClient::lobby_cancelled, this, &GamesRouting::on_lobby_cancelled);
+  connect(c, &GameClient::lobby_cancelled, this,
+          [this](const QVariantMap& last_lobby) { on_lobby_cancelled(LobbyView(last_lobby)); });
   connect(c, &GameClient::rematch_changed, this, &GamesRouting::on_rematch_changed);
   connect(c, &GameClient::reconnect_changed, this, &GamesRouting::on_reconnect_changed);
   connect(c, &GameClient::reconnect_failed, this, &GamesRouting::on_reconnect_failed);
@@ -148,7 +127,7 @@ void GamesRouting::release_modal(const QPointer<GamesScreen>& games) {
   if (games_still_shown(games) && games->join_modal()) games->join_modal()->set_busy(false);
 }
 
-LobbyScreen* GamesRouting::enter_lobby(const QVariantMap& lobby) {
+LobbyScreen* GamesRouting::enter_lobby(const LobbyView& lobby) {
   _app.adopt_client_player();
   return _app.show_lobby(lobby);
 }
@@ -167,7 +146,7 @@ QCoro::Task<void> GamesRouting::on_list_requested(QString mode) {
   }
   _list_failed = false;
   if (!games_still_shown(games) || games->mode() != mode) co_return;
-  games->apply_games(list.toList(), client()->list_counts());
+  games->apply_games(NetRecordView::views_of<GameSummaryView>(list), GameCountsView(client()->list_counts()));
   if (games_still_shown(games)) _app.refresh_my_games();
 }
 
@@ -182,10 +161,10 @@ QCoro::Task<void> GamesRouting::on_host_requested(QString mode, QString password
     co_return;
   }
   const QString timer = is_private && games->join_modal() ? games->join_modal()->turn_timer() : QString();
-  const QVariantMap lobby = co_await client()->create_lobby(mode, password, is_private, timer);
+  const LobbyView lobby(co_await client()->create_lobby(mode, password, is_private, timer));
   if (!self) co_return;
   end_joining();
-  if (!lobby.isEmpty()) {
+  if (!lobby.is_empty()) {
     LobbyScreen* screen = enter_lobby(lobby);
     if (is_private && screen) screen->set_host_password(password);
     co_return;
@@ -202,10 +181,10 @@ QCoro::Task<void> GamesRouting::on_host_requested(QString mode, QString password
 QCoro::Task<void> GamesRouting::on_join_requested(QString game_id, QString password) {
   QPointer<GamesRouting> self(this);
   if (!begin_joining()) co_return;
-  const QVariantMap lobby = co_await client()->join_lobby(game_id, password, false);
+  const LobbyView lobby(co_await client()->join_lobby(game_id, password, false));
   if (!self) co_return;
   end_joining();
-  if (!lobby.isEmpty()) enter_lobby(lobby);
+  if (!lobby.is_empty()) enter_lobby(lobby);
 }
 
 QCoro::Task<void> GamesRouting::on_id_join_requested(QString code) {
@@ -216,9 +195,9 @@ QCoro::Task<void> GamesRouting::on_id_join_requested(QString code) {
     release_modal(games);
     co_return;
   }
-  const QVariantMap lobby = co_await client()->join_lobby(code, QString(), true);
+  const LobbyView lobby(co_await client()->join_lobby(code, QString(), true));
   if (!self) co_return;
-  if (!lobby.isEmpty()) {
+  if (!lobby.is_empty()) {
     end_joining();
     enter_lobby(lobby);
     co_return;
@@ -241,10 +220,10 @@ QCoro::Task<void> GamesRouting::private_fallback(QPointer<GamesScreen> games, QS
   if (!self) co_return;
   if (list.typeId() == QMetaType::QVariantList) {
     const QString wanted = JoinModal::clean_code(code);
-    for (const QVariant& entry : list.toList()) {
-      QVariantMap record = Rec::map(entry);
-      if (record.isEmpty()) continue;
-      if (JoinModal::clean_code(Rec::text(record, NetKeys::CODE)) != wanted) continue;
+    for (const GameSummaryView& entry : NetRecordView::views_of<GameSummaryView>(list)) {
+      if (entry.is_empty() || JoinModal::clean_code(entry.code()) != wanted) continue;
+      // The modal shows the code as the player typed it.
+      QVariantMap record = entry.record();
       record.insert(NetKeys::CODE, code);
       game = record;
     }
@@ -252,7 +231,7 @@ QCoro::Task<void> GamesRouting::private_fallback(QPointer<GamesScreen> games, QS
   end_joining();
   if (!games_still_shown(games)) co_return;
   JoinModal* modal = games->join_modal();
-  if (modal && modal->is_open()) modal->open_password(game, true);
+  if (modal && modal->is_open()) modal->open_password(GameSummaryView(game), true);
 }
 
 QCoro::Task<void> GamesRouting::on_password_join_requested(QString target, QString password) {
@@ -263,10 +242,10 @@ QCoro::Task<void> GamesRouting::on_password_join_requested(QString target, QStri
     release_modal(games);
     co_return;
   }
-  const QVariantMap lobby = co_await client()->join_lobby(target, password, true);
+  const LobbyView lobby(co_await client()->join_lobby(target, password, true));
   if (!self) co_return;
   end_joining();
-  if (!lobby.isEmpty()) {
+  if (!lobby.is_empty()) {
     enter_lobby(lobby);
     co_return;
   }
@@ -281,10 +260,10 @@ QCoro::Task<void> GamesRouting::on_quick_requested(QString mode) {
   QPointer<GamesRouting> self(this);
   QPointer<GamesScreen> games = _app.games_screen();
   if (!games || !begin_joining()) co_return;
-  const QVariantMap lobby = co_await client()->quick_play(mode, false);
+  const LobbyView lobby(co_await client()->quick_play(mode, false));
   if (!self) co_return;
   end_joining();
-  if (!lobby.isEmpty()) {
+  if (!lobby.is_empty()) {
     enter_lobby(lobby);
     co_return;
   }
@@ -317,7 +296,7 @@ QCoro::Task<void> GamesRouting::on_start_toggled(bool ready) {
 // ---- Server client events --------------------------------------------------
 
 void GamesRouting::on_lobby_changed() {
-  const QVariantMap view = client()->lobby();
+  const LobbyView view(client()->lobby());
   const QString viewer = _app.viewer_id();
   if (lobby_wants_attention(_seen_lobby, view, viewer)) request_attention();
   _seen_lobby = view;
@@ -326,7 +305,7 @@ void GamesRouting::on_lobby_changed() {
   if (_app.take_resumed_lobby(view)) return;
 
   if (LobbyScreen* screen = _app.lobby_screen()) {
-    if (view.isEmpty() || own_seat(view, viewer).isEmpty()) {
+    if (view.is_empty() || own_seat(view, viewer).is_empty()) {
       FrameClock::instance().defer(this, [this] { leave_ended_lobby(); });
       return;
     }
@@ -349,23 +328,23 @@ void GamesRouting::leave_ended_lobby() {
 void GamesRouting::on_match_started(const QString& game_id) {
   Q_UNUSED(game_id);
   request_attention();
-  _seen_lobby.clear();
+  _seen_lobby = {};
   if (_app.current_screen() != App::SCREEN_GAME) _app.show_screen(App::SCREEN_GAME);
 }
 
-void GamesRouting::on_lobby_cancelled(const QVariantMap& last_lobby) {
-  _seen_lobby.clear();
+void GamesRouting::on_lobby_cancelled(const LobbyView& last_lobby) {
+  _seen_lobby = {};
   if (!_app.lobby_screen()) return;
-  const QVariantMap other = other_seat(last_lobby, _app.viewer_id());
+  const LobbySeatView other = other_seat(last_lobby, _app.viewer_id());
   _app.show_games();
-  if (other.isEmpty() || !LobbySeatView(other).is_host()) return;
-  const QString name = LobbySeatView(other).username();
+  if (other.is_empty() || !other.is_host()) return;
+  const QString name = other.username();
   _app.toast(CLOSED_TOAST.arg(name.isEmpty() ? THE_HOST : name));
 }
 
 void GamesRouting::on_rematch_changed() {
-  const QVariantMap view = client()->rematch();
-  const QVariantMap earlier = _seen_rematch;
+  const RematchView view(client()->rematch());
+  const RematchView earlier = _seen_rematch;
   _seen_rematch = view;
   if (rematch_wants_attention(earlier, view, _app.viewer_id())) request_attention();
 }

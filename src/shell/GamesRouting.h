@@ -3,9 +3,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 
 #include <qcoro/qcorotask.h>
+
+#include "net/LobbySeatView.h"
+#include "net/LobbyView.h"
+#include "net/RematchView.h"
 
 class App;
 class GameClient;
@@ -49,12 +52,12 @@ public:
   void request_attention();
 
   // The viewer's seat and the other seat of a lobby record (empty when none).
-  static QVariantMap own_seat(const QVariantMap& lobby, const QString& viewer_id);
-  static QVariantMap other_seat(const QVariantMap& lobby, const QString& viewer_id);
+  static LobbySeatView own_seat(const LobbyView& lobby, const QString& viewer_id);
+  static LobbySeatView other_seat(const LobbyView& lobby, const QString& viewer_id);
   // Whether a lobby change from `before` to `after` should ask for attention.
-  static bool lobby_wants_attention(const QVariantMap& before, const QVariantMap& after, const QString& viewer_id);
+  static bool lobby_wants_attention(const LobbyView& before, const LobbyView& after, const QString& viewer_id);
   // Whether a rematch change from `before` to `after` should ask for attention.
-  static bool rematch_wants_attention(const QVariantMap& before, const QVariantMap& after, const QString& viewer_id);
+  static bool rematch_wants_attention(const RematchView& before, const RematchView& after, const QString& viewer_id);
 
   // Browser intents.
   QCoro::Task<void> on_list_requested(QString mode);
@@ -69,7 +72,7 @@ public:
   // Server client events.
   void on_lobby_changed();
   void on_match_started(const QString& game_id);
-  void on_lobby_cancelled(const QVariantMap& last_lobby);
+  void on_lobby_cancelled(const LobbyView& last_lobby);
   void on_rematch_changed();
   void on_reconnect_changed();
   void on_reconnect_failed(const QString& message);
@@ -89,7 +92,7 @@ private:
   // being out) or its request failed without a refusal for the modal.
   void release_modal(const QPointer<GamesScreen>& games);
   // A joining request succeeded: adopt the client's player and show the lobby.
-  LobbyScreen* enter_lobby(const QVariantMap& lobby);
+  LobbyScreen* enter_lobby(const LobbyView& lobby);
   QCoro::Task<void> private_fallback(QPointer<GamesScreen> games, QString code);
   void leave_ended_lobby();
 
@@ -100,6 +103,6 @@ private:
   int _attention_calls = 0;
   bool _list_failed = false;
   bool _lobby_busy = false;
-  QVariantMap _seen_lobby;
-  QVariantMap _seen_rematch;
+  LobbyView _seen_lobby;
+  RematchView _seen_rematch;
 };

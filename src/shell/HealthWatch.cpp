@@ -3,7 +3,6 @@
 #include <QPointer>
 
 #include "core/LaunchArgs.h"
-#include "core/Rec.h"
 #include "core/Timer.h"
 #include "core/log/Log.h"
 #include "net/GameClient.h"
@@ -19,8 +18,6 @@ const Log::Named& app_log() {
   static const Log::Named log(QStringLiteral("app"));
   return log;
 }
-
-bool is_online(const QVariantMap& answer) { return Rec::truth(answer, QStringLiteral("online")); }
 
 double timer_seconds(double seconds) { return qMax(seconds, App::MIN_TIMER_SECONDS); }
 
@@ -45,7 +42,7 @@ void HealthWatch::wire_client() {
   connect(client, &GameClient::server_unreached, this, [this] { _recheck(); });
 }
 
-bool HealthWatch::online() const { return is_online(_health); }
+bool HealthWatch::online() const { return _health.online(); }
 
 QCoro::Task<void> HealthWatch::title_start() {
   QPointer<App> self(&_app);
@@ -59,14 +56,14 @@ QCoro::Task<void> HealthWatch::_title_check() {
   if (_checking) co_return;
   QPointer<App> self(&_app);
   _checking = true;
-  const QVariantMap answer = co_await _app.client()->check_health();
+  const HealthView answer(co_await _app.client()->check_health());
   if (!self) co_return;
   _checking = false;
   if (!_news_asked) {
     _news_asked = true;
     _app.news()->refresh(true);
   }
-  const bool online = is_online(answer);
+  const bool online = answer.online();
   if (!online && _app.current_screen() != App::SCREEN_TITLE) co_return;
   apply(answer, !online);
   if (!online) {
@@ -74,45 +71,44 @@ QCoro::Task<void> HealthWatch::_title_check() {
     co_return;
   }
   schedule_poll();
-  if (!_upgrade.isEmpty()) co_return;
-  const QVariantMap player = co_await _app.client()->load_session();
+  if (_upgrade) co_return;
+  const PlayerProfileView player(co_await _app.client()->load_session());
   if (!self) co_return;
   _app.apply_profile(player);
-  if (player.isEmpty()) _schedule_session_retry();
+  if (player.is_empty()) _schedule_session_retry();
   co_await _app.refresh_my_games();
 }
 
 void HealthWatch::_schedule_session_retry() {
-  if (!_app.profile().isEmpty() || !_app.client()->session_unconfirmed()) return;
+  if (!_app.profile().is_empty() || !_app.client()->session_unconfirmed()) return;
   _session_retry->start(timer_seconds(_app.health_retry_seconds));
 }
 
 QCoro::Task<void> HealthWatch::_retry_session() {
   // Retried only while it can help: nobody signed in in the meantime, and the
   // server is online (an offline title's health retry loads the session itself).
-  if (!_app.profile().isEmpty() || !_upgrade.isEmpty() || !is_online(_health) || !_app.client()->session_unconfirmed())
-    co_return;
+  if (!_app.profile().is_empty() || _upgrade || !_health.online() || !_app.client()->session_unconfirmed()) co_return;
   QPointer<App> self(&_app);
-  const QVariantMap player = co_await _app.client()->load_session();
+  const PlayerProfileView player(co_await _app.client()->load_session());
   if (!self) co_return;
-  if (player.isEmpty()) {
+  if (player.is_empty()) {
     _schedule_session_retry();
     co_return;
   }
-  if (_app.profile().isEmpty()) _app.apply_profile(player);
+  if (_app.profile().is_empty()) _app.apply_profile(player);
   co_await _app.refresh_my_games();
 }
 
 QCoro::Task<void> HealthWatch::_recheck() {
   // Only a server believed online is checked: an offline one is being retried
   // already, or will be as soon as the title is shown.
-  if (_checking || !is_online(_health)) co_return;
+  if (_checking || !_health.online()) co_return;
   QPointer<App> self(&_app);
   _checking = true;
-  const QVariantMap answer = co_await _app.client()->check_health();
+  const HealthView answer(co_await _app.client()->check_health());
   if (!self) co_return;
   _checking = false;
-  if (is_online(answer)) co_return;
+  if (answer.online()) co_return;
   app_log().warn(QStringLiteral("The server stopped answering"),
                  {{QStringLiteral("event"), QStringLiteral("server_lost")}});
   const bool on_title = _app.current_screen() == App::SCREEN_TITLE;
@@ -120,23 +116,18 @@ QCoro::Task<void> HealthWatch::_recheck() {
   if (on_title) schedule_retry();
 }
 
-QString HealthWatch::footer_server_version(const QVariantMap& answer) {
-  const QString server = Rec::text(answer, QStringLiteral("server_version"));
-  return server.isEmpty() ? Rec::text(answer, QStringLiteral("version")) : server;
-}
+QString HealthWatch::footer_server_version(const HealthView& answer) { return answer.shown_version(); }
 
-void HealthWatch::apply(const QVariantMap& answer, bool retrying) {
+void HealthWatch::apply(const HealthView& answer, bool retrying) {
   _health = answer;
-  const bool online = is_online(answer);
+  const bool online = answer.online();
   _retrying = retrying && !online;
   if (online) {
-    const QString minimum = Rec::text(answer, QStringLiteral("min_client_version"));
-    if (GameClient::version_below(_app.client()->app_version, minimum)) {
-      _upgrade = {{QStringLiteral("url"), Rec::text(answer, QStringLiteral("download_url"))},
-                  {QStringLiteral("reason"), App::UPDATE_REASON.arg(minimum)}};
-    } else {
-      _upgrade.clear();
-    }
+    const QString minimum = answer.min_client_version();
+    if (GameClient::version_below(_app.client()->app_version, minimum))
+      _upgrade = UpdateDemand{answer.download_url(), App::UPDATE_REASON.arg(minimum)};
+    else
+      _upgrade.reset();
   }
   apply_to_title();
   update_reload_prompt();
@@ -145,22 +136,22 @@ void HealthWatch::apply(const QVariantMap& answer, bool retrying) {
 void HealthWatch::apply_to_title() {
   TitleScreen* title = _app.title();
   if (!title) return;
-  if (!_health.isEmpty()) title->set_health(is_online(_health), footer_server_version(_health));
-  title->set_update(Rec::text(_upgrade, QStringLiteral("url")), Rec::text(_upgrade, QStringLiteral("reason")),
-                    !_upgrade.isEmpty());
+  if (!_health.is_empty()) title->set_health(_health.online(), footer_server_version(_health));
+  title->set_update(_upgrade ? _upgrade->url : QString(), _upgrade ? _upgrade->reason : QString(),
+                    _upgrade.has_value());
   title->set_retrying(_retrying);
 }
 
 void HealthWatch::title_shown() {
   // An offline first answer that came while another screen was shown was
   // dropped, so no answer known counts as offline here.
-  if (!_checking && !is_online(_health)) schedule_retry();
+  if (!_checking && !_health.online()) schedule_retry();
 }
 
 // ---- Retry and poll ----------------------------------------------------------------------------
 
 void HealthWatch::schedule_retry() {
-  if (_app.current_screen() != App::SCREEN_TITLE || !_upgrade.isEmpty()) return;
+  if (_app.current_screen() != App::SCREEN_TITLE || _upgrade) return;
   _retrying = true;
   if (TitleScreen* title = _app.title()) title->set_retrying(true);
   _retry->start(timer_seconds(_app.health_retry_seconds));
@@ -178,7 +169,7 @@ void HealthWatch::stop_retry() {
 
 void HealthWatch::schedule_poll() {
   if (!LaunchArgs::browser_owns() || !_title_started || !App::PROMPT_SCREENS.contains(_app.current_screen()) ||
-      !is_online(_health) || _poll->is_active())
+      !_health.online() || _poll->is_active())
     return;
   _poll->start(timer_seconds(_app.health_poll_seconds));
 }
@@ -186,9 +177,9 @@ void HealthWatch::schedule_poll() {
 QCoro::Task<void> HealthWatch::_on_poll() {
   if (!App::PROMPT_SCREENS.contains(_app.current_screen())) co_return;
   QPointer<App> self(&_app);
-  const QVariantMap answer = co_await _app.client()->check_health();
+  const HealthView answer(co_await _app.client()->check_health());
   if (!self || !App::PROMPT_SCREENS.contains(_app.current_screen())) co_return;
-  if (is_online(answer)) {
+  if (answer.online()) {
     apply(answer, false);
     schedule_poll();
   } else if (_app.current_screen() == App::SCREEN_TITLE) {
@@ -208,8 +199,7 @@ bool HealthWatch::is_polling() const { return _poll->is_active(); }
 // ---- Updates -----------------------------------------------------------------------------------
 
 void HealthWatch::_on_upgrade_required(const QString& message, const QString& download_url) {
-  const QString url = download_url.isEmpty() ? Rec::text(_health, QStringLiteral("download_url")) : download_url;
-  _upgrade = {{QStringLiteral("url"), url}, {QStringLiteral("reason"), message}};
+  _upgrade = UpdateDemand{download_url.isEmpty() ? _health.download_url() : download_url, message};
   _app.client()->disconnect_live();
   if (_app.current_screen() != App::SCREEN_TITLE) {
     _app.show_screen(App::SCREEN_TITLE);
@@ -237,15 +227,14 @@ void HealthWatch::reload_page() {
   app_log().info(QStringLiteral("Reloading the page for the new version"),
                  {{QStringLiteral("event"), QStringLiteral("page_reload")},
                   {QStringLiteral("client_version"), _app.client()->app_version},
-                  {QStringLiteral("server_version"), Rec::text(_health, QStringLiteral("version"))}});
+                  {QStringLiteral("server_version"), _health.version()}});
   LaunchArgs::reload_page();
 }
 
 bool HealthWatch::new_version_available() const {
-  if (!LaunchArgs::browser_owns() || !_upgrade.isEmpty() || !is_online(_health)) return false;
-  const QVariant release = _health.value(QStringLiteral("release"));
-  if (!Rec::is_truth(release) || !release.toBool()) return false;
-  return GameClient::version_below(_app.client()->app_version, Rec::text(_health, QStringLiteral("version")));
+  if (!LaunchArgs::browser_owns() || _upgrade || !_health.online()) return false;
+  if (!_health.release()) return false;
+  return GameClient::version_below(_app.client()->app_version, _health.version());
 }
 
 // ---- Reload prompt -----------------------------------------------------------------------------
@@ -259,7 +248,7 @@ void HealthWatch::update_reload_prompt() {
   if (prompt->isVisible() == show) return;
   prompt->set_visible(show);
   if (!show) return;
-  const QString version = Rec::text(_health, QStringLiteral("version"));
+  const QString version = _health.version();
   if (version == _announced_version) return;
   _announced_version = version;
   app_log().info(QStringLiteral("A new version is out"),

@@ -2,9 +2,13 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
+
+#include <optional>
 
 #include <qcoro/qcorotask.h>
+
+#include "net/HealthView.h"
+#include "shell/UpdateDemand.h"
 
 class App;
 class Timer;
@@ -27,22 +31,23 @@ public:
   // Connects the server client's update demand and its lost-server signal.
   void wire_client();
 
-  const QVariantMap& health() const { return _health; }
-  const QVariantMap& upgrade() const { return _upgrade; }
+  const HealthView& health() const { return _health; }
+  // No value while the server accepts this client's version.
+  const std::optional<UpdateDemand>& upgrade() const { return _upgrade; }
   bool online() const;
   bool title_started() const { return _title_started; }
 
   // The title's start: the first health check, then the session and the
   // player's games when online; the shell's `title_start_finished` follows.
   QCoro::Task<void> title_start();
-  void apply(const QVariantMap& answer, bool retrying);
+  void apply(const HealthView& answer, bool retrying);
   // The footer state and the update notice, onto the title shown now.
   void apply_to_title();
   // The title was just shown again: with the server offline, or with no
   // answer known, it keeps asking until the server answers.
   void title_shown();
 
-  static QString footer_server_version(const QVariantMap& answer);
+  static QString footer_server_version(const HealthView& answer);
   bool new_version_available() const;
   void reload_page();
   void update_reload_prompt();
@@ -72,8 +77,8 @@ private:
   Timer* _poll = nullptr;
   Timer* _session_retry = nullptr;
 
-  QVariantMap _health;
-  QVariantMap _upgrade;
+  HealthView _health;
+  std::optional<UpdateDemand> _upgrade;
   bool _title_started = false;
   bool _retrying = false;
   bool _checking = false;

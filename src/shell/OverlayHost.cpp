@@ -7,7 +7,6 @@
 #include "account/SettingsPanel.h"
 #include "account/SignInDrawer.h"
 #include "core/FrameClock.h"
-#include "core/Rec.h"
 #include "core/log/Log.h"
 #include "engine/Viewport.h"
 #include "foundation/notify/Notifications.h"
@@ -38,7 +37,7 @@ OverlayHost::OverlayHost(App& app) : QObject(&app), _app(app) { setObjectName(QS
 void OverlayHost::close_all() {
   close_drawer();
   _close_confirm(_abandon_id);
-  _abandon_game.clear();
+  _abandon_game = {};
   _close_confirm(_skip_id);
   _close_confirm(_quit_id);
   if (_suggestions) close_suggestions(false);
@@ -55,13 +54,13 @@ SignInDrawer* OverlayHost::open_drawer(const QString& state, bool from_play, con
                                        const QString& next) {
   close_drawer();
   GameClient* client = _app.client();
-  const QVariantMap& profile = _app.profile();
+  const PlayerProfileView& profile = _app.profile();
   const QString mail = email.isEmpty() ? client->load_email() : email;
   QString open_state = state;
   if (open_state.isEmpty()) {
-    if (profile.isEmpty())
+    if (profile.is_empty())
       open_state = mail.isEmpty() ? SignInDrawer::STATE_FIRST : SignInDrawer::STATE_SIGNIN;
-    else if (Rec::truth(profile, QStringLiteral("is_guest"), true))
+    else if (!profile.is_account())
       open_state = SignInDrawer::STATE_CREATE;
     else
       open_state = SignInDrawer::STATE_PROFILE;
@@ -111,7 +110,7 @@ void OverlayHost::_on_drawer_finished() {
   const bool from_play = _drawer_from_play;
   const QString next = _drawer_next;
   _on_drawer_closed();
-  if (!from_play || _app.profile().isEmpty()) return;
+  if (!from_play || _app.profile().is_empty()) return;
   if (next == App::NEXT_QUICK)
     _app.quick_match();
   else
@@ -119,7 +118,7 @@ void OverlayHost::_on_drawer_finished() {
 }
 
 void OverlayHost::_on_drawer_session_changed() {
-  _app.apply_profile(_app.client()->player());
+  _app.apply_profile(PlayerProfileView(_app.client()->player()));
   _app.refresh_my_games();
 }
 
@@ -189,9 +188,9 @@ SuggestionForm* OverlayHost::_new_suggestion_form() {
   const Viewport* window = Viewport::of(&_app);
   const double window_height = window ? window->height() : _app.size().height();
   if (UiTokens::is_phone(_app.size(), window_height)) form->fit_scale = SuggestionForm::PHONE_FIT;
-  const QVariantMap& profile = _app.profile();
-  const bool account = !profile.isEmpty() && !Rec::truth(profile, QStringLiteral("is_guest"), true);
-  form->account_email = account ? Rec::text(profile, QStringLiteral("email")) : QString();
+  const PlayerProfileView& profile = _app.profile();
+  const bool account = !profile.is_empty() && profile.is_account();
+  form->account_email = account ? profile.email() : QString();
   // The step is a plain function of a guarded pointer: a coroutine lambda
   // would keep reading its captures from the form's copy, which may be gone.
   QPointer<App> self(&_app);
@@ -205,10 +204,10 @@ QCoro::Task<bool> OverlayHost::_suggestion_step(QPointer<App> app) {
 }
 
 QCoro::Task<bool> OverlayHost::_suggestion_session() {
-  if (!_app.profile().isEmpty()) co_return true;
+  if (!_app.profile().is_empty()) co_return true;
   QPointer<App> self(&_app);
-  const QVariantMap guest = co_await _app.client()->start_guest();
-  if (!self || guest.isEmpty()) co_return false;
+  const PlayerProfileView guest(co_await _app.client()->start_guest());
+  if (!self || guest.is_empty()) co_return false;
   _app.apply_profile(guest);
   co_return true;
 }
@@ -248,9 +247,8 @@ void OverlayHost::wire_match_forms(Main* match) {
     auto* form = new SuggestionForm();
     form->client = client;
     form->game_id = game_id;
-    const QVariantMap& player = client->player();
-    if (!Rec::truth(player, QStringLiteral("is_guest"), true))
-      form->account_email = Rec::text(player, QStringLiteral("email"));
+    const PlayerProfileView player(client->player());
+    if (player.is_account()) form->account_email = player.email();
     if (screen) form->fit_scale = screen->panel_scale();
     connect(form, &SuggestionForm::closed, form, [closed] { closed(false); });
     connect(form, &SuggestionForm::sent, form, [screen, closed] {
@@ -305,13 +303,13 @@ void OverlayHost::_close_confirm(int& id) {
   if (Notifications* notes = _app.notifications()) notes->dismiss(was);
 }
 
-ResignPanel* OverlayHost::open_abandon_confirm(const QVariantMap& game) {
+ResignPanel* OverlayHost::open_abandon_confirm(const OwnMatchView& game) {
   if (_app.current_screen() != App::SCREEN_TITLE || abandon_confirm_open()) return nullptr;
-  const QVariantMap about = game.isEmpty() ? _app.active_game() : game;
-  if (about.isEmpty()) return nullptr;
+  const OwnMatchView about = game.is_empty() ? _app.active_game() : game;
+  if (about.is_empty()) return nullptr;
   _dismiss_toast_or_ribbon();
   auto* panel = new ResignPanel();
-  const QString other = Rec::text(Rec::map(about, QStringLiteral("opponent")), QStringLiteral("username"));
+  const QString other = about.opponent_name();
   panel->set_copy(ResignPanel::abandon_copy(other));
   connect(panel, &ResignPanel::keep_pressed, this, &OverlayHost::close_abandon_confirm);
   connect(panel, &ResignPanel::resign_pressed, this, &OverlayHost::_on_abandon_pressed);
@@ -322,16 +320,16 @@ ResignPanel* OverlayHost::open_abandon_confirm(const QVariantMap& game) {
 
 void OverlayHost::_on_abandon_pressed() {
   if (!abandon_confirm_open() || _app.abandon_busy()) return;
-  const QVariantMap game = _abandon_game;
+  const OwnMatchView game = _abandon_game;
   close_abandon_confirm();
   _app._play->abandon(game);
 }
 
 void OverlayHost::close_abandon_confirm() {
   if (!abandon_confirm_open()) return;
-  const QString id = Rec::text(_abandon_game, QStringLiteral("game_id"));
+  const QString id = _abandon_game.game_id();
   _close_confirm(_abandon_id);
-  _abandon_game.clear();
+  _abandon_game = {};
   if (TitleScreen* title = _app.title()) title->focus_game(id);
 }
 

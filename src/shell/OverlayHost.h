@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 
 #include <qcoro/qcorotask.h>
 
@@ -11,6 +10,7 @@
 // wherever this header is read (the moc's output included).
 #include "account/SettingsModal.h"
 #include "account/SignInDrawer.h"
+#include "net/OwnMatchView.h"
 #include "news/SuggestionForm.h"
 
 class App;
@@ -53,10 +53,10 @@ public:
   // the match's own session.
   void wire_match_forms(Main* match);
 
-  ResignPanel* open_abandon_confirm(const QVariantMap& game);
+  ResignPanel* open_abandon_confirm(const OwnMatchView& game);
   void close_abandon_confirm();
   bool abandon_confirm_open() const { return _abandon_id >= 0; }
-  const QVariantMap& abandon_game() const { return _abandon_game; }
+  const OwnMatchView& abandon_game() const { return _abandon_game; }
   ResignPanel* open_skip_tutorial();
   void close_skip_tutorial(bool refocus);
   bool skip_tutorial_open() const { return _skip_id >= 0; }
@@ -100,7 +100,7 @@ private:
   int _abandon_id = -1;
   int _skip_id = -1;
   int _quit_id = -1;
-  QVariantMap _abandon_game;
+  OwnMatchView _abandon_game;
   // How often the shell asked to quit (a test replaces the quitting itself).
   int _quit_count = 0;
 };

@@ -53,36 +53,33 @@ void PlayFlows::mark_tutorial(const QString& state) {
 
 // ---- Profile and the player's games ------------------------------------------------------------
 
-void PlayFlows::apply_profile(const QVariantMap& new_profile) {
+void PlayFlows::apply_profile(const PlayerProfileView& new_profile) {
   _profile = new_profile;
-  if (_profile.isEmpty() && !_my_games.isEmpty()) apply_my_games({});
+  if (_profile.is_empty() && !_my_games.isEmpty()) apply_my_games({});
   if (TitleScreen* title = _app.title()) title->set_profile(_profile);
   if (SignInDrawer* drawer = _app.drawer()) drawer->profile = _profile;
 }
 
 void PlayFlows::adopt_client_player() {
   GameClient* client = _app.client();
-  if (client->player_id() != Rec::text(_profile, QStringLiteral("id")) && !client->player().isEmpty())
-    apply_profile(client->player());
+  if (client->player_id() != _profile.id() && !client->player().isEmpty())
+    apply_profile(PlayerProfileView(client->player()));
 }
 
 QCoro::Task<void> PlayFlows::refresh_my_games() {
-  if (_profile.isEmpty() || !_app.upgrade().isEmpty() || !_app._watch->online()) co_return;
+  if (_profile.is_empty() || _app.upgrade() || !_app._watch->online()) co_return;
   QPointer<App> self(&_app);
   const int serial = ++_my_games_serial;
   const QVariant answer = co_await _app.client()->my_games(false);
   if (!self) co_return;
-  if (answer.isNull() || serial != _my_games_serial || _profile.isEmpty()) co_return;
-  apply_my_games(Rec::list(answer));
+  if (answer.isNull() || serial != _my_games_serial || _profile.is_empty()) co_return;
+  apply_my_games(NetRecordView::views_of<OwnMatchView>(answer));
 }
 
-void PlayFlows::apply_my_games(const QVariantList& games) {
-  QVariantList kept;
-  for (const QVariant& entry : games) {
-    if (!Rec::is_map(entry)) continue;
-    if (OwnMatchView(entry.toMap()).game_id().isEmpty()) continue;
-    kept.append(entry);
-  }
+void PlayFlows::apply_my_games(const QList<OwnMatchView>& games) {
+  QList<OwnMatchView> kept;
+  for (const OwnMatchView& entry : games)
+    if (!entry.game_id().isEmpty()) kept.append(entry);
   _my_games = kept;
   if (TitleScreen* title = _app.title()) {
     title->set_resume(active_online_game(), active_bot_game());
@@ -93,33 +90,29 @@ void PlayFlows::apply_my_games(const QVariantList& games) {
     browser->set_resuming(_resuming_id);
   }
   if (_app.abandon_confirm_open()) {
-    const QString id = Rec::text(_app._overlays->abandon_game(), QStringLiteral("game_id"));
+    const QString id = _app._overlays->abandon_game().game_id();
     bool listed = false;
-    for (const QVariant& entry : std::as_const(_my_games))
-      if (Rec::text(entry.toMap(), QStringLiteral("game_id")) == id) listed = true;
+    for (const OwnMatchView& entry : std::as_const(_my_games))
+      if (entry.game_id() == id) listed = true;
     if (!listed) _app.close_abandon_confirm();
   }
 }
 
-QVariantMap PlayFlows::active_online_game() const {
-  for (const QVariant& entry : _my_games) {
-    const OwnMatchView game(entry.toMap());
-    if (game.is_active() && !game.opponent_is_bot()) return entry.toMap();
-  }
+OwnMatchView PlayFlows::active_online_game() const {
+  for (const OwnMatchView& game : _my_games)
+    if (game.is_active() && !game.opponent_is_bot()) return game;
   return {};
 }
 
-QVariantMap PlayFlows::active_bot_game() const {
-  for (const QVariant& entry : _my_games) {
-    const OwnMatchView game(entry.toMap());
-    if (game.is_active() && game.has_opponent() && game.opponent_is_bot()) return entry.toMap();
-  }
+OwnMatchView PlayFlows::active_bot_game() const {
+  for (const OwnMatchView& game : _my_games)
+    if (game.is_active() && game.has_opponent() && game.opponent_is_bot()) return game;
   return {};
 }
 
-QVariantMap PlayFlows::active_game() const {
-  for (const QVariant& entry : _my_games)
-    if (OwnMatchView(entry.toMap()).is_active()) return entry.toMap();
+OwnMatchView PlayFlows::active_game() const {
+  for (const OwnMatchView& game : _my_games)
+    if (game.is_active()) return game;
   return {};
 }
 
@@ -133,14 +126,14 @@ void PlayFlows::on_play_pressed() {
 }
 
 void PlayFlows::on_vs_pressed() {
-  if (_profile.isEmpty())
+  if (_profile.is_empty())
     _app.open_drawer(QString(), true, QString(), App::NEXT_QUICK);
   else
     quick_match();
 }
 
 void PlayFlows::on_lobby_pressed() {
-  if (_profile.isEmpty())
+  if (_profile.is_empty())
     _app.open_drawer(QString(), true, QString(), App::NEXT_GAMES);
   else
     _app.show_games();
@@ -190,11 +183,11 @@ QCoro::Task<void> PlayFlows::quick_match() {
   _set_quick_busy(true);
   _joining = true;
   client->auto_ready = false;
-  const QVariantMap answer = co_await client->quick_play(QStringLiteral("casual"), true);
+  const LobbyView answer(co_await client->quick_play(GamesScreen::MODE_CASUAL, true));
   if (!self) co_return;
   _joining = false;
   _set_quick_busy(false);
-  if (answer.isEmpty()) {
+  if (answer.is_empty()) {
     // The client leaves a refusal for want of an open game to the caller; the
     // title has no other place to say it, so it says it as a toast.
     if (client->last_error_code() == GameClient::HTTP_NOT_FOUND && !client->last_error().isEmpty() &&
@@ -202,11 +195,11 @@ QCoro::Task<void> PlayFlows::quick_match() {
       _app.toast(client->last_error());
     co_return;
   }
-  const QString game_id = Rec::text(answer, QStringLiteral("game_id"));
+  const QString game_id = answer.game_id();
   app_log().info(QStringLiteral("Quick match %1").arg(game_id),
                  {{QStringLiteral("event"), QStringLiteral("quick_match")},
                   {QStringLiteral("game_id"), game_id},
-                  {QStringLiteral("hosted"), Rec::truth(answer, QStringLiteral("hosted"))}});
+                  {QStringLiteral("hosted"), answer.hosted()}});
   adopt_client_player();
   _app.show_lobby(answer);
 }
@@ -228,10 +221,10 @@ QCoro::Task<void> PlayFlows::_start_game(QString kind, QString level, int chapte
   const bool bot = kind == App::KIND_BOT;
   if (bot && level.isEmpty()) level = TitleScreen::bot_level();
   _set_bot_busy(true, kind);
-  if (_profile.isEmpty()) {
-    const QVariantMap guest = co_await client->start_guest();
+  if (_profile.is_empty()) {
+    const PlayerProfileView guest(co_await client->start_guest());
     if (!self) co_return;
-    if (guest.isEmpty()) {
+    if (guest.is_empty()) {
       _set_bot_busy(false);
       co_return;
     }
@@ -258,8 +251,7 @@ QCoro::Task<void> PlayFlows::_start_game(QString kind, QString level, int chapte
     app_log().info(QStringLiteral("Tutorial %1").arg(game_id),
                    {{QStringLiteral("event"), QStringLiteral("tutorial_match")}, {QStringLiteral("game_id"), game_id}});
   }
-  const QVariantMap entering{{QStringLiteral("game_id"), game_id},
-                             {QStringLiteral("status"), QStringLiteral("active")}};
+  const OwnMatchView entering(QVariantMap{{NetKeys::GAME_ID, game_id}, {NetKeys::STATUS, OwnMatchView::ACTIVE}});
   co_await resume_match(entering);
   if (!self) co_return;
   if (_resuming_id != game_id) _set_bot_busy(false);
@@ -267,16 +259,15 @@ QCoro::Task<void> PlayFlows::_start_game(QString kind, QString level, int chapte
 
 // ---- Resume ------------------------------------------------------------------------------------
 
-QCoro::Task<void> PlayFlows::resume_match(QVariantMap game) {
-  const QString id = Rec::text(game, QStringLiteral("game_id"));
+QCoro::Task<void> PlayFlows::resume_match(OwnMatchView game) {
+  const QString id = game.game_id();
   if (id.isEmpty() || !_resuming_id.isEmpty()) co_return;
   QPointer<App> self(&_app);
   GameClient* client = _app.client();
   _set_resuming_id(id);
-  app_log().info(QStringLiteral("Resuming %1").arg(id),
-                 {{QStringLiteral("event"), QStringLiteral("resume")},
-                  {QStringLiteral("game_id"), id},
-                  {QStringLiteral("status"), game.value(QStringLiteral("status"))}});
+  app_log().info(QStringLiteral("Resuming %1").arg(id), {{QStringLiteral("event"), QStringLiteral("resume")},
+                                                         {QStringLiteral("game_id"), id},
+                                                         {QStringLiteral("status"), game.status()}});
   co_await client->resume(id);
   if (!self || _resuming_id != id) co_return;
   if (client->game_id() != id) {
@@ -294,10 +285,8 @@ void PlayFlows::_on_joined() {
   if (_app.current_screen() != App::SCREEN_GAME) _app.show_screen(App::SCREEN_GAME);
 }
 
-bool PlayFlows::take_resumed_lobby(const QVariantMap& lobby) {
-  if (_resuming_id.isEmpty() || Rec::text(lobby, QStringLiteral("game_id")) != _resuming_id ||
-      Rec::text(lobby, QStringLiteral("status")) != QLatin1String("waiting"))
-    return false;
+bool PlayFlows::take_resumed_lobby(const LobbyView& lobby) {
+  if (_resuming_id.isEmpty() || lobby.game_id() != _resuming_id || !lobby.is_waiting()) return false;
   _set_resuming_id(QString());
   _app.show_lobby(lobby);
   return true;
@@ -325,8 +314,8 @@ void PlayFlows::_on_start_timeout() {
 void PlayFlows::_on_action_failed(const QString& message) {
   // The refusal of this client's version is on the title's update notice
   // already; a toast of the same words would only cover it.
-  const QVariantMap& upgrade = _app.upgrade();
-  const bool update_notice = !upgrade.isEmpty() && message == Rec::text(upgrade, QStringLiteral("reason"));
+  const std::optional<UpdateDemand>& upgrade = _app.upgrade();
+  const bool update_notice = upgrade && message == upgrade->reason;
   if (_app.current_screen() != App::SCREEN_GAME && !update_notice) _app.toast(message);
   GameClient* client = _app.client();
   if (!_resuming_id.isEmpty() && !client->is_joined() && !client->in_lobby_room()) {
@@ -349,12 +338,12 @@ QCoro::Task<void> PlayFlows::on_count_requested() {
   QPointer<App> self(&_app);
   const QVariant counts = co_await _app.client()->game_counts();
   if (!self || !asked || asked != _app.title() || !Rec::is_map(counts)) co_return;
-  asked->set_open_count(int(Rec::whole(counts.toMap(), QStringLiteral("casual"), 0)));
+  asked->set_open_count(int(GameCountsView(counts).count(GamesScreen::MODE_CASUAL).value_or(0)));
 }
 
-QCoro::Task<void> PlayFlows::abandon(QVariantMap game) {
+QCoro::Task<void> PlayFlows::abandon(OwnMatchView game) {
   QPointer<App> self(&_app);
-  const QString id = Rec::text(game, QStringLiteral("game_id"));
+  const QString id = game.game_id();
   _abandon_busy = true;
   const bool ok = co_await _app.client()->abandon(id);
   if (!self) co_return;
@@ -362,9 +351,9 @@ QCoro::Task<void> PlayFlows::abandon(QVariantMap game) {
   if (ok) {
     app_log().info(QStringLiteral("Abandoned %1").arg(id),
                    {{QStringLiteral("event"), QStringLiteral("abandoned")}, {QStringLiteral("game_id"), id}});
-    QVariantList rest;
-    for (const QVariant& entry : std::as_const(_my_games))
-      if (Rec::text(entry.toMap(), QStringLiteral("game_id")) != id) rest.append(entry);
+    QList<OwnMatchView> rest;
+    for (const OwnMatchView& entry : std::as_const(_my_games))
+      if (entry.game_id() != id) rest.append(entry);
     apply_my_games(rest);
   }
   co_await refresh_my_games();

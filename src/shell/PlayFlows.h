@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <qcoro/qcorotask.h>
+
+#include "net/LobbyView.h"
+#include "net/OwnMatchView.h"
+#include "net/PlayerProfileView.h"
 
 class App;
 class GamesRouting;
@@ -30,8 +33,8 @@ public:
   void wire_client();
   GamesRouting* routing() const { return _routing; }
 
-  const QVariantMap& profile() const { return _profile; }
-  const QVariantList& my_games() const { return _my_games; }
+  const PlayerProfileView& profile() const { return _profile; }
+  const QList<OwnMatchView>& my_games() const { return _my_games; }
   const QString& resuming_id() const { return _resuming_id; }
   bool joining() const { return _joining; }
   void set_joining(bool on) { _joining = on; }
@@ -43,15 +46,16 @@ public:
   QCoro::Task<void> quick_match();
   QCoro::Task<void> start_bot_match(QString level);
   QCoro::Task<void> start_tutorial(int chapter);
-  QCoro::Task<void> resume_match(QVariantMap game);
+  QCoro::Task<void> resume_match(OwnMatchView game);
   QCoro::Task<void> refresh_my_games();
-  void apply_my_games(const QVariantList& games);
-  void apply_profile(const QVariantMap& new_profile);
-  QVariantMap active_game() const;
-  QVariantMap active_online_game() const;
-  QVariantMap active_bot_game() const;
+  // Keeps the entries that name a game.
+  void apply_my_games(const QList<OwnMatchView>& games);
+  void apply_profile(const PlayerProfileView& new_profile);
+  OwnMatchView active_game() const;
+  OwnMatchView active_online_game() const;
+  OwnMatchView active_bot_game() const;
   void adopt_client_player();
-  bool take_resumed_lobby(const QVariantMap& lobby);
+  bool take_resumed_lobby(const LobbyView& lobby);
 
   // The title's play cards and its open-games count.
   void on_play_pressed();
@@ -60,7 +64,7 @@ public:
   void on_fight_pressed(const QString& level);
   QCoro::Task<void> on_count_requested();
   // The abandon the open confirm asked for.
-  QCoro::Task<void> abandon(QVariantMap game);
+  QCoro::Task<void> abandon(OwnMatchView game);
   // The resume cards, busy marks and resuming game onto the title shown now.
   void push_title_play_state();
 
@@ -79,8 +83,8 @@ private:
   GamesRouting* _routing = nullptr;
   Timer* _start_timeout = nullptr;
 
-  QVariantMap _profile;
-  QVariantList _my_games;
+  PlayerProfileView _profile;
+  QList<OwnMatchView> _my_games;
   QString _resuming_id;
   QString _timed_id;
   bool _bot_busy = false;

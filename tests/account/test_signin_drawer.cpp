@@ -56,7 +56,7 @@ class TestSignInDrawer : public QObject {
   SignInDrawer* open(const QString& state, const QString& email = {}, const QVariantMap& profile = {}) {
     auto* drawer = new SignInDrawer();
     drawer->client = _client.get();
-    drawer->profile = profile;
+    drawer->profile = PlayerProfileView(profile);
     _ui->root()->add_child(drawer);
     connect(drawer, &SignInDrawer::closed, this, [this] { _signals << "closed"; });
     connect(drawer, &SignInDrawer::finished, this, [this] { _signals << "finished"; });
@@ -297,7 +297,7 @@ private slots:
     QCOMPARE(d->state(), SignInDrawer::STATE_SIGNIN);
     QCOMPARE(d->email_field()->text(), email);
     QCOMPARE(d->password_field()->text(), QString());
-    QVERIFY(d->profile.isEmpty());
+    QVERIFY(d->profile.is_empty());
     QCOMPARE(focused(), static_cast<Control*>(d->password_field()));
 
     // With no e-mail remembered it shows first, folded.
@@ -460,10 +460,10 @@ private slots:
 
   void an_unavailable_name_without_a_reason_shows_nothing() {
     SignInDrawer* d = open(SignInDrawer::STATE_PROFILE, {}, {{"username", "Ada"}, {"is_guest", false}});
-    d->editor()->apply_name_check({{"available", false}});
+    d->editor()->apply_name_check(NameCheckView(QVariantMap{{"available", false}}));
     QVERIFY(!d->editor()->name_error()->isVisible());
     QVERIFY(!d->editor()->available_label()->isVisible());
-    d->editor()->apply_name_check({{"name", "Bob"}, {"available", true}});
+    d->editor()->apply_name_check(NameCheckView(QVariantMap{{"name", "Bob"}, {"available", true}}));
     QVERIFY(!d->editor()->available_label()->isVisible());
   }
 
@@ -577,7 +577,7 @@ private slots:
     SignInDrawer* d = open(SignInDrawer::STATE_FIRST);
     press(qobject_cast<Button*>(d->control_named("GuestPrimary")));
     QTRY_COMPARE(d->state(), SignInDrawer::STATE_STEP2);
-    const QString guest_id = d->profile.value("id").toString();
+    const QString guest_id = d->profile.id();
 
     delete d;
     // The shell opens a guest in create.
@@ -591,7 +591,7 @@ private slots:
     QCOMPARE(d->state(), SignInDrawer::STATE_CREATE);
     _ui->press(Qt::Key_Return);
     QCOMPARE(d->state(), SignInDrawer::STATE_STEP2);
-    QVERIFY2(d->editor()->name_text().startsWith("Guest"), qPrintable(Rec::to_json(d->profile)));
+    QVERIFY2(d->editor()->name_text().startsWith("Guest"), qPrintable(Rec::to_json(d->profile.record())));
     d->editor()->set_name_text("Ada Lovelace");
     press(d->profile_primary());
     QTRY_COMPARE(_signals, (QStringList{"session_changed", "finished"}));
@@ -628,7 +628,7 @@ private slots:
     d->set_confirm_text("DELETE");
     _ui->press(Qt::Key_Return);
     QTRY_COMPARE(_signals, QStringList{"account_deleted"});
-    QVERIFY(d->profile.isEmpty());
+    QVERIFY(d->profile.is_empty());
     int status = 0;
     _server.call("GET", "/api/players/me", {}, token, &status);
     QCOMPARE(status, 401);

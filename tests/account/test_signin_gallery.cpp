@@ -65,7 +65,7 @@ class TestSignInGallery : public QObject {
     });
     auto* drawer = new SignInDrawer();
     drawer->client = &client;
-    drawer->profile = profile;
+    drawer->profile = PlayerProfileView(profile);
     ui.root()->add_child(drawer);
     drawer->open(state, state == SignInDrawer::STATE_SIGNIN ? QStringLiteral("ada@example.org") : QString(), true);
     ui.frames(20);
@@ -99,11 +99,12 @@ private slots:
                     d->password_field()->set_text("secret-words");
                     emit c->field_rejected("email", "Enter a valid e-mail address.");
                   })});
-    tiles.append({"step2 on the guest path: the avatar section, the name available",
-                  shot(SignInDrawer::STATE_FIRST, guest(), [](SignInDrawer* d, GameClient*) {
-                    qobject_cast<Button*>(d->control_named("GuestPrimary"))->activate();
-                    d->editor()->apply_name_check({{"name", "Guest 1042"}, {"available", true}});
-                  })});
+    tiles.append(
+        {"step2 on the guest path: the avatar section, the name available",
+         shot(SignInDrawer::STATE_FIRST, guest(), [](SignInDrawer* d, GameClient*) {
+           qobject_cast<Button*>(d->control_named("GuestPrimary"))->activate();
+           d->editor()->apply_name_check(NameCheckView(QVariantMap{{"name", "Guest 1042"}, {"available", true}}));
+         })});
     tiles.append({"profile: the frame section, two frames owned, focus on a locked cell",
                   shot(SignInDrawer::STATE_PROFILE, account(), [](SignInDrawer* d, GameClient*) {
                     d->editor()->toggle_section("frame");

@@ -100,7 +100,7 @@ private slots:
     TestViewport ui({1280, 800});
     auto* screen = new GamesScreen(ui.root());
     screen->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
-    screen->apply_games({games_fixtures::game("a", text)});
+    screen->apply_games({GameSummaryView(games_fixtures::game("a", text))});
     ui.frame();
     GameCard* card = screen->card_for("a");
     QVERIFY(card);
@@ -118,8 +118,9 @@ private slots:
     TestViewport ui({1280, 800});
     auto* screen = new LobbyScreen(ui.root());
     screen->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
-    screen->bind(lobby_fixtures::lobby(lobby_fixtures::seat("h", text, true), lobby_fixtures::seat("g", "Me", false)),
-                 "g");
+    screen->bind(
+        LobbyView(lobby_fixtures::lobby(lobby_fixtures::seat("h", text, true), lobby_fixtures::seat("g", "Me", false))),
+        "g");
     ui.frame();
     auto* title = qobject_cast<Label*>(NodePath::find_descendant(screen, "Title"));
     QVERIFY(title);

@@ -3,6 +3,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "net/GameSummaryView.h"
+#include "net/OwnMatchView.h"
+
 // Open-games entries and own-match entries as the server sends them.
 namespace games_fixtures {
 
@@ -32,5 +35,11 @@ inline QVariantMap own(const QString& id, const QVariantMap& extra = {}) {
   for (auto it = extra.begin(); it != extra.end(); ++it) m.insert(it.key(), it.value());
   return m;
 }
+
+// The same entries as the views the browser takes.
+inline QList<GameSummaryView> as_games(const QVariantList& list) {
+  return NetRecordView::views_of<GameSummaryView>(list);
+}
+inline QList<OwnMatchView> as_mine(const QVariantList& list) { return NetRecordView::views_of<OwnMatchView>(list); }
 
 }  // namespace games_fixtures

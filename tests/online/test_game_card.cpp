@@ -55,17 +55,17 @@ private slots:
   void texts() {
     QFETCH(QVariantMap, game);
     GameCard card;
-    card.bind(game);
+    card.bind(GameSummaryView(game));
     QTEST(card.host_name(), "name");
     QTEST(card.meta(), "meta");
     QTEST(card.join_button()->text(), "join");
-    QTEST(GameCard::meta_text(game), "meta");
+    QTEST(GameCard::meta_text(GameSummaryView(game)), "meta");
     QCOMPARE(card.name_label()->tooltip_text(), card.host_name());
   }
 
   void no_host_shows_the_defaults() {
     GameCard card;
-    card.bind({{"game_id", "g-2"}});
+    card.bind(GameSummaryView(QVariantMap{{"game_id", "g-2"}}));
     QCOMPARE(card.avatar()->avatar(), QString("knight"));
     QCOMPARE(card.avatar()->frame_id(), QString("steel"));
     QVERIFY(card.banner()->is_none());
@@ -76,7 +76,7 @@ private slots:
     TestViewport ui({600, 500});
     auto* card = new GameCard(ui.root());
     card->set_position({20, 20});
-    card->bind(game({}, {{"frame", "gold"}}));
+    card->bind(GameSummaryView(game({}, {{"frame", "gold"}})));
     QColor gold = UiTokens::FRAME_GOLD;
     gold.setAlphaF(0.75);
     QCOMPARE(card->edge_color(), gold);
@@ -84,7 +84,7 @@ private slots:
     ui->push_pointer(QEvent::MouseMove, QPointF(100, 100), Qt::NoButton, Qt::NoButton);
     ui.frame();
     QCOMPARE(card->outline_color(), UiTokens::GAME_CARD_HOVER);
-    card->bind(game());  // rebinding keeps the hover look
+    card->bind(GameSummaryView(game()));  // rebinding keeps the hover look
     QCOMPARE(card->outline_color(), UiTokens::GAME_CARD_HOVER);
     ui->push_pointer(QEvent::MouseMove, QPointF(500, 480), Qt::NoButton, Qt::NoButton);
     ui.frame();
@@ -95,11 +95,11 @@ private slots:
     TestViewport ui({600, 500});
     auto* card = new GameCard(ui.root());
     const QVariantMap g = game({{"mode", "private"}});
-    card->bind(g);
+    card->bind(GameSummaryView(g));
     QSignalSpy join(card, &GameCard::join_requested);
     QVERIFY(ui.click(card->join_button()));
     QCOMPARE(join.count(), 1);
-    QCOMPARE(join.at(0).at(0).toMap(), g);
+    QCOMPARE(join.at(0).at(0).value<GameSummaryView>().record(), g);
   }
 
   void preview_has_no_button_and_is_shorter() {
@@ -116,7 +116,7 @@ private slots:
     QCOMPARE(preview.meta(), QString("3W 1L"));
     QVERIFY(preview.edge_color() != UiTokens::GAME_CARD_EDGE);
     // Both cards draw the same face above the record.
-    card.bind(game({}, {{"username", "Edited"}, {"frame", "emerald"}}));
+    card.bind(GameSummaryView(game({}, {{"username", "Edited"}, {"frame", "emerald"}})));
     QCOMPARE(card.edge_color(), preview.edge_color());
     QCOMPARE(card.name_label()->global_rect(), preview.name_label()->global_rect());
   }

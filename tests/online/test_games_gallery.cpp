@@ -19,6 +19,8 @@
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
 
+using games_fixtures::as_games;
+using games_fixtures::as_mine;
 using games_fixtures::game;
 using games_fixtures::own;
 
@@ -76,18 +78,18 @@ private slots:
   void gallery() {
     const QSize desk(1600, 900);
     const QImage cards = shot(desk, 0, [](GamesScreen* s) {
-      s->apply_games(some_games(), QVariantMap{{"casual", 5}, {"private", 1}});
-      s->apply_mine(some_mine());
+      s->apply_games(as_games(some_games()), GameCountsView(QVariantMap{{"casual", 5}, {"private", 1}}));
+      s->apply_mine(as_mine(some_mine()));
       s->set_resuming("m2");
       FocusLinks::give(s->card_for("k2")->join_button(), true);
     });
     const QImage empty = shot(desk, 0, [](GamesScreen* s) {
       s->select_mode("private");
-      s->apply_games({}, QVariantMap{{"casual", 5}, {"private", 0}});
+      s->apply_games(as_games(QVariantList{}), GameCountsView(QVariantMap{{"casual", 5}, {"private", 0}}));
     });
     const QImage phone = shot({1280, 600}, 600, [](GamesScreen* s) {
-      s->apply_games(some_games(), QVariantMap{{"casual", 5}});
-      s->apply_mine(some_mine());
+      s->apply_games(as_games(some_games()), GameCountsView(QVariantMap{{"casual", 5}}));
+      s->apply_mine(as_mine(some_mine()));
     });
     const QImage id_step = shot(desk, 0, [](GamesScreen* s) {
       s->open_join_by_id()->paste_text("Duneholme game QRST-6789 · password sesame");
@@ -95,15 +97,15 @@ private slots:
     const QImage password_step = shot(desk, 0, [](GamesScreen* s) {
       JoinModal* m = s->open_join_by_id();
       m->paste_text("Duneholme game QRST-6789 · password sesame");
-      m->open_password(some_games()[2].toMap(), true);
+      m->open_password(GameSummaryView(some_games()[2].toMap()), true);
     });
     const QImage error_step = shot(desk, 0, [](GamesScreen* s) {
-      JoinModal* m = s->open_password(some_games()[2].toMap());
+      JoinModal* m = s->open_password(GameSummaryView(some_games()[2].toMap()));
       m->show_password_error("That password is not right.");
     });
     const QImage host_step = shot(desk, 0, [](GamesScreen* s) {
       s->select_mode("private");
-      s->apply_games({});
+      s->apply_games(as_games(QVariantList{}));
       s->open_host_password()->choose_timer("relaxed");
     });
 

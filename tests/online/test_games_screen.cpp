@@ -19,6 +19,8 @@
 #include "online/LobbyScreen.h"
 #include "support/TestViewport.h"
 
+using games_fixtures::as_games;
+using games_fixtures::as_mine;
 using games_fixtures::game;
 using games_fixtures::games;
 using games_fixtures::own;
@@ -34,7 +36,7 @@ struct Browser {
   GamesScreen* screen = nullptr;
   QStringList ids() const {
     QStringList out;
-    for (const QVariant& g : screen->games()) out << g.toMap().value("game_id").toString();
+    for (const GameSummaryView& g : screen->games()) out << g.game_id();
     return out;
   }
   // The control an arrow key leads to from `from`.
@@ -101,11 +103,11 @@ private slots:
 
   void fresh_games_lead_and_gone_ones_fade() {
     Browser b;
-    b.screen->apply_games(games({"a", "b"}));
+    b.screen->apply_games(as_games(games({"a", "b"})));
     QCOMPARE(b.ids(), (QStringList{"a", "b"}));
     GameCard* a = b.screen->card_for("a");
     GameCard* kept = b.screen->card_for("b");
-    b.screen->apply_games(games({"b", "c", "d"}));
+    b.screen->apply_games(as_games(games({"b", "c", "d"})));
     QCOMPARE(b.ids(), (QStringList{"c", "d", "b"}));
     QCOMPARE(b.screen->card_for("b"), kept);
     QVERIFY(!b.screen->card_for("a"));
@@ -131,7 +133,7 @@ private slots:
   // cards hide, the field losing the focus) must not reach its freed members.
   void freeing_a_shown_browser_with_cards_and_the_modal() {
     Browser b;
-    b.screen->apply_games(games({"a", "b", "c"}));
+    b.screen->apply_games(as_games(games({"a", "b", "c"})));
     JoinModal* modal = b.screen->open_join_by_id();
     b.ui.frame();
     QVERIFY(modal->id_field()->has_focus());
@@ -146,13 +148,13 @@ private slots:
 
   void the_same_list_twice_creates_nothing() {
     Browser b;
-    b.screen->apply_games(games({"a", "b", "c"}));
+    b.screen->apply_games(as_games(games({"a", "b", "c"})));
     QList<GameCard*> cards{b.screen->card_for("a"), b.screen->card_for("b"), b.screen->card_for("c")};
     QVariantList again = games({"a", "b", "c"});
     QVariantMap renamed = again[1].toMap();
     renamed["host"] = QVariantMap{{"username", "Renamed"}};
     again[1] = renamed;
-    b.screen->apply_games(again);
+    b.screen->apply_games(as_games(again));
     QCOMPARE(b.ids(), (QStringList{"a", "b", "c"}));
     QCOMPARE((QList<GameCard*>{b.screen->card_for("a"), b.screen->card_for("b"), b.screen->card_for("c")}), cards);
     QCOMPARE(b.screen->card_for("b")->host_name(), QString("Renamed"));
@@ -161,12 +163,12 @@ private slots:
 
   void a_mode_switch_takes_the_servers_order() {
     Browser b;
-    b.screen->apply_games(games({"a", "b"}));
+    b.screen->apply_games(as_games(games({"a", "b"})));
     b.screen->select_mode("private");
     QVERIFY(!b.screen->loaded());
     QVERIFY(b.screen->games().isEmpty());
     QVERIFY(!b.screen->is_empty_state());
-    b.screen->apply_games(games({"z", "b", "y"}));
+    b.screen->apply_games(as_games(games({"z", "b", "y"})));
     QCOMPARE(b.ids(), (QStringList{"z", "b", "y"}));
     QCOMPARE(b.screen->header_title()->text(), QString("Private games"));
   }
@@ -186,7 +188,8 @@ private slots:
 
   void empty_list_text_and_counts() {
     Browser b;
-    b.screen->apply_games({}, QVariantMap{{"casual", 0}, {"private", 4}, {"ranked", QVariant()}});
+    b.screen->apply_games(as_games(QVariantList{}),
+                          GameCountsView(QVariantMap{{"casual", 0}, {"private", 4}, {"ranked", QVariant()}}));
     QVERIFY(b.screen->is_empty_state());
     QVERIFY(b.screen->empty_state()->isVisible());
     QCOMPARE(b.screen->empty_state()->find_as<Label>("Column/EmptyTitle")->text(),
@@ -198,12 +201,12 @@ private slots:
     QCOMPARE(b.screen->mode_count("private"), QString("4"));
     QCOMPARE(b.screen->mode_count("ranked"), QString());
     QCOMPARE(b.screen->count_for("ranked"), -1);
-    b.screen->apply_counts(QVariantMap{{"casual", 3}});
+    b.screen->apply_counts(GameCountsView(QVariantMap{{"casual", 3}}));
     QCOMPARE(b.screen->header_count()->text(), QString("3 open"));
     QCOMPARE(b.screen->header_count()->font_color(), UiTokens::OK_MENU_TEXT);
-    b.screen->apply_counts(QVariantMap{});
+    b.screen->apply_counts(GameCountsView(QVariantMap{}));
     QCOMPARE(b.screen->header_count()->text(), QString());
-    b.screen->apply_games(games({"a"}));
+    b.screen->apply_games(as_games(games({"a"})));
     QVERIFY(!b.screen->empty_state()->isVisible());
   }
 
@@ -236,13 +239,13 @@ private slots:
 
   void focus_moves_off_a_card_that_goes() {
     Browser b;
-    b.screen->apply_games(games({"a", "b", "c"}));
+    b.screen->apply_games(as_games(games({"a", "b", "c"})));
     FocusLinks::give(b.screen->card_for("b")->join_button(), false);
-    b.screen->apply_games(games({"a", "c"}));
+    b.screen->apply_games(as_games(games({"a", "c"})));
     QVERIFY(b.screen->card_for("c")->join_button()->has_focus());  // now at index 1
-    b.screen->apply_games(games({"a"}));
+    b.screen->apply_games(as_games(games({"a"})));
     QVERIFY(b.screen->card_for("a")->join_button()->has_focus());  // the last card
-    b.screen->apply_games({});
+    b.screen->apply_games(as_games(QVariantList{}));
     QVERIFY(b.screen->host_card()->has_focus());
   }
 
@@ -274,7 +277,7 @@ private slots:
 
   void cards_join_or_ask_for_a_password() {
     Browser b;
-    b.screen->apply_games({game("a"), game("p", "Pia", {{"has_password", true}})});
+    b.screen->apply_games(as_games(QVariantList{game("a"), game("p", "Pia", {{"has_password", true}})}));
     QSignalSpy join(b.screen, &GamesScreen::join_requested);
     b.screen->activate_card("a");
     QCOMPARE(join.count(), 1);
@@ -361,16 +364,17 @@ private slots:
   }
   void mine_detail() {
     QFETCH(QVariantMap, entry);
-    QTEST(GamesScreen::mine_title(entry), "title");
-    QTEST(GamesScreen::mine_detail(entry), "detail");
-    QTEST(GamesScreen::mine_action(entry), "action");
+    const OwnMatchView view(entry);
+    QTEST(GamesScreen::mine_title(view), "title");
+    QTEST(GamesScreen::mine_detail(view), "detail");
+    QTEST(GamesScreen::mine_action(view), "action");
   }
 
   void strip_shows_three_and_keeps_its_spinner() {
     Browser b;
     QVERIFY(!b.screen->mine_strip()->isVisible());
     const QVariantList four{own("m1"), own(""), own("m2"), own("m3"), own("m4")};
-    b.screen->apply_mine(four);
+    b.screen->apply_mine(as_mine(four));
     QCOMPARE(b.screen->mine_buttons().size(), 3);
     QVERIFY(b.screen->mine_strip()->isVisible());
     QVERIFY(b.screen->mine_button("m3"));
@@ -379,7 +383,7 @@ private slots:
     Button* second = b.screen->mine_button("m2");
     QCOMPARE(second->text(), QString());
     QVERIFY(second->find_as<Control>("Spinner")->isVisible());
-    b.screen->apply_mine(four);  // the same content: nothing is rebuilt
+    b.screen->apply_mine(as_mine(four));  // the same content: nothing is rebuilt
     QCOMPARE(b.screen->mine_button("m2"), second);
     QVERIFY(second->find_as<Control>("Spinner")->isVisible());
     b.screen->set_resuming("");
@@ -388,12 +392,12 @@ private slots:
     b.ui.frame();
     QVERIFY(b.ui.click(second));
     QCOMPARE(resume.count(), 1);
-    QCOMPARE(resume.at(0).at(0).toMap().value("game_id").toString(), QString("m2"));
+    QCOMPARE(resume.at(0).at(0).value<OwnMatchView>().game_id(), QString("m2"));
   }
 
   void grid_arrows_in_rows_of_four() {
     Browser b({1400, 900});
-    b.screen->apply_games(games({"a", "b", "c", "d", "e", "f"}));
+    b.screen->apply_games(as_games(games({"a", "b", "c", "d", "e", "f"})));
     b.ui.frames(2);
     const QList<Control*> stops = b.screen->card_controls();
     QCOMPARE(stops.size(), 7);
@@ -408,7 +412,7 @@ private slots:
     QCOMPARE(b.neighbour(stops[3], Control::SIDE_RIGHT), stops[3]);
     QCOMPARE(b.neighbour(stops[6], Control::SIDE_RIGHT), stops[6]);
     // With the strip shown, up from the first row goes to its first button.
-    b.screen->apply_mine({own("m1")});
+    b.screen->apply_mine(as_mine(QVariantList{own("m1")}));
     QCOMPARE(b.neighbour(stops[2], Control::SIDE_TOP), static_cast<Control*>(b.screen->mine_button("m1")));
     // The keyboard follows the links, and the grid scrolls the card into view.
     FocusLinks::give(stops[3], false);
@@ -447,8 +451,8 @@ private slots:
 
   void phone_form_and_back() {
     Browser b({1400, 900});
-    b.screen->apply_games(games({"a", "b", "c"}));
-    b.screen->apply_mine({own("m1")});
+    b.screen->apply_games(as_games(games({"a", "b", "c"})));
+    b.screen->apply_mine(as_mine(QVariantList{own("m1")}));
     FocusLinks::give(b.screen->card_for("c")->join_button(), false);
     b.screen->window_height_override = 500;
     b.ui->resize(1200, 500);

@@ -58,8 +58,8 @@ private slots:
   void dashed_and_game_code() {
     QCOMPARE(JoinModal::dashed("ABCD2345"), QString("ABCD-2345"));
     QCOMPARE(JoinModal::dashed("ABCD"), QString("ABCD"));
-    QCOMPARE(JoinModal::game_code({{"game_id", "abcdef12-9999"}}), QString("ABCD-EF12"));
-    QCOMPARE(JoinModal::game_code(private_game()), QString("QRST-6789"));
+    QCOMPARE(JoinModal::game_code(GameSummaryView(QVariantMap{{"game_id", "abcdef12-9999"}})), QString("ABCD-EF12"));
+    QCOMPARE(JoinModal::game_code(GameSummaryView(private_game())), QString("QRST-6789"));
   }
 
   void typing_keeps_only_letters_and_digits() {
@@ -100,7 +100,7 @@ private slots:
     QVERIFY(m.ui.click(m.modal->id_join_button()));
     QCOMPARE(join.at(0).at(0).toString(), QString("QRST-6789"));
     // The shell answers 403: the password step opens from the ID step, filled in.
-    m.modal->open_password(private_game(), true);
+    m.modal->open_password(GameSummaryView(private_game()), true);
     QCOMPARE(m.modal->step(), JoinModal::STEP_PASSWORD);
     QCOMPARE(m.modal->password_field()->text(), QString("sesame"));
     QVERIFY(m.modal->back_button()->isVisible());
@@ -113,7 +113,7 @@ private slots:
     QCOMPARE(m.modal->boxes_text(), QString("QRST6789"));
     // A changed code no longer matches the invite: the password step opens empty.
     m.modal->paste_text("QRST6788");
-    m.modal->open_password(private_game(), true);
+    m.modal->open_password(GameSummaryView(private_game()), true);
     QCOMPARE(m.modal->password_field()->text(), QString());
   }
 
@@ -122,13 +122,13 @@ private slots:
     m.modal->open_id();
     m.modal->paste_text("Duneholme game QRST-6789 · password sesame");
     m.modal->paste_text("Duneholme game QRST-6789");
-    m.modal->open_password(private_game(), true);
+    m.modal->open_password(GameSummaryView(private_game()), true);
     QCOMPARE(m.modal->password_field()->text(), QString());
   }
 
   void password_step_from_a_card() {
     Modal m;
-    m.modal->open_password(private_game());
+    m.modal->open_password(GameSummaryView(private_game()));
     QCOMPARE(m.modal->header_title(), QString("Hana's game"));
     QCOMPARE(m.modal->header_code(), QString("QRST-6789"));
     QVERIFY(m.modal->avatar()->isVisible());
@@ -156,7 +156,7 @@ private slots:
 
   void password_step_without_host() {
     Modal m;
-    m.modal->open_password({{"game_id", "abcdef12-9999"}});
+    m.modal->open_password(GameSummaryView(QVariantMap{{"game_id", "abcdef12-9999"}}));
     QCOMPARE(m.modal->header_title(), QString("Private game"));
     QVERIFY(!m.modal->avatar()->isVisible());
     QCOMPARE(m.modal->header_code(), QString("ABCD-EF12"));
@@ -164,12 +164,12 @@ private slots:
 
   void reveal_toggles_the_mask() {
     Modal m;
-    m.modal->open_password(private_game());
+    m.modal->open_password(GameSummaryView(private_game()));
     QCOMPARE(m.modal->show_button()->text(), QString("Show"));
     QVERIFY(m.ui.click(m.modal->show_button()));
     QCOMPARE(m.modal->show_button()->text(), QString("Hide"));
     m.modal->open_host();
-    m.modal->open_password(private_game());
+    m.modal->open_password(GameSummaryView(private_game()));
     QCOMPARE(m.modal->show_button()->text(), QString("Show"));
   }
 

@@ -27,7 +27,7 @@ class TestLobbyGallery : public QObject {
     auto* screen = new LobbyScreen(ui.root());
     screen->set_backdrop(backdrop_board());
     screen->window_height_override = window_height;
-    screen->bind(record, viewer);
+    screen->bind(LobbyView(record), viewer);
     screen->focus_first(true);
     ui.frames(3);
     return ui->grab_image();

@@ -37,7 +37,7 @@ private slots:
   void host_alone_waits_with_start_off() {
     TestViewport ui({1600, 900});
     auto* screen = new LobbyScreen(ui.root());
-    screen->bind(lobby(host_seat()), HOST_ID);
+    screen->bind(LobbyView(lobby(host_seat())), HOST_ID);
     screen->focus_first();
     QCOMPARE(screen->state(), LobbyScreen::STATE_HOSTING);
     QCOMPARE(screen->title_text(), QString("Your game"));
@@ -64,7 +64,7 @@ private slots:
   void guest_sees_the_hosts_game() {
     TestViewport ui({1600, 900});
     auto* screen = new LobbyScreen(ui.root());
-    screen->bind(lobby(host_seat(), guest_seat()), GUEST_ID);
+    screen->bind(LobbyView(lobby(host_seat(), guest_seat())), GUEST_ID);
     screen->focus_first();
     QCOMPARE(screen->state(), LobbyScreen::STATE_JOINED);
     QCOMPARE(screen->title_text(), QString("Hana's game"));
@@ -113,8 +113,9 @@ private slots:
     QFETCH(QString, lobby_status);
     QFETCH(int, emits);
     LobbyScreen screen;
-    screen.bind(lobby(host_seat(me_ready), guest_seat(them_ready, them_connected), {{"status", lobby_status}}),
-                HOST_ID);
+    screen.bind(
+        LobbyView(lobby(host_seat(me_ready), guest_seat(them_ready, them_connected), {{"status", lobby_status}})),
+        HOST_ID);
     QTEST(screen.status_text(), "status");
     QTEST(screen.find_as<Label>("Frame/Row/Stage/FooterMargin/Footer/Status")->text(), "status");
     QTEST(screen.start_button()->text(), "button");
@@ -134,7 +135,7 @@ private slots:
     LobbyScreen screen;
     QVariantMap them = guest_seat();
     them["username"] = "Bartholomew the Unready of Far Dunes";
-    screen.bind(lobby(host_seat(true), them), HOST_ID);
+    screen.bind(LobbyView(lobby(host_seat(true), them)), HOST_ID);
     QVERIFY(screen.start_button()->text().startsWith("Waiting for Bartholomew"));
     QVERIFY(screen.start_button()->text().endsWith("…"));
     QVERIFY(UiTokens::text_width(screen.start_button()->text(), UiTokens::display_font(400), UiTokens::font_px(15)) <=
@@ -142,7 +143,7 @@ private slots:
     QCOMPARE(UiTokens::font_bases(screen.start_button()).value("font_size").toInt(), UiTokens::MENU_MIN_FONT);
     QVariantMap short_name = guest_seat();
     short_name["username"] = "Al";
-    screen.bind(lobby(host_seat(true), short_name), HOST_ID);
+    screen.bind(LobbyView(lobby(host_seat(true), short_name)), HOST_ID);
     QCOMPARE(UiTokens::font_bases(screen.start_button()).value("font_size").toInt(), LobbyScreen::WAITING_FONT);
   }
 
@@ -159,21 +160,22 @@ private slots:
   }
   void turns_text() {
     QFETCH(QVariantMap, payload);
-    QTEST(LobbyScreen::turns_text(payload), "text");
+    QTEST(LobbyScreen::turns_text(LobbyView(payload)), "text");
   }
 
   void rail_rows_follow_the_record() {
     LobbyScreen screen;
-    screen.bind(lobby(host_seat()), HOST_ID);
+    screen.bind(LobbyView(lobby(host_seat())), HOST_ID);
     using Rows = QList<QPair<QString, QString>>;
     QCOMPARE(screen.rail_rows(), (Rows{{"Mode", "Casual"}}));
-    screen.bind(lobby(host_seat(), QVariant(),
-                      {{"mode", "private"}, {"has_password", true}, {"turn_timer", "relaxed"}, {"turn_seconds", 90}}),
+    screen.bind(LobbyView(lobby(
+                    host_seat(), QVariant(),
+                    {{"mode", "private"}, {"has_password", true}, {"turn_timer", "relaxed"}, {"turn_seconds", 90}})),
                 HOST_ID);
     QCOMPARE(screen.rail_rows(), (Rows{{"Mode", "Private"}, {"Password", "On"}, {"Turns", "90s"}}));
     QVERIFY(screen.find_as<Control>("Frame/Row/Rail/Items")->isVisible());
     // A viewer without a seat sees nothing of the game.
-    screen.bind(lobby(host_seat()), "someone-else");
+    screen.bind(LobbyView(lobby(host_seat())), "someone-else");
     QCOMPARE(screen.state(), LobbyScreen::STATE_NONE);
     QVERIFY(screen.rail_rows().isEmpty());
     QCOMPARE(screen.title_text(), QString());
@@ -186,20 +188,20 @@ private slots:
 
   void invite_writer() {
     LobbyScreen screen;
-    screen.bind(lobby(host_seat()), HOST_ID);
+    screen.bind(LobbyView(lobby(host_seat())), HOST_ID);
     screen.set_host_password("sesame");
     // A casual game never carries a password.
     QCOMPARE(screen.invite_text(), QString("Duneholme game ABCD-2345"));
     // Hosting a casual game forgets the password at the next bind.
-    screen.bind(lobby(host_seat()), HOST_ID);
+    screen.bind(LobbyView(lobby(host_seat())), HOST_ID);
     QCOMPARE(screen.host_password(), QString());
-    screen.bind(lobby(host_seat(), QVariant(), {{"mode", "private"}, {"has_password", true}}), HOST_ID);
+    screen.bind(LobbyView(lobby(host_seat(), QVariant(), {{"mode", "private"}, {"has_password", true}})), HOST_ID);
     QCOMPARE(screen.invite_text(), QString("Duneholme game ABCD-2345"));  // no known password
     screen.set_host_password("sesame");
-    screen.bind(lobby(host_seat(), QVariant(), {{"mode", "private"}, {"has_password", true}}), HOST_ID);
+    screen.bind(LobbyView(lobby(host_seat(), QVariant(), {{"mode", "private"}, {"has_password", true}})), HOST_ID);
     QCOMPARE(screen.invite_text(), QString("Duneholme game ABCD-2345 · password sesame"));
     // A guest's screen forgets the password.
-    screen.bind(lobby(host_seat(), guest_seat(), {{"mode", "private"}}), GUEST_ID);
+    screen.bind(LobbyView(lobby(host_seat(), guest_seat(), {{"mode", "private"}})), GUEST_ID);
     QCOMPARE(screen.host_password(), QString());
   }
 
@@ -247,7 +249,7 @@ private slots:
 
   void invite_round_trip() {
     LobbyScreen screen;
-    screen.bind(lobby(host_seat(), QVariant(), {{"mode", "private"}, {"code", "QRST-6789"}}), HOST_ID);
+    screen.bind(LobbyView(lobby(host_seat(), QVariant(), {{"mode", "private"}, {"code", "QRST-6789"}})), HOST_ID);
     screen.set_host_password("p@ss · word");
     const LobbyScreen::Invite back = LobbyScreen::parse_invite(screen.invite_text());
     QCOMPARE(back.code, QString("QRST-6789"));
@@ -257,7 +259,7 @@ private slots:
   void copy_feedback_runs_from_the_last_copy() {
     TestViewport ui({1600, 900});
     auto* screen = new LobbyScreen(ui.root());
-    screen->bind(lobby(host_seat()), HOST_ID);
+    screen->bind(LobbyView(lobby(host_seat())), HOST_ID);
     QVERIFY(ui.click(screen->copy_button()));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("Duneholme game ABCD-2345"));
     QCOMPARE(screen->copy_button()->text(), QString("Copied"));
@@ -266,7 +268,7 @@ private slots:
     ui.frame(600);  // 1.6 s after the first copy
     QCOMPARE(screen->copy_button()->text(), QString("Copied"));
     // A rebind keeps the feedback.
-    screen->bind(lobby(host_seat(), guest_seat()), HOST_ID);
+    screen->bind(LobbyView(lobby(host_seat(), guest_seat())), HOST_ID);
     QCOMPARE(screen->copy_button()->text(), QString("Copied"));
     ui.frame(950);  // 1.55 s after the second
     QCOMPARE(screen->copy_button()->text(), QString("Copy invite"));
@@ -275,7 +277,7 @@ private slots:
   void focus_chain_wraps() {
     TestViewport ui({1600, 900});
     auto* screen = new LobbyScreen(ui.root());
-    screen->bind(lobby(host_seat(), guest_seat()), HOST_ID);
+    screen->bind(LobbyView(lobby(host_seat(), guest_seat())), HOST_ID);
     screen->focus_first();
     QVERIFY(screen->start_button()->has_focus());
     ui.press(Qt::Key_Tab);
@@ -292,7 +294,7 @@ private slots:
   void cancel_key_goes_back() {
     TestViewport ui({1600, 900});
     auto* screen = new LobbyScreen(ui.root());
-    screen->bind(lobby(host_seat()), HOST_ID);
+    screen->bind(LobbyView(lobby(host_seat())), HOST_ID);
     screen->focus_first();
     QSignalSpy back(screen, &LobbyScreen::back_requested);
     ui.press(Qt::Key_Escape);
@@ -321,7 +323,7 @@ private slots:
       screen->window_height_override = 400;
       ui->resize(1000, 400);
     }
-    screen->bind(lobby(seat(HOST_ID, host, true), guest_seat()), GUEST_ID);
+    screen->bind(LobbyView(lobby(seat(HOST_ID, host, true), guest_seat())), GUEST_ID);
     ui.frames(2);
     QCOMPARE(screen->phone(), phone);
     auto* title = screen->find_as<Label>("Frame/Row/Rail/Items/Title");
@@ -348,7 +350,7 @@ private slots:
   void phone_arrangement_and_back() {
     TestViewport ui({1600, 900});
     auto* screen = new LobbyScreen(ui.root());
-    screen->bind(lobby(host_seat(), guest_seat()), HOST_ID);
+    screen->bind(LobbyView(lobby(host_seat(), guest_seat())), HOST_ID);
     QVERIFY(!screen->phone());
     QCOMPARE(screen->you_card()->custom_minimum_size().width(), 450.0);
     screen->window_height_override = 400;

@@ -39,7 +39,7 @@ private slots:
 
   void occupied_seat_shows_the_player() {
     SeatCard card;
-    card.show_seat(seat(), "YOU · HOST", true, true);
+    card.show_seat(LobbySeatView(seat()), "YOU · HOST", true, true);
     QVERIFY(!card.is_empty());
     QCOMPARE(card.role_text(), QString("YOU · HOST"));
     QCOMPARE(card.player_name(), QString("Ada"));
@@ -74,7 +74,7 @@ private slots:
     SeatCard card;
     QVariantMap s = seat(extra);
     if (extra.contains("connected") && !extra["connected"].isValid()) s.remove("connected");
-    card.show_seat(s, "OPPONENT", false, show_tag);
+    card.show_seat(LobbySeatView(s), "OPPONENT", false, show_tag);
     QTEST(card.tag_text(), "tag");
     QTEST(card.tag_shown(), "shown");
     QFETCH(double, alpha);
@@ -84,14 +84,14 @@ private slots:
   void reconnect_and_empty_restore_full_opacity() {
     SeatCard card;
     const double height_before = card.combined_minimum_size().height();
-    card.show_seat(seat({{"connected", false}}), "OPPONENT", true, true);
+    card.show_seat(LobbySeatView(seat({{"connected", false}})), "OPPONENT", true, true);
     QCOMPARE(card.tag_color(), UiTokens::GOLD_ID);
     QVERIFY(card.is_away());
-    card.show_seat(seat(), "OPPONENT", true, true);
+    card.show_seat(LobbySeatView(seat()), "OPPONENT", true, true);
     QVERIFY(!card.is_away());
     QCOMPARE(card.top_alpha(), 1.0);
     QCOMPARE(card.tag_text(), QString("READY"));
-    card.show_seat(seat({{"connected", false}}), "OPPONENT", true, true);
+    card.show_seat(LobbySeatView(seat({{"connected", false}})), "OPPONENT", true, true);
     card.show_empty("OPPONENT");
     QCOMPARE(card.top_alpha(), 1.0);
     QVERIFY(!card.tag_shown());
@@ -105,12 +105,12 @@ private slots:
     QVariantMap s = seat({{"frame", "gold"}});
     s.remove("wins");
     s.remove("losses");
-    card.show_seat(s, "OPPONENT", false, true);
+    card.show_seat(LobbySeatView(s), "OPPONENT", false, true);
     QCOMPARE(card.record_text(), QString("0W 0L"));
     QColor gold = UiTokens::FRAME_GOLD;
     gold.setAlphaF(0.75);
     QCOMPARE(card.edge_color(), gold);
-    card.show_seat(seat({{"frame", "unknown"}, {"banner", 7}}), "OPPONENT", false, true);
+    card.show_seat(LobbySeatView(seat({{"frame", "unknown"}, {"banner", 7}})), "OPPONENT", false, true);
     QCOMPARE(card.edge_color(), UiTokens::GAME_CARD_EDGE);
     QVERIFY(card.banner()->is_none());
   }

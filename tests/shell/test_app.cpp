@@ -36,6 +36,13 @@
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
 
+namespace {
+
+// Own-match entries as the shell takes them.
+QList<OwnMatchView> own_matches(const QVariantList& list) { return NetRecordView::views_of<OwnMatchView>(list); }
+
+}  // namespace
+
 // The application shell over the stand-in server: start-up and its flags,
 // the health check with its retry and the update demands, the play flows and
 // their guards, the player's games, back and quit, and the link opener.
@@ -115,7 +122,7 @@ private slots:
     QVERIFY(!s.app->title_started());
     QVERIFY(_server.seen(QStringLiteral("/health")).isEmpty());
     QVERIFY(_server.seen(QStringLiteral("/api/players/me")).isEmpty());
-    QVERIFY(s.app->health().isEmpty());
+    QVERIFY(s.app->health().is_empty());
   }
 
   void no_flags_log_the_server_setting_then_show_the_title() {
@@ -158,20 +165,19 @@ private slots:
     _server.force(QStringLiteral("/health"), 503, QVariantMap{{"detail", "down"}});
     Shell s({host_flag(), token_flag(session)});
     QTRY_VERIFY(s.app->is_retrying_health());
-    QVERIFY(!Rec::truth(s.app->health(), QStringLiteral("online")));
+    QVERIFY(!s.app->health().online());
     QVERIFY(s.title()->retrying());
     QVERIFY(!s.title()->online());
-    QVERIFY(s.app->profile().isEmpty());
+    QVERIFY(s.app->profile().is_empty());
 
     s.ui->frame(qint64(s.app->health_retry_seconds * 1000) + 10);
-    QTRY_VERIFY(Rec::truth(s.app->health(), QStringLiteral("online")));
+    QTRY_VERIFY(s.app->health().online());
     QVERIFY(!s.app->is_retrying_health());
     QTRY_VERIFY(!s.app->my_games().isEmpty());
-    QCOMPARE(Rec::text(s.app->profile(), QStringLiteral("id")),
-             Rec::text(Rec::map(session, QStringLiteral("player")), QStringLiteral("id")));
+    QCOMPARE(s.app->profile().id(), Rec::text(Rec::map(session, QStringLiteral("player")), QStringLiteral("id")));
     QVERIFY(s.title()->online());
     QVERIFY(!s.title()->retrying());
-    QCOMPARE(Rec::text(s.title()->bot_resume_game(), QStringLiteral("game_id")), game_id);
+    QCOMPARE(s.title()->bot_resume_game().game_id(), game_id);
     QVERIFY(s.title()->is_bot_resume());
   }
 
@@ -204,7 +210,7 @@ private slots:
     else
       s.app->open_credits();
     QTRY_VERIFY(!log.with(QStringLiteral("path"), QStringLiteral("/health")).isEmpty());
-    QVERIFY(s.app->health().isEmpty());
+    QVERIFY(s.app->health().is_empty());
     QVERIFY(!s.app->go_back().isEmpty());
     QTRY_COMPARE(s.app->current_screen(), App::SCREEN_TITLE);
     QVERIFY(s.app->is_retrying_health());
@@ -226,7 +232,7 @@ private slots:
     LogCapture log;
     Shell s({host_flag(), token_flag(session)});
     QTRY_VERIFY(s.title()->online());
-    QTRY_VERIFY(!s.app->profile().isEmpty());
+    QTRY_VERIFY(!s.app->profile().is_empty());
     QTRY_VERIFY(s.title()->vs_button()->focus_mode() != Control::FOCUS_NONE);
     const QString host = s.app->client()->host;
     s.app->client()->host = QStringLiteral("http://127.0.0.1:1");  // nothing listens there
@@ -282,21 +288,21 @@ private slots:
     QTRY_VERIFY(!_server.seen(me).isEmpty());
     if (failure == "time-out") s.ui->frame(GameClient::REQUEST_TIMEOUT_MSEC + 10);
     QTRY_VERIFY(!log.with(QStringLiteral("path"), me).isEmpty());
-    QVERIFY(s.app->profile().isEmpty());
+    QVERIFY(s.app->profile().is_empty());
     QCOMPARE(s.app->client()->token(), token);
     QCOMPARE(s.app->client()->load_token(), token);
 
     if (then == "retry") {
       s.ui->frame(qint64(s.app->health_retry_seconds * 1000) + 10);
-      QTRY_COMPARE(Rec::text(s.app->profile(), QStringLiteral("id")), guest_id);
+      QTRY_COMPARE(s.app->profile().id(), guest_id);
       QTRY_VERIFY(s.title()->is_bot_resume());
-      QCOMPARE(Rec::text(s.title()->bot_resume_game(), QStringLiteral("game_id")), game_id);
+      QCOMPARE(s.title()->bot_resume_game().game_id(), game_id);
     } else {
       Button* play = s.title()->play_button();
       QTRY_VERIFY(play->focus_mode() != Control::FOCUS_NONE);
       QVERIFY(s.ui->click(play));
       QTRY_COMPARE(s.app->current_screen(), App::SCREEN_GAME);
-      QCOMPARE(Rec::text(s.app->profile(), QStringLiteral("id")), guest_id);
+      QCOMPARE(s.app->profile().id(), guest_id);
     }
     QCOMPARE(s.app->client()->token(), token);
     QCOMPARE(s.app->client()->load_token(), token);
@@ -326,22 +332,21 @@ private slots:
     QFETCH(bool, update);
     Shell s({host_flag()}, false);
     s.app->client()->app_version = have;
-    s.app->apply_health({{"online", true},
-                         {"version", "2.0"},
-                         {"min_client_version", minimum},
-                         {"download_url", "https://duneholme.example/get"}});
-    QCOMPARE(!s.app->upgrade().isEmpty(), update);
+    s.app->apply_health(HealthView(QVariantMap{{"online", true},
+                                               {"version", "2.0"},
+                                               {"min_client_version", minimum},
+                                               {"download_url", "https://duneholme.example/get"}}));
+    QCOMPARE(s.app->upgrade().has_value(), update);
     QCOMPARE(s.title()->is_update(), update);
     if (update) {
-      QCOMPARE(Rec::text(s.app->upgrade(), QStringLiteral("reason")),
-               QStringLiteral("Update required: v%1 or newer").arg(minimum));
+      QCOMPARE(s.app->upgrade()->reason, QStringLiteral("Update required: v%1 or newer").arg(minimum));
       QCOMPARE(s.title()->update_url(), QStringLiteral("https://duneholme.example/get"));
     }
     // An offline answer keeps the update state; the next accepting answer clears it.
-    s.app->apply_health({{"online", false}});
-    QCOMPARE(!s.app->upgrade().isEmpty(), update);
-    s.app->apply_health({{"online", true}, {"min_client_version", ""}});
-    QVERIFY(s.app->upgrade().isEmpty());
+    s.app->apply_health(HealthView(QVariantMap{{"online", false}}));
+    QCOMPARE(s.app->upgrade().has_value(), update);
+    s.app->apply_health(HealthView(QVariantMap{{"online", true}, {"min_client_version", ""}}));
+    QVERIFY(!s.app->upgrade());
   }
 
   void an_update_demand_during_a_match_drops_it_and_shows_the_title_with_its_notice() {
@@ -397,7 +402,7 @@ private slots:
     _server.control(QStringLiteral("config"), {{"version", "99.0.0"}, {"release", true}});
     LogCapture log;
     Shell s({host_flag()});
-    QTRY_VERIFY(Rec::truth(s.app->health(), QStringLiteral("online")));
+    QTRY_VERIFY(s.app->health().online());
     QVERIFY(s.app->new_version_available());
     QVERIFY(s.app->reload_prompt_visible());
     QVERIFY(s.app->is_polling_health());
@@ -424,8 +429,8 @@ private slots:
   void a_desktop_build_never_polls_nor_offers_the_reload_prompt() {
     _server.control(QStringLiteral("config"), {{"version", "99.0.0"}, {"release", true}});
     Shell s({host_flag()});
-    QTRY_VERIFY(Rec::truth(s.app->health(), QStringLiteral("online")));
-    QVERIFY(Rec::truth(s.app->health(), QStringLiteral("release")));
+    QTRY_VERIFY(s.app->health().online());
+    QVERIFY(s.app->health().release());
     QVERIFY(!s.app->new_version_available());
     QVERIFY(!s.app->reload_prompt_visible());
     QVERIFY(!s.app->is_polling_health());
@@ -436,7 +441,7 @@ private slots:
   void a_release_sent_as_text_offers_no_prompt() {
     LaunchArgs::fake_web = true;
     Shell s({host_flag()}, false);
-    s.app->apply_health({{"online", true}, {"version", "99.0"}, {"release", "true"}});
+    s.app->apply_health(HealthView(QVariantMap{{"online", true}, {"version", "99.0"}, {"release", "true"}}));
     QVERIFY(!s.app->new_version_available());
     QVERIFY(!s.app->reload_prompt_visible());
   }
@@ -448,7 +453,7 @@ private slots:
     LogCapture log;
     Shell s({host_flag(), token_flag(session)});
     QTRY_VERIFY(s.title()->online());
-    QTRY_VERIFY(!s.app->profile().isEmpty());
+    QTRY_VERIFY(!s.app->profile().is_empty());
     Button* play = s.title()->play_button();
     QVERIFY(play);
     QTRY_VERIFY(play->focus_mode() != Control::FOCUS_NONE);
@@ -471,7 +476,7 @@ private slots:
     const QVariantMap session = guest();
     LogCapture log;
     Shell s({host_flag(), token_flag(session)});
-    QTRY_VERIFY(!s.app->profile().isEmpty());
+    QTRY_VERIFY(!s.app->profile().is_empty());
     s.app->start_bot_match(QStringLiteral("easy"));
     QTRY_COMPARE(s.app->current_screen(), App::SCREEN_GAME);
     QVERIFY(s.app->client()->is_joined());
@@ -486,7 +491,7 @@ private slots:
     const QVariantMap session = guest();
     LogCapture log;
     Shell s({host_flag(), token_flag(session)});
-    QTRY_VERIFY(!s.app->profile().isEmpty());
+    QTRY_VERIFY(!s.app->profile().is_empty());
     // The server holds its answer to the join back.
     _server.control(QStringLiteral("freeze_acks"), {{"frozen", true}});
     s.app->start_bot_match(QStringLiteral("easy"));
@@ -517,15 +522,15 @@ private slots:
     QCOMPARE(count_events(log, QStringLiteral("tutorial_match")), 1);
     // The title start (health, then a guest for the tutorial) came first.
     QVERIFY(s.app->title_started());
-    QVERIFY(!s.app->profile().isEmpty());
+    QVERIFY(!s.app->profile().is_empty());
   }
 
   void a_resume_whose_seating_fails_clears_the_mark_at_once() {
     const QVariantMap session = guest();
     LogCapture log;
     Shell s({host_flag(), token_flag(session)});
-    QTRY_VERIFY(!s.app->profile().isEmpty());
-    s.app->resume_match({{"game_id", "g_nosuchgame"}, {"status", "active"}});
+    QTRY_VERIFY(!s.app->profile().is_empty());
+    s.app->resume_match(OwnMatchView(QVariantMap{{"game_id", "g_nosuchgame"}, {"status", "active"}}));
     QCOMPARE(s.app->resuming_id(), QStringLiteral("g_nosuchgame"));
     QTRY_VERIFY(s.app->resuming_id().isEmpty());
     QVERIFY(s.title()->play_busy().isEmpty());
@@ -540,21 +545,21 @@ private slots:
     const QString id = Rec::text(hosted, QStringLiteral("game_id"));
     QVERIFY(!id.isEmpty());
     Shell s({host_flag(), token_flag(session)});
-    QTRY_VERIFY(!s.app->profile().isEmpty());
-    s.app->resume_match({{"game_id", id}, {"status", "waiting"}});
+    QTRY_VERIFY(!s.app->profile().is_empty());
+    s.app->resume_match(OwnMatchView(QVariantMap{{"game_id", id}, {"status", "waiting"}}));
     QCOMPARE(s.app->resuming_id(), id);
     // The lobby change for that game ends the resume and shows its lobby.
     QTRY_COMPARE(s.app->current_screen(), App::SCREEN_LOBBY);
     QVERIFY(s.app->resuming_id().isEmpty());
     QVERIFY(s.app->lobby_screen());
-    QCOMPARE(Rec::text(s.app->lobby_screen()->lobby(), QStringLiteral("game_id")), id);
+    QCOMPARE(s.app->lobby_screen()->lobby().game_id(), id);
   }
 
   void a_bot_start_while_a_quick_match_is_out_is_ignored() {
     const QVariantMap session = guest();
     LogCapture log;
     Shell s({host_flag(), token_flag(session)});
-    QTRY_VERIFY(!s.app->profile().isEmpty());
+    QTRY_VERIFY(!s.app->profile().is_empty());
     _server.force(QStringLiteral("/api/games/quick"), 404, QVariantMap{{"detail", "No open game."}}, {}, 300);
     s.app->quick_match();
     QVERIFY(s.app->joining());
@@ -584,18 +589,19 @@ private slots:
     // The first answer comes last: the second has been applied by then.
     QCoro::waitFor(std::move(first));
     QCOMPARE(s.app->my_games().size(), 1);
-    QCOMPARE(Rec::text(s.app->my_games()[0].toMap(), QStringLiteral("game_id")), game_id);
+    QCOMPARE(s.app->my_games()[0].game_id(), game_id);
   }
 
   void signing_out_empties_the_players_games() {
     Shell s({host_flag()}, false);
-    s.app->apply_profile({{"id", "p1"}, {"is_guest", true}});
-    s.app->apply_my_games({QVariantMap{{"game_id", "g1"}, {"status", "active"}}, QVariantMap{{"status", "active"}},
-                           QVariant(QStringLiteral("junk"))});
+    s.app->apply_profile(PlayerProfileView(QVariantMap{{"id", "p1"}, {"is_guest", true}}));
+    s.app->apply_my_games(
+        own_matches(QVariantList{QVariantMap{{"game_id", "g1"}, {"status", "active"}},
+                                 QVariantMap{{"status", "active"}}, QVariant(QStringLiteral("junk"))}));
     QCOMPARE(s.app->my_games().size(), 1);
-    s.app->apply_profile({});
+    s.app->apply_profile(PlayerProfileView(QVariantMap{}));
     QVERIFY(s.app->my_games().isEmpty());
-    QVERIFY(s.title()->resume_game().isEmpty());
+    QVERIFY(s.title()->resume_game().is_empty());
   }
 
   void the_active_games_are_chosen_in_the_servers_order() {
@@ -604,10 +610,10 @@ private slots:
     const QVariantMap bot{{"game_id", "b"}, {"status", "active"}, {"opponent", QVariantMap{{"is_bot", true}}}};
     const QVariantMap first{{"game_id", "o1"}, {"status", "active"}, {"opponent", QVariantMap{{"username", "Ann"}}}};
     const QVariantMap second{{"game_id", "o2"}, {"status", "active"}};
-    s.app->apply_my_games({waiting, bot, first, second});
-    QCOMPARE(Rec::text(s.app->active_online_game(), QStringLiteral("game_id")), QStringLiteral("o1"));
-    QCOMPARE(Rec::text(s.app->active_bot_game(), QStringLiteral("game_id")), QStringLiteral("b"));
-    QCOMPARE(Rec::text(s.app->active_game(), QStringLiteral("game_id")), QStringLiteral("b"));
+    s.app->apply_my_games(own_matches(QVariantList{waiting, bot, first, second}));
+    QCOMPARE(s.app->active_online_game().game_id(), QStringLiteral("o1"));
+    QCOMPARE(s.app->active_bot_game().game_id(), QStringLiteral("b"));
+    QCOMPARE(s.app->active_game().game_id(), QStringLiteral("b"));
   }
 
   // ---- Overlays, back and quit -----------------------------------------------------------------
@@ -663,7 +669,7 @@ private slots:
     QFETCH(QString, state);
     Shell s({host_flag()}, false);
     if (!email.isEmpty()) s.app->client()->save_email(email);
-    s.app->apply_profile(profile);
+    s.app->apply_profile(PlayerProfileView(profile));
     emit s.title()->profile_pressed();
     QVERIFY(s.app->drawer());
     QCOMPARE(s.app->drawer()->state(), state);
@@ -685,7 +691,7 @@ private slots:
     // Finished with a profile: the quick match starts and shows its lobby.
     emit s.title()->vs_pressed();
     s.app->client()->use_token(Rec::text(session, QStringLiteral("token")));
-    s.app->apply_profile(Rec::map(session, QStringLiteral("player")));
+    s.app->apply_profile(PlayerProfileView(Rec::map(session, QStringLiteral("player"))));
     emit s.app->drawer()->finished();
     QTRY_COMPARE(s.app->current_screen(), App::SCREEN_LOBBY);
     QCOMPARE(count_events(log, QStringLiteral("quick_match")), 1);
@@ -713,9 +719,9 @@ private slots:
     LogCapture log;
     Shell s({host_flag(), token_flag(session)});
     QTRY_VERIFY(s.title()->is_bot_resume());
-    const QVariantMap offer = s.title()->bot_resume_game();
-    QCOMPARE(Rec::text(offer, QStringLiteral("game_id")), game_id);
-    const QString bot = Rec::text(Rec::map(offer, QStringLiteral("opponent")), QStringLiteral("username"));
+    const OwnMatchView offer = s.title()->bot_resume_game();
+    QCOMPARE(offer.game_id(), game_id);
+    const QString bot = offer.opponent_name();
     QVERIFY(!bot.isEmpty());
     emit s.title()->abandon_pressed(offer);
     QVERIFY(s.app->abandon_confirm_open());
@@ -729,7 +735,7 @@ private slots:
     QTRY_COMPARE(count_events(log, QStringLiteral("abandoned")), 1);
     // Taken off at once, and the refresh after it agrees.
     QTRY_VERIFY(!s.title()->is_bot_resume());
-    QVERIFY(s.app->active_bot_game().isEmpty());
+    QVERIFY(s.app->active_bot_game().is_empty());
     QCOMPARE(s.app->current_screen(), App::SCREEN_TITLE);
   }
 
@@ -750,7 +756,7 @@ private slots:
 
   void the_suggestion_form_hides_a_toast_and_makes_a_guest_before_it_sends() {
     Shell s({host_flag()}, false);
-    s.app->apply_health({{"online", true}});
+    s.app->apply_health(HealthView(QVariantMap{{"online", true}}));
     s.app->toast(QStringLiteral("Something happened."));
     s.app->notifications()->flush();
     QCOMPARE(s.app->notifications()->current_kind(), QStringLiteral("toast"));
@@ -761,9 +767,9 @@ private slots:
     QVERIFY(form->account_email.isEmpty());
     QVERIFY(!s.app->open_suggestions());  // one form at a time
     // Nobody signed in: the form's step makes a guest first.
-    QVERIFY(s.app->profile().isEmpty());
+    QVERIFY(s.app->profile().is_empty());
     QVERIFY(QCoro::waitFor(form->before_send()));
-    QVERIFY(!s.app->profile().isEmpty());
+    QVERIFY(!s.app->profile().is_empty());
     emit form->sent();
     QVERIFY(!s.app->suggestions_open());
     s.app->notifications()->flush();
@@ -857,12 +863,12 @@ private slots:
   void showing_the_lobby_again_only_rebinds_it() {
     Shell s({host_flag()}, false);
     const QVariantMap first{{"game_id", "g1"}, {"status", "waiting"}, {"code", "ABCD-2345"}};
-    LobbyScreen* lobby = s.app->show_lobby(first);
+    LobbyScreen* lobby = s.app->show_lobby(LobbyView(first));
     QVERIFY(lobby);
     QVariantMap second = first;
     second.insert("state_version", 2);
-    QCOMPARE(s.app->show_lobby(second), lobby);
-    QCOMPARE(lobby->lobby().value("state_version").toInt(), 2);
+    QCOMPARE(s.app->show_lobby(LobbyView(second)), lobby);
+    QCOMPARE(lobby->lobby().state_version().value_or(-1), 2);
   }
 
   void the_browser_and_the_lobby_stand_on_the_still_island() {
@@ -889,7 +895,8 @@ private slots:
     QVERIFY(s.app->games_screen());
     stands_on_the_island(s.app->games_screen()->backdrop());
     if (QTest::currentTestFailed()) return;
-    LobbyScreen* lobby = s.app->show_lobby({{"game_id", "g1"}, {"status", "waiting"}, {"code", "ABCD-2345"}});
+    LobbyScreen* lobby =
+        s.app->show_lobby(LobbyView(QVariantMap{{"game_id", "g1"}, {"status", "waiting"}, {"code", "ABCD-2345"}}));
     QVERIFY(lobby);
     stands_on_the_island(lobby->backdrop());
   }
@@ -908,8 +915,8 @@ private slots:
 
   void a_deleted_account_ends_on_the_title_with_its_toast() {
     Shell s({host_flag()}, false);
-    s.app->apply_profile({{"id", "p1"}, {"is_guest", false}, {"email", "a@b.example"}});
-    s.app->apply_my_games({QVariantMap{{"game_id", "g1"}, {"status", "active"}}});
+    s.app->apply_profile(PlayerProfileView(QVariantMap{{"id", "p1"}, {"is_guest", false}, {"email", "a@b.example"}}));
+    s.app->apply_my_games(own_matches(QVariantList{QVariantMap{{"game_id", "g1"}, {"status", "active"}}}));
     SignInDrawer* drawer = s.app->open_drawer();
     QVERIFY(drawer);
     QCOMPARE(drawer->state(), SignInDrawer::STATE_PROFILE);
@@ -918,7 +925,7 @@ private slots:
     emit drawer->account_deleted();
     QCOMPARE(s.app->current_screen(), App::SCREEN_TITLE);
     QVERIFY(!s.app->drawer());
-    QVERIFY(s.app->profile().isEmpty());
+    QVERIFY(s.app->profile().is_empty());
     QVERIFY(s.app->my_games().isEmpty());
     s.app->notifications()->flush();
     QCOMPARE(s.app->notifications()->current_text(), QStringLiteral("Your account was deleted."));

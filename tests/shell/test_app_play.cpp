@@ -84,7 +84,7 @@ private slots:
     Shell s({QStringLiteral("--host=") + _server.host()});
     QVERIFY(s.wait([&] { return s.app->title() && s.app->title()->online(); }));
     QCOMPARE(s.app->current_screen(), App::SCREEN_TITLE);
-    QVERIFY(s.app->profile().isEmpty());
+    QVERIFY(s.app->profile().is_empty());
 
     TitleScreen* title = s.app->title();
     Button* play = title->play_button();
@@ -94,7 +94,7 @@ private slots:
       emit title->play_pressed();
     // The first Play of a new player makes a guest, then the bot game.
     QVERIFY(s.wait([&] { return s.app->current_screen() == App::SCREEN_GAME && s.match() && s.match()->live_seat(); }));
-    QVERIFY(!Rec::text(s.app->profile(), QStringLiteral("id")).isEmpty());
+    QVERIFY(!s.app->profile().id().isEmpty());
     QVERIFY(s.wait([&] { return s.phase() == QLatin1String("preparation"); }));
     const QString game_id = s.app->client()->game_id();
     QVERIFY(!game_id.isEmpty());
@@ -214,7 +214,7 @@ private slots:
     Shell s({QStringLiteral("--host=") + _server.host(), QStringLiteral("--token=") + token});
     QVERIFY(s.wait([&] { return s.app->title() && s.app->title()->is_bot_resume(); }));
     TitleScreen* title = s.app->title();
-    QCOMPARE(Rec::text(title->bot_resume_game(), QStringLiteral("game_id")), game_id);
+    QCOMPARE(title->bot_resume_game().game_id(), game_id);
     QCOMPARE(title->play_name(), QStringLiteral("Resume"));
     Button* play = title->play_button();
     if (play && play->isVisible())

@@ -77,7 +77,7 @@ class TestGamesRouting : public QObject {
     const QVariantMap guest = _server.new_guest();
     app->client()->host = _server.host();
     app->client()->use_token(guest.value("token").toString());
-    app->apply_profile(guest.value("player").toMap());
+    app->apply_profile(PlayerProfileView(guest.value("player").toMap()));
     _apps.append(app);
     return app;
   }
@@ -126,7 +126,7 @@ class TestGamesRouting : public QObject {
     return found;
   }
 
-  static QString name_of(App* app) { return app->profile().value("username").toString(); }
+  static QString name_of(App* app) { return app->profile().username(); }
   static QString toast_of(App* app) {
     return app->notifications()->current_kind() == "toast" ? app->notifications()->current_text() : QString();
   }
@@ -203,7 +203,7 @@ private slots:
     QFETCH(QVariantMap, before);
     QFETCH(QVariantMap, after);
     QFETCH(QString, viewer);
-    QTEST(GamesRouting::lobby_wants_attention(before, after, viewer), "attention");
+    QTEST(GamesRouting::lobby_wants_attention(LobbyView(before), LobbyView(after), viewer), "attention");
   }
 
   // ---- Taskbar attention through the shell -------------------------------------
@@ -233,7 +233,7 @@ private slots:
       GameClientTestAccess::server_event(client, "lobby_state", record);
     };
     state(lobby(seat(me, true), NUL, "waiting", "g1", 2));
-    app->show_lobby(client.lobby());
+    app->show_lobby(LobbyView(client.lobby()));
     state(lobby(seat(me, true), seat("bo", false), "waiting", "g1", 3));              // sits down
     state(lobby(seat(me, true, true), seat("bo", false), "waiting", "g1", 4));        // my own ready
     state(lobby(seat(me, true, true), seat("bo", false, true), "waiting", "g1", 5));  // the opponent readies
@@ -338,12 +338,12 @@ private slots:
     QVERIFY(modal->from_id());
     QVERIFY(modal->back_button()->isVisible());
     QCOMPARE(modal->header_code(), code);
-    QCOMPARE(modal->game().value("code").toString(), code);
+    QCOMPARE(modal->game().code(), code);
     if (listed) {
-      QCOMPARE(modal->game().value("game_id").toString(), LobbyView(hosted).game_id());
+      QCOMPARE(modal->game().game_id(), LobbyView(hosted).game_id());
       QCOMPARE(modal->header_title(), host_guest.value("player").toMap().value("username").toString() + "'s game");
     } else {
-      QCOMPARE(modal->game(), (QVariantMap{{"code", code}}));
+      QCOMPARE(modal->game().record(), (QVariantMap{{"code", code}}));
       QCOMPARE(modal->header_title(), JoinModal::GENERIC_TITLE);
     }
     QCOMPARE(modal->password_field()->text(), prefilled);
@@ -396,7 +396,7 @@ private slots:
       modal->paste_text("ZZZZ-ZZZZ");
       submit = modal->id_join_button();
     } else if (step == JoinModal::STEP_PASSWORD) {
-      modal = games->open_password(QVariantMap{{"game_id", "g-missing"}, {"code", "ZZZZ-ZZZZ"}});
+      modal = games->open_password(GameSummaryView(QVariantMap{{"game_id", "g-missing"}, {"code", "ZZZZ-ZZZZ"}}));
       QVERIFY(click(modal->password_field()));
       type(app, "sesame");
       submit = modal->password_join_button();
@@ -433,7 +433,7 @@ private slots:
     games->focus_first();
     Control* opener = FocusLinks::focused(games);
     QVERIFY(opener);
-    JoinModal* modal = games->open_password(QVariantMap{{"game_id", "g-late"}, {"code", "LATE-LATE"}});
+    JoinModal* modal = games->open_password(GameSummaryView(QVariantMap{{"game_id", "g-late"}, {"code", "LATE-LATE"}}));
     QVERIFY(click(modal->password_field()));
     type(app, "sesame");
     QVERIFY(click(modal->password_join_button()));
@@ -449,7 +449,7 @@ private slots:
     QCOMPARE(focus, opener);
     QVERIFY(!modal->isVisible());
     // Opened again, the step starts clean.
-    modal = games->open_password(QVariantMap{{"game_id", "g-late"}, {"code", "LATE-LATE"}});
+    modal = games->open_password(GameSummaryView(QVariantMap{{"game_id", "g-late"}, {"code", "LATE-LATE"}}));
     QCOMPARE(modal->error(), QString());
     QVERIFY(modal->password_field()->has_focus());
   }
@@ -469,7 +469,7 @@ private slots:
     GameClientTestAccess::set_player_id(client, me);
     GameClientTestAccess::set_game_id(client, "g1");
     GameClientTestAccess::server_event(client, "lobby_state", lobby(seat("ho", true), seat(me, false)));
-    app->show_lobby(client.lobby());
+    app->show_lobby(LobbyView(client.lobby()));
     GameClientTestAccess::server_event(client, "lobby_state",
                                        lobby(seat("ho", true), seat("cy", false), "waiting", "g1", 2));
     QCOMPARE(app->current_screen(), App::SCREEN_LOBBY);  // left once the step is over
@@ -507,7 +507,7 @@ private slots:
         client, "lobby_state", lobby(seat("ho", true), seat(seated ? me : QStringLiteral("cy"), false), status, "g2"));
     frame();
     QCOMPARE(app->current_screen(), screen);
-    if (screen == App::SCREEN_LOBBY) QCOMPARE(app->lobby_screen()->lobby().value("game_id").toString(), "g2");
+    if (screen == App::SCREEN_LOBBY) QCOMPARE(app->lobby_screen()->lobby().game_id(), "g2");
   }
 
   // ---- Two players on the stand-in server ------------------------------------------
@@ -620,7 +620,7 @@ private slots:
     QCoro::waitFor(b->routing()->on_list_requested(QString()));
     GameCard* card = b_games->card_for(hosted.game_id());
     QVERIFY(card);
-    QVERIFY(GamesScreen::is_private(b_games->games().constFirst().toMap()));
+    QVERIFY(GamesScreen::is_private(b_games->games().constFirst()));
 
     // B types its code: refused without the password, asked for it.
     QSignalSpy failures(b->client(), &GameClient::action_failed);

@@ -168,7 +168,7 @@ private slots:
     s.ui->frames(3);
     const QString token = client->token();
     QVERIFY(!token.isEmpty());
-    QVERIFY(s.app->profile().isEmpty());
+    QVERIFY(s.app->profile().is_empty());
 
     QVERIFY(s.press_menu_entry(QStringLiteral("Suggest")));
     SuggestionForm* form = s.form();
@@ -186,7 +186,7 @@ private slots:
     QCOMPARE(Rec::text(body, QStringLiteral("game_id")), client->game_id());
     QCOMPARE(client->token(), token);
     QVERIFY(client->is_joined());
-    QVERIFY(s.app->profile().isEmpty());
+    QVERIFY(s.app->profile().is_empty());
 
     s.match()->notifications()->flush();
     QCOMPARE(s.match()->notifications()->current_text(), SuggestionForm::THANKS);

@@ -49,12 +49,12 @@ private slots:
   void desktop() {
     title_fixtures::tutorial(_store, "done", "1");
     const QImage image = shot({1920, 1080}, [](TitleScreen* s, TestViewport&) {
-      s->set_profile(title_fixtures::account());
+      s->set_profile(PlayerProfileView(title_fixtures::account()));
       s->set_health(true, "1.4.0");
       s->set_open_count(3);
       s->set_news_unread(4);
       s->set_news_headline("The Watchtower patch: towers now fall in three stages and shields hold one more hit");
-      s->set_resume({}, title_fixtures::bot_match());
+      s->set_resume({}, OwnMatchView(title_fixtures::bot_match()));
     });
     QVERIFY(image.save(gallery("title.png")));
   }
@@ -62,7 +62,7 @@ private slots:
   void phone() {
     title_fixtures::tutorial(_store, "new");
     const QImage image = shot({2000, 800}, [](TitleScreen* s, TestViewport&) {
-      s->set_profile({{"username", "guest-4821"}, {"avatar", "militia"}});
+      s->set_profile(PlayerProfileView(QVariantMap{{"username", "guest-4821"}, {"avatar", "militia"}}));
       s->set_health(true, "1.4.0");
       s->set_news_unread(120);
     });
@@ -76,7 +76,7 @@ private slots:
     for (const auto& [size, name] : {std::pair{QSize(1920, 1080), QString("title/large-text.png")},
                                      std::pair{QSize(2000, 800), QString("title/large-text-phone.png")}}) {
       const QImage image = shot(size, [](TitleScreen* s, TestViewport&) {
-        s->set_profile(title_fixtures::account());
+        s->set_profile(PlayerProfileView(title_fixtures::account()));
         s->set_health(true, "1.4.0");
         s->set_open_count(3);
         s->set_news_unread(4);
@@ -93,9 +93,10 @@ private slots:
     QDir().mkpath(gallery("title"));
     title_fixtures::tutorial(_store, "done", "123");
     const QImage update = shot({1920, 1080}, [](TitleScreen* s, TestViewport&) {
-      s->set_profile({{"username", "A very long name for a player"}, {"avatar", "mage"}, {"is_guest", false}});
+      s->set_profile(PlayerProfileView(
+          QVariantMap{{"username", "A very long name for a player"}, {"avatar", "mage"}, {"is_guest", false}}));
       s->set_health(true, "1.5.0");
-      s->set_resume(title_fixtures::online_match(), {});
+      s->set_resume(OwnMatchView(title_fixtures::online_match()), {});
       s->set_news_headline("Short headline");
     });
     QVERIFY(update.save(gallery("title/resume.png")));
@@ -118,7 +119,7 @@ private slots:
     title_fixtures::tutorial(_store, "done", "1");
     _store->set_value("bot_level", "hard");
     const QImage battle = shot({1920, 1080}, [](TitleScreen* s, TestViewport&) {
-      s->set_profile(title_fixtures::account());
+      s->set_profile(PlayerProfileView(title_fixtures::account()));
       s->set_health(true, "1.4.0");
       s->open_modes("bot", true);
     });

@@ -146,7 +146,7 @@ private slots:
     LaunchArgs::fake_web = web;
     Title t;
     t.online();
-    t.screen->set_resume(online_match(), bot_match());
+    t.screen->set_resume(OwnMatchView(online_match()), OwnMatchView(bot_match()));
     QVERIFY(t.screen->open_modes());
     QSignalSpy update(t.screen, &TitleScreen::update_pressed);
     t.screen->set_update("https://duneholme.example/get", "Client too old");
@@ -178,7 +178,7 @@ private slots:
     title_fixtures::tutorial(_store, "new");
     Title t;
     t.online();
-    t.screen->set_resume(online_match());
+    t.screen->set_resume(OwnMatchView(online_match()));
     QVERIFY(enabled(t.screen->vs_button()));
     QCOMPARE(t.screen->vs_word(), TitleScreen::RESUME_NAME);
     QCOMPARE(t.screen->vs_caption(), "vs Ola · Round 3");
@@ -190,9 +190,9 @@ private slots:
     QVERIFY(t.ui.click(t.screen->vs_button()));
     QVERIFY(t.ui.click(t.screen->abandon_button()));
     QCOMPARE(resume.count(), 1);
-    QCOMPARE(resume.at(0).at(0).toMap().value("game_id").toString(), "g1");
+    QCOMPARE(resume.at(0).at(0).value<OwnMatchView>().game_id(), "g1");
     QCOMPARE(abandon.count(), 1);
-    QCOMPARE(abandon.at(0).at(0).toMap().value("game_id").toString(), "g1");
+    QCOMPARE(abandon.at(0).at(0).value<OwnMatchView>().game_id(), "g1");
   }
 
   void a_new_player_without_matches_is_led_to_the_tutorial() {
@@ -221,7 +221,7 @@ private slots:
     title_fixtures::tutorial(_store, "new");
     Title t;
     t.online();
-    t.screen->set_resume({}, bot_match());
+    t.screen->set_resume({}, OwnMatchView(bot_match()));
     QCOMPARE(t.screen->play_name(), TitleScreen::RESUME_NAME);
     QCOMPARE(t.screen->play_caption(), "vs Knight Aldric · Round 2");
     QVERIFY(!t.screen->skip_link()->isVisible());
@@ -291,7 +291,7 @@ private slots:
     QFETCH(QString, caption);
     QFETCH(QString, state);
     Title t;
-    t.screen->set_profile(profile);
+    t.screen->set_profile(PlayerProfileView(profile));
     QCOMPARE(t.screen->profile_state(), state);
     QCOMPARE(t.screen->chip_name(), name);
     QCOMPARE(t.screen->chip_caption(), caption);
@@ -300,7 +300,7 @@ private slots:
   void a_gold_frame_edges_the_chip_and_the_banner_shows_on_an_enabled_card() {
     Title t;
     t.online();
-    t.screen->set_profile(title_fixtures::account());
+    t.screen->set_profile(PlayerProfileView(title_fixtures::account()));
     QCOMPARE(t.screen->chip_banner(), "gilded");
     QCOMPARE(t.screen->vs_banner(), "gilded");
     QVERIFY(t.screen->chip_edge() != UiTokens::TV_EDGE);
@@ -312,7 +312,7 @@ private slots:
   void resuming_a_bot_match_silences_both_cards() {
     Title t;
     t.online();
-    t.screen->set_resume(online_match(), bot_match());
+    t.screen->set_resume(OwnMatchView(online_match()), OwnMatchView(bot_match()));
     t.screen->set_resuming_id("b1");
     QVERIFY(t.screen->resuming());
     QCOMPARE(t.screen->play_caption(), TitleScreen::RESUMING_TEXT);
@@ -325,7 +325,7 @@ private slots:
     t.screen->set_resuming_id("");
     QVERIFY(t.ui.click(t.screen->play_button()));
     QCOMPARE(resume.count(), 1);
-    QCOMPARE(resume.at(0).at(0).toMap().value("game_id").toString(), "b1");
+    QCOMPARE(resume.at(0).at(0).value<OwnMatchView>().game_id(), "b1");
   }
 
   void play_pressed_while_a_game_starts_asks_for_nothing_more() {
@@ -405,7 +405,7 @@ private slots:
     title_fixtures::tutorial(_store, "new");
     Title t;
     t.online();
-    t.screen->set_resume(online_match());
+    t.screen->set_resume(OwnMatchView(online_match()));
     FocusLinks::give(t.screen->vs_button(), true);
     t.ui.press(Qt::Key_Right);
     QVERIFY(t.screen->vs_button()->has_focus());
@@ -585,7 +585,7 @@ private slots:
     _store->set_value("text_size", 130);
     Title t({2000, 800});
     t.online();
-    t.screen->set_resume(online_match());
+    t.screen->set_resume(OwnMatchView(online_match()));
     auto* card = static_cast<VsCard*>(t.screen->vs_button()->parentItem());
     const int base = UiTokens::font_bases(card->word).value("font_size").toInt();
     QVERIFY2(base >= 15 && base < card->m(52, 36), qPrintable(QString::number(base)));
@@ -615,7 +615,7 @@ private slots:
     title_fixtures::tutorial(_store, "new");
     Title t({2000, 800});
     t.online();
-    t.screen->set_resume(online_match(), {});
+    t.screen->set_resume(OwnMatchView(online_match()), {});
     QVERIFY(t.screen->phone());
     for (Control* c : QList<Control*>{t.screen->profile_button(), t.screen->news_button(), t.screen->settings_button(),
                                       t.screen->suggestions_button(), t.screen->quit_button(),

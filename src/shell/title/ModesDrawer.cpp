@@ -6,16 +6,17 @@
 #include "engine/Label.h"
 #include "foundation/uikit/UiTokens.h"
 #include "shell/title/TitleTutorial.h"
+#include "state/Team.h"
 
 const QHash<QString, ModesDrawer::Tab>& ModesDrawer::TABS() {
   static const QHash<QString, Tab> table = {
       {TAB_BOT,
-       {QStringLiteral("Battle"), QStringLiteral("mage"), QStringLiteral("red"), true, UiTokens::TV_BOT_HARD,
+       {QStringLiteral("Battle"), QStringLiteral("mage"), Team::RED, true, UiTokens::TV_BOT_HARD,
         QStringLiteral("SKIRMISH"), QStringLiteral("Battle vs AI"),
         QStringLiteral("One match against Vad, Aldric or Morwen"),
         QStringLiteral(":/assets/ui/heroes/hero_skirmish.png")}},
       {TAB_TUTORIAL,
-       {QStringLiteral("Learn"), QStringLiteral("militia"), QStringLiteral("blue"), false, UiTokens::TV_LESSON,
+       {QStringLiteral("Learn"), QStringLiteral("militia"), Team::BLUE, false, UiTokens::TV_LESSON,
         QStringLiteral("TUTORIAL"), QStringLiteral("Learn to play"),
         QStringLiteral("A guided match against Rodazo Zav"), QStringLiteral(":/assets/ui/heroes/hero_tutorial.png")}},
   };

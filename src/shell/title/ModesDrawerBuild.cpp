@@ -16,6 +16,7 @@
 #include "shell/title/ModesHero.h"
 #include "shell/title/TitleScreen.h"
 #include "shell/title/TitleTutorial.h"
+#include "state/Team.h"
 
 namespace {
 
@@ -139,8 +140,8 @@ void ModesDrawer::_build() {
     hero->set_words(t.eyebrow, t.name, t.sub, t.color, UiTokens::texture(t.art));
     _heroes.insert(key, hero);
   }
-  _heroes[TAB_TUTORIAL]->set_portrait(TitleScreen::avatar_texture(QStringLiteral("militia"), QStringLiteral("blue")),
-                                      false, UiTokens::TV_LESSON, UiTokens::TV_WELL_BLUE);
+  _heroes[TAB_TUTORIAL]->set_portrait(TitleScreen::avatar_texture(QStringLiteral("militia"), Team::BLUE), false,
+                                      UiTokens::TV_LESSON, UiTokens::TV_WELL_BLUE);
 
   // The rail of tabs.
   auto* rail = new VBoxContainer();
@@ -326,8 +327,8 @@ Control* ModesDrawer::_build_bot_row(const QString& level) {
   line->set_separation(_m(16, 10));
   line->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const int side = _m(84, 46);
-  auto* well = new PortraitWell(TitleScreen::avatar_texture(bot.avatar, QStringLiteral("red")), true, bot.color,
-                                _m(4, 3), _m(10, 7));
+  auto* well =
+      new PortraitWell(TitleScreen::avatar_texture(bot.avatar, Team::RED), true, bot.color, _m(4, 3), _m(10, 7));
   well->set_custom_minimum_size(QSizeF(side, side));
   well->set_v_size_flags(SIZE_SHRINK_CENTER);
   line->add_child(well);
@@ -562,8 +563,8 @@ void ModesDrawer::_refresh() {
     _tab_panels[key]->set_style(look);
   }
   const TitleScreen::Bot play_default = TitleScreen::bot_of(_default_level);
-  _heroes[TAB_BOT]->set_portrait(TitleScreen::avatar_texture(play_default.avatar, QStringLiteral("red")), true,
-                                 play_default.color, UiTokens::TV_WELL_RED);
+  _heroes[TAB_BOT]->set_portrait(TitleScreen::avatar_texture(play_default.avatar, Team::RED), true, play_default.color,
+                                 UiTokens::TV_WELL_RED);
   QStringList pips;
   bool next_given = false;
   for (int n = 1; n <= CHAPTER_ROWS.size(); ++n) {

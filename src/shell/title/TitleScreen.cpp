@@ -13,17 +13,6 @@
 #include "shell/title/ModesDrawer.h"
 #include "shell/title/TitleTutorial.h"
 
-namespace {
-
-const QString K_USERNAME = QStringLiteral("username");
-const QString K_AVATAR = QStringLiteral("avatar");
-const QString K_IS_GUEST = QStringLiteral("is_guest");
-const QString K_GAME_ID = QStringLiteral("game_id");
-const QString K_ROUND = QStringLiteral("round");
-const QString K_OPPONENT = QStringLiteral("opponent");
-
-}  // namespace
-
 const QHash<QString, TitleScreen::Bot>& TitleScreen::BOTS() {
   static const QHash<QString, Bot> table = {
       {QStringLiteral("easy"), {QStringLiteral("Rodazo Zav"), QStringLiteral("militia"), UiTokens::TV_BOT_EASY}},
@@ -49,12 +38,12 @@ TitleScreen::~TitleScreen() { disconnect_descendants(); }
 
 // ---- Setters ----------------------------------------------------------------------
 
-void TitleScreen::set_profile(const QVariantMap& profile) {
+void TitleScreen::set_profile(const PlayerProfileView& profile) {
   _profile = profile;
-  if (profile.isEmpty())
+  if (profile.is_empty())
     _profile_state = QStringLiteral("out");
   else
-    _profile_state = Rec::truth(profile, K_IS_GUEST, true) ? QStringLiteral("guest") : QStringLiteral("account");
+    _profile_state = profile.is_account() ? QStringLiteral("account") : QStringLiteral("guest");
   _refresh();
 }
 
@@ -78,7 +67,7 @@ void TitleScreen::set_retrying(bool on) {
   _refresh_footer();
 }
 
-void TitleScreen::set_resume(const QVariantMap& game, const QVariantMap& bot_game) {
+void TitleScreen::set_resume(const OwnMatchView& game, const OwnMatchView& bot_game) {
   _resume_game = game;
   _bot_resume_game = bot_game;
   _refresh();
@@ -86,8 +75,7 @@ void TitleScreen::set_resume(const QVariantMap& game, const QVariantMap& bot_gam
 
 void TitleScreen::set_resuming_id(const QString& game_id) {
   _resuming_id = game_id;
-  _resuming = !game_id.isEmpty() && (game_id == Rec::text_form(_resume_game.value(K_GAME_ID)) ||
-                                     game_id == Rec::text_form(_bot_resume_game.value(K_GAME_ID)));
+  _resuming = !game_id.isEmpty() && (game_id == _resume_game.game_id() || game_id == _bot_resume_game.game_id());
   _refresh();
 }
 
@@ -123,9 +111,9 @@ void TitleScreen::start_polling() {
 
 // ---- Queries ------------------------------------------------------------------------
 
-bool TitleScreen::is_resume() const { return !_resume_game.isEmpty() && !_update_required && _online; }
+bool TitleScreen::is_resume() const { return !_resume_game.is_empty() && !_update_required && _online; }
 
-bool TitleScreen::is_bot_resume() const { return !_bot_resume_game.isEmpty() && !_update_required && _online; }
+bool TitleScreen::is_bot_resume() const { return !_bot_resume_game.is_empty() && !_update_required && _online; }
 
 bool TitleScreen::settled() const { return TitleTutorial::settled(); }
 
@@ -145,15 +133,11 @@ QString TitleScreen::count_text(int count) {
   return QStringLiteral("%1 games open").arg(count);
 }
 
-QString TitleScreen::resume_caption(const QVariantMap& game) {
+QString TitleScreen::resume_caption(const OwnMatchView& game) {
   QStringList parts;
-  const QVariant opponent = game.value(K_OPPONENT);
-  if (Rec::is_map(opponent)) {
-    const QString name = Rec::text(opponent.toMap(), K_USERNAME);
-    if (!name.isEmpty()) parts << QStringLiteral("vs %1").arg(name);
-  }
-  const QVariant round = game.value(K_ROUND);
-  if (!Rec::is_null(round) && Rec::is_number(round)) parts << QStringLiteral("Round %1").arg(Rec::whole_part(round));
+  const QString name = game.opponent_name();
+  if (!name.isEmpty()) parts << QStringLiteral("vs %1").arg(name);
+  if (const std::optional<qint64> round = game.round_part()) parts << QStringLiteral("Round %1").arg(*round);
   return parts.join(QStringLiteral(" · "));
 }
 
@@ -252,7 +236,7 @@ QString TitleScreen::vs_word() const { return is_resume() ? RESUME_NAME : VS_WOR
 
 QString TitleScreen::vs_caption() const {
   if (is_resume()) {
-    if (_resuming && _resuming_id == Rec::text_form(_resume_game.value(K_GAME_ID))) return RESUMING_TEXT;
+    if (_resuming && _resuming_id == _resume_game.game_id()) return RESUMING_TEXT;
     return resume_caption(_resume_game);
   }
   if (!settled()) return _phone ? LOCKED_TEXT_SHORT : LOCKED_TEXT;
@@ -265,7 +249,7 @@ QString TitleScreen::play_name() const { return is_bot_resume() ? RESUME_NAME : 
 
 QString TitleScreen::play_caption() const {
   if (is_bot_resume()) {
-    if (_resuming && _resuming_id == Rec::text_form(_bot_resume_game.value(K_GAME_ID))) return RESUMING_TEXT;
+    if (_resuming && _resuming_id == _bot_resume_game.game_id()) return RESUMING_TEXT;
     return resume_caption(_bot_resume_game);
   }
   if (!_play_busy.isEmpty()) return STARTING_TEXT;
@@ -274,14 +258,12 @@ QString TitleScreen::play_caption() const {
 }
 
 QString TitleScreen::chip_name() const {
-  if (_profile.isEmpty()) return SIGN_IN_TEXT;
-  return Rec::text(_profile, K_USERNAME);
+  if (_profile.is_empty()) return SIGN_IN_TEXT;
+  return _profile.username();
 }
 
 QString TitleScreen::chip_caption() const {
-  if (_profile.isEmpty()) return _phone ? SIGN_IN_CAPTION_SHORT : SIGN_IN_CAPTION;
+  if (_profile.is_empty()) return _phone ? SIGN_IN_CAPTION_SHORT : SIGN_IN_CAPTION;
   if (_profile_state == QStringLiteral("guest")) return _phone ? GUEST_CAPTION_SHORT : GUEST_CAPTION;
-  return QStringLiteral("%1W %2L")
-      .arg(Rec::whole_part(_profile.value(QStringLiteral("wins"))))
-      .arg(Rec::whole_part(_profile.value(QStringLiteral("losses"))));
+  return QStringLiteral("%1W %2L").arg(_profile.wins_part()).arg(_profile.losses_part());
 }

@@ -7,9 +7,11 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
 #include "engine/Control.h"
+#include "net/OwnMatchView.h"
+#include "net/PlayerProfileView.h"
+#include "state/Team.h"
 
 class BoardTerracesView;
 class Button;
@@ -103,8 +105,8 @@ public:
   bool online() const { return _online; }
   QString update_url() const { return _update_url; }
   bool retrying() const { return _retrying; }
-  QVariantMap resume_game() const { return _resume_game; }
-  QVariantMap bot_resume_game() const { return _bot_resume_game; }
+  OwnMatchView resume_game() const { return _resume_game; }
+  OwnMatchView bot_resume_game() const { return _bot_resume_game; }
   bool resuming() const { return _resuming; }
   int news_unread() const { return _news_unread; }
   QString news_headline() const { return _news_headline; }
@@ -116,11 +118,11 @@ public:
   double window_height_override = 0;
 
   // ---- Setters the shell calls -------------------------------------------------------
-  void set_profile(const QVariantMap& profile);
+  void set_profile(const PlayerProfileView& profile);
   void set_health(bool is_online, const QString& server_version = QString());
   void set_update(const QString& url, const QString& reason = QString(), bool required = false);
   void set_retrying(bool on);
-  void set_resume(const QVariantMap& game, const QVariantMap& bot_game = QVariantMap());
+  void set_resume(const OwnMatchView& game, const OwnMatchView& bot_game = {});
   void set_resuming_id(const QString& game_id);
   void set_open_count(int count);
   void set_play_busy(bool on, const QString& kind = QString());
@@ -137,7 +139,7 @@ public:
   static QString bot_level();
   static Bot bot_of(const QString& level);
   static QString count_text(int count);
-  static QString resume_caption(const QVariantMap& game);
+  static QString resume_caption(const OwnMatchView& game);
   static QString client_version();
 
   // ---- The modes drawer ------------------------------------------------------------------
@@ -173,7 +175,7 @@ public:
   static Label* _label(const QString& text, const QFont& font, int font_size, const QColor& color);
   static Control* _icon(const QString& icon, double side, const QColor& tint);
   static QPixmap icon_texture(const QString& icon);
-  static QPixmap avatar_texture(const QString& card_type, const QString& team = QStringLiteral("blue"));
+  static QPixmap avatar_texture(const QString& card_type, const QString& team = Team::BLUE);
   static bool _can_focus(const Control* control);
   static void _draw_underline(Button* button, const QColor& color);
   // The still island behind the title, the games browser and the lobby: a
@@ -225,8 +227,8 @@ signals:
   void quit_pressed();
   void settings_pressed();
   void update_pressed(const QString& url);
-  void resume_pressed(const QVariantMap& game);
-  void abandon_pressed(const QVariantMap& game);
+  void resume_pressed(const OwnMatchView& game);
+  void abandon_pressed(const OwnMatchView& game);
   void news_pressed();
   void credits_pressed();
   void suggestions_pressed();
@@ -267,7 +269,7 @@ private:
 
   // State.
   QString _profile_state = QStringLiteral("out");
-  QVariantMap _profile;
+  PlayerProfileView _profile;
   bool _online = false;
   bool _health_known = false;
   QString _server_version;
@@ -275,8 +277,8 @@ private:
   bool _update_required = false;
   QString _update_reason;
   bool _retrying = false;
-  QVariantMap _resume_game;
-  QVariantMap _bot_resume_game;
+  OwnMatchView _resume_game;
+  OwnMatchView _bot_resume_game;
   QString _resuming_id;
   bool _resuming = false;
   int _news_unread = 0;

@@ -1,6 +1,7 @@
 // Building, refreshing and placing the title's controls: the board backdrop
-// under its shade, the desktop and phone arrangements of the frame, the focus
-// graph, and the refresh that applies the state of TitleScreen.cpp to them.
+// under its shade, the desktop and phone arrangements of the frame, and the
+// refresh that applies the state of TitleScreen.cpp to them. The focus graph
+// is in TitleScreenFocus.cpp.
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <functional>
@@ -27,43 +28,16 @@
 #include "foundation/uikit/UiTokens.h"
 #include "online/LobbyScreen.h"
 #include "shell/title/ModesDrawer.h"
+#include "shell/title/ProfileChip.h"
 #include "shell/title/StillBackdrop.h"
 #include "shell/title/TitleParts.h"
 #include "shell/title/TitleScreen.h"
 #include "shell/title/TitleTutorial.h"
 #include "state/GameStateFixture.h"
-
-// The profile chip's parts, reached by the refresh.
-class ProfileChip : public PanelContainer {
-public:
-  using PanelContainer::PanelContainer;
-  ChipBanner* mask = nullptr;
-  Panel* avatar_well = nullptr;
-  TextureRect* avatar = nullptr;
-  Label* name = nullptr;
-  Label* caption = nullptr;
-  Button* button = nullptr;
-  double radius = 12;
-  double avatar_end = 0;
-
-protected:
-  void resized_event() override {
-    PanelContainer::resized_event();
-    if (mask) {
-      mask->avatar_end = avatar_end;
-      mask->radius = qMax(0.0, radius - UiTokens::BORDER);
-      mask->set_rect(rect().adjusted(UiTokens::BORDER, UiTokens::BORDER, -UiTokens::BORDER, -UiTokens::BORDER));
-    }
-  }
-};
+#include "state/Team.h"
 
 namespace {
 
-const QString K_AVATAR = QStringLiteral("avatar");
-const QString K_FRAME = QStringLiteral("frame");
-const QString K_BANNER = QStringLiteral("banner");
-const QString K_GAME_ID = QStringLiteral("game_id");
-const QString K_OPPONENT = QStringLiteral("opponent");
 // The update notice's right margin beside its button.
 constexpr double NOTICE_BUTTON_MARGIN = 8;
 const QString FALLBACK_AVATAR = QStringLiteral("knight");
@@ -115,22 +89,9 @@ void show_row(Control* row, Button* link, bool on) {
   if (link) link->set_focus_mode(on ? Control::FOCUS_ALL : Control::FOCUS_NONE);
 }
 
-// Depth first, in building order.
-Control* find_named(Control* root, const QString& name) {
-  if (!root) return nullptr;
-  for (Control* child : root->child_controls()) {
-    if (child->objectName() == name) return child;
-    if (Control* below = find_named(child, name)) return below;
-  }
-  return nullptr;
-}
-
-QString offer_id(const QVariantMap& game) { return Rec::text_form(game.value(K_GAME_ID)); }
-
-QString opponent_avatar(const QVariantMap& game) {
-  const QVariant opponent = game.value(K_OPPONENT);
-  if (!Rec::is_map(opponent)) return FALLBACK_AVATAR;
-  const QString avatar = Rec::text(opponent.toMap(), K_AVATAR);
+// A missing opponent, or one with no avatar, shows the fallback.
+QString opponent_avatar(const OwnMatchView& game) {
+  const QString avatar = game.opponent_avatar();
   return avatar.isEmpty() ? FALLBACK_AVATAR : avatar;
 }
 
@@ -212,7 +173,7 @@ void TitleScreen::_layout_pass() {
     UiTokens::fit_phone_frame(_frame, size(), window_height());
     _refresh();
     if (!name.isEmpty()) {
-      Control* again = find_named(_frame, name);
+      Control* again = _named(name);
       if (_can_focus(again)) _give(again, false);
     }
   } else {
@@ -736,18 +697,18 @@ void TitleScreen::_refresh() {
 
 void TitleScreen::_refresh_chip() {
   if (!_chip) return;
-  const bool has = !_profile.isEmpty();
+  const bool has = !_profile.is_empty();
   _chip->avatar_well->set_visible(has);
   if (has) {
-    const QString avatar = Rec::text(_profile, K_AVATAR, FALLBACK_AVATAR);
-    _chip->avatar->set_texture(avatar_texture(avatar.isEmpty() ? FALLBACK_AVATAR : avatar, QStringLiteral("blue")));
+    const QString avatar = _profile.avatar();
+    _chip->avatar->set_texture(avatar_texture(avatar.isEmpty() ? FALLBACK_AVATAR : avatar, Team::BLUE));
   }
   _chip->name->set_text(chip_name());
   _chip->caption->set_text(chip_caption());
   _chip->caption->set_font_color(_profile_state == QStringLiteral("guest") ? UiTokens::GOLD : UiTokens::TEXT_DIM);
   StyleBox look = _box(UiTokens::TILE_BG, chip_edge(), UiTokens::BORDER, _chip->radius);
-  if (has && FramedAvatar::is_paid(_profile.value(K_FRAME))) {
-    const QString frame = FramedAvatar::resolve_frame(_profile.value(K_FRAME));
+  if (has && FramedAvatar::is_paid(_profile.frame())) {
+    const QString frame = FramedAvatar::resolve_frame(_profile.frame());
     QColor glow = FramedAvatar::FRAMES().value(frame).glow;
     glow.setAlphaF(UiTokens::FRAME_GLOW_ALPHA);
     look.shadow_color = glow;
@@ -760,13 +721,13 @@ void TitleScreen::_refresh_chip() {
 }
 
 QColor TitleScreen::chip_edge() const {
-  if (_profile.isEmpty()) return UiTokens::TV_EDGE;
-  return FramedAvatar::card_edge(_profile.value(K_FRAME));
+  if (_profile.is_empty()) return UiTokens::TV_EDGE;
+  return FramedAvatar::card_edge(_profile.frame());
 }
 
 QString TitleScreen::chip_banner() const {
-  if (_profile.isEmpty()) return QString();
-  const QString id = ProfileBanner::resolve_banner(_profile.value(K_BANNER));
+  if (_profile.is_empty()) return QString();
+  const QString id = ProfileBanner::resolve_banner(_profile.banner());
   return id == ProfileBanner::NONE ? QString() : id;
 }
 
@@ -778,10 +739,10 @@ void TitleScreen::_refresh_vs() {
   _vs->set_locked(!on);
   _vs->set_resume(resume);
   _vs->set_word(vs_word());
-  const QString avatar = _profile.isEmpty() ? FALLBACK_AVATAR : Rec::text(_profile, K_AVATAR, FALLBACK_AVATAR);
-  _vs->left->show_avatar(avatar.isEmpty() ? FALLBACK_AVATAR : avatar, _profile.value(K_FRAME), QStringLiteral("blue"));
+  const QString avatar = _profile.avatar();
+  _vs->left->show_avatar(avatar.isEmpty() ? FALLBACK_AVATAR : avatar, _profile.frame(), Team::BLUE);
   if (resume) {
-    _vs->right->set_art(avatar_texture(opponent_avatar(_resume_game), QStringLiteral("red")));
+    _vs->right->set_art(avatar_texture(opponent_avatar(_resume_game), Team::RED));
     _vs->question->set_visible(false);
   } else {
     _vs->right->set_art(QPixmap());
@@ -808,12 +769,12 @@ void TitleScreen::_refresh_play() {
     QColor ring = UiTokens::GOLD;
     for (const Bot& bot : BOTS())
       if (bot.avatar == avatar) ring = bot.color;
-    _play->set_portrait(avatar_texture(avatar, QStringLiteral("red")), true, ring);
+    _play->set_portrait(avatar_texture(avatar, Team::RED), true, ring);
   } else if (!is_settled) {
-    _play->set_portrait(avatar_texture(QStringLiteral("militia"), QStringLiteral("blue")), false, UiTokens::GOLD_INK);
+    _play->set_portrait(avatar_texture(QStringLiteral("militia"), Team::BLUE), false, UiTokens::GOLD_INK);
   } else {
     const Bot bot = bot_of(bot_level());
-    _play->set_portrait(avatar_texture(bot.avatar, QStringLiteral("red")), true, bot.color);
+    _play->set_portrait(avatar_texture(bot.avatar, Team::RED), true, bot.color);
   }
 }
 
@@ -844,165 +805,3 @@ void TitleScreen::_refresh_drawer() {
   _drawer->set_state(_drawer_tab, _drawer_pick, bot_level(), TitleTutorial::state(), TitleTutorial::chapters_done(),
                      _drawer_chapter);
 }
-
-// ---- Focus ------------------------------------------------------------------------------------------------------
-
-QList<Control*> TitleScreen::focus_controls() const {
-  QList<Control*> list;
-  if (!_frame) return list;
-  auto add = [&list](Control* c) {
-    if (c) list << c;
-  };
-  if (!_modes_open) {
-    add(_update);
-    add(_vs->vs);
-    add(_vs->lobby);
-    add(_abandon);
-    add(_play->play);
-    add(_play->modes);
-    add(_abandon_bot);
-    add(_skip);
-    add(_chip->button);
-    if (_phone) add(_news);
-    add(_suggestions);
-    add(_settings);
-    add(_quit);
-    if (!_phone) add(_news);
-    add(_credits);
-  } else {
-    list << _drawer->focus_controls();
-    if (!_phone) {
-      add(_chip->button);
-      add(_suggestions);
-      add(_settings);
-      add(_quit);
-      add(_news);
-      add(_credits);
-    }
-  }
-  return list;
-}
-
-QList<QList<Control*>> TitleScreen::arrow_rows() const {
-  if (!_frame) return {};
-  if (!_modes_open) {
-    QList<Control*> icons;
-    if (_phone) icons << _news;
-    icons << _suggestions << _settings << _quit;
-    return {{_vs->vs, _vs->lobby}, {_play->play, _play->modes}, icons};
-  }
-  if (_phone) return {};
-  return {{_suggestions, _settings, _quit}};
-}
-
-void TitleScreen::_wire_focus() {
-  if (!_frame) return;
-  const QList<Control*> all = focus_controls();
-  QList<Control*> chain;
-  for (Control* c : all)
-    if (_can_focus(c)) chain << c;
-  if (!chain.isEmpty()) FocusLinks::link_tab_chain(chain);
-  for (Control* c : all)
-    for (Side s : {SIDE_LEFT, SIDE_TOP, SIDE_RIGHT, SIDE_BOTTOM}) FocusLinks::set_side(c, s, c);
-  for (const QList<Control*>& row : arrow_rows()) {
-    QList<Control*> live;
-    for (Control* c : row)
-      if (_can_focus(c)) live << c;
-    for (int i = 0; i + 1 < live.size(); ++i) {
-      FocusLinks::set_side(live[i], SIDE_RIGHT, live[i + 1]);
-      FocusLinks::set_side(live[i + 1], SIDE_LEFT, live[i]);
-    }
-  }
-  if (!_modes_open) {
-    QList<QList<Control*>> rows;
-    for (const QList<Control*>& row : QList<QList<Control*>>{
-             {_vs->vs, _vs->lobby}, {_abandon}, {_play->play, _play->modes}, {_abandon_bot}, {_skip}}) {
-      QList<Control*> live;
-      for (Control* c : row)
-        if (_can_focus(c)) live << c;
-      if (!live.isEmpty()) rows << live;
-    }
-    for (int r = 0; r < rows.size(); ++r) {
-      for (int i = 0; i < rows[r].size(); ++i) {
-        if (r > 0) FocusLinks::set_side(rows[r][i], SIDE_TOP, rows[r - 1][qMin(i, int(rows[r - 1].size()) - 1)]);
-        if (r + 1 < rows.size())
-          FocusLinks::set_side(rows[r][i], SIDE_BOTTOM, rows[r + 1][qMin(i, int(rows[r + 1].size()) - 1)]);
-      }
-    }
-  } else {
-    _drawer->wire_focus();
-  }
-}
-
-void TitleScreen::_give(Control* control, bool show_ring) { FocusLinks::give(control, show_ring); }
-
-Control* TitleScreen::_named(const QString& name) const { return find_named(_frame, name); }
-
-Control* TitleScreen::first_focus() const {
-  if (!_frame) return nullptr;
-  if (_modes_open && _drawer) return _drawer->first_focus();
-  for (Control* c : QList<Control*>{_update, _play->play, _vs->vs})
-    if (_can_focus(c)) return c;
-  return _chip->button;
-}
-
-void TitleScreen::focus_first(bool show_ring) { _give(first_focus(), show_ring); }
-void TitleScreen::focus_settings(bool show_ring) { _give(_settings, show_ring); }
-void TitleScreen::focus_news(bool show_ring) { _give(_news, show_ring); }
-void TitleScreen::focus_credits(bool show_ring) { _give(_credits, show_ring); }
-void TitleScreen::focus_suggestions(bool show_ring) { _give(_suggestions, show_ring); }
-
-void TitleScreen::focus_skip(bool show_ring) {
-  if (_modes_open && _drawer && _can_focus(_drawer->skip_link()))
-    _give(_drawer->skip_link(), show_ring);
-  else if (_can_focus(_skip))
-    _give(_skip, show_ring);
-  else
-    focus_first(show_ring);
-}
-
-void TitleScreen::focus_game(const QString& game_id, bool show_ring) {
-  if (_frame && !game_id.isEmpty() && offer_id(_bot_resume_game) == game_id && _can_focus(_play->play))
-    _give(_play->play, show_ring);
-  else if (_frame && !game_id.isEmpty() && offer_id(_resume_game) == game_id && _can_focus(_vs->vs))
-    _give(_vs->vs, show_ring);
-  else
-    focus_first(show_ring);
-}
-
-void TitleScreen::focus_vs(bool show_ring) {
-  if (_frame && _can_focus(_vs->vs))
-    _give(_vs->vs, show_ring);
-  else
-    focus_first(show_ring);
-}
-
-void TitleScreen::focus_after_skip(bool show_ring) {
-  if (_modes_open && _drawer) {
-    _drawer_tab = ModesDrawer::TAB_BOT;
-    _refresh();
-    _give(_drawer->first_focus(), show_ring);
-    return;
-  }
-  focus_first(show_ring);
-}
-
-// ---- Inspection --------------------------------------------------------------------------------------------------
-
-Button* TitleScreen::play_button() const { return _play ? _play->play : nullptr; }
-Button* TitleScreen::modes_button() const { return _play ? _play->modes : nullptr; }
-Button* TitleScreen::vs_button() const { return _vs ? _vs->vs : nullptr; }
-Button* TitleScreen::lobby_button() const { return _vs ? _vs->lobby : nullptr; }
-Button* TitleScreen::skip_link() const { return _skip; }
-Button* TitleScreen::profile_button() const { return _chip ? _chip->button : nullptr; }
-Button* TitleScreen::settings_button() const { return _settings; }
-Button* TitleScreen::quit_button() const { return _quit; }
-Button* TitleScreen::update_button() const { return _update; }
-Control* TitleScreen::update_notice() const { return _notice; }
-Button* TitleScreen::abandon_button(const QString& kind) const {
-  return kind == QStringLiteral("bot") ? _abandon_bot : _abandon;
-}
-Button* TitleScreen::news_button() const { return _news; }
-Control* TitleScreen::news_badge() const { return _badge; }
-Button* TitleScreen::credits_link() const { return _credits; }
-Button* TitleScreen::suggestions_button() const { return _suggestions; }

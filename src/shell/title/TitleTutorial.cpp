@@ -21,16 +21,20 @@ QList<int> TitleTutorial::parse_chapters(const QString& digits) {
   return out;
 }
 
-QVariantMap TitleTutorial::chapter(int number) {
+std::optional<TitleTutorial::Chapter> TitleTutorial::chapter(int number) {
   static const QStringList titles = {QStringLiteral("Take the Reins"), QStringLiteral("Call the Bluff"),
                                      QStringLiteral("Shields Up, Towers Down")};
   static const QStringList levels = {QStringLiteral("Basics"), QStringLiteral("Advanced"), QStringLiteral("Expert")};
-  if (number < 1 || number > CHAPTERS) return {};
-  return {{QStringLiteral("chapter"), number},
-          {QStringLiteral("title"), titles[number - 1]},
-          {QStringLiteral("level"), levels[number - 1]}};
+  if (number < 1 || number > CHAPTERS) return std::nullopt;
+  return Chapter{number, titles[number - 1], levels[number - 1]};
 }
 
-QString TitleTutorial::chapter_title(int number) { return Rec::text(chapter(number), QStringLiteral("title")); }
+QString TitleTutorial::chapter_title(int number) {
+  const std::optional<Chapter> c = chapter(number);
+  return c ? c->title : QString();
+}
 
-QString TitleTutorial::chapter_level(int number) { return Rec::text(chapter(number), QStringLiteral("level")); }
+QString TitleTutorial::chapter_level(int number) {
+  const std::optional<Chapter> c = chapter(number);
+  return c ? c->level : QString();
+}

@@ -2,7 +2,8 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantMap>
+
+#include <optional>
 
 // What the title side reads of the tutorial's progress: the saved state
 // ("new", "done" or "skipped") and the finished chapters, both from the
@@ -26,8 +27,13 @@ public:
   // The finished chapters: each digit 1..CHAPTERS of the saved text once, ascending.
   static QList<int> chapters_done();
   static QList<int> parse_chapters(const QString& digits);
-  // "chapter", "title" and "level" of a chapter; empty for a chapter outside the table.
-  static QVariantMap chapter(int number);
+  struct Chapter {
+    int number = 0;
+    QString title;
+    QString level;
+  };
+  // No value for a chapter outside the table.
+  static std::optional<Chapter> chapter(int number);
   static QString chapter_title(int number);
   static QString chapter_level(int number);
 };
