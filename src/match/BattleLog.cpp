@@ -28,11 +28,7 @@ Button* link(const QString& name, const QString& text, Control* parent) {
   return b;
 }
 
-QVariantList cells_of(const QVariant& entry) {
-  if (!Rec::is_map(entry)) return {};
-  const QVariant cells = entry.toMap().value(MatchKeys::CELLS);
-  return Rec::is_list(cells) ? cells.toList() : QVariantList();
-}
+QList<CellView> cells_of(const QVariant& entry) { return LogEntryView(entry).cells(); }
 
 }  // namespace
 
@@ -234,15 +230,16 @@ void BattleLog::set_status_panel(StatusPanel* panel) {
   _vbox->add_child(panel);
   _vbox->move_child(panel, at);
   _status = panel;
-  if (!_state.isEmpty()) panel->bind_state(_state, _viewer);
+  if (!_state.is_empty()) panel->bind_state(_state.record(), _viewer);
 }
 
-void BattleLog::bind_state(const QVariantMap& state, const QString& viewer) {
-  const QVariant logs = state.value(MatchKeys::BATTLE_LOGS);
-  _entries = Rec::is_list(logs) ? logs.toList() : QVariantList();
+void BattleLog::bind_state(const MatchStateView& state, const QString& viewer) {
+  // Kept whole, entries that are not records included: a row's index is its
+  // place in the server's list.
+  _entries = Rec::list(state.record(), MatchKeys::BATTLE_LOGS);
   _state = state;
   _viewer = viewer;
-  if (auto* status = qobject_cast<StatusPanel*>(_status.data())) status->bind_state(state, viewer);
+  if (auto* status = qobject_cast<StatusPanel*>(_status.data())) status->bind_state(state.record(), viewer);
   repin();
   rebuild();
 }
@@ -383,12 +380,12 @@ void BattleLog::repin() {
 
 void BattleLog::update_lights() {
   const int lit = lit_index();
-  const QVariantList cells = lit >= 0 && lit < _entries.size() ? cells_of(_entries[lit]) : QVariantList();
+  const QList<CellView> cells = lit >= 0 && lit < _entries.size() ? cells_of(_entries[lit]) : QList<CellView>();
   for (VBoxContainer* list : {_latest_list, _full_list})
     for (Control* row : list->child_controls()) row->update();
-  if (cells == _lit_cells) return;
+  if (CellView::records_of(cells) == CellView::records_of(_lit_cells)) return;
   _lit_cells = cells;
-  emit cells_lit(QVariantList(_lit_cells));
+  emit cells_lit(QList<CellView>(_lit_cells));
 }
 
 Control* BattleLog::row_for(int index) const {

@@ -8,6 +8,8 @@
 #include <QVariantMap>
 
 #include "engine/Panel.h"
+#include "state/CellView.h"
+#include "state/MatchStateView.h"
 #include "state/Team.h"
 
 class Button;
@@ -54,7 +56,7 @@ public:
 
   explicit BattleLog(QGraphicsItem* parent = nullptr);
 
-  void bind_state(const QVariantMap& state, const QString& viewer = Team::BLUE);
+  void bind_state(const MatchStateView& state, const QString& viewer = Team::BLUE);
 
   void open_full();
   void close_full();
@@ -70,7 +72,7 @@ public:
 
   int lit_index() const;
   int pinned_index() const { return _pinned_index; }
-  QVariantList lit_cells() const { return _lit_cells; }
+  QList<CellView> lit_cells() const { return _lit_cells; }
   Control* row_for(int index) const;
   ScrollContainer* full_scroll() const { return _scroll; }
 
@@ -85,7 +87,7 @@ public:
 
 signals:
   // The lit cells changed: a copy of the lit entry's `cells`, empty when nothing is lit.
-  void cells_lit(const QVariantList& cells);
+  void cells_lit(const QList<CellView>& cells);
   void discard_pressed();
 
 protected:
@@ -110,7 +112,7 @@ private:
 
   QVariantList _entries;
   QString _viewer = Team::BLUE;
-  QVariantMap _state;
+  MatchStateView _state;
   bool _follow_end = true;
   double _held_scroll = 0;
   bool _refilling = false;
@@ -119,7 +121,7 @@ private:
   int _pinned_index = -1;
   QVariantMap _pinned_entry;
   int _just_unpinned = -1;
-  QVariantList _lit_cells;
+  QList<CellView> _lit_cells;
   QPointF _pointer{-1e9, -1e9};
   bool _entered = false;
 
