@@ -230,7 +230,7 @@ CrowdTile::Item StackInspector::card_item(const CardView& view, const QString& p
   item.draggable = card_draggable(view, phase, viewer_team);
   if (!hidden && !bluff) item.dial = dial_entry(view.current_health(), view.max_health(), false);
   item.spent = view.is_spent();
-  item.engaged = view.has(MatchKeys::ENGAGED_BY) && !Rec::is_null(view.record().value(MatchKeys::ENGAGED_BY));
+  item.engaged = view.is_engaged();
   item.watch = watch_state(view);
   if (stat_rows) item.stats = HoverCard::card_stat_slots(view.record());
   return item;

@@ -1,7 +1,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "board/BoardCell.h"
 #include "board/BoardView.h"
+#include "board/UnitToken.h"
 #include "core/FrameClock.h"
 #include "foundation/notify/Notifications.h"
 #include "match/DebugBar.h"
@@ -251,6 +253,43 @@ private slots:
     s.ui.click_at(ground);
     s.ui.frame();
     QVERIFY(!pop->isVisible());
+  }
+
+  // A unit is engaged when `engaged_by` names one: the board's badge and the
+  // stack inspector's tile say the same for every value the server may send.
+  void engaged_reads_alike_on_the_board_and_in_the_stack_data() {
+    QTest::addColumn<QVariant>("engaged_by");
+    QTest::addColumn<bool>("engaged");
+    QTest::newRow("a unit") << QVariant("b2") << true;
+    QTest::newRow("a numbered unit") << QVariant(12) << true;
+    QTest::newRow("null") << QVariant::fromValue(nullptr) << false;
+    QTest::newRow("the empty id") << QVariant("") << false;
+    QTest::newRow("a record") << QVariant(QVariantMap{{"id", "b2"}}) << false;
+  }
+  void engaged_reads_alike_on_the_board_and_in_the_stack() {
+    QFETCH(QVariant, engaged_by);
+    QFETCH(bool, engaged);
+    QVariantMap state = board_state("battle");
+    QVariantList list = state.value("cards").toList();
+    list << unit("r2", "red", 5, "B", {{"engaged_by", engaged_by}}) << unit("r3", "red", 5, "B");
+    state["cards"] = list;
+    Screen s(state);
+    UnitToken* token = nullptr;
+    for (BoardCell* cell : s.main->board()->cells())
+      for (Control* view : cell->occupant_views())
+        if (auto* t = dynamic_cast<UnitToken*>(view); t && t->card_id() == "r2") token = t;
+    QVERIFY(token);
+    QCOMPARE(token->is_engaged(), engaged);
+    // The crowded cell opened by a press on its ground.
+    const QRectF cell = s.main->board()->cell_global_rect(5, "B");
+    s.ui.click_at(QPointF(cell.left() + 6, cell.top() + 6));
+    s.ui.frame();
+    StackInspector* pop = s.main->stack_inspector();
+    QVERIFY(pop->isVisible());
+    CrowdTile* tile = pop->tile("r2");
+    QVERIFY(tile);
+    QCOMPARE(tile->is_engaged(), engaged);
+    QCOMPARE(tile->find_as<Control>("Column/Portrait/Engaged") != nullptr, engaged);
   }
 
   void primary_button_data() {
