@@ -4,11 +4,10 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include "engine/Panel.h"
 #include "state/CellView.h"
+#include "state/LogEntryView.h"
 #include "state/MatchStateView.h"
 #include "state/Team.h"
 
@@ -76,12 +75,12 @@ public:
   Control* row_for(int index) const;
   ScrollContainer* full_scroll() const { return _scroll; }
 
-  static HBoxContainer* row_view(const QVariant& entry);
-  static int latest_index(const QVariantList& logs);
-  static QString latest_sentence(const QVariantList& logs);
-  static QString sentence_of(const QVariant& entry);
-  static QColor team_color_of(const QVariant& entry);
-  static QString round_tag(const QVariant& entry);
+  static HBoxContainer* row_view(const LogEntryView& entry);
+  static int latest_index(const QList<LogEntryView>& logs);
+  static QString latest_sentence(const QList<LogEntryView>& logs);
+  static QString sentence_of(const LogEntryView& entry);
+  static QColor team_color_of(const LogEntryView& entry);
+  static QString round_tag(const LogEntryView& entry);
 
   void _on_text_size_changed() override;
 
@@ -110,7 +109,7 @@ private:
   int row_index_at(const QPointF& scene_pos) const;
   static void style_link(Button* link);
 
-  QVariantList _entries;
+  QList<LogEntryView> _entries;
   QString _viewer = Team::BLUE;
   MatchStateView _state;
   bool _follow_end = true;
@@ -119,7 +118,7 @@ private:
   bool _applying = false;
   int _hovered_index = -1;
   int _pinned_index = -1;
-  QVariantMap _pinned_entry;
+  LogEntryView _pinned_entry;
   int _just_unpinned = -1;
   QList<CellView> _lit_cells;
   QPointF _pointer{-1e9, -1e9};

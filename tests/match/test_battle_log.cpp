@@ -83,7 +83,7 @@ private slots:
     QFETCH(QString, tag);
     QFETCH(QColor, bar);
     QFETCH(QString, text);
-    std::unique_ptr<HBoxContainer> row(BattleLog::row_view(entry));
+    std::unique_ptr<HBoxContainer> row(BattleLog::row_view(LogEntryView(entry)));
     QCOMPARE(row->find_as<Label>("Round")->text(), tag);
     QVERIFY(row->find_as<Label>("Round")->custom_minimum_size().width() >= 30);
     QCOMPARE(row->find_as<ColorRect>("Bar")->color(), bar);
@@ -91,7 +91,7 @@ private slots:
     QCOMPARE(row->find_as<Label>("Text")->text(), text);
     QCOMPARE(row->find_as<Label>("Text")->autowrap(), Label::AUTOWRAP_WORD);
     QCOMPARE(row->mouse_filter(), Control::MOUSE_FILTER_IGNORE);
-    QCOMPARE(BattleLog::team_color_of(entry), bar);
+    QCOMPARE(BattleLog::team_color_of(LogEntryView(entry)), bar);
   }
 
   void the_latest_line_is_the_newest_with_text() {
@@ -99,8 +99,9 @@ private slots:
     QVariantList logs = sample();
     logs << entry("", "red", 2) << QVariantMap{{"kind", "turn"}, {"team", "red"}};
     s.log->bind_state(MatchStateView(state_of(logs)));
-    QCOMPARE(BattleLog::latest_index(logs), 3);
-    QCOMPARE(BattleLog::latest_sentence(logs), QString("Blue's dragon hits the castle"));
+    const QList<LogEntryView> entries = MatchStateView(state_of(logs)).battle_logs();
+    QCOMPARE(BattleLog::latest_index(entries), 3);
+    QCOMPARE(BattleLog::latest_sentence(entries), QString("Blue's dragon hits the castle"));
     Control* row = s.log->row_for(3);
     QVERIFY(row);
     QCOMPARE(row->property("entry_index").toInt(), 3);
