@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   screen->live_flags = false;
   screen->fixture_path = LocalGameState::BATTLE_FIXTURE;
   view.root()->add_child(screen);
-  if (screen->bound_state().value(QStringLiteral("phase")).toString() != QLatin1String("battle")) {
+  if (screen->bound_state().record().value(QStringLiteral("phase")).toString() != QLatin1String("battle")) {
     std::fprintf(stderr, "battle fixture not shown\n");
     return 1;
   }
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   // B_PARTS=1: what each part's bind costs on its own.
   if (qEnvironmentVariableIsSet("B_PARTS")) {
     print_memory("the refreshes");
-    const QVariantMap& state = screen->bound_state();
+    const QVariantMap state = screen->bound_state().record();
     const auto part = [&](const char* name, const std::function<void()>& bind) {
       std::vector<double> ms;
       for (int i = 0; i < 200; ++i) {
@@ -110,13 +110,13 @@ int main(int argc, char** argv) {
       }
       std::printf("  %s: median %.3f ms, resident %.1f MB\n", name, median(ms), memory_mb().second);
     };
-    part("top bar", [&] { screen->hud()->bind_state(state, "blue"); });
+    part("top bar", [&] { screen->hud()->bind_state(MatchStateView(state), "blue"); });
     part("board", [&] { screen->board()->bind_state(state); });
     part("context panel", [&] { screen->context_panel()->bind_state(state, "blue", "", "", false); });
     part("  banner", [&] { screen->context_panel()->banner()->bind_plate(state, "blue"); });
     part("  hand", [&] { screen->hand()->bind_state(state); });
     part("  units", [&] { screen->context_panel()->units()->bind(state, "blue"); });
-    part("battle log", [&] { screen->battle_log()->bind_state(state, "blue"); });
+    part("battle log", [&] { screen->battle_log()->bind_state(MatchStateView(state), "blue"); });
     part("hover card", [&] { screen->hover()->refresh(); });
   }
   std::printf("full refresh of the match screen from the battle fixture: median %.3f ms\n", median(refresh_ms));

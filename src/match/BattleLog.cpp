@@ -17,7 +17,6 @@
 #include "foundation/uikit/UiTokens.h"
 #include "panels/StatusPanel.h"
 #include "state/LogEntryView.h"
-#include "state/MatchKeys.h"
 #include "state/Team.h"
 
 namespace {
@@ -26,12 +25,6 @@ Button* link(const QString& name, const QString& text, Control* parent) {
   auto* b = named(new Button(text), name, parent);
   b->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
   return b;
-}
-
-QVariantList cells_of(const QVariant& entry) {
-  if (!Rec::is_map(entry)) return {};
-  const QVariant cells = entry.toMap().value(MatchKeys::CELLS);
-  return Rec::is_list(cells) ? cells.toList() : QVariantList();
 }
 
 }  // namespace
@@ -138,27 +131,22 @@ void BattleLog::enter_tree() {
 
 // ---- Rows -------------------------------------------------------------------------------
 
-QString BattleLog::round_tag(const QVariant& entry) {
-  if (!Rec::is_map(entry)) return {};
-  const LogEntryView view(entry);
+QString BattleLog::round_tag(const LogEntryView& view) {
   if (view.kind() == LogEntryView::KIND_LEGACY) return {};
   const std::optional<qint64> round = view.round();
   return round ? QStringLiteral("R%1").arg(*round) : QString();
 }
 
-QString BattleLog::sentence_of(const QVariant& entry) {
-  if (!Rec::is_map(entry)) return {};
-  return Rec::text(entry.toMap().value(MatchKeys::TEXT));
-}
+QString BattleLog::sentence_of(const LogEntryView& entry) { return entry.text(); }
 
-QColor BattleLog::team_color_of(const QVariant& entry) {
-  const QString team = Rec::is_map(entry) ? Rec::text(entry.toMap().value(MatchKeys::TEAM)) : QString();
+QColor BattleLog::team_color_of(const LogEntryView& entry) {
+  const QString team = entry.team();
   if (team == Team::BLUE) return UiTokens::BLUE;
   if (team == Team::RED) return UiTokens::RED;
   return UiTokens::TEXT_MUTE;
 }
 
-HBoxContainer* BattleLog::row_view(const QVariant& entry) {
+HBoxContainer* BattleLog::row_view(const LogEntryView& entry) {
   auto* row = new HBoxContainer();
   row->set_separation(ROW_GAP);
   row->set_mouse_filter(MOUSE_FILTER_IGNORE);
@@ -183,13 +171,13 @@ HBoxContainer* BattleLog::row_view(const QVariant& entry) {
   return row;
 }
 
-int BattleLog::latest_index(const QVariantList& logs) {
+int BattleLog::latest_index(const QList<LogEntryView>& logs) {
   for (int i = int(logs.size()) - 1; i >= 0; --i)
     if (!sentence_of(logs[i]).isEmpty()) return i;
   return -1;
 }
 
-QString BattleLog::latest_sentence(const QVariantList& logs) {
+QString BattleLog::latest_sentence(const QList<LogEntryView>& logs) {
   const int i = latest_index(logs);
   return i < 0 ? QString() : sentence_of(logs[i]);
 }
@@ -234,15 +222,14 @@ void BattleLog::set_status_panel(StatusPanel* panel) {
   _vbox->add_child(panel);
   _vbox->move_child(panel, at);
   _status = panel;
-  if (!_state.isEmpty()) panel->bind_state(_state, _viewer);
+  if (!_state.is_empty()) panel->bind_state(_state.record(), _viewer);
 }
 
-void BattleLog::bind_state(const QVariantMap& state, const QString& viewer) {
-  const QVariant logs = state.value(MatchKeys::BATTLE_LOGS);
-  _entries = Rec::is_list(logs) ? logs.toList() : QVariantList();
+void BattleLog::bind_state(const MatchStateView& state, const QString& viewer) {
+  _entries = state.battle_logs();
   _state = state;
   _viewer = viewer;
-  if (auto* status = qobject_cast<StatusPanel*>(_status.data())) status->bind_state(state, viewer);
+  if (auto* status = qobject_cast<StatusPanel*>(_status.data())) status->bind_state(state.record(), viewer);
   repin();
   rebuild();
 }
@@ -350,45 +337,45 @@ void BattleLog::on_any_press(const QPointF& scene_pos, Qt::MouseButton button) {
   _just_unpinned = _pinned_index;
   if (_pinned_index < 0) return;
   _pinned_index = -1;
-  _pinned_entry.clear();
+  _pinned_entry = LogEntryView();
   update_lights();
 }
 
 void BattleLog::on_row_press(int index) {
   const int unpinned = _just_unpinned;
   _just_unpinned = -1;
-  if (index == unpinned || cells_of(_entries.value(index)).isEmpty()) return;
+  if (index == unpinned || _entries.value(index).cells().isEmpty()) return;
   _pinned_index = index;
-  _pinned_entry = Rec::map(_entries.value(index));
+  _pinned_entry = _entries.value(index);
   update_lights();
 }
 
 int BattleLog::lit_index() const {
   if (_pinned_index >= 0) return _pinned_index;
-  if (_hovered_index >= 0 && !cells_of(_entries.value(_hovered_index)).isEmpty()) return _hovered_index;
+  if (_hovered_index >= 0 && !_entries.value(_hovered_index).cells().isEmpty()) return _hovered_index;
   return -1;
 }
 
 void BattleLog::repin() {
   if (_pinned_index < 0) return;
   for (int i = int(_entries.size()) - 1; i >= 0; --i) {
-    if (Rec::is_map(_entries[i]) && _entries[i].toMap() == _pinned_entry) {
+    if (_entries[i].record() == _pinned_entry.record()) {
       _pinned_index = i;
       return;
     }
   }
   _pinned_index = -1;
-  _pinned_entry.clear();
+  _pinned_entry = LogEntryView();
 }
 
 void BattleLog::update_lights() {
   const int lit = lit_index();
-  const QVariantList cells = lit >= 0 && lit < _entries.size() ? cells_of(_entries[lit]) : QVariantList();
+  const QList<CellView> cells = lit >= 0 && lit < _entries.size() ? _entries[lit].cells() : QList<CellView>();
   for (VBoxContainer* list : {_latest_list, _full_list})
     for (Control* row : list->child_controls()) row->update();
-  if (cells == _lit_cells) return;
+  if (CellView::records_of(cells) == CellView::records_of(_lit_cells)) return;
   _lit_cells = cells;
-  emit cells_lit(QVariantList(_lit_cells));
+  emit cells_lit(QList<CellView>(_lit_cells));
 }
 
 Control* BattleLog::row_for(int index) const {

@@ -4,10 +4,11 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include "engine/Panel.h"
+#include "state/CellView.h"
+#include "state/LogEntryView.h"
+#include "state/MatchStateView.h"
 #include "state/Team.h"
 
 class Button;
@@ -54,7 +55,7 @@ public:
 
   explicit BattleLog(QGraphicsItem* parent = nullptr);
 
-  void bind_state(const QVariantMap& state, const QString& viewer = Team::BLUE);
+  void bind_state(const MatchStateView& state, const QString& viewer = Team::BLUE);
 
   void open_full();
   void close_full();
@@ -70,22 +71,22 @@ public:
 
   int lit_index() const;
   int pinned_index() const { return _pinned_index; }
-  QVariantList lit_cells() const { return _lit_cells; }
+  QList<CellView> lit_cells() const { return _lit_cells; }
   Control* row_for(int index) const;
   ScrollContainer* full_scroll() const { return _scroll; }
 
-  static HBoxContainer* row_view(const QVariant& entry);
-  static int latest_index(const QVariantList& logs);
-  static QString latest_sentence(const QVariantList& logs);
-  static QString sentence_of(const QVariant& entry);
-  static QColor team_color_of(const QVariant& entry);
-  static QString round_tag(const QVariant& entry);
+  static HBoxContainer* row_view(const LogEntryView& entry);
+  static int latest_index(const QList<LogEntryView>& logs);
+  static QString latest_sentence(const QList<LogEntryView>& logs);
+  static QString sentence_of(const LogEntryView& entry);
+  static QColor team_color_of(const LogEntryView& entry);
+  static QString round_tag(const LogEntryView& entry);
 
   void _on_text_size_changed() override;
 
 signals:
   // The lit cells changed: a copy of the lit entry's `cells`, empty when nothing is lit.
-  void cells_lit(const QVariantList& cells);
+  void cells_lit(const QList<CellView>& cells);
   void discard_pressed();
 
 protected:
@@ -108,18 +109,18 @@ private:
   int row_index_at(const QPointF& scene_pos) const;
   static void style_link(Button* link);
 
-  QVariantList _entries;
+  QList<LogEntryView> _entries;
   QString _viewer = Team::BLUE;
-  QVariantMap _state;
+  MatchStateView _state;
   bool _follow_end = true;
   double _held_scroll = 0;
   bool _refilling = false;
   bool _applying = false;
   int _hovered_index = -1;
   int _pinned_index = -1;
-  QVariantMap _pinned_entry;
+  LogEntryView _pinned_entry;
   int _just_unpinned = -1;
-  QVariantList _lit_cells;
+  QList<CellView> _lit_cells;
   QPointF _pointer{-1e9, -1e9};
   bool _entered = false;
 

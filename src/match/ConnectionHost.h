@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QVariantMap>
+
+#include "state/MatchStateView.h"
 
 // What the connection watch needs of the match screen: the shown state, the
 // opponent's name, and the screen's parts of going offline. The match screen
@@ -10,7 +11,7 @@ class ConnectionHost {
 public:
   virtual ~ConnectionHost() = default;
 
-  virtual QVariantMap shown_state() const = 0;
+  virtual MatchStateView shown_state() const = 0;
   virtual QString opponent_name() const = 0;
 
   // The connection started to be restored: nothing may stay open over the board.

@@ -31,7 +31,7 @@ void ConnectionWatch::sync() {
     }
     return;
   }
-  const bool game_over = _host && MatchStateView(_host->shown_state()).phase() == QStringLiteral("game_over");
+  const bool game_over = _host && _host->shown_state().phase() == MatchStateView::GAME_OVER;
   if (_client && _client->reconnecting() && !_client->team().isEmpty()) {
     // At game over there is nothing left to hold the seat for.
     _banner->show_reconnecting(game_over ? -1.0 : _client->own_grace_left());

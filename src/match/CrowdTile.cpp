@@ -98,9 +98,9 @@ void CrowdTile::build() {
                           _item.base.height()));
   }
   if (_item.dial) {
-    const QVariantMap d = *_item.dial;
-    _dial = LifeDial::make(d.value(QStringLiteral("structure")).toBool(), _portrait);
-    _dial->set_health(d.value(QStringLiteral("current")).toInt(), d.value(QStringLiteral("max")).toInt(), _item.team);
+    const Dial& d = *_item.dial;
+    _dial = LifeDial::make(d.structure, _portrait);
+    _dial->set_health(d.current, d.max, _item.team);
     const double half = std::round(_dial->dial_size() / 2.0);
     _dial->set_position(QPointF(half + 2, PORTRAIT - half - 2));
   }

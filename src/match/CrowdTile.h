@@ -25,6 +25,12 @@ class TextureRect;
 class CrowdTile : public PanelContainer, public HoverSubject {
   Q_OBJECT
 public:
+  // The life dial of a tile: health now and full health (above 0).
+  struct Dial {
+    int current = 0;
+    int max = 0;
+    bool structure = false;
+  };
   // What one tile is built from.
   struct Item {
     QVariantMap payload;  // {"kind": "card", "card_id", "team"} or {"kind": "structure", "target_id", "team"}
@@ -36,8 +42,8 @@ public:
     QPixmap base;
     bool draggable = false;
     bool destroyed = false;
-    // {current, max, structure}; none without a dial.
-    std::optional<QVariantMap> dial;
+    // None without a dial.
+    std::optional<Dial> dial;
     bool spent = false;
     bool engaged = false;
     QString watch;

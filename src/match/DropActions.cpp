@@ -30,13 +30,13 @@ QString DropActions::cell_name(qint64 lane, const QString& column) {
   return QStringLiteral("%1%2").arg(lane).arg(column);
 }
 
-DropActions::Action DropActions::live_action(const QVariantMap& state, int lane, const QString& column,
+DropActions::Action DropActions::live_action(const MatchStateView& state, int lane, const QString& column,
                                              const QVariantMap& payload) {
   const QString kind = Rec::text(payload, KIND);
   if (kind == KIND_CARD) {
     const QString card_id = Rec::text_form(payload.value(MatchKeys::CARD_ID));
-    if (MatchStateView(state).phase() == MatchStateView::BATTLE) {
-      const QString target = GameStateFixture::attack_target_id(state, lane, column, card_id);
+    if (state.phase() == MatchStateView::BATTLE) {
+      const QString target = GameStateFixture::attack_target_id(state.record(), lane, column, card_id);
       if (!target.isEmpty())
         return {MatchKeys::ATTACK, {{MatchKeys::ATTACKER_ID, card_id}, {MatchKeys::TARGET_ID, target}}};
     }
@@ -63,8 +63,8 @@ void DropActions::on_board_card_dropped(int lane, const QString& column, const Q
 }
 
 void DropActions::on_card_dropped(int lane, const QString& column, const QVariantMap& payload) {
-  const QVariantMap& state = _screen->bound_state();
-  if (MatchStateView(state).phase() == MatchStateView::GAME_OVER) return;
+  const MatchStateView state = _screen->bound_state();
+  if (state.phase() == MatchStateView::GAME_OVER) return;
   close_popover();
   const QString kind = Rec::text(payload, KIND);
   if (_screen->joined()) {
@@ -100,13 +100,9 @@ void DropActions::on_card_returned(const QString& team, const QString& card_id) 
 }
 
 void DropActions::log_request(const QString& action_type, const QString& card_id, const LogFields& fields) {
-  const QVariantMap& state = _screen->bound_state();
   QString from;
-  const QVariantMap card = GameStateFixture::card_by_id(state, card_id);
-  if (!card.isEmpty()) {
-    const QString column = GameStateFixture::column_text(card.value(MatchKeys::COLUMN));
-    if (!column.isEmpty()) from = cell_name(GameStateFixture::whole_part(card.value(MatchKeys::LANE), -1), column);
-  }
+  const CardView card = _screen->bound_state().card(card_id);
+  if (!card.is_empty() && !card.column().isEmpty()) from = cell_name(card.lane(), card.column());
   QString place;
   QString target;
   for (const auto& [key, value] : fields) {
@@ -143,11 +139,10 @@ void DropActions::on_stack_activated(int lane, const QString& column) {
 void DropActions::show_crowd(int lane, const QString& column) {
   StackInspector* pop = _screen->stack_inspector();
   if (!pop) return;
-  const QVariantMap& state = _screen->bound_state();
+  const MatchStateView state = _screen->bound_state();
   const QString viewer = _screen->viewer_team();
-  pop->show_cell(lane, column, GameStateFixture::structure_at(state, lane, column),
-                 GameStateFixture::cards_at(state, lane, column),
-                 GameStateFixture::structure_key_at(state, lane, column), MatchStateView(state).phase(), viewer);
+  pop->show_cell(lane, column, state.structure_at(lane, column), state.cards_at(lane, column),
+                 state.structure_key_at(lane, column), state.phase(), viewer);
   if (BoardView* board = _screen->board()) board->set_crowd_cell(lane, column);
   pop->apply_lock(Selection::active_card(state), viewer);
   _screen->selection()->sync_battle_chrome(state);

@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include "core/log/LogFields.h"
+#include "state/MatchStateView.h"
 
 class Main;
 
@@ -32,7 +33,8 @@ public:
   static inline const QString END_ROUND_COMPLETE = QStringLiteral("end_round_complete");
   static inline const QString REVEAL_PHASE_COMPLETE = QStringLiteral("reveal_phase_complete");
 
-  // A live action: its type and data; an empty type for none.
+  // A live action: its type and data; an empty type for none. The data is
+  // built here and sent on as the action's payload, so it stays a record.
   struct Action {
     QString type;
     QVariantMap data;
@@ -51,7 +53,7 @@ public:
   void close_popover();
 
   // The action a drop of `payload` on the cell makes, for that state.
-  static Action live_action(const QVariantMap& state, int lane, const QString& column, const QVariantMap& payload);
+  static Action live_action(const MatchStateView& state, int lane, const QString& column, const QVariantMap& payload);
   // "%d%s" of tile and lane letter; a castle cell has only its number.
   static QString cell_name(qint64 lane, const QString& column);
 

@@ -10,6 +10,9 @@
 #include "match/BoardGrey.h"
 #include "match/PhaseHost.h"
 #include "match/PhaseRibbons.h"
+#include "net/LobbySeatView.h"
+#include "net/LobbyView.h"
+#include "net/NetKeys.h"
 #include "panels/GameOverPanel.h"
 #include "state/Team.h"
 
@@ -28,7 +31,7 @@ bool GameOverFlow::open() const {
          (layer->current_id() == _sheet_id || layer->waiting_ids().contains(_sheet_id));
 }
 
-void GameOverFlow::show(const QVariantMap& state) {
+void GameOverFlow::show(const MatchStateView& state) {
   const int serial = _host->join_serial();
   if (serial != _serial) {
     close();
@@ -36,7 +39,7 @@ void GameOverFlow::show(const QVariantMap& state) {
   }
   const QString viewer = _host->viewer_team();
   if (open()) {
-    _panel->bind_state(state, viewer);
+    _panel->bind_state(state.record(), viewer);
     set_grey_shown(_panel->greys_board());
     return;
   }
@@ -47,9 +50,9 @@ void GameOverFlow::show(const QVariantMap& state) {
   auto* panel = new GameOverPanel();
   connect(panel, &GameOverPanel::rematch_pressed, this, &GameOverFlow::press_rematch);
   connect(panel, &GameOverPanel::back_pressed, this, &GameOverFlow::press_back);
-  panel->bind_state(state, viewer);
+  panel->bind_state(state.record(), viewer);
   panel->mobile = _host->is_mobile();
-  const GameOverPanel::Look look = GameOverPanel::look(state, viewer, _host->is_mobile());
+  const GameOverPanel::Look look = GameOverPanel::look(state.record(), viewer, _host->is_mobile());
   game_log().info(QStringLiteral("Showing the game-over panel: %1").arg(look.title),
                   {{QStringLiteral("event"), QStringLiteral("panel_shown")},
                    {QStringLiteral("panel"), QStringLiteral("game_over")},
@@ -99,15 +102,12 @@ void GameOverFlow::place_grey() {
 }
 
 QString GameOverFlow::opponent_name() const {
-  const QString direct = Rec::text(_host->opponent_record(), QStringLiteral("username"));
+  const QString direct = LobbySeatView(_host->opponent_record()).username();
   if (!direct.isEmpty()) return direct;
-  const QVariantMap lobby = _host->lobby_record();
+  const LobbyView lobby(_host->lobby_record());
   const QString me = _host->player_id();
-  for (const QString& seat_key : {QStringLiteral("host"), QStringLiteral("guest")}) {
-    const QVariantMap seat = Rec::map(lobby, seat_key);
-    const QString name = Rec::text(seat, QStringLiteral("username"));
-    if (Rec::text_form(seat.value(QStringLiteral("player_id"))) != me && !name.isEmpty()) return name;
-  }
+  for (const LobbySeatView& seat : {lobby.host(), lobby.guest()})
+    if (seat.player_id() != me && !seat.username().isEmpty()) return seat.username();
   return _host->viewer_team() == Team::BLUE ? QStringLiteral("Red") : QStringLiteral("Blue");
 }
 
@@ -119,7 +119,7 @@ void GameOverFlow::sync_rematch() {
 
 void GameOverFlow::press_rematch() {
   if (!_host->is_joined() || _busy) return;
-  if (GameOverPanel::mine_in(_host->rematch_record(), QStringLiteral("requested"), _host->player_id())) return;
+  if (GameOverPanel::mine_in(_host->rematch_record(), NetKeys::REQUESTED, _host->player_id())) return;
   _busy = true;
   sync_rematch();
   ++rematch_sent_count;

@@ -2,10 +2,10 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
 
 #include "match/BoardGrey.h"
 #include "panels/GameOverPanel.h"
+#include "state/MatchStateView.h"
 
 class PhaseHost;
 
@@ -24,7 +24,7 @@ public:
   void set_grey(BoardGrey* grey) { _grey = grey; }
   BoardGrey* grey() const { return _grey; }
 
-  void show(const QVariantMap& state);
+  void show(const MatchStateView& state);
   void close();
   void forget_serial() { _serial = -1; }
   void sync_rematch();

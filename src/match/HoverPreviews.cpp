@@ -33,7 +33,7 @@ bool HoverPreviews::hover_cell(Main* screen, int lane, const QString& column) {
     hover->pin(view, centre_of(view));
     return true;
   }
-  const QString key = GameStateFixture::structure_key_at(screen->bound_state(), lane, column);
+  const QString key = screen->bound_state().structure_key_at(lane, column);
   if (auto* island = qobject_cast<BoardTerracesView*>(board); island && !key.isEmpty()) {
     const QRectF sprite = island->structure_global_rect(key);
     if (sprite.width() > 0) {

@@ -217,17 +217,17 @@ void Hud::confirm_resign() { emit resign_pressed(); }
 
 // ---- Binding --------------------------------------------------------------------
 
-void Hud::bind_state(const QVariantMap& state, const QString& viewer_team) {
-  const QString phase = Rec::text(state, MatchKeys::PHASE);
+void Hud::bind_state(const MatchStateView& state, const QString& viewer_team) {
+  // The chip names any phase the server sends, not only the ones the client knows.
+  const QString phase = state.phase_text();
   _viewer = viewer_team;
-  _round_value->set_text(state.contains(MatchKeys::ROUND_NUMBER) ? round_text(state.value(MatchKeys::ROUND_NUMBER))
-                                                                 : QString());
+  _round_value->set_text(state.has(MatchKeys::ROUND_NUMBER) ? round_text(state.round_number_value()) : QString());
   bind_phase_chip(phase);
   bind_turn(state, phase);
   bind_plate(state, phase);
   if (_timer) _timer->bind_state(state, viewer_team);
   _phase = phase;
-  if (_banner) _banner->bind_actions(state, viewer_team, on_air());
+  if (_banner) _banner->bind_actions(state.record(), viewer_team, on_air());
   fit_turn();
 }
 
@@ -241,7 +241,7 @@ void Hud::bind_phase_chip(const QString& phase) {
   _phase_label->set_text(phase_title(phase));
 }
 
-void Hud::bind_turn(const QVariantMap& state, const QString& phase) {
+void Hud::bind_turn(const MatchStateView& state, const QString& phase) {
   const TurnView view = turn_view(state, phase, _viewer);
   const bool red = view.team == Team::RED;
   _turn_label->set_text(view.text);
@@ -249,8 +249,7 @@ void Hud::bind_turn(const QVariantMap& state, const QString& phase) {
   _turn_dot->set_style(StyleBox::flat(red ? UiTokens::RED : UiTokens::BLUE, 6));
 }
 
-void Hud::bind_plate(const QVariantMap& state, const QString& phase) {
-  const MatchStateView view(state);
+void Hud::bind_plate(const MatchStateView& view, const QString& phase) {
   const QString opponent = other_team(_viewer);
   if (opponent != _painted) paint_plate(opponent);
   const QVariantMap seat = view.player(opponent);
@@ -265,7 +264,7 @@ void Hud::bind_plate(const QVariantMap& state, const QString& phase) {
   _count->set_text(QStringLiteral(" · %1 cards").arg(view.hand_size(opponent)));
 
   _status->set_visible(phase == MatchStateView::PREPARATION);
-  const bool ready = team_listed(state.value(MatchKeys::READY_TEAMS), opponent);
+  const bool ready = view.ready_teams().contains(opponent);
   _status_label->set_text(status_text(ready));
   _status_label->set_font_color(status_ink(ready));
   _status->set_style(status_style(ready, _painted));
@@ -350,8 +349,8 @@ void Hud::frame_step() {
 
 // ---- Statics ------------------------------------------------------------------------
 
-Hud::TurnView Hud::turn_view(const QVariantMap& state, const QString& phase, const QString& viewer_team) {
-  const MatchStateView view(state);
+Hud::TurnView Hud::turn_view(const MatchStateView& view, const QString& phase, const QString& viewer_team) {
+  const QVariantMap& state = view.record();
   const bool is_named = PlayerBanner::named(state);
   if (phase == MatchStateView::GAME_OVER) {
     const QString winner = view.winner();
@@ -363,7 +362,7 @@ Hud::TurnView Hud::turn_view(const QVariantMap& state, const QString& phase, con
     return {QStringLiteral("Game over"), viewer_team};
   }
   if (phase == MatchStateView::BATTLE) {
-    const QString turn = state.contains(MatchKeys::CURRENT_TURN) ? view.current_turn() : viewer_team;
+    const QString turn = view.has(MatchKeys::CURRENT_TURN) ? view.current_turn() : viewer_team;
     if (is_named && turn == viewer_team) return {QStringLiteral("Your turn"), turn};
     return {QStringLiteral("%1's turn").arg(PlayerBanner::name_of(state, turn)), turn};
   }
@@ -407,11 +406,4 @@ StyleBox Hud::status_style(bool ready, const QString& team) {
     box.set_border(1, UiTokens::TEXT_DIM);
   }
   return box;
-}
-
-bool Hud::team_listed(const QVariant& raw, const QString& team) {
-  if (!Rec::is_list(raw)) return false;
-  for (const QVariant& entry : raw.toList())
-    if (Rec::is_text(entry) && entry.toString() == team) return true;
-  return false;
 }

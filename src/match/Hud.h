@@ -2,12 +2,12 @@
 
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 
 #include "engine/PanelContainer.h"
 #include "engine/StyleBox.h"
 #include "foundation/uikit/AvatarFrame.h"
 #include "panels/PlayerBanner.h"
+#include "state/MatchStateView.h"
 #include "state/Team.h"
 
 class Control;
@@ -65,7 +65,7 @@ public:
   QString opponent_name() const { return _opponent_name; }
   QString painted_team() const { return _painted; }
 
-  void bind_state(const QVariantMap& state, const QString& viewer_team);
+  void bind_state(const MatchStateView& state, const QString& viewer_team);
 
   // Relays to the player banner, each harmless without one.
   void press_primary();
@@ -91,13 +91,12 @@ public:
     QString text;
     QString team;
   };
-  static TurnView turn_view(const QVariantMap& state, const QString& phase, const QString& viewer_team);
+  static TurnView turn_view(const MatchStateView& state, const QString& phase, const QString& viewer_team);
   static QString phase_title(const QString& phase);
   static QString round_text(const QVariant& raw);
   static QString status_text(bool ready);
   static QColor status_ink(bool ready);
   static StyleBox status_style(bool ready, const QString& team);
-  static bool team_listed(const QVariant& raw, const QString& team);
 
   void _on_text_size_changed() override;
 
@@ -114,8 +113,8 @@ private:
   void enter_tree();
   void paint_plate(const QString& team);
   void bind_phase_chip(const QString& phase);
-  void bind_turn(const QVariantMap& state, const QString& phase);
-  void bind_plate(const QVariantMap& state, const QString& phase);
+  void bind_turn(const MatchStateView& state, const QString& phase);
+  void bind_plate(const MatchStateView& state, const QString& phase);
   void frame_step();
   bool on_air() const { return live || preview_live; }
 

@@ -3,7 +3,8 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
-#include <QVariantMap>
+
+#include "state/MatchStateView.h"
 
 class QEvent;
 
@@ -16,7 +17,7 @@ public:
   virtual ~InputHost() = default;
 
   // The shown match state and the viewer's side.
-  virtual QVariantMap shown_state() const = 0;
+  virtual MatchStateView shown_state() const = 0;
   virtual QString viewer_team() const = 0;
 
   // States that swallow input.

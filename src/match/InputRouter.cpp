@@ -270,7 +270,7 @@ bool InputRouter::text_field_focused() const {
 // ---- Cancel chain and stepping ------------------------------------------------------------------
 
 bool InputRouter::locked_to_active() const {
-  const MatchStateView state(_host->shown_state());
+  const MatchStateView state = _host->shown_state();
   const QString active = state.active_card_id();
   return !active.isEmpty() && !state.card(active).id().isEmpty();
 }
@@ -307,13 +307,12 @@ bool InputRouter::cancel_chain() {
 
 bool InputRouter::step_unit(int step) {
   if (!_host || step == 0) return false;
-  const QVariantMap raw = _host->shown_state();
-  const MatchStateView state(raw);
+  const MatchStateView state = _host->shown_state();
   const QString viewer = _host->viewer_team();
   if (state.phase() != BATTLE || state.current_turn() != viewer || !state.active_card_id().isEmpty()) return false;
   if (_host->confirm_open() || _host->menu_open() || _host->panel_shown() || _host->reveal_playing()) return false;
   QStringList ids;
-  for (const QVariant& unit : UnitsPanel::ordered_units(raw, viewer)) {
+  for (const QVariant& unit : UnitsPanel::ordered_units(state.record(), viewer)) {
     const CardView card(unit);
     if (card.can_surely_act()) ids << card.id();
   }
@@ -337,7 +336,7 @@ void InputRouter::release_reach_hold() {
 
 void InputRouter::sync_reach() {
   if (!_host) return;
-  const MatchStateView state(_host->shown_state());
+  const MatchStateView state = _host->shown_state();
   if (state.phase() != BATTLE) _reach.clear();
   if (_host->board_reach_on() != _reach.held()) _host->set_board_reach(_reach.held());
   _host->bind_phone_reach(state.has_enemy_reach(), _reach.held());

@@ -97,7 +97,7 @@ void Main::build() {
 
   // The layers over the board and chrome.
   _scene->make_overlays();
-  _scene->hover->state_source = [this] { return bound_state(); };
+  _scene->hover->state_source = [this] { return bound_state().record(); };
   _scene->hover->board_source = [this] { return board(); };
 
   // The board.
@@ -260,11 +260,11 @@ void Main::connect_parts() {
     if (hooks.long_press_fired) hooks.long_press_fired(at);
   });
   BattleLog* log = battle_log();
-  connect(log, &BattleLog::cells_lit, this, [this](const QVariantList& cells) {
+  connect(log, &BattleLog::cells_lit, this, [this](const QList<CellView>& cells) {
     if (hooks.cells_lit)
       hooks.cells_lit(cells);
     else if (BoardView* b = board())
-      b->set_log_cells(cells);
+      b->set_log_cells(CellView::records_of(cells));
   });
   connect(log, &BattleLog::discard_pressed, this, [this] {
     if (hooks.discard_pressed) hooks.discard_pressed();
@@ -335,7 +335,7 @@ bool Main::match_left_heard() const { return isSignalConnected(QMetaMethod::from
 
 bool Main::live_seat() const { return _source->live_seat(); }
 bool Main::joined() const { return _source->joined(); }
-const QVariantMap& Main::bound_state() const { return _source->bound_state(); }
+MatchStateView Main::bound_state() const { return _source->bound_state(); }
 QString Main::viewer_team() const { return _source->viewer_team(); }
 void Main::refresh() { _source->refresh(); }
 QString Main::music_level() const { return _source->music_level(); }
@@ -345,7 +345,7 @@ QString Main::motion_key() const { return _source->motion_key(); }
 // --- Commands ----------------------------------------------------------------
 
 void Main::primary_action() {
-  if (MatchStateView(bound_state()).phase() == MatchStateView::BATTLE)
+  if (bound_state().phase() == MatchStateView::BATTLE)
     request_end_turn();
   else
     request_ready();

@@ -11,7 +11,9 @@
 #include <memory>
 
 #include "engine/Control.h"
+#include "match/MatchSettings.h"
 #include "state/LocalGameState.h"
+#include "state/MatchStateView.h"
 #include "state/Team.h"
 
 class AvatarFrame;
@@ -142,7 +144,7 @@ public:
   QString offline_viewer_team = Team::BLUE;
   bool rematch_preview = false;
   // Values that win over the settings store for the screen's own setting reads.
-  QVariantMap setting_overrides;
+  MatchSettings setting_overrides;
   // Run instead of ending the program when quitting.
   std::function<void()> quit_hook;
   QVariantMap connection_preview;
@@ -180,25 +182,25 @@ public:
   struct Hooks {
     // Refresh steps, in the order they run (see StateSource).
     // 1: true stops the refresh here and leaves it pending (a fall hold).
-    std::function<bool(const QVariantMap& state)> hold_refresh;
+    std::function<bool(const MatchStateView& state)> hold_refresh;
     // 5: the phone drawer's after-action choice.
-    std::function<void(const QVariantMap& state)> drawer_after_action;
+    std::function<void(const MatchStateView& state)> drawer_after_action;
     // 9: after the board's bind (motion).
-    std::function<void(const QVariantMap& state)> consider_motion;
+    std::function<void(const MatchStateView& state)> consider_motion;
     // 15: the phone drawer sync.
-    std::function<void(const QVariantMap& state)> drawer_sync;
+    std::function<void(const MatchStateView& state)> drawer_sync;
     // 16: the enemy-reach display.
-    std::function<void(const QVariantMap& state)> enemy_reach;
+    std::function<void(const MatchStateView& state)> enemy_reach;
     // 17: the phone info sheet.
-    std::function<void(const QVariantMap& state)> info_sheet;
+    std::function<void(const MatchStateView& state)> info_sheet;
     // 18: the hand's return gate (default: always offline, live only in preparation).
-    std::function<void(const QVariantMap& state)> hand_gate;
+    std::function<void(const MatchStateView& state)> hand_gate;
     // 20 and 21: the open discard pile and in-match menu.
-    std::function<void(const QVariantMap& state)> overlays;
+    std::function<void(const MatchStateView& state)> overlays;
     // 22: the phase step (ribbons, round end, reveal).
-    std::function<void(const QVariantMap& state)> phase_step;
+    std::function<void(const MatchStateView& state)> phase_step;
     // 24: the coach's presentation, after its bind_tutorial.
-    std::function<void(const QVariantMap& state)> coach_sync;
+    std::function<void(const MatchStateView& state)> coach_sync;
 
     // Server client handlers.
     // Default: a toast with the message.
@@ -224,7 +226,7 @@ public:
     std::function<void(const QPointF& at)> long_press_began;
     std::function<void(const QPointF& at)> long_press_fired;
     // Default: the board lights the cells.
-    std::function<void(const QVariantList& cells)> cells_lit;
+    std::function<void(const QList<CellView>& cells)> cells_lit;
     std::function<void()> reveal_finished;
     std::function<void()> reveal_intro_finished;
     std::function<void()> motion_finished;
@@ -288,8 +290,9 @@ public:
   bool live_seat() const;
   // Actions may be sent: the client is joined.
   bool joined() const;
-  // The state every part of the screen acts on (shared, never copied).
-  const QVariantMap& bound_state() const;
+  // The state every part of the screen acts on (a view of the shown record,
+  // which is shared, never copied).
+  MatchStateView bound_state() const;
   QString viewer_team() const;
   // The one pass that binds the shown state to every part of the screen.
   void refresh();

@@ -60,7 +60,7 @@ void MatchInput::install() {
     refresh();
   };
   s->hooks.go_back = [this] { return _router->go_back(); };
-  s->hooks.enemy_reach = [this](const QVariantMap&) { _router->sync_reach(); };
+  s->hooks.enemy_reach = [this](const MatchStateView&) { _router->sync_reach(); };
   s->hooks.long_press_began = [this](const QPointF& at) { _router->long_press_began(at); };
   s->hooks.long_press_fired = [this](const QPointF& at) { _router->long_press_fired(at); };
   // The selection takes the drags; the hover card only has to go.
@@ -119,7 +119,7 @@ QRectF MatchInput::parchment_rect() const {
 
 // ---- InputHost -----------------------------------------------------------------------------
 
-QVariantMap MatchInput::shown_state() const { return _screen ? _screen->bound_state() : QVariantMap(); }
+MatchStateView MatchInput::shown_state() const { return _screen ? _screen->bound_state() : MatchStateView(); }
 QString MatchInput::viewer_team() const { return _screen ? _screen->viewer_team() : QString(); }
 bool MatchInput::connection_blocks() const { return _watch && _watch->blocks(); }
 bool MatchInput::fall_holding() const { return _screen && _screen->fall_holding(); }
@@ -309,7 +309,7 @@ QString MatchInput::opponent_name() const {
     if (!name.isEmpty()) return name;
   }
   const QString other = Team::other(_screen->viewer_team());
-  return PlayerBanner::name_of(_screen->bound_state(), other);
+  return PlayerBanner::name_of(_screen->bound_state().record(), other);
 }
 
 void MatchInput::close_stack_inspector() { close_popover(); }

@@ -56,7 +56,7 @@ public:
   void preview_timer_dismissed();
 
   // InputHost.
-  QVariantMap shown_state() const override;
+  MatchStateView shown_state() const override;
   QString viewer_team() const override;
   bool connection_blocks() const override;
   bool fall_holding() const override;

@@ -71,16 +71,16 @@ void MatchPhases::install() {
   // Hooks set before the build (tests, previews) are left as they are.
   Main::Hooks& h = s->hooks;
   if (!h.hold_refresh)
-    h.hold_refresh = [this](const QVariantMap& state) { return !_flow->holds()->gate_refresh(state); };
+    h.hold_refresh = [this](const MatchStateView& state) { return !_flow->holds()->gate_refresh(state.record()); };
   if (!h.consider_motion)
-    h.consider_motion = [this](const QVariantMap& state) { _flow->holds()->consider_motion(state); };
+    h.consider_motion = [this](const MatchStateView& state) { _flow->holds()->consider_motion(state.record()); };
   if (!h.hand_gate)
-    h.hand_gate = [this](const QVariantMap& state) {
+    h.hand_gate = [this](const MatchStateView& state) {
       if (HandPanel* hand = _screen ? _screen->hand() : nullptr)
         hand->accept_returns = _flow->hand_accepts_returns(state);
     };
-  if (!h.overlays) h.overlays = [this](const QVariantMap&) { _flow->overlays()->refresh_open(); };
-  if (!h.phase_step) h.phase_step = [this](const QVariantMap& state) { _flow->advance(state); };
+  if (!h.overlays) h.overlays = [this](const MatchStateView&) { _flow->overlays()->refresh_open(); };
+  if (!h.phase_step) h.phase_step = [this](const MatchStateView& state) { _flow->advance(state); };
   if (!h.action_failed)
     h.action_failed = [this](const QString& message) { _flow->game_over()->on_action_failed(message); };
   if (!h.rematch_changed) h.rematch_changed = [this] { _flow->game_over()->sync_rematch(); };
@@ -111,7 +111,7 @@ QRectF MatchPhases::flight_target(const QString& team, const QString& card_type)
 
 // ---- PhaseHost ----------------------------------------------------------------------------
 
-QVariantMap MatchPhases::shown_state() const { return _screen ? _screen->bound_state() : QVariantMap(); }
+MatchStateView MatchPhases::shown_state() const { return _screen ? _screen->bound_state() : MatchStateView(); }
 QString MatchPhases::viewer_team() const { return _screen ? _screen->viewer_team() : QString(); }
 bool MatchPhases::is_joined() const { return _screen && _screen->joined(); }
 bool MatchPhases::live_seat() const { return _screen && _screen->live_seat(); }
@@ -139,7 +139,8 @@ Notifications* MatchPhases::panel_toasts() {
 }
 
 QVariant MatchPhases::setting(const QString& key, const QVariant& fallback) const {
-  if (_screen && _screen->setting_overrides.contains(key)) return _screen->setting_overrides.value(key);
+  if (_screen)
+    if (const std::optional<bool> pinned = _screen->setting_overrides.flag(key)) return *pinned;
   if (SettingsStore* store = SettingsStore::node()) {
     const QVariant value = store->get_value(key);
     if (value.isValid()) return value;
@@ -166,13 +167,13 @@ void MatchPhases::disarm_primary() {
   if (Hud* hud = _screen ? _screen->hud() : nullptr) hud->disarm();
 }
 
-void MatchPhases::light_log_cells(const QVariantList& cells) {
-  if (BoardView* board = _screen ? _screen->board() : nullptr) board->set_log_cells(cells);
+void MatchPhases::light_log_cells(const QList<CellView>& cells) {
+  if (BoardView* board = _screen ? _screen->board() : nullptr) board->set_log_cells(CellView::records_of(cells));
 }
 
-QVariantList MatchPhases::battle_log_cells() const {
+QList<CellView> MatchPhases::battle_log_cells() const {
   BattleLog* log = _screen ? _screen->battle_log() : nullptr;
-  return log ? log->lit_cells() : QVariantList();
+  return log ? log->lit_cells() : QList<CellView>();
 }
 
 QList<QRectF> MatchPhases::reveal_dim_areas() const {

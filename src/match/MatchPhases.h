@@ -37,7 +37,7 @@ public:
   void preview_rematch(const QString& me, const QVariantMap& other, const QVariantMap& view);
 
   // PhaseHost.
-  QVariantMap shown_state() const override;
+  MatchStateView shown_state() const override;
   QString viewer_team() const override;
   bool is_joined() const override;
   bool live_seat() const override;
@@ -54,8 +54,8 @@ public:
   void hide_hover() override;
   void release_enemy_reach() override;
   void disarm_primary() override;
-  void light_log_cells(const QVariantList& cells) override;
-  QVariantList battle_log_cells() const override;
+  void light_log_cells(const QList<CellView>& cells) override;
+  QList<CellView> battle_log_cells() const override;
   QList<QRectF> reveal_dim_areas() const override;
   QRectF board_frame_rect() const override;
   QRectF bottom_rect() const override;

@@ -42,13 +42,13 @@ void PhaseFlow::on_hold_released(bool refresh_pending) {
 }
 
 void PhaseFlow::arm_reveal_replay() {
-  _reveal->arm_replay(_host->offline_state());
+  _reveal->arm_replay(MatchStateView(_host->offline_state()));
   _reveal_replay = true;
 }
 
-void PhaseFlow::advance(const QVariantMap& state) {
+void PhaseFlow::advance(const MatchStateView& state) {
   if (_holds->fall_holding()) return;
-  const QString phase = MatchStateView(state).phase();
+  const QString phase = state.phase();
   if (phase == MatchStateView::ROUND_END || phase == MatchStateView::GAME_OVER) _overlays->close_for_phase();
   if (phase != MatchStateView::REVEAL) {
     _reveal->rearm_hold();
@@ -87,8 +87,8 @@ void PhaseFlow::advance(const QVariantMap& state) {
   _ribbons->consider(state);
 }
 
-bool PhaseFlow::hand_accepts_returns(const QVariantMap& state) const {
-  return !_host->live_seat() || MatchStateView(state).phase() == MatchStateView::PREPARATION;
+bool PhaseFlow::hand_accepts_returns(const MatchStateView& state) const {
+  return !_host->live_seat() || state.phase() == MatchStateView::PREPARATION;
 }
 
 void PhaseFlow::install_ticks(FrameTick* tick) {

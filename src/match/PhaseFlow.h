@@ -2,7 +2,8 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
+
+#include "state/MatchStateView.h"
 
 class FrameTick;
 class GameOverFlow;
@@ -40,9 +41,9 @@ public:
   MatchOverlays* overlays() const { return _overlays; }
 
   // The phase step (`_advance_live_phase`).
-  void advance(const QVariantMap& state);
+  void advance(const MatchStateView& state);
   // The hand takes cards back only without a live seat or in preparation.
-  bool hand_accepts_returns(const QVariantMap& state) const;
+  bool hand_accepts_returns(const MatchStateView& state) const;
   // Going offline: the acknowledgement memory is forgotten.
   void forget_ack() { _phase_ack_sent.clear(); }
   QString phase_ack_sent() const { return _phase_ack_sent; }

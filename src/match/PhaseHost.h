@@ -9,6 +9,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "state/MatchStateView.h"
+
 class Notifications;
 
 // What the phase chrome (holds, ribbons, reveal, round end, game over and the
@@ -23,7 +25,7 @@ public:
   virtual ~PhaseHost();
 
   // ---- The shown state and the seat ------------------------------------------
-  virtual QVariantMap shown_state() const = 0;
+  virtual MatchStateView shown_state() const = 0;
   virtual QString viewer_team() const = 0;
   // The server client is joined: only then is anything sent.
   virtual bool is_joined() const = 0;
@@ -51,8 +53,8 @@ public:
   virtual void hide_hover() {}
   virtual void disarm_primary() {}
   // The board's log lights, and the cells the battle log has lit.
-  virtual void light_log_cells(const QVariantList& cells) { Q_UNUSED(cells); }
-  virtual QVariantList battle_log_cells() const { return {}; }
+  virtual void light_log_cells(const QList<CellView>& cells) { Q_UNUSED(cells); }
+  virtual QList<CellView> battle_log_cells() const { return {}; }
   // The global areas the reveal dims: desktop the top bar and the bottom row,
   // phones whatever the phone frame lists.
   virtual QList<QRectF> reveal_dim_areas() const { return {}; }
@@ -93,7 +95,7 @@ public:
   // Re-arms the coach's hold on the reveal acknowledgement.
   virtual void rearm_coach_reveal_hold() {}
   // The coach keeps the reveal acknowledgement back on its reveal lesson.
-  virtual bool coach_holds_reveal(const QVariantMap& state) const {
+  virtual bool coach_holds_reveal(const MatchStateView& state) const {
     Q_UNUSED(state);
     return false;
   }
@@ -105,7 +107,7 @@ public:
   virtual void chapter_play_on() {}
   // The coach's step number for the state's tutorial record (-1: none), and
   // the chapter a step belongs to (0: none).
-  virtual int coach_server_step(const QVariantMap& state) const {
+  virtual int coach_server_step(const MatchStateView& state) const {
     Q_UNUSED(state);
     return -1;
   }

@@ -22,29 +22,22 @@ bool is_phase_entry(const LogEntryView& entry, const QString& text) {
 
 PhaseRibbons::PhaseRibbons(PhaseHost* host, QObject* parent) : QObject(parent), _host(host) {}
 
-QVariantList PhaseRibbons::log_entries(const QVariantMap& state) {
-  QVariantList out;
-  for (const QVariant& entry : Rec::list(state, MatchKeys::BATTLE_LOGS))
-    if (Rec::is_map(entry)) out.append(entry);
-  return out;
-}
+QList<LogEntryView> PhaseRibbons::log_entries(const MatchStateView& state) { return state.battle_logs(); }
 
-bool PhaseRibbons::my_turn_started(const QVariantList& entries, const QString& phase, const QString& turn,
+bool PhaseRibbons::my_turn_started(const QList<LogEntryView>& entries, const QString& phase, const QString& turn,
                                    const QString& viewer) {
   if (phase != MatchStateView::BATTLE || turn.isEmpty() || turn != viewer) return false;
-  for (const QVariant& raw : entries) {
-    const LogEntryView entry(raw);
+  for (const LogEntryView& entry : entries) {
     if (is_phase_entry(entry, BATTLE_BEGINS)) return true;
     if (entry.kind() == LogEntryView::KIND_TURN && entry.team() == turn) return true;
   }
   return false;
 }
 
-QString PhaseRibbons::joined_turn_line(const QVariantList& entries, const QString& turn) {
+QString PhaseRibbons::joined_turn_line(const QList<LogEntryView>& entries, const QString& turn) {
   QString line;
   bool open = false;
-  for (const QVariant& raw : entries) {
-    const LogEntryView entry(raw);
+  for (const LogEntryView& entry : entries) {
     if (is_phase_entry(entry, BATTLE_BEGINS)) {
       line = BATTLE_BEGINS;
       open = true;
@@ -55,11 +48,10 @@ QString PhaseRibbons::joined_turn_line(const QVariantList& entries, const QStrin
   return line;
 }
 
-QString PhaseRibbons::battle_starter_line(const QVariantList& entries) {
+QString PhaseRibbons::battle_starter_line(const QList<LogEntryView>& entries) {
   QString line;
   bool open = false;
-  for (const QVariant& raw : entries) {
-    const LogEntryView entry(raw);
+  for (const LogEntryView& entry : entries) {
     if (is_phase_entry(entry, BATTLE_BEGINS)) {
       line.clear();
       open = true;
@@ -70,9 +62,9 @@ QString PhaseRibbons::battle_starter_line(const QVariantList& entries) {
   return line;
 }
 
-void PhaseRibbons::consider(const QVariantMap& state) {
+void PhaseRibbons::consider(const MatchStateView& state) {
   Notifications* layer = _host->layer();
-  const MatchStateView view(state);
+  const MatchStateView& view = state;
   const QString phase = view.phase();
   const bool battle = phase == MatchStateView::BATTLE;
   if (_battle_ribbon && !battle && layer) {
@@ -92,7 +84,7 @@ void PhaseRibbons::consider(const QVariantMap& state) {
     _log_seen = -1;
   }
 
-  const QVariantList entries = log_entries(state);
+  const QList<LogEntryView> entries = log_entries(state);
   const QString turn = view.current_turn();
   if (_log_seen < 0 || entries.size() < _log_seen) {
     _log_seen = int(entries.size());
@@ -109,13 +101,12 @@ void PhaseRibbons::consider(const QVariantMap& state) {
     return;
   }
 
-  const QVariantList fresh = entries.mid(_log_seen);
+  const QList<LogEntryView> fresh = entries.mid(_log_seen);
   _log_seen = int(entries.size());
   bool prep_entered = phase == MatchStateView::PREPARATION && _phase_seen != MatchStateView::PREPARATION;
   bool battle_entered = false;
   QStringList handovers;
-  for (const QVariant& raw : fresh) {
-    const LogEntryView entry(raw);
+  for (const LogEntryView& entry : fresh) {
     if (is_phase_entry(entry, PREPARATION_BEGINS))
       prep_entered = true;
     else if (is_phase_entry(entry, BATTLE_BEGINS))
@@ -140,12 +131,12 @@ void PhaseRibbons::consider(const QVariantMap& state) {
   if (prep_entered) push_phase_ribbon(state, MatchStateView::PREPARATION);
 }
 
-void PhaseRibbons::push_turn_ribbon(const QVariantMap& state, const QString& line) {
+void PhaseRibbons::push_turn_ribbon(const MatchStateView& state, const QString& line) {
   Notifications* layer = _host->layer();
-  const QString acting = MatchStateView(state).current_turn();
+  const QString acting = state.current_turn();
   if (!layer || !Team::is_team(acting)) return;
   const QString title =
-      acting == _host->viewer_team() ? YOUR_TURN : THEIR_TURN.arg(PlayerBanner::name_of(state, acting));
+      acting == _host->viewer_team() ? YOUR_TURN : THEIR_TURN.arg(PlayerBanner::name_of(state.record(), acting));
   layer->clear(TAG_TURN);
   const int id = layer->push_ribbon(title, {.color = acting == Team::RED ? Ribbon::RED : Ribbon::TEAL,
                                             .height = Ribbon::HEIGHT_RIBBON,
@@ -175,13 +166,13 @@ void PhaseRibbons::drop_stale_turns(const QString& acting) {
   }
 }
 
-void PhaseRibbons::push_phase_ribbon(const QVariantMap& state, const QString& phase, const QString& starter) {
+void PhaseRibbons::push_phase_ribbon(const MatchStateView& state, const QString& phase, const QString& starter) {
   Notifications* layer = _host->layer();
   if (!layer) return;
-  const MatchStateView view(state);
+  const MatchStateView& view = state;
   const bool battle = phase == MatchStateView::BATTLE;
   if (battle && view.phase() != MatchStateView::BATTLE) return;
-  const qint64 round = Rec::is_whole(state.value(MatchKeys::ROUND_NUMBER)) ? view.round_number() : 1;
+  const qint64 round = Rec::is_whole(view.round_number_value()) ? view.round_number() : 1;
   QString chip_line = battle ? starter : QString();
   QColor chip_color(0, 0, 0, 0);
   if (!battle) {
@@ -202,8 +193,7 @@ void PhaseRibbons::push_phase_ribbon(const QVariantMap& state, const QString& ph
                       .chip_line_color = chip_color});
 }
 
-QString PhaseRibbons::side_line(const QVariantMap& state) {
-  const MatchStateView view(state);
+QString PhaseRibbons::side_line(const MatchStateView& view) {
   const QString team = _host->client_team();
   const int serial = _host->join_serial();
   if (!_host->is_joined() || view.phase() != MatchStateView::PREPARATION || view.round_number() != 1 ||
@@ -227,7 +217,7 @@ void PhaseRibbons::drop_waiting_battle() {
   _battle_starter.clear();
 }
 
-void PhaseRibbons::release_waiting_battle(const QVariantMap& state) {
+void PhaseRibbons::release_waiting_battle(const MatchStateView& state) {
   if (!_battle_after_reveal) return;
   const QString starter = _battle_starter;
   drop_waiting_battle();

@@ -3,10 +3,11 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <functional>
+
+#include "state/LogEntryView.h"
+#include "state/MatchStateView.h"
 
 class Notifications;
 class PhaseHost;
@@ -34,32 +35,32 @@ public:
   // Whether the reveal scene is playing (a battle ribbon then waits for it).
   void set_reveal_playing(std::function<bool()> playing) { _reveal_playing = std::move(playing); }
 
-  void consider(const QVariantMap& state);
-  void push_phase_ribbon(const QVariantMap& state, const QString& phase, const QString& starter = QString());
-  void push_turn_ribbon(const QVariantMap& state, const QString& line);
+  void consider(const MatchStateView& state);
+  void push_phase_ribbon(const MatchStateView& state, const QString& phase, const QString& starter = QString());
+  void push_turn_ribbon(const MatchStateView& state, const QString& line);
 
   // The battle ribbon held back for the reveal scene.
   bool battle_waits() const { return _battle_after_reveal; }
   void drop_waiting_battle();
   // Pushes the held battle ribbon (the scene ended in battle).
-  void release_waiting_battle(const QVariantMap& state);
+  void release_waiting_battle(const MatchStateView& state);
 
   // Clears what would cover a sheet: queued turn, phase and reveal ribbons go,
   // and a showing ribbon or toast is dismissed, so the sheet shows at once.
   static void clear_cover(Notifications* layer);
 
   // ---- Static rules ----------------------------------------------------------
-  static QVariantList log_entries(const QVariantMap& state);
-  static bool my_turn_started(const QVariantList& entries, const QString& phase, const QString& turn,
+  static QList<LogEntryView> log_entries(const MatchStateView& state);
+  static bool my_turn_started(const QList<LogEntryView>& entries, const QString& phase, const QString& turn,
                               const QString& viewer);
-  static QString joined_turn_line(const QVariantList& entries, const QString& turn);
-  static QString battle_starter_line(const QVariantList& entries);
+  static QString joined_turn_line(const QList<LogEntryView>& entries, const QString& turn);
+  static QString battle_starter_line(const QList<LogEntryView>& entries);
 
 signals:
   void attention_wanted();
 
 private:
-  QString side_line(const QVariantMap& state);
+  QString side_line(const MatchStateView& state);
   // Takes down the turn ribbons, showing or queued, of a side whose turn is over.
   void drop_stale_turns(const QString& acting);
   bool reveal_playing() const { return _reveal_playing && _reveal_playing(); }

@@ -3,6 +3,7 @@
 #include "core/Rec.h"
 #include "engine/StableHash.h"
 #include "foundation/notify/Notifications.h"
+#include "match/MatchSettings.h"
 #include "match/MotionBoard.h"
 #include "match/PhaseHost.h"
 #include "match/PhaseRibbons.h"
@@ -13,7 +14,7 @@
 #include "state/MatchStateView.h"
 
 namespace {
-QString round_text(const QVariantMap& state) { return Rec::text_form(state.value(MatchKeys::ROUND_NUMBER)); }
+QString round_text(const MatchStateView& state) { return Rec::text_form(state.round_number_value()); }
 }  // namespace
 
 RevealFlow::RevealFlow(PhaseHost* host, PhaseRibbons* ribbons, QString* ack_sent, QObject* parent)
@@ -24,11 +25,9 @@ void RevealFlow::set_catcher(RevealCatcher* catcher) {
   if (catcher) connect(catcher, &RevealCatcher::skip, this, &RevealFlow::skip_scene, Qt::UniqueConnection);
 }
 
-QVariantList RevealFlow::board_rows(const QVariantMap& state) {
+QVariantList RevealFlow::board_rows(const MatchStateView& state) {
   QVariantList rows;
-  for (const QVariant& raw : Rec::list(state, MatchKeys::CARDS)) {
-    if (!Rec::is_map(raw)) continue;
-    const CardView card(raw);
+  for (const CardView& card : state.cards()) {
     if (card.id().isEmpty()) continue;
     rows.append(QVariantMap{{MatchKeys::ID, card.id()},
                             {MatchKeys::TEAM, card.team()},
@@ -38,7 +37,7 @@ QVariantList RevealFlow::board_rows(const QVariantMap& state) {
   return rows;
 }
 
-QVariantMap RevealFlow::vanished_ids(const QVariantList& prep_rows, const QVariantMap& reveal_state) {
+QVariantMap RevealFlow::vanished_ids(const QVariantList& prep_rows, const MatchStateView& reveal_state) {
   QSet<QString> present;
   for (const QVariant& row : board_rows(reveal_state)) present.insert(Rec::text(Rec::map(row), MatchKeys::ID));
   QVariantMap out;
@@ -53,23 +52,23 @@ int RevealFlow::seed_for(const QString& game_id, const QString& round) {
   return static_cast<int>(StableHash::of(QStringLiteral("%1:%2").arg(game_id).arg(round)));
 }
 
-QString RevealFlow::subline(const QVariantMap& state) {
-  const QVariantList entries = PhaseRibbons::log_entries(state);
+QString RevealFlow::subline(const MatchStateView& state) {
+  const QList<LogEntryView> entries = state.battle_logs();
   qsizetype marker = -1;
   for (qsizetype i = 0; i < entries.size(); ++i) {
-    const LogEntryView entry(entries.at(i));
+    const LogEntryView& entry = entries.at(i);
     if (entry.kind() == LogEntryView::KIND_PHASE && entry.text().contains(REVEAL_MARKER)) marker = i;
   }
   if (marker < 0) return {};
   QStringList lines;
   for (qsizetype i = marker; i < entries.size(); ++i) {
-    const LogEntryView entry(entries.at(i));
+    const LogEntryView& entry = entries.at(i);
     if (entry.kind() == LogEntryView::KIND_RETURN && !entry.text().isEmpty()) lines.append(entry.text());
   }
   return lines.join(QLatin1Char('\n'));
 }
 
-void RevealFlow::sync_prep(const QVariantMap& state) {
+void RevealFlow::sync_prep(const MatchStateView& state) {
   const int serial = _host->join_serial();
   if (serial != _prep_serial) {
     // An acknowledgement sent just before the socket died may never have
@@ -87,25 +86,25 @@ void RevealFlow::sync_prep(const QVariantMap& state) {
       if (_board) _board->cancel_reveal();
     }
   }
-  if (MatchStateView(state).phase() == MatchStateView::PREPARATION && _host->is_joined()) {
+  if (state.phase() == MatchStateView::PREPARATION && _host->is_joined()) {
     _prep_cards = board_rows(state);
     _have_prep = true;
   }
 }
 
-void RevealFlow::arm_replay(const QVariantMap& offline_state) {
+void RevealFlow::arm_replay(const MatchStateView& offline_state) {
   _prep_cards = board_rows(offline_state);
   _have_prep = true;
   _prep_serial = _host->join_serial();
   _reveal_key.clear();
 }
 
-void RevealFlow::open(const QVariantMap& state) {
+void RevealFlow::open(const MatchStateView& state) {
   const QString key = QStringLiteral("%1:%2").arg(_prep_serial).arg(round_text(state));
   if (key == _reveal_key) return;
   _reveal_key = key;
   const bool can_play =
-      !_host->setting(QStringLiteral("skip_reveal"), false).toBool() && _have_prep && _board && _board->offers_reveal();
+      !_host->setting(MatchSettings::SKIP_REVEAL, false).toBool() && _have_prep && _board && _board->offers_reveal();
   if (!can_play) {
     push_ribbon(state, Notifications::RIBBON_DWELL);
     send_ack();
@@ -119,7 +118,7 @@ void RevealFlow::open(const QVariantMap& state) {
   set_chrome(true);
 }
 
-void RevealFlow::push_ribbon(const QVariantMap& state, double dwell) {
+void RevealFlow::push_ribbon(const MatchStateView& state, double dwell) {
   Notifications* layer = _host->layer();
   if (!layer) return;
   if (layer->current_tag() == PhaseRibbons::TAG_PHASE) layer->dismiss(layer->current_id());
@@ -147,8 +146,8 @@ void RevealFlow::on_reveal_finished() {
   _playing = false;
   set_chrome(false);
   dismiss_ribbon();
-  const QVariantMap state = _host->shown_state();
-  const QString phase = MatchStateView(state).phase();
+  const MatchStateView state = _host->shown_state();
+  const QString phase = state.phase();
   if (phase == MatchStateView::REVEAL) {
     if (_ribbons) _ribbons->drop_waiting_battle();
     send_ack();
@@ -169,8 +168,8 @@ void RevealFlow::skip_scene() {
 
 void RevealFlow::send_ack() {
   if (!_host->is_joined() || *_ack_sent == ACK_MEMORY) return;
-  const QVariantMap state = _host->shown_state();
-  if (MatchStateView(state).phase() != MatchStateView::REVEAL) return;
+  const MatchStateView state = _host->shown_state();
+  if (state.phase() != MatchStateView::REVEAL) return;
   if (!_hold_released && _host->coach_active() && _host->coach_holds_reveal(state)) return;
   *_ack_sent = ACK_MEMORY;
   ++_ack_count;

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include "match/RevealCatcher.h"
+#include "state/MatchStateView.h"
 
 class MotionBoard;
 class PhaseHost;
@@ -40,15 +41,15 @@ public:
   void set_catcher(RevealCatcher* catcher);
   RevealCatcher* catcher() const { return _catcher; }
 
-  void sync_prep(const QVariantMap& state);
-  void open(const QVariantMap& state);
+  void sync_prep(const MatchStateView& state);
+  void open(const MatchStateView& state);
   void skip_scene();
   void send_ack();
   // The coach's Next on its reveal lesson: the hold ends and the ack goes out.
   void release_hold();
   void rearm_hold() { _hold_released = false; }
   // Records the offline store's board as the preparation (the replay preview).
-  void arm_replay(const QVariantMap& offline_state);
+  void arm_replay(const MatchStateView& offline_state);
   // Places the dims again (every frame while the scene plays).
   void place_dims();
 
@@ -57,17 +58,19 @@ public:
   QList<QRectF> dim_rects() const;
 
   // ---- Static rules ----------------------------------------------------------
-  static QVariantList board_rows(const QVariantMap& state);
-  static QVariantMap vanished_ids(const QVariantList& prep_rows, const QVariantMap& reveal_state);
+  // The board's rows ({id, team, lane, column}) and the ids gone from the
+  // board, as the board's reveal takes them.
+  static QVariantList board_rows(const MatchStateView& state);
+  static QVariantMap vanished_ids(const QVariantList& prep_rows, const MatchStateView& reveal_state);
   static int seed_for(const QString& game_id, const QString& round);
-  static QString subline(const QVariantMap& state);
+  static QString subline(const MatchStateView& state);
 
 public slots:
   void on_intro_finished();
   void on_reveal_finished();
 
 private:
-  void push_ribbon(const QVariantMap& state, double dwell);
+  void push_ribbon(const MatchStateView& state, double dwell);
   void set_chrome(bool on);
   void dismiss_ribbon();
 

@@ -8,6 +8,7 @@
 #include "engine/Label.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/uikit/UiTokens.h"
+#include "match/MatchSettings.h"
 #include "match/PhaseHost.h"
 #include "match/PhaseRibbons.h"
 #include "panels/RoundEndPanel.h"
@@ -35,10 +36,10 @@ bool RoundEndFlow::showing() const {
   return open() && layer && layer->current_id() == _sheet_id;
 }
 
-void RoundEndFlow::sync(const QVariantMap& state) {
+void RoundEndFlow::sync(const MatchStateView& state) {
   const int serial = _host->join_serial();
   if (open() && _serial == serial) {
-    _panel->bind_state(state, _host->viewer_team());
+    _panel->bind_state(state.record(), _host->viewer_team());
     return;
   }
   close();
@@ -47,16 +48,15 @@ void RoundEndFlow::sync(const QVariantMap& state) {
   open_panel(state);
 }
 
-int RoundEndFlow::ending_chapter(const QVariantMap& state) const {
+int RoundEndFlow::ending_chapter(const MatchStateView& state) const {
   const int step = _host->coach_server_step(state);
   if (!CHAPTER_END_STEPS.contains(step) || _host->coach_dismissed()) return 0;
-  const QVariantMap tutorial = Rec::map(state, MatchKeys::TUTORIAL);
-  const qint64 chapter = Rec::whole(tutorial, QStringLiteral("chapter"), 0);
+  const qint64 chapter = state.tutorial().chapter();
   if (chapter >= 1 && chapter <= 3) return int(chapter);
   return _host->coach_chapter_of_step(step);
 }
 
-void RoundEndFlow::open_panel(const QVariantMap& state) {
+void RoundEndFlow::open_panel(const MatchStateView& state) {
   Notifications* layer = _host->layer();
   if (!layer) return;
   _host->close_stack_inspector();
@@ -64,22 +64,23 @@ void RoundEndFlow::open_panel(const QVariantMap& state) {
 
   auto* panel = new RoundEndPanel();
   connect(panel, &RoundEndPanel::continue_pressed, this, &RoundEndFlow::send_ack);
-  connect(panel, &RoundEndPanel::cells_lit, this, [this](const QVariantList& cells) { _host->light_log_cells(cells); });
+  connect(panel, &RoundEndPanel::cells_lit, this,
+          [this](const QVariantList& cells) { _host->light_log_cells(CellView::views_of<CellView>(cells)); });
   const int chapter = ending_chapter(state);
   if (chapter > 0) {
     panel->set_chapter(QStringLiteral("Chapter %1 complete: %2").arg(chapter).arg(_host->chapter_title(chapter)),
                        QStringLiteral("Next"), QStringLiteral("Let Me Play"));
     connect(panel, &RoundEndPanel::play_on_pressed, this, [this] { _host->chapter_play_on(); });
   }
-  panel->bind_state(state, _host->viewer_team());
-  const int ended = RoundEndPanel::ended_round(state);
-  const QString header = RoundEndPanel::header_text(state);
+  panel->bind_state(state.record(), _host->viewer_team());
+  const int ended = RoundEndPanel::ended_round(state.record());
+  const QString header = RoundEndPanel::header_text(state.record());
   game_log().info(QStringLiteral("Showing the round-end panel: %1").arg(header),
                   {{QStringLiteral("event"), QStringLiteral("panel_shown")},
                    {QStringLiteral("panel"), QStringLiteral("round_end")},
                    {QStringLiteral("round"), ended}});
   Control* caption = nullptr;
-  if (!RoundEndPanel::caption_text(state).isEmpty()) caption = RoundEndPanel::caption_label(state);
+  if (!RoundEndPanel::caption_text(state.record()).isEmpty()) caption = RoundEndPanel::caption_label(state.record());
   _sheet_id = layer->push_panel(panel, RoundEndPanel::WIDTH,
                                 {.header_text = header,
                                  .header_color = Ribbon::TEAL,
@@ -99,7 +100,7 @@ void RoundEndFlow::open_panel(const QVariantMap& state) {
 
 bool RoundEndFlow::auto_rule() const {
   if (_host->coach_active()) return false;
-  return _host->setting(QStringLiteral("auto_continue"), true).toBool();
+  return _host->setting(MatchSettings::AUTO_CONTINUE, true).toBool();
 }
 
 void RoundEndFlow::tick() {
@@ -119,7 +120,7 @@ void RoundEndFlow::tick() {
 
 void RoundEndFlow::send_ack() {
   if (!_host->is_joined() || *_ack_sent == ACK_MEMORY) return;
-  if (MatchStateView(_host->shown_state()).phase() != MatchStateView::ROUND_END) return;
+  if (_host->shown_state().phase() != MatchStateView::ROUND_END) return;
   *_ack_sent = ACK_MEMORY;
   ++_ack_count;
   _host->send_action(ACK_ACTION);

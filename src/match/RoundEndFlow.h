@@ -2,9 +2,9 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
 
 #include "panels/RoundEndPanel.h"
+#include "state/MatchStateView.h"
 
 class PhaseHost;
 
@@ -27,7 +27,7 @@ public:
 
   RoundEndFlow(PhaseHost* host, QString* ack_sent, QObject* parent = nullptr);
 
-  void sync(const QVariantMap& state);
+  void sync(const MatchStateView& state);
   void close();
   void tick();
   void send_ack();
@@ -40,10 +40,10 @@ public:
   int ack_count() const { return _ack_count; }
   bool auto_continue() const { return _auto; }
   // The chapter that ends with this round end (0: none).
-  int ending_chapter(const QVariantMap& state) const;
+  int ending_chapter(const MatchStateView& state) const;
 
 private:
-  void open_panel(const QVariantMap& state);
+  void open_panel(const MatchStateView& state);
   bool auto_rule() const;
 
   PhaseHost* _host;

@@ -12,62 +12,54 @@
 #include "panels/HandPanel.h"
 #include "panels/MatchCoach.h"
 #include "panels/UnitPanel.h"
-#include "state/GameStateFixture.h"
 #include "state/MatchKeys.h"
 #include "state/MatchStateView.h"
-
-namespace {
-
-QString phase_of(const QVariantMap& state) { return MatchStateView(state).phase(); }
-
-}  // namespace
 
 Selection::Selection(Main* screen) : _screen(screen) {}
 
 // --- Derived values ------------------------------------------------------------
 
-QString Selection::active_card(const QVariantMap& state) { return MatchStateView(state).active_card_id(); }
+QString Selection::active_card(const MatchStateView& state) { return state.active_card_id(); }
 
 QString Selection::own_team() const {
   const GameClient* c = _screen->client;
   return c ? c->team() : QString();
 }
 
-bool Selection::attack_shown(const QVariantMap& state) const {
-  return _attacking && phase_of(state) == MatchStateView::BATTLE &&
-         MatchStateView(state).current_turn() == _screen->viewer_team();
+bool Selection::attack_shown(const MatchStateView& state) const {
+  return _attacking && state.phase() == MatchStateView::BATTLE && state.current_turn() == _screen->viewer_team();
 }
 
-bool Selection::attack_list_open(const QVariantMap& state) const {
-  return MatchStateView(state).current_turn() == _screen->viewer_team() && attack_allowed(state, _selected_card_id);
+bool Selection::attack_list_open(const MatchStateView& state) const {
+  return state.current_turn() == _screen->viewer_team() && attack_allowed(state, _selected_card_id);
 }
 
-bool Selection::move_allowed(const QVariantMap& state, const QString& card_id) const {
-  const QVariantMap card = GameStateFixture::card_by_id(state, card_id);
-  return !card.isEmpty() && UnitPanel::move_enabled(card);
+bool Selection::move_allowed(const MatchStateView& state, const QString& card_id) const {
+  const CardView card = state.card(card_id);
+  return !card.is_empty() && UnitPanel::move_enabled(card.record());
 }
 
-bool Selection::attack_allowed(const QVariantMap& state, const QString& card_id) const {
-  const QVariantMap card = GameStateFixture::card_by_id(state, card_id);
-  return !card.isEmpty() && UnitPanel::attack_enabled(card);
+bool Selection::attack_allowed(const MatchStateView& state, const QString& card_id) const {
+  const CardView card = state.card(card_id);
+  return !card.is_empty() && UnitPanel::attack_enabled(card.record());
 }
 
-bool Selection::is_move_cell(const QVariantMap& state, int lane, const QString& column) const {
+bool Selection::is_move_cell(const MatchStateView& state, int lane, const QString& column) const {
   if (_move_card_id.isEmpty()) return false;
-  const CardView card(GameStateFixture::card_by_id(state, _move_card_id));
+  const CardView card = state.card(_move_card_id);
   for (const MoveView& move : card.legal_moves())
     if (move.lane() == lane && move.column() == column) return true;
   return false;
 }
 
-bool Selection::locked_to_other(const QVariantMap& state, const QString& card_id) const {
+bool Selection::locked_to_other(const MatchStateView& state, const QString& card_id) const {
   const QString active = active_card(state);
   return !active.isEmpty() && active != card_id;
 }
 
-int Selection::crowd_of(const QVariantMap& state, int lane, const QString& column) {
-  const int cards = int(GameStateFixture::cards_at(state, lane, column).size());
-  return cards + (GameStateFixture::structure_key_at(state, lane, column).isEmpty() ? 0 : 1);
+int Selection::crowd_of(const MatchStateView& state, int lane, const QString& column) {
+  const int cards = int(state.cards_at(lane, column).size());
+  return cards + (state.structure_key_at(lane, column).isEmpty() ? 0 : 1);
 }
 
 bool Selection::take_suppress_stack() {
@@ -80,19 +72,16 @@ bool Selection::take_suppress_stack() {
 
 void Selection::on_card_selected(const QString& card_id, const QString& team) {
   if (card_id.isEmpty()) return;
-  const QVariantMap& state = _screen->bound_state();
-  const QString phase = phase_of(state);
-  const QVariantMap card = GameStateFixture::card_by_id(state, card_id);
+  const MatchStateView state = _screen->bound_state();
+  const QString phase = state.phase();
+  const CardView card = state.card(card_id);
   // A placement armed in preparation goes onto the picked card's (or structure's) cell.
   if (!_place_type.isEmpty() && !_attacking && phase == MatchStateView::PREPARATION) {
-    if (!card.isEmpty()) {
-      place_at(int(GameStateFixture::whole_part(card.value(MatchKeys::LANE), -1)),
-               GameStateFixture::column_text(card.value(MatchKeys::COLUMN)));
+    if (!card.is_empty()) {
+      place_at(int(card.lane()), card.column());
     } else {
-      const QVariantMap structure = Rec::map(Rec::map(state, MatchKeys::STRUCTURES).value(card_id));
-      if (!structure.isEmpty())
-        place_at(int(GameStateFixture::whole_part(structure.value(MatchKeys::LANE), -1)),
-                 GameStateFixture::column_text(structure.value(MatchKeys::COLUMN)));
+      const StructureView structure = state.structure(card_id);
+      if (!structure.is_empty()) place_at(int(structure.lane()), structure.column());
     }
     return;
   }
@@ -102,18 +91,18 @@ void Selection::on_card_selected(const QString& card_id, const QString& team) {
   }
   if (locked_to_other(state, card_id)) return;
   if (!_move_card_id.isEmpty()) {
-    QVariantMap spot = card;
-    if (spot.isEmpty()) spot = Rec::map(Rec::map(state, MatchKeys::STRUCTURES).value(card_id));
-    if (!spot.isEmpty()) {
-      const int lane = int(GameStateFixture::whole_part(spot.value(MatchKeys::LANE), -1));
-      const QString column = GameStateFixture::column_text(spot.value(MatchKeys::COLUMN));
+    // The cell of the picked card, or of the structure of that id.
+    const StructureView structure = card.is_empty() ? state.structure(card_id) : StructureView();
+    if (!card.is_empty() || !structure.is_empty()) {
+      const int lane = int(card.is_empty() ? structure.lane() : card.lane());
+      const QString column = card.is_empty() ? structure.column() : card.column();
       if (is_move_cell(state, lane, column)) {
         commit_move(lane, column);
         return;
       }
     }
   }
-  if (card.isEmpty()) return;
+  if (card.is_empty()) return;
   if (card_id != _move_card_id) _move_card_id.clear();
   select(card_id, team);
   rebind();
@@ -127,14 +116,14 @@ void Selection::select(const QString& card_id, const QString& team) {
 }
 
 void Selection::pick_attack_card(const QString& card_id, const QString& team) {
-  const QVariantMap& state = _screen->bound_state();
-  const QVariantMap card = GameStateFixture::card_by_id(state, card_id);
-  if (card.isEmpty()) {
+  const MatchStateView state = _screen->bound_state();
+  const CardView card = state.card(card_id);
+  if (card.is_empty()) {
     commit_attack(card_id, team);
     return;
   }
-  const int lane = int(GameStateFixture::whole_part(card.value(MatchKeys::LANE), -1));
-  const QString column = GameStateFixture::column_text(card.value(MatchKeys::COLUMN));
+  const int lane = int(card.lane());
+  const QString column = card.column();
   StackInspector* pop = _screen->stack_inspector();
   if (crowd_of(state, lane, column) >= STACK_THRESHOLD && !(pop && pop->isVisible())) {
     _screen->drops()->show_crowd(lane, column);
@@ -170,21 +159,21 @@ void Selection::swallow_stack_of_this_press() {
 void Selection::on_cell_pressed(int lane, const QString& column, int button) {
   // Each press swallows at most its own stack request, never a later one.
   _suppress_stack = false;
-  const QVariantMap& state = _screen->bound_state();
+  const MatchStateView state = _screen->bound_state();
   const bool left = button == int(Qt::LeftButton);
   if (left && is_move_cell(state, lane, column)) {
     swallow_stack_of_this_press();
     commit_move(lane, column);
     return;
   }
-  if (left && !_place_type.isEmpty() && !_attacking && phase_of(state) == MatchStateView::PREPARATION) {
+  if (left && !_place_type.isEmpty() && !_attacking && state.phase() == MatchStateView::PREPARATION) {
     swallow_stack_of_this_press();
     place_at(lane, column);
     return;
   }
   if (!_attacking) return;
-  const int cards = int(GameStateFixture::cards_at(state, lane, column).size());
-  const QString structure_id = GameStateFixture::structure_key_at(state, lane, column);
+  const int cards = int(state.cards_at(lane, column).size());
+  const QString structure_id = state.structure_key_at(lane, column);
   if (cards > STACK_THRESHOLD) {
     _screen->drops()->on_stack_activated(lane, column);
     _screen->set_status(CHOOSE_IN_STACK);
@@ -196,15 +185,14 @@ void Selection::on_cell_pressed(int lane, const QString& column, int button) {
     _screen->set_status(CHOOSE_IN_STACK);
     return;
   }
-  const QVariantMap structure = GameStateFixture::structure_at(state, lane, column);
-  commit_attack(structure_id, Rec::text(structure, MatchKeys::TEAM));
+  commit_attack(structure_id, state.structure(structure_id).team());
 }
 
 // --- Commands --------------------------------------------------------------------
 
 void Selection::on_move_requested() {
-  const QVariantMap& state = _screen->bound_state();
-  if (phase_of(state) != MatchStateView::BATTLE) return;
+  const MatchStateView state = _screen->bound_state();
+  if (state.phase() != MatchStateView::BATTLE) return;
   if (_selected_card_id.isEmpty() || _selected_card_team != _screen->viewer_team()) {
     _screen->set_status(MOVE_SELECT);
     return;
@@ -239,7 +227,7 @@ void Selection::commit_move(int lane, const QString& column) {
 }
 
 void Selection::on_attack_requested() {
-  const QVariantMap& state = _screen->bound_state();
+  const MatchStateView state = _screen->bound_state();
   if (_attacking) {
     cancel_attack(true);
     return;
@@ -249,7 +237,7 @@ void Selection::on_attack_requested() {
     return;
   }
   _move_card_id.clear();
-  if (phase_of(state) != MatchStateView::BATTLE) {
+  if (state.phase() != MatchStateView::BATTLE) {
     _screen->set_status(ATTACK_PHASE);
     rebind();
     return;
@@ -283,9 +271,9 @@ void Selection::cancel_move() {
 }
 
 void Selection::on_target_picked(const QString& target_id, const QString& team) {
-  const QVariantMap& state = _screen->bound_state();
+  const MatchStateView state = _screen->bound_state();
   if (!attack_shown(state)) return;
-  const CardView attacker(GameStateFixture::card_by_id(state, _selected_card_id));
+  const CardView attacker = state.card(_selected_card_id);
   bool listed = false;
   for (const TargetView& target : attacker.legal_targets())
     if (target.target_id() == target_id) listed = true;
@@ -297,7 +285,7 @@ void Selection::on_target_picked(const QString& target_id, const QString& team) 
 }
 
 void Selection::on_defend_requested() {
-  const QVariantMap& state = _screen->bound_state();
+  const MatchStateView state = _screen->bound_state();
   if (!_screen->live_seat()) {
     _screen->set_status(DEFEND_OFFLINE);
     return;
@@ -306,8 +294,7 @@ void Selection::on_defend_requested() {
     _screen->set_status(DEFEND_SELECT);
     return;
   }
-  if (!UnitPanel::defend_enabled(state, GameStateFixture::card_by_id(state, _selected_card_id),
-                                 _screen->viewer_team())) {
+  if (!UnitPanel::defend_enabled(state.record(), state.card(_selected_card_id).record(), _screen->viewer_team())) {
     _screen->set_status(DEFEND_NONE);
     return;
   }
@@ -316,7 +303,7 @@ void Selection::on_defend_requested() {
 }
 
 void Selection::on_watch_requested() {
-  const QVariantMap& state = _screen->bound_state();
+  const MatchStateView state = _screen->bound_state();
   if (!_screen->live_seat()) {
     _screen->set_status(WATCH_OFFLINE);
     return;
@@ -325,8 +312,7 @@ void Selection::on_watch_requested() {
     _screen->set_status(WATCH_SELECT);
     return;
   }
-  if (!UnitPanel::watch_enabled(state, GameStateFixture::card_by_id(state, _selected_card_id),
-                                _screen->viewer_team())) {
+  if (!UnitPanel::watch_enabled(state.record(), state.card(_selected_card_id).record(), _screen->viewer_team())) {
     _screen->set_status(WATCH_NONE);
     return;
   }
@@ -412,8 +398,8 @@ void Selection::on_drag_ended() {
 
 // --- Refresh steps -------------------------------------------------------------------
 
-void Selection::upkeep_modes(const QVariantMap& state) {
-  if (phase_of(state) != MatchStateView::BATTLE) {
+void Selection::upkeep_modes(const MatchStateView& state) {
+  if (state.phase() != MatchStateView::BATTLE) {
     _attacking = false;
     _move_card_id.clear();
   } else if (_attacking) {
@@ -423,27 +409,27 @@ void Selection::upkeep_modes(const QVariantMap& state) {
   }
 }
 
-void Selection::follow_active_card(const QVariantMap& state) {
+void Selection::follow_active_card(const MatchStateView& state) {
   const QString active = active_card(state);
   if (active.isEmpty()) return;
-  const QVariantMap card = GameStateFixture::card_by_id(state, active);
-  if (card.isEmpty()) return;
+  const CardView card = state.card(active);
+  if (card.is_empty()) return;
   _selected_card_id = active;
-  _selected_card_team = Rec::text(card, MatchKeys::TEAM);
+  _selected_card_team = card.team();
 }
 
-void Selection::clear_place_outside_preparation(const QVariantMap& state) {
-  if (phase_of(state) != MatchStateView::PREPARATION && !_place_type.isEmpty()) clear_place();
+void Selection::clear_place_outside_preparation(const MatchStateView& state) {
+  if (state.phase() != MatchStateView::PREPARATION && !_place_type.isEmpty()) clear_place();
 }
 
-void Selection::sync_selection(const QVariantMap& state) {
+void Selection::sync_selection(const MatchStateView& state) {
   if (_selected_card_id.isEmpty()) return;
-  const QVariantMap card = GameStateFixture::card_by_id(state, _selected_card_id);
-  if (card.isEmpty()) {
+  const CardView card = state.card(_selected_card_id);
+  if (card.is_empty()) {
     clear_selection();
     return;
   }
-  _selected_card_team = Rec::text(card, MatchKeys::TEAM);
+  _selected_card_team = card.team();
   if (DebugBar* bar = _screen->debug_bar())
     bar->set_selected_card(QStringLiteral("%1  %2").arg(_selected_card_team, _selected_card_id));
 }
@@ -461,12 +447,12 @@ void Selection::paint_selection() {
   if (StackInspector* pop = _screen->stack_inspector()) pop->apply_selection(_selected_card_id);
 }
 
-void Selection::sync_context(const QVariantMap& state) {
+void Selection::sync_context(const MatchStateView& state) {
   if (ContextPanel* ctx = _screen->context_panel())
-    ctx->bind_state(state, _screen->viewer_team(), _selected_card_id, _move_card_id, _attacking);
+    ctx->bind_state(state.record(), _screen->viewer_team(), _selected_card_id, _move_card_id, _attacking);
 }
 
-void Selection::sync_battle_chrome(const QVariantMap& state) {
+void Selection::sync_battle_chrome(const MatchStateView& state) {
   const QString viewer = _screen->viewer_team();
   const QString active = active_card(state);
   const bool shown = attack_shown(state);
@@ -479,20 +465,17 @@ void Selection::sync_battle_chrome(const QVariantMap& state) {
   if (!pop) return;
   pop->apply_lock(active, viewer);
   QStringList ids;
-  QVariantList cells;
+  QList<TargetView> targets;
   if (shown) {
-    const CardView attacker(GameStateFixture::card_by_id(state, _selected_card_id));
-    for (const TargetView& target : attacker.legal_targets()) {
-      ids.append(target.target_id());
-      cells.append(QVariantMap{{MatchKeys::LANE, target.lane()}, {MatchKeys::COLUMN, target.column()}});
-    }
+    targets = state.card(_selected_card_id).legal_targets();
+    for (const TargetView& target : targets) ids.append(target.target_id());
   }
   pop->set_attack_targets(ids);
-  pop->set_attack_mode(shown, cells);
+  pop->set_attack_mode(shown, targets);
 }
 
 void Selection::rebind() {
-  const QVariantMap& state = _screen->bound_state();
+  const MatchStateView state = _screen->bound_state();
   sync_context(state);
   sync_battle_chrome(state);
 }

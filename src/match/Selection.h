@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <QVariantList>
 #include <QVariantMap>
+
+#include "state/MatchStateView.h"
 
 class Main;
 
@@ -72,24 +73,24 @@ public:
   void cancel_move();
 
   // Refresh steps.
-  void upkeep_modes(const QVariantMap& state);
-  void follow_active_card(const QVariantMap& state);
-  void clear_place_outside_preparation(const QVariantMap& state);
+  void upkeep_modes(const MatchStateView& state);
+  void follow_active_card(const MatchStateView& state);
+  void clear_place_outside_preparation(const MatchStateView& state);
   void sync_placement_highlight();
-  void sync_selection(const QVariantMap& state);
+  void sync_selection(const MatchStateView& state);
   void paint_selection();
-  void sync_context(const QVariantMap& state);
-  void sync_battle_chrome(const QVariantMap& state);
+  void sync_context(const MatchStateView& state);
+  void sync_battle_chrome(const MatchStateView& state);
 
   // Derived values.
-  bool attack_shown(const QVariantMap& state) const;
-  bool attack_list_open(const QVariantMap& state) const;
-  bool move_allowed(const QVariantMap& state, const QString& card_id) const;
-  bool attack_allowed(const QVariantMap& state, const QString& card_id) const;
-  bool is_move_cell(const QVariantMap& state, int lane, const QString& column) const;
-  bool locked_to_other(const QVariantMap& state, const QString& card_id) const;
-  static QString active_card(const QVariantMap& state);
-  static int crowd_of(const QVariantMap& state, int lane, const QString& column);
+  bool attack_shown(const MatchStateView& state) const;
+  bool attack_list_open(const MatchStateView& state) const;
+  bool move_allowed(const MatchStateView& state, const QString& card_id) const;
+  bool attack_allowed(const MatchStateView& state, const QString& card_id) const;
+  bool is_move_cell(const MatchStateView& state, int lane, const QString& column) const;
+  bool locked_to_other(const MatchStateView& state, const QString& card_id) const;
+  static QString active_card(const MatchStateView& state);
+  static int crowd_of(const MatchStateView& state, int lane, const QString& column);
 
   // Inspection.
   QString selected_card_id() const { return _selected_card_id; }

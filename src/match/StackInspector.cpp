@@ -53,15 +53,11 @@ QString health_text(const std::optional<qint64>& current, const std::optional<qi
   return QStringLiteral("%1/%2").arg(*current).arg(*maximum);
 }
 
-std::optional<QVariantMap> dial_entry(const QVariantMap& record, bool structure) {
-  const QVariant cur = record.value(MatchKeys::CURRENT_HEALTH);
-  const QVariant max = record.value(MatchKeys::MAX_HEALTH);
-  if (!Rec::is_number(cur) || !Rec::is_number(max)) return std::nullopt;
-  const qint64 maximum = Rec::whole_part(max);
-  if (maximum <= 0) return std::nullopt;
-  return QVariantMap{{QStringLiteral("current"), Rec::whole_part(cur)},
-                     {QStringLiteral("max"), maximum},
-                     {QStringLiteral("structure"), structure}};
+// A dial needs both healths and a full health above 0.
+std::optional<CrowdTile::Dial> dial_entry(const std::optional<qint64>& current, const std::optional<qint64>& maximum,
+                                          bool structure) {
+  if (!current || !maximum || *maximum <= 0) return std::nullopt;
+  return CrowdTile::Dial{int(*current), int(*maximum), structure};
 }
 
 }  // namespace
@@ -198,23 +194,20 @@ QString StackInspector::tile_name(const QString& occupant_id) {
   return QStringLiteral("Tile_") + safe;
 }
 
-QString StackInspector::watch_state(const QVariantMap& card) {
-  const QVariant watching = card.value(MatchKeys::WATCHING);
-  if (Rec::is_truth(watching) && watching.toBool()) return QStringLiteral("watching");
-  const QVariant watched = card.value(MatchKeys::HAS_WATCHED);
-  if (Rec::is_truth(watched) && watched.toBool()) return QStringLiteral("fired");
+QString StackInspector::watch_state(const CardView& card) {
+  if (card.watching()) return QStringLiteral("watching");
+  if (card.has_watched()) return QStringLiteral("fired");
   return {};
 }
 
-bool StackInspector::card_draggable(const QVariantMap& card, const QString& phase, const QString& viewer_team) {
+bool StackInspector::card_draggable(const CardView& card, const QString& phase, const QString& viewer_team) {
   if (phase == MatchStateView::GAME_OVER) return false;
-  if (phase == MatchStateView::PREPARATION && !viewer_team.isEmpty()) return CardView(card).team() == viewer_team;
+  if (phase == MatchStateView::PREPARATION && !viewer_team.isEmpty()) return card.team() == viewer_team;
   return true;
 }
 
-CrowdTile::Item StackInspector::card_item(const QVariantMap& card, const QString& phase, const QString& viewer_team,
+CrowdTile::Item StackInspector::card_item(const CardView& view, const QString& phase, const QString& viewer_team,
                                           bool stat_rows) {
-  const CardView view(card);
   const QString type = view.card_type();
   const QString team = view.team();
   const bool hidden = type.isEmpty();
@@ -234,18 +227,16 @@ CrowdTile::Item StackInspector::card_item(const QVariantMap& card, const QString
   }
   item.flip = team == Team::RED;
   item.base = TinySwordsPack::base_texture(team).pixmap();
-  item.draggable = card_draggable(card, phase, viewer_team);
-  if (!hidden && !bluff) item.dial = dial_entry(card, false);
-  item.spent = CardView(card).is_spent();
-  item.engaged = card.contains(MatchKeys::ENGAGED_BY) && !Rec::is_null(card.value(MatchKeys::ENGAGED_BY));
-  item.watch = watch_state(card);
-  if (stat_rows) item.stats = HoverCard::card_stat_slots(card);
+  item.draggable = card_draggable(view, phase, viewer_team);
+  if (!hidden && !bluff) item.dial = dial_entry(view.current_health(), view.max_health(), false);
+  item.spent = view.is_spent();
+  item.engaged = view.is_engaged();
+  item.watch = watch_state(view);
+  if (stat_rows) item.stats = HoverCard::card_stat_slots(view.record());
   return item;
 }
 
-CrowdTile::Item StackInspector::structure_item(const QVariantMap& structure, const QString& structure_id,
-                                               bool stat_rows) {
-  const StructureView view(structure);
+CrowdTile::Item StackInspector::structure_item(const StructureView& view, const QString& structure_id, bool stat_rows) {
   CrowdTile::Item item;
   item.payload = {{QStringLiteral("kind"), QStringLiteral("structure")},
                   {QStringLiteral("target_id"), structure_id},
@@ -253,10 +244,10 @@ CrowdTile::Item StackInspector::structure_item(const QVariantMap& structure, con
   item.name = capitalised(view.structure_type());
   item.hp = health_text(view.current_health(), view.max_health());
   item.team = view.team();
-  item.art = DuneholmeArt::structure_art(structure).pixmap();
+  item.art = DuneholmeArt::structure_art(view.record()).pixmap();
   item.destroyed = view.is_destroyed();
-  if (!view.is_ruined()) item.dial = dial_entry(structure, true);
-  if (stat_rows) item.stats = HoverCard::structure_stat_slots(structure);
+  if (!view.is_ruined()) item.dial = dial_entry(view.current_health(), view.max_health(), true);
+  if (stat_rows) item.stats = HoverCard::structure_stat_slots(view.record());
   return item;
 }
 
@@ -282,14 +273,15 @@ void StackInspector::clear_tiles() {
   _tiles.clear();
 }
 
-void StackInspector::show_cell(int lane, const QString& column, const QVariantMap& structure, const QVariantList& cards,
-                               const QString& structure_id, const QString& phase, const QString& viewer_team) {
+void StackInspector::show_cell(int lane, const QString& column, const StructureView& structure,
+                               const QList<CardView>& cards, const QString& structure_id, const QString& phase,
+                               const QString& viewer_team) {
   _lane = lane;
   _column = column;
   _phase = phase;
   _viewer = viewer_team;
 
-  const int total = int(cards.size()) + (structure.isEmpty() ? 0 : 1);
+  const int total = int(cards.size()) + (structure.is_empty() ? 0 : 1);
   _plain_title = QStringLiteral("%1 · %2 %3")
                      .arg(cell_text(lane, column))
                      .arg(total)
@@ -301,18 +293,15 @@ void StackInspector::show_cell(int lane, const QString& column, const QVariantMa
   clear_tiles();
   QList<CrowdTile::Item> blue, red;
   auto sort_in = [&](const CrowdTile::Item& item) { (item.team == Team::RED ? red : blue).append(item); };
-  if (!structure.isEmpty()) sort_in(structure_item(structure, structure_id, _stat_rows));
-  for (const QVariant& card : cards)
-    if (Rec::is_map(card)) sort_in(card_item(card.toMap(), phase, viewer_team, _stat_rows));
+  if (!structure.is_empty()) sort_in(structure_item(structure, structure_id, _stat_rows));
+  for (const CardView& card : cards) sort_in(card_item(card, phase, viewer_team, _stat_rows));
   _blue_label->set_text(QStringLiteral("BLUE · %1").arg(blue.size()));
   _red_label->set_text(QStringLiteral("RED · %1").arg(red.size()));
   auto fill = [this](GridContainer* grid, const QList<CrowdTile::Item>& items) {
     grid->set_columns(std::clamp(int(items.size()), 1, MAX_COLUMNS));
     for (const CrowdTile::Item& item : items) {
       auto* tile = new CrowdTile(item);
-      const QString id = Rec::text_form(item.payload.value(QStringLiteral("card_id")));
-      tile->setObjectName(
-          tile_name(id.isEmpty() ? Rec::text_form(item.payload.value(QStringLiteral("target_id"))) : id));
+      tile->setObjectName(tile_name(tile->occupant_id()));
       grid->add_child(tile);
       _tiles.append(tile);
     }
@@ -374,9 +363,9 @@ void StackInspector::set_attack_targets(const QStringList& ids) {
   for (CrowdTile* t : _tiles) t->set_attack_target(_targets.contains(t->occupant_id()));
 }
 
-void StackInspector::set_attack_mode(bool on, const QVariantList& cells) {
+void StackInspector::set_attack_mode(bool on, const QList<TargetView>& targets) {
   _attack_mode = on;
-  _attack_cells = cells;
+  _attack_targets = targets;
   refresh_attack_face();
   push_click_context();
 }
@@ -396,11 +385,9 @@ void StackInspector::refresh_attack_face() {
   if (_attack_mode && _lane >= 0) {
     _title->set_text(QStringLiteral("%1 · pick a target").arg(cell_text(_lane, _column)));
     QStringList labels;
-    for (const QVariant& entry : _attack_cells) {
-      if (!Rec::is_map(entry)) continue;
-      const QVariantMap cell = entry.toMap();
-      const int lane = int(Rec::whole_part(cell.value(MatchKeys::LANE), -1));
-      const QString letter = GameStateFixture::column_text(cell.value(MatchKeys::COLUMN));
+    for (const TargetView& target : _attack_targets) {
+      const int lane = int(target.lane());
+      const QString letter = target.column();
       if (lane == _lane && letter == _column) continue;
       const QString label =
           letter.isEmpty() ? QStringLiteral("the castle") : QStringLiteral("%1%2").arg(lane).arg(letter);

@@ -6,7 +6,6 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include <functional>
@@ -14,6 +13,9 @@
 #include "board/BoardHosts.h"
 #include "engine/Control.h"
 #include "match/CrowdTile.h"
+#include "state/CardView.h"
+#include "state/StructureView.h"
+#include "state/TargetView.h"
 
 class ColorRect;
 class GridContainer;
@@ -76,7 +78,8 @@ public:
 
   explicit StackInspector(QGraphicsItem* parent = nullptr);
 
-  void show_cell(int lane, const QString& column, const QVariantMap& structure, const QVariantList& cards,
+  // `structure` is the empty view when no structure stands on the cell.
+  void show_cell(int lane, const QString& column, const StructureView& structure, const QList<CardView>& cards,
                  const QString& structure_id = QString(), const QString& phase = QString(),
                  const QString& viewer_team = QString());
   void close();
@@ -84,7 +87,8 @@ public:
   void apply_lock(const QString& active_id, const QString& viewer_team);
   void apply_selection(const QString& card_id);
   void set_attack_targets(const QStringList& ids);
-  void set_attack_mode(bool on, const QVariantList& cells);
+  // `targets`: what the attacker may hit; the cells other than this one are named in the hint.
+  void set_attack_mode(bool on, const QList<TargetView>& targets);
   void set_place_armed(bool on);
   void set_anchor_source(std::function<QRectF()> source);
 
@@ -105,12 +109,12 @@ public:
   double shown_scale() const { return _shown_scale; }
 
   static QString tile_name(const QString& occupant_id);
-  static QString watch_state(const QVariantMap& card);
-  // The tile item of a card or a structure record, for the phase and viewer given.
-  static CrowdTile::Item card_item(const QVariantMap& card, const QString& phase, const QString& viewer_team,
+  static QString watch_state(const CardView& card);
+  // The tile item of a card or a structure, for the phase and viewer given.
+  static CrowdTile::Item card_item(const CardView& card, const QString& phase, const QString& viewer_team,
                                    bool stat_rows);
-  static CrowdTile::Item structure_item(const QVariantMap& structure, const QString& structure_id, bool stat_rows);
-  static bool card_draggable(const QVariantMap& card, const QString& phase, const QString& viewer_team);
+  static CrowdTile::Item structure_item(const StructureView& structure, const QString& structure_id, bool stat_rows);
+  static bool card_draggable(const CardView& card, const QString& phase, const QString& viewer_team);
   static QString hint_text(const QString& phase, const QString& viewer_team);
   // "Tile %d" for a castle cell, "%d%s" otherwise.
   static QString cell_text(int lane, const QString& column);
@@ -162,7 +166,7 @@ private:
   int _claimed_serial = -1;
   QSet<QString> _targets;
   bool _attack_mode = false;
-  QVariantList _attack_cells;
+  QList<TargetView> _attack_targets;
   bool _place_armed = false;
   bool _selection_locked = false;
   QString _plain_title;

@@ -15,13 +15,6 @@
 #include "state/MatchKeys.h"
 #include "state/MatchStateView.h"
 
-namespace {
-const QVariantMap& empty_state() {
-  static const QVariantMap none;
-  return none;
-}
-}  // namespace
-
 StateSource::StateSource(Main* screen) : _screen(screen) {}
 
 bool StateSource::live_seat() const {
@@ -35,10 +28,10 @@ bool StateSource::joined() const {
   return c && c->is_joined();
 }
 
-const QVariantMap& StateSource::bound_state() const {
-  if (live_seat() && !_screen->client->snapshot().isEmpty()) return _screen->client->snapshot();
-  if (LocalGameState* store = _screen->offline_store()) return store->state();
-  return empty_state();
+MatchStateView StateSource::bound_state() const {
+  if (live_seat() && !_screen->client->snapshot().isEmpty()) return MatchStateView(_screen->client->snapshot());
+  if (LocalGameState* store = _screen->offline_store()) return MatchStateView(store->state());
+  return {};
 }
 
 QString StateSource::viewer_team() const {
@@ -70,7 +63,7 @@ void StateSource::refresh() {
     return;
   }
   // The shown state, and the side the viewer takes in it.
-  const QVariantMap& state = bound_state();
+  const MatchStateView state = bound_state();
   const QString viewer = viewer_team();
 
   // Modes that no longer fit the phase end; the active card is followed.
@@ -87,7 +80,7 @@ void StateSource::refresh() {
   // The phone frame.
   if (auto* shell = dynamic_cast<MatchPhoneFrame*>(_screen->mobile_shell())) {
     if (MatchPhoneDrawer* drawer = shell->drawer_view()) drawer->disarm_stance();
-    shell->bind_state(state, viewer);
+    shell->bind_state(state.record(), viewer);
   }
   // Placement is for preparation only.
   pick->clear_place_outside_preparation(state);
@@ -95,7 +88,7 @@ void StateSource::refresh() {
   // The board, then motion.
   if (BoardView* board = _screen->board()) {
     board->set_selected_card_id(pick->selected_card_id());
-    board->bind_state(state);
+    board->bind_state(state.record());
     if (hooks.consider_motion) hooks.consider_motion(state);
   }
   // Placement highlight, selection upkeep and paint, the context
@@ -127,18 +120,18 @@ void StateSource::refresh() {
   emit _screen->refreshed();
 }
 
-void StateSource::sync_hand_gate(const QVariantMap& state) {
+void StateSource::sync_hand_gate(const MatchStateView& state) {
   if (_screen->hooks.hand_gate) {
     _screen->hooks.hand_gate(state);
     return;
   }
   HandPanel* hand = _screen->hand();
   if (!hand) return;
-  hand->accept_returns = !joined() || MatchStateView(state).phase() == MatchStateView::PREPARATION;
+  hand->accept_returns = !joined() || state.phase() == MatchStateView::PREPARATION;
 }
 
-void StateSource::sync_music(const QVariantMap& state) {
-  const QVariantMap structures = Rec::map(state, MatchKeys::STRUCTURES);
+void StateSource::sync_music(const MatchStateView& state) {
+  const QVariantMap structures = Rec::map(state.record(), MatchKeys::STRUCTURES);
   if (structures.isEmpty()) return;
   const QString key = music_key();
   if (key != _music_game) {
@@ -149,8 +142,8 @@ void StateSource::sync_music(const QVariantMap& state) {
   MusicPlayer::ask(_music_level);
 }
 
-void StateSource::sync_coach(const QVariantMap& state) {
+void StateSource::sync_coach(const MatchStateView& state) {
   if (!_screen->coach()) return;
-  if (MatchCoach* coach = _screen->coach_link()) coach->bind_tutorial(state, viewer_team());
+  if (MatchCoach* coach = _screen->coach_link()) coach->bind_tutorial(state.record(), viewer_team());
   if (_screen->hooks.coach_sync) _screen->hooks.coach_sync(state);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QVariantMap>
+
+#include "state/MatchStateView.h"
 
 class Main;
 
@@ -22,7 +23,7 @@ public:
 
   bool live_seat() const;
   bool joined() const;
-  const QVariantMap& bound_state() const;
+  MatchStateView bound_state() const;
   QString viewer_team() const;
 
   void refresh();
@@ -32,9 +33,9 @@ public:
   QString music_level() const { return _music_level; }
 
 private:
-  void sync_music(const QVariantMap& state);
-  void sync_hand_gate(const QVariantMap& state);
-  void sync_coach(const QVariantMap& state);
+  void sync_music(const MatchStateView& state);
+  void sync_hand_gate(const MatchStateView& state);
+  void sync_coach(const MatchStateView& state);
 
   Main* _screen;
   QString _music_game;

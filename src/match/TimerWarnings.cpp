@@ -16,10 +16,10 @@ QList<TurnTimer*> TimerWarnings::rings() const {
   return out;
 }
 
-void TimerWarnings::sync(const QVariantMap& state, const QString& viewer_team, bool live) {
+void TimerWarnings::sync(const MatchStateView& state, const QString& viewer_team, bool live) {
   if (!_reference) return;
   const QList<TurnTimer*> all = rings();
-  const QString key = _reference->timers.isEmpty() ? QString() : _reference->deadline();
+  const QString key = _reference->timers.is_empty() ? QString() : _reference->deadline();
   const bool viewers = (live || _previewing) && !key.isEmpty() && TurnTimer::is_viewers(state, viewer_team);
   for (TurnTimer* ring : all)
     if (ring->warning_open() && (!viewers || ring->warning_key() != key)) ring->close_warning();
@@ -32,7 +32,7 @@ void TimerWarnings::sync(const QVariantMap& state, const QString& viewer_team, b
   for (TurnTimer* ring : all) ring->open_warning(ring->compact ? TurnTimer::short_warning_text(span) : words, key);
 }
 
-void TimerWarnings::preview(double seconds, double reveal, const QVariantMap& state, const QString& viewer_team) {
+void TimerWarnings::preview(double seconds, double reveal, const MatchStateView& state, const QString& viewer_team) {
   _previewing = true;
   for (TurnTimer* ring : rings()) ring->pinned_left = seconds;
   sync(state, viewer_team, false);

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
 #include "match/TurnTimer.h"
 
@@ -25,11 +24,11 @@ public:
   // Every frame. `live`: a server runs the timer and will act when it runs
   // out. Without one (the offline sandbox) nothing readies the player or
   // skips their turn, so no warning says it will; previews still show one.
-  void sync(const QVariantMap& state, const QString& viewer_team, bool live);
+  void sync(const MatchStateView& state, const QString& viewer_team, bool live);
 
   // Previews: every ring's time left pinned to `seconds`, then each open
   // pill pinned to `reveal`; and a preview of the warning closed by its button.
-  void preview(double seconds, double reveal, const QVariantMap& state, const QString& viewer_team);
+  void preview(double seconds, double reveal, const MatchStateView& state, const QString& viewer_team);
   void preview_dismissed();
 
   QStringList texts() const { return _texts; }

@@ -48,7 +48,7 @@ public:
   explicit TimerFace(TurnTimer* timer) : Control(timer), _timer(timer) {}
 
   void draw(QPainter* painter) override {
-    if (_timer->timers.isEmpty()) return;
+    if (_timer->timers.is_empty()) return;
     const double rw = TurnTimer::RING_WIDTH * _timer->scale();
     const double radius = std::min(size().width(), size().height()) / 2.0 - rw / 2.0 - 1.0;
     if (radius <= 0) return;
@@ -176,7 +176,7 @@ TurnTimer::TurnTimer(QGraphicsItem* parent) : Control(parent), _color(UiTokens::
 }
 
 void TurnTimer::forget() {
-  timers.clear();
+  timers = TimerView();
   _anchor_key.clear();
   _anchor_ms = 0;
   _span_ms = 0;
@@ -187,15 +187,14 @@ void TurnTimer::forget() {
   set_visible(false);
 }
 
-void TurnTimer::bind_state(const QVariantMap& state, const QString& viewer_team) {
+void TurnTimer::bind_state(const MatchStateView& view, const QString& viewer_team) {
   Q_UNUSED(viewer_team);
-  const MatchStateView view(state);
   const TimerView timer = view.timers();
-  if (!Rec::is_map(state.value(MatchKeys::TIMERS)) || timer.deadline().isEmpty()) {
+  if (!timer.is_running()) {
     forget();
     return;
   }
-  timers = timer.record();
+  timers = timer;
   const QString server_time = view.server_time();
   const QString key = timer.deadline() + QLatin1Char('|') + server_time;
   if (key != _anchor_key) {
@@ -222,19 +221,19 @@ void TurnTimer::bind_state(const QVariantMap& state, const QString& viewer_team)
   _face->update();
 }
 
-QString TurnTimer::kind() const { return TimerView(timers).kind(); }
+QString TurnTimer::kind() const { return timers.kind(); }
 
-QString TurnTimer::deadline() const { return TimerView(timers).deadline(); }
+QString TurnTimer::deadline() const { return timers.deadline(); }
 
 double TurnTimer::seconds_left() const {
-  if (timers.isEmpty()) return -1;
+  if (timers.is_empty()) return -1;
   if (pinned_left >= 0) return pinned_left;
   const qint64 left = _span_ms - (Clock::now() - _anchor_ms);
   return std::max<qint64>(0, left) / 1000.0;
 }
 
 double TurnTimer::total_seconds() const {
-  const std::optional<double> s = TimerView(timers).seconds();
+  const std::optional<double> s = timers.seconds();
   if (s && *s > 0) return *s;
   return std::max(1.0, _span_ms / 1000.0);
 }
@@ -258,7 +257,7 @@ QString TurnTimer::label_text() const {
 QColor TurnTimer::ink() const { return warning() ? UiTokens::RED : _color; }
 
 double TurnTimer::share() const {
-  if (timers.isEmpty()) return 0;
+  if (timers.is_empty()) return 0;
   return std::clamp(seconds_left() / total_seconds(), 0.0, 1.0);
 }
 
@@ -277,14 +276,10 @@ void TurnTimer::dismiss_warning() {
   emit warning_dismissed();
 }
 
-bool TurnTimer::is_viewers(const QVariantMap& state, const QString& viewer_team) {
-  if (!Rec::is_map(state.value(MatchKeys::TIMERS))) return false;
-  const TimerView timer(state.value(MatchKeys::TIMERS));
+bool TurnTimer::is_viewers(const MatchStateView& state, const QString& viewer_team) {
+  const TimerView timer = state.timers();
   if (timer.kind() == TimerView::KIND_TURN) return timer.team() == viewer_team;
-  if (timer.kind() == TimerView::KIND_PREP) {
-    const QVariant ready = state.value(MatchKeys::READY_TEAMS);
-    return !(Rec::is_list(ready) && ready.toList().contains(viewer_team));
-  }
+  if (timer.kind() == TimerView::KIND_PREP) return !state.ready_teams().contains(viewer_team);
   return false;
 }
 

@@ -3,9 +3,9 @@
 #include <QColor>
 #include <QRectF>
 #include <QString>
-#include <QVariantMap>
 
 #include "engine/Control.h"
+#include "state/MatchStateView.h"
 
 class Button;
 
@@ -50,13 +50,13 @@ public:
   bool compact = false;
   // The widest the pill may grow; 0 for no limit.
   double max_pill_width = 0;
-  // The timer record last bound; empty when none.
-  QVariantMap timers;
+  // The timer last bound; empty when none.
+  TimerView timers;
   // Previews: a fixed time left and a fixed pill opening (-1: not pinned).
   double pinned_left = -1;
   double pinned_reveal = -1;
 
-  void bind_state(const QVariantMap& state, const QString& viewer_team);
+  void bind_state(const MatchStateView& state, const QString& viewer_team);
 
   QString kind() const;
   QString deadline() const;
@@ -79,7 +79,7 @@ public:
   QString warning_key() const { return _pill_key; }
   double pill_reveal() const { return pinned_reveal >= 0 ? pinned_reveal : _opening; }
 
-  static bool is_viewers(const QVariantMap& state, const QString& viewer_team);
+  static bool is_viewers(const MatchStateView& state, const QString& viewer_team);
   static QString warning_text(const QString& timer_kind, double seconds);
   static QString short_warning_text(double seconds);
   // Milliseconds from `since` to `until` (ISO 8601 date-times); 0 when either is empty.

@@ -49,6 +49,9 @@ public:
   bool defensive_stance() const { return truth(MatchKeys::DEFENSIVE_STANCE); }
   // The enemy unit sharing its tile; "" when none.
   QString engaged_by() const { return text_form(MatchKeys::ENGAGED_BY); }
+  // Engaged: `engaged_by` names a unit. Null, "" or a record (no id) is not
+  // engaged, for the board's badge, the unit panel and the stack inspector alike.
+  bool is_engaged() const { return !engaged_by().isEmpty(); }
 
   QList<MoveView> legal_moves() const { return views<MoveView>(MatchKeys::LEGAL_MOVES); }
   QList<TargetView> legal_targets() const { return views<TargetView>(MatchKeys::LEGAL_TARGETS); }

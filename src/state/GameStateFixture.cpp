@@ -6,15 +6,6 @@
 #include "core/log/Log.h"
 #include "state/MatchStateView.h"
 
-namespace {
-
-template <class View>
-bool on_cell(const View& record, qint64 lane, const QString& column) {
-  return record.lane() == lane && record.column() == column;
-}
-
-}  // namespace
-
 QVariantMap GameStateFixture::load_file(const QString& path) {
   static const Log::Named log("game");
   QFile file(path);
@@ -36,16 +27,12 @@ QVariantMap GameStateFixture::load_file(const QString& path) {
 
 QVariantList GameStateFixture::cards_at(const QVariantMap& state, qint64 lane, const QString& column) {
   QVariantList found;
-  for (const CardView& card : MatchStateView(state).cards())
-    if (on_cell(card, lane, column)) found.append(card.record());
+  for (const CardView& card : MatchStateView(state).cards_at(lane, column)) found.append(card.record());
   return found;
 }
 
 QString GameStateFixture::structure_key_at(const QVariantMap& state, qint64 lane, const QString& column) {
-  const QMap<QString, StructureView> structures = MatchStateView(state).structures();
-  for (auto it = structures.cbegin(); it != structures.cend(); ++it)
-    if (on_cell(it.value(), lane, column)) return it.key();
-  return {};
+  return MatchStateView(state).structure_key_at(lane, column);
 }
 
 QVariantMap GameStateFixture::structure_at(const QVariantMap& state, qint64 lane, const QString& column) {

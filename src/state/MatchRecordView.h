@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <optional>
@@ -23,6 +24,23 @@ public:
   MatchRecordView() = default;
   explicit MatchRecordView(const QVariantMap& record) : RecordView(record) {}
   explicit MatchRecordView(const QVariant& value) : RecordView(value) {}
+
+  // The records of a list of views, for code below the views that takes records.
+  template <class View>
+  static QVariantList records_of(const QList<View>& views) {
+    QVariantList out;
+    out.reserve(views.size());
+    for (const View& view : views) out.append(view.record());
+    return out;
+  }
+  // The entries of a list that are records, each in its view, in order.
+  template <class View>
+  static QList<View> views_of(const QVariantList& list) {
+    QList<View> out;
+    for (const QVariant& entry : list)
+      if (Rec::is_map(entry)) out.append(View(entry.toMap()));
+    return out;
+  }
 
   // "blue" or "red" as they are; any other value, text or not, gives "".
   static QString team_of(const QVariant& value) {
@@ -52,9 +70,6 @@ protected:
   // The entries of a list that are records, each in its view, in order.
   template <class View>
   QList<View> views(const QString& key) const {
-    QList<View> out;
-    for (const QVariant& entry : list(key))
-      if (Rec::is_map(entry)) out.append(View(entry.toMap()));
-    return out;
+    return views_of<View>(list(key));
   }
 };

@@ -13,6 +13,20 @@ CardView MatchStateView::card(const QString& card_id) const {
   return {};
 }
 
+QList<CardView> MatchStateView::cards_at(qint64 lane, const QString& column) const {
+  QList<CardView> found;
+  for (const CardView& card : cards())
+    if (card.lane() == lane && card.column() == column) found.append(card);
+  return found;
+}
+
+QString MatchStateView::structure_key_at(qint64 lane, const QString& column) const {
+  const QMap<QString, StructureView> all = structures();
+  for (auto it = all.cbegin(); it != all.cend(); ++it)
+    if (it.value().lane() == lane && it.value().column() == column) return it.key();
+  return {};
+}
+
 QMap<QString, StructureView> MatchStateView::structures() const {
   QMap<QString, StructureView> out;
   const QVariantMap all = map(MatchKeys::STRUCTURES);

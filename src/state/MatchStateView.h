@@ -10,6 +10,7 @@
 #include "state/RoundSummaryView.h"
 #include "state/StructureView.h"
 #include "state/TimerView.h"
+#include "state/TutorialView.h"
 
 // The match state (the server's `game_state`, or the offline store's record
 // in the same form), read through one accessor per key. A missing key, or a
@@ -33,7 +34,12 @@ public:
   std::optional<qint64> state_version() const { return maybe_whole_part(MatchKeys::STATE_VERSION); }
   // One of PHASES; any other value is "".
   QString phase() const;
+  // The phase as the server wrote it, known or not ("" when not text): the
+  // top bar names a phase the client does not know rather than showing none.
+  QString phase_text() const { return text(MatchKeys::PHASE); }
   qint64 round_number() const { return whole_part(MatchKeys::ROUND_NUMBER); }
+  // The round as it arrived, for the displays that write it out as sent.
+  QVariant round_number_value() const { return raw(MatchKeys::ROUND_NUMBER); }
   // The team whose turn it is in battle; "" when null or missing.
   QString current_turn() const { return text(MatchKeys::CURRENT_TURN); }
   // The unit whose action is in progress this turn; "" when none.
@@ -43,6 +49,14 @@ public:
   QList<CardView> cards() const { return views<CardView>(MatchKeys::CARDS); }
   // The first card whose id, as text, is card_id; an empty view for "" or no match.
   CardView card(const QString& card_id) const;
+  // The cards standing on a cell (tile and lane letter, "" for a castle cell), in list order.
+  QList<CardView> cards_at(qint64 lane, const QString& column) const;
+  // The first structure id (in key order) whose structure stands on the cell; "" when none.
+  QString structure_key_at(qint64 lane, const QString& column) const;
+  // The structure under structure_key_at; an empty view when none.
+  StructureView structure_at(qint64 lane, const QString& column) const {
+    return structure(structure_key_at(lane, column));
+  }
   // Structure id → structure, in key order; values that are not records are left out.
   QMap<QString, StructureView> structures() const;
   // An empty view when there is no such structure.
@@ -87,7 +101,7 @@ public:
   // "blue" or "red" once the match is won; anything else is no winner.
   QString winner() const { return team_text(MatchKeys::WINNER); }
   bool has_tutorial() const { return Rec::is_map(raw(MatchKeys::TUTORIAL)); }
-  QVariantMap tutorial() const { return map(MatchKeys::TUTORIAL); }
+  TutorialView tutorial() const { return TutorialView(raw(MatchKeys::TUTORIAL)); }
 
   // The enemy-reach display is on when `enemy_reach` is a list.
   bool has_enemy_reach() const { return Rec::is_list(raw(MatchKeys::ENEMY_REACH)); }

@@ -31,7 +31,7 @@ struct FakeInputHost : InputHost {
   QString move_card, selected, selected_team;
   bool board_reach = false, hand_dragging = false;
 
-  QVariantMap shown_state() const override { return state; }
+  MatchStateView shown_state() const override { return MatchStateView(state); }
   QString viewer_team() const override { return viewer; }
   bool connection_blocks() const override { return blocks; }
   bool fall_holding() const override { return falling; }

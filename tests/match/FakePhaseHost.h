@@ -31,7 +31,7 @@ public:
   QRectF frame_rect{0, 80, 1000, 500};
   QRectF bottom{0, 600, 1000, 200};
 
-  QVariantMap shown_state() const override { return state; }
+  MatchStateView shown_state() const override { return MatchStateView(state); }
   QString viewer_team() const override { return viewer; }
   bool is_joined() const override { return joined; }
   bool live_seat() const override { return joined; }
@@ -50,10 +50,10 @@ public:
   QRectF bottom_rect() const override { return bottom; }
   void refresh() override { ++refreshes; }
   bool resign_enabled() const override { return resign_ok; }
-  void light_log_cells(const QVariantList& cells) override { lit = cells; }
+  void light_log_cells(const QList<CellView>& cells) override { lit = CellView::records_of(cells); }
   bool coach_active() const override { return coach_on; }
-  bool coach_holds_reveal(const QVariantMap&) const override { return coach_hold; }
-  QVariantList battle_log_cells() const override { return log_lit; }
+  bool coach_holds_reveal(const MatchStateView&) const override { return coach_hold; }
+  QList<CellView> battle_log_cells() const override { return CellView::views_of<CellView>(log_lit); }
   void set_status(const QString& text) override { status = text; }
 
   int sent_count(const QString& action_type) const {

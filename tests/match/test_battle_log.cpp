@@ -49,7 +49,9 @@ class TestBattleLog : public QObject {
       FrameClock::instance().flush_deferred();
     }
     QPointF row_at(int index) const { return log->row_for(index)->global_rect().center(); }
-    QVariantList last_lit() const { return lit->isEmpty() ? QVariantList{"none"} : lit->last().at(0).toList(); }
+    QVariantList last_lit() const {
+      return lit->isEmpty() ? QVariantList{"none"} : CellView::records_of(lit->last().at(0).value<QList<CellView>>());
+    }
   };
 
   static QVariantMap state_of(const QVariantList& logs) { return {{"phase", "battle"}, {"battle_logs", logs}}; }
@@ -81,7 +83,7 @@ private slots:
     QFETCH(QString, tag);
     QFETCH(QColor, bar);
     QFETCH(QString, text);
-    std::unique_ptr<HBoxContainer> row(BattleLog::row_view(entry));
+    std::unique_ptr<HBoxContainer> row(BattleLog::row_view(LogEntryView(entry)));
     QCOMPARE(row->find_as<Label>("Round")->text(), tag);
     QVERIFY(row->find_as<Label>("Round")->custom_minimum_size().width() >= 30);
     QCOMPARE(row->find_as<ColorRect>("Bar")->color(), bar);
@@ -89,16 +91,17 @@ private slots:
     QCOMPARE(row->find_as<Label>("Text")->text(), text);
     QCOMPARE(row->find_as<Label>("Text")->autowrap(), Label::AUTOWRAP_WORD);
     QCOMPARE(row->mouse_filter(), Control::MOUSE_FILTER_IGNORE);
-    QCOMPARE(BattleLog::team_color_of(entry), bar);
+    QCOMPARE(BattleLog::team_color_of(LogEntryView(entry)), bar);
   }
 
   void the_latest_line_is_the_newest_with_text() {
     Screen s;
     QVariantList logs = sample();
     logs << entry("", "red", 2) << QVariantMap{{"kind", "turn"}, {"team", "red"}};
-    s.log->bind_state(state_of(logs));
-    QCOMPARE(BattleLog::latest_index(logs), 3);
-    QCOMPARE(BattleLog::latest_sentence(logs), QString("Blue's dragon hits the castle"));
+    s.log->bind_state(MatchStateView(state_of(logs)));
+    const QList<LogEntryView> entries = MatchStateView(state_of(logs)).battle_logs();
+    QCOMPARE(BattleLog::latest_index(entries), 3);
+    QCOMPARE(BattleLog::latest_sentence(entries), QString("Blue's dragon hits the castle"));
     Control* row = s.log->row_for(3);
     QVERIFY(row);
     QCOMPARE(row->property("entry_index").toInt(), 3);
@@ -122,7 +125,7 @@ private slots:
     s.log->set_status_panel(status);
     QCOMPARE(s.log->status(), status);
     QCOMPARE(s.log->find_as<Control>("Margin/VBox/Status"), status);
-    s.log->bind_state({{"phase", "battle"}, {"battle_logs", "lost"}}, "red");
+    s.log->bind_state(MatchStateView(QVariantMap{{"phase", "battle"}, {"battle_logs", "lost"}}), "red");
     QVERIFY(s.log->find_as<Control>("Margin/VBox/Latest/Empty")->isVisible());
     QVERIFY(!s.log->find_as<Control>("Margin/VBox/Latest/Clip")->isVisible());
     QCOMPARE(status->viewer(), QString("red"));
@@ -132,7 +135,7 @@ private slots:
 
   void hover_lights_once_per_change() {
     Screen s;
-    s.log->bind_state(state_of(sample()));
+    s.log->bind_state(MatchStateView(state_of(sample())));
     s.log->open_full();
     QVERIFY(s.log->is_full_open());
     s.move_to(s.row_at(0));
@@ -140,7 +143,7 @@ private slots:
     QCOMPARE(s.last_lit(), (QVariantList{cell(3, "A"), cell(4, "A")}));
     QCOMPARE(s.log->lit_index(), 0);
     // Binding the same state again touches nothing.
-    s.log->bind_state(state_of(sample()));
+    s.log->bind_state(MatchStateView(state_of(sample())));
     s.move_to(s.row_at(0) + QPointF(3, 0));
     QCOMPARE(s.lit->count(), 1);
     // A line without cells never lights.
@@ -158,7 +161,7 @@ private slots:
 
   void a_click_pins_and_any_other_press_unpins() {
     Screen s;
-    s.log->bind_state(state_of(sample()));
+    s.log->bind_state(MatchStateView(state_of(sample())));
     s.log->open_full();
     const QPointF first = s.row_at(0), third = s.row_at(2), plain = s.row_at(1);
     s.click(third);
@@ -188,7 +191,7 @@ private slots:
 
   void a_pin_follows_its_line_into_the_next_state() {
     Screen s;
-    s.log->bind_state(state_of(sample()));
+    s.log->bind_state(MatchStateView(state_of(sample())));
     s.log->open_full();
     s.click(s.row_at(2));
     QCOMPARE(s.log->pinned_index(), 2);
@@ -197,13 +200,13 @@ private slots:
     QVariantList moved = sample();
     moved.prepend(entry("Preparation phase begins", QVariant(), 1, {}, "phase"));
     moved.prepend(entry("Match starts", QVariant(), 1, {}, "phase"));
-    s.log->bind_state(state_of(moved));
+    s.log->bind_state(MatchStateView(state_of(moved)));
     QCOMPARE(s.log->pinned_index(), 4);
-    QCOMPARE(s.log->lit_cells(), (QVariantList{cell(5, "B"), cell(2, "B")}));
+    QCOMPARE(CellView::records_of(s.log->lit_cells()), (QVariantList{cell(5, "B"), cell(2, "B")}));
     // Gone: the pin drops and the board's lights clear.
     QVariantList gone = sample();
     gone.removeAt(2);
-    s.log->bind_state(state_of(gone));
+    s.log->bind_state(MatchStateView(state_of(gone)));
     QCOMPARE(s.log->pinned_index(), -1);
     QCOMPARE(s.last_lit(), QVariantList());
   }
@@ -212,18 +215,18 @@ private slots:
     Screen s;
     QVariantList logs;
     for (int i = 0; i < 40; ++i) logs << entry(QString("Line %1").arg(i), i % 2 ? "red" : "blue", 1 + i / 10);
-    s.log->bind_state(state_of(logs));
+    s.log->bind_state(MatchStateView(state_of(logs)));
     s.log->open_full();
     ScrollContainer* scroll = s.log->full_scroll();
     QVERIFY(scroll->max_scroll().y() > 0);
     QCOMPARE(scroll->scroll().y(), scroll->max_scroll().y());
     logs << entry("Line 40", "blue", 5);
-    s.log->bind_state(state_of(logs));
+    s.log->bind_state(MatchStateView(state_of(logs)));
     QCOMPARE(scroll->scroll().y(), scroll->max_scroll().y());
     // Scrolled up: new lines leave the view where it is.
     scroll->set_scroll({0, 120});
     logs << entry("Line 41", "red", 5);
-    s.log->bind_state(state_of(logs));
+    s.log->bind_state(MatchStateView(state_of(logs)));
     QCOMPARE(scroll->scroll().y(), 120.0);
     QCOMPARE(s.log->row_for(-1)->find_as<Label>("Text")->text(), QString("Line 41"));
     QCOMPARE(s.log->row_for(-1)->find_as<Label>("Round")->text(), QString("R5"));
@@ -235,7 +238,7 @@ private slots:
 
   void links_open_close_and_discard() {
     Screen s;
-    s.log->bind_state(state_of(sample()));
+    s.log->bind_state(MatchStateView(state_of(sample())));
     QSignalSpy discard(s.log, &BattleLog::discard_pressed);
     auto* toggle = s.log->find_as<Button>("Margin/VBox/Latest/Toggle");
     QCOMPARE(toggle->text(), QString("Log ▸"));

@@ -155,7 +155,7 @@ private slots:
     auto* log = new BattleLog(root);
     // As high as in the match screen's bottom row: the status panel above the latest line.
     log->set_rect({20, 1116, 640, 224});
-    log->bind_state(battle, "blue");
+    log->bind_state(MatchStateView(battle), "blue");
     log->open_full();
     FrameClock::instance().flush_deferred();
     // Pin a line that has cells, the way a player's click does.
@@ -183,7 +183,7 @@ private slots:
     auto* inspector1 = new StackInspector(area1);
     inspector1->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
     inspector1->set_anchor_source([area1, cell1] { return area1->mapRectToScene(cell1); });
-    inspector1->show_cell(5, "C", {}, contested, "", "battle", "blue");
+    inspector1->show_cell(5, "C", StructureView(), MatchStateView(battle).cards_at(5, "C"), "", "battle", "blue");
     inspector1->apply_selection("blue-9");
     inspector1->apply_lock("", "blue");
 
@@ -200,12 +200,13 @@ private slots:
     inspector2->set_anchor_source([area2, cell2] { return area2->mapRectToScene(cell2); });
     QVariantMap ruins_battle = ruins;
     ruins_battle["phase"] = "battle";
-    inspector2->show_cell(7, "A", GameStateFixture::structure_at(ruins, 7, "A"), crowd, "red_tower_A", "battle",
-                          "blue");
+    inspector2->show_cell(7, "A", MatchStateView(ruins).structure_at(7, "A"), MatchStateView(ruins).cards_at(7, "A"),
+                          "red_tower_A", "battle", "blue");
     inspector2->apply_selection("blue-28");
     inspector2->set_attack_targets({"red_tower_A"});
-    inspector2->set_attack_mode(true,
-                                {QVariantMap{{"lane", 7}, {"column", "A"}}, QVariantMap{{"lane", 8}, {"column", "A"}}});
+    const CardView attacker(QVariantMap{{"legal_targets", QVariantList{QVariantMap{{"lane", 7}, {"column", "A"}},
+                                                                       QVariantMap{{"lane", 8}, {"column", "A"}}}}});
+    inspector2->set_attack_mode(true, attacker.legal_targets());
 
     // ---- Standalone timers, avatars, banners -------------------------------------------
     caption(root, "Turn timer: full, pulsing, preparation pill, compact pill", {24, 1352});
@@ -223,7 +224,7 @@ private slots:
     auto timer_at = [root](const QPointF& at, const QVariantMap& state, double left) {
       auto* t = new TurnTimer(root);
       t->set_rect({at.x(), at.y(), 40, 40});
-      t->bind_state(state, "blue");
+      t->bind_state(MatchStateView(state), "blue");
       t->pinned_left = left;
       return t;
     };

@@ -41,7 +41,7 @@ struct Clicks : Control {
 struct FakeScreen : ConnectionHost {
   QVariantMap state{{"phase", "battle"}};
   QStringList calls;
-  QVariantMap shown_state() const override { return state; }
+  MatchStateView shown_state() const override { return MatchStateView(state); }
   QString opponent_name() const override { return "Rook"; }
   void close_stack_inspector() override { calls << "close_stack_inspector"; }
   void hide_hover() override { calls << "hide_hover"; }

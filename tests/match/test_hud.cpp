@@ -109,12 +109,12 @@ private slots:
     QFETCH(QString, viewer);
     QFETCH(QString, text);
     QFETCH(QString, team);
-    const Hud::TurnView view = Hud::turn_view(state, state.value("phase").toString(), viewer);
+    const Hud::TurnView view = Hud::turn_view(MatchStateView(state), state.value("phase").toString(), viewer);
     QCOMPARE(view.text, text);
     QCOMPARE(view.team, team);
     // What the player sees: the line in the team's text colour beside its dot.
     Screen s;
-    s.hud->bind_state(state, viewer);
+    s.hud->bind_state(MatchStateView(state), viewer);
     QCOMPARE(s.turn(), text);
     const bool red = team == "red";
     QCOMPARE(s.find("Margin/Row/Turn/Label")->font_color(), red ? UiTokens::RED_TEXT : UiTokens::BLUE_TEXT);
@@ -149,7 +149,7 @@ private slots:
     Screen s;
     s.hud->live = live;
     s.hud->preview_live = preview;
-    s.hud->bind_state({{"phase", phase}}, "blue");
+    s.hud->bind_state(MatchStateView(QVariantMap{{"phase", phase}}), "blue");
     QCOMPARE(s.hud->resign_disabled_reason(), reason);
     QCOMPARE(s.hud->resign_enabled(), reason.isEmpty());
     QSignalSpy asked(s.hud, &Hud::resign_confirm_requested);
@@ -176,12 +176,12 @@ private slots:
 
   void round_and_phase_chip() {
     Screen s;
-    s.hud->bind_state({{"phase", "battle"}, {"round_number", 3.0}}, "blue");
+    s.hud->bind_state(MatchStateView(QVariantMap{{"phase", "battle"}, {"round_number", 3.0}}), "blue");
     QCOMPARE(s.find("Margin/Row/RoundBox/Value")->text(), QString("3"));
     QCOMPARE(s.find("Margin/Row/PhaseChip/Label")->text(), QString("Battle"));
     QCOMPARE(s.find("Margin/Row/PhaseChip/Label")->font_color(), UiTokens::PHASE_BATTLE_TEXT);
     QCOMPARE(s.find<PanelContainer>("Margin/Row/PhaseChip")->style().bg_color, UiTokens::PHASE_BATTLE_BG);
-    s.hud->bind_state({{"phase", "round_end"}}, "blue");
+    s.hud->bind_state(MatchStateView(QVariantMap{{"phase", "round_end"}}), "blue");
     QCOMPARE(s.find("Margin/Row/RoundBox/Value")->text(), QString());
     QCOMPARE(s.find("Margin/Row/PhaseChip/Label")->text(), QString("Round end"));
     QCOMPARE(s.find<PanelContainer>("Margin/Row/PhaseChip")->style().bg_color, UiTokens::PHASE_PREP_BG);
@@ -203,7 +203,7 @@ private slots:
                       {"points", QVariantMap{{"blue", 9}, {"red", 4}}},
                       {"hand_sizes", QVariantMap{{"blue", 1}, {"red", 6}}},
                       {"ready_teams", QVariantList{"blue"}}};
-    s.hud->bind_state(state, "red");
+    s.hud->bind_state(MatchStateView(state), "red");
     QCOMPARE(s.hud->painted_team(), QString("blue"));
     QCOMPARE(s.find<PanelContainer>("Margin/Row/Plate")->style().bg_color, UiTokens::team_color("blue", "deep"));
     QCOMPARE(s.find("Margin/Row/Plate/Row/Names/Name")->text(), QString("Wren"));
@@ -226,7 +226,7 @@ private slots:
     QCOMPARE(avatar->toolTip(), QString("Wren"));
 
     // Viewer blue, nobody ready, no seats: the red side by team name, placing.
-    s.hud->bind_state({{"phase", "preparation"}}, "blue");
+    s.hud->bind_state(MatchStateView(QVariantMap{{"phase", "preparation"}}), "blue");
     QCOMPARE(s.hud->painted_team(), QString("red"));
     QCOMPARE(s.find("Margin/Row/Plate/Row/Names/Name")->text(), QString("Red"));
     QCOMPARE(s.find("Margin/Row/Plate/Row/Status/Label")->text(), QString("PLACING…"));
@@ -235,7 +235,7 @@ private slots:
     QCOMPARE(status->style().border_color, UiTokens::TEXT_DIM);
     QCOMPARE(avatar->avatar(), QString("knight"));
     QCOMPARE(avatar->frame_id(), QString("steel"));
-    s.hud->bind_state({{"phase", "battle"}}, "blue");
+    s.hud->bind_state(MatchStateView(QVariantMap{{"phase", "battle"}}), "blue");
     QVERIFY(!status->isVisible());
   }
 
@@ -267,7 +267,7 @@ private slots:
     const QVariantMap battle{{"phase", "battle"},
                              {"current_turn", "red"},
                              {"cards", QVariantList{QVariantMap{{"id", "r1"}, {"team", "red"}, {"can_act", true}}}}};
-    s.hud->bind_state(battle, "red");
+    s.hud->bind_state(MatchStateView(battle), "red");
     QCOMPARE(banner->team(), QString("red"));
     QCOMPARE(s.hud->primary_text(), QString("End turn"));
     QVERIFY(s.hud->primary_enabled());
@@ -284,7 +284,7 @@ private slots:
     QCOMPARE(s.hud->key_cap_text(), banner->key_cap_text());
     // Not live: the banner's buttons go off.
     s.hud->live = false;
-    s.hud->bind_state(battle, "red");
+    s.hud->bind_state(MatchStateView(battle), "red");
     QVERIFY(!s.hud->primary_enabled());
     QVERIFY(!s.hud->pass_enabled());
   }
@@ -308,7 +308,7 @@ private slots:
         {"current_turn", "red"},
         {"players", QVariantMap{{"red", QVariantMap{{"username", "Bartholomew Quillfeather-Smythe"}}},
                                 {"blue", QVariantMap{{"username", "Wren"}}}}}};
-    s.hud->bind_state(state, "blue");
+    s.hud->bind_state(MatchStateView(state), "blue");
     QVERIFY(s.hud->turn_clipped());
     auto* turn = s.find("Margin/Row/Turn/Label");
     QVERIFY(turn->custom_minimum_size().width() >= Hud::TURN_MIN_WIDTH);
@@ -328,7 +328,7 @@ private slots:
                                              {"team", "blue"},
                                              {"deadline", "2026-03-14T18:23:00.000Z"},
                                              {"warn_at", "2026-03-14T18:22:50.000Z"}}}};
-    s.hud->bind_state(state, "blue");
+    s.hud->bind_state(MatchStateView(state), "blue");
     auto* turn = s.find<Control>("Margin/Row/Turn");
     s.clock.advance(16);
     QCOMPARE(turn->modulate().alphaF(), 1.0);

@@ -1,7 +1,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "board/BoardCell.h"
 #include "board/BoardView.h"
+#include "board/UnitToken.h"
 #include "core/FrameClock.h"
 #include "foundation/notify/Notifications.h"
 #include "match/DebugBar.h"
@@ -167,7 +169,8 @@ private slots:
     QCOMPARE(log.with("action_type", action).size(), 2);
     QCOMPARE(s.pick()->selected_card_id(), QString("b1"));
     QCOMPARE(refreshed.size(), 1);
-    const DropActions::Action made = DropActions::live_action(board_state(phase), lane, column, card_payload("b1"));
+    const DropActions::Action made =
+        DropActions::live_action(MatchStateView(board_state(phase)), lane, column, card_payload("b1"));
     QCOMPARE(made.type, action);
     if (action == "attack")
       QCOMPARE(made.data, (QVariantMap{{"attacker_id", "b1"}, {"target_id", target}}));
@@ -188,10 +191,10 @@ private slots:
     QCOMPARE(sent[0].value("card_id").toString(), QString("knight"));
     QCOMPARE(sent[0].value("from").toString(), QString());
     QCOMPARE(sent[0].value("cell").toString(), QString("5B"));
-    QCOMPARE(DropActions::live_action({}, 5, "B", hand_payload("knight")).data,
+    QCOMPARE(DropActions::live_action(MatchStateView(QVariantMap{}), 5, "B", hand_payload("knight")).data,
              (QVariantMap{{"card_type", "knight"}, {"lane", 5}, {"column", "B"}}));
     // Another kind of payload makes no action.
-    QVERIFY(DropActions::live_action({}, 5, "B", {{"kind", "structure"}}).type.isEmpty());
+    QVERIFY(DropActions::live_action(MatchStateView(QVariantMap{}), 5, "B", {{"kind", "structure"}}).type.isEmpty());
     // A unit back onto the hand: no cell, no refresh.
     log.clear();
     s.main->hand()->card_returned("blue", "b1");
@@ -250,6 +253,43 @@ private slots:
     s.ui.click_at(ground);
     s.ui.frame();
     QVERIFY(!pop->isVisible());
+  }
+
+  // A unit is engaged when `engaged_by` names one: the board's badge and the
+  // stack inspector's tile say the same for every value the server may send.
+  void engaged_reads_alike_on_the_board_and_in_the_stack_data() {
+    QTest::addColumn<QVariant>("engaged_by");
+    QTest::addColumn<bool>("engaged");
+    QTest::newRow("a unit") << QVariant("b2") << true;
+    QTest::newRow("a numbered unit") << QVariant(12) << true;
+    QTest::newRow("null") << QVariant::fromValue(nullptr) << false;
+    QTest::newRow("the empty id") << QVariant("") << false;
+    QTest::newRow("a record") << QVariant(QVariantMap{{"id", "b2"}}) << false;
+  }
+  void engaged_reads_alike_on_the_board_and_in_the_stack() {
+    QFETCH(QVariant, engaged_by);
+    QFETCH(bool, engaged);
+    QVariantMap state = board_state("battle");
+    QVariantList list = state.value("cards").toList();
+    list << unit("r2", "red", 5, "B", {{"engaged_by", engaged_by}}) << unit("r3", "red", 5, "B");
+    state["cards"] = list;
+    Screen s(state);
+    UnitToken* token = nullptr;
+    for (BoardCell* cell : s.main->board()->cells())
+      for (Control* view : cell->occupant_views())
+        if (auto* t = dynamic_cast<UnitToken*>(view); t && t->card_id() == "r2") token = t;
+    QVERIFY(token);
+    QCOMPARE(token->is_engaged(), engaged);
+    // The crowded cell opened by a press on its ground.
+    const QRectF cell = s.main->board()->cell_global_rect(5, "B");
+    s.ui.click_at(QPointF(cell.left() + 6, cell.top() + 6));
+    s.ui.frame();
+    StackInspector* pop = s.main->stack_inspector();
+    QVERIFY(pop->isVisible());
+    CrowdTile* tile = pop->tile("r2");
+    QVERIFY(tile);
+    QCOMPARE(tile->is_engaged(), engaged);
+    QCOMPARE(tile->find_as<Control>("Column/Portrait/Engaged") != nullptr, engaged);
   }
 
   void primary_button_data() {
@@ -403,7 +443,7 @@ private slots:
     QCOMPARE(s.pick()->selected_card_id(), QString("b1"));
     s.pick()->on_card_selected("b2", "blue");
     QCOMPARE(s.pick()->selected_card_id(), QString("b1"));
-    QVERIFY(s.pick()->locked_to_other(state, "b2"));
+    QVERIFY(s.pick()->locked_to_other(MatchStateView(state), "b2"));
   }
 
   void a_selection_whose_card_left_clears() {
@@ -414,7 +454,7 @@ private slots:
     list.removeAt(1);
     next["cards"] = list;
     s.push(next);
-    QCOMPARE(s.main->bound_state().value("state_version").toInt(), 2);
+    QCOMPARE(s.main->bound_state().record().value("state_version").toInt(), 2);
     QVERIFY(s.pick()->selected_card_id().isEmpty());
     QCOMPARE(s.main->debug_bar()->selected_text(), QString("No card selected"));
   }
@@ -535,14 +575,14 @@ private slots:
     QStringList steps;
     Screen s(board_state("battle"));
     Main* m = s.main;
-    const auto step = [&](const QString& name) { return [&steps, name](const QVariantMap&) { steps << name; }; };
+    const auto step = [&](const QString& name) { return [&steps, name](const MatchStateView&) { steps << name; }; };
     m->hooks.drawer_after_action = step("drawer_after_action");
-    m->hooks.consider_motion = [&](const QVariantMap& state) {
+    m->hooks.consider_motion = [&](const MatchStateView& state) {
       steps << "motion";
       // The top bar and the board already hold the new state.
-      QCOMPARE(m->board()->snapshot(), state);
+      QCOMPARE(m->board()->snapshot(), state.record());
     };
-    m->hooks.drawer_sync = [&](const QVariantMap&) {
+    m->hooks.drawer_sync = [&](const MatchStateView&) {
       steps << "drawer_sync";
       QCOMPARE(m->context_panel()->showing(), QString("units"));
     };
@@ -551,7 +591,7 @@ private slots:
     m->hooks.hand_gate = step("hand_gate");
     m->hooks.overlays = step("overlays");
     m->hooks.phase_step = step("phase_step");
-    m->hooks.hold_refresh = [&](const QVariantMap&) {
+    m->hooks.hold_refresh = [&](const MatchStateView&) {
       steps << "hold";
       return false;
     };
@@ -562,7 +602,7 @@ private slots:
                                  "hand_gate", "overlays", "phase_step"}));
     // A hold keeps the picture: nothing on screen changes.
     steps.clear();
-    m->hooks.hold_refresh = [](const QVariantMap&) { return true; };
+    m->hooks.hold_refresh = [](const MatchStateView&) { return true; };
     s.push(board_state("battle", 3));
     QCOMPARE(steps, QStringList());
     QCOMPARE(m->board()->snapshot().value("state_version").toInt(), 2);
@@ -609,7 +649,7 @@ private slots:
     QVariantMap snapshot = state;
     if (!snapshot.contains("state_version")) snapshot["state_version"] = 1;
     Screen s(snapshot);
-    QCOMPARE(s.main->bound_state(), snapshot);
+    QCOMPARE(s.main->bound_state().record(), snapshot);
     QCOMPARE(s.main->board()->snapshot(), snapshot);
     QVERIFY(s.pick()->selected_card_id().isEmpty());
     QVERIFY(!s.main->context_panel()->showing().isEmpty());
@@ -641,7 +681,7 @@ private slots:
     QCOMPARE(s.pick()->place_type(), QString("knight"));
     QCOMPARE(s.main->hand()->place_type(), QString("knight"));
     QVERIFY(s.main->hand()->has_type("knight"));
-    QCOMPARE(s.main->bound_state(), board_state("preparation"));
+    QCOMPARE(s.main->bound_state().record(), board_state("preparation"));
   }
 };
 

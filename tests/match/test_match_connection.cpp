@@ -131,7 +131,7 @@ private slots:
     QCOMPARE(s.banner()->title_text(), QStringLiteral("Connection lost. Reconnecting…"));
     QCOMPARE(s.banner()->count_text(), QStringLiteral("Your seat is held for 1:30."));
     // The live state stays on screen meanwhile.
-    QCOMPARE(Rec::text(s.main->bound_state(), "phase"), QStringLiteral("battle"));
+    QCOMPARE(Rec::text(s.main->bound_state().record(), "phase"), QStringLiteral("battle"));
     s.wait(30000);
     QCOMPARE(s.banner()->count_text(), QStringLiteral("Your seat is held for 1:00."));
     s.wait(750);
@@ -203,7 +203,7 @@ private slots:
     QFETCH(QString, input);
     GameClient host, guest;
     Screen s(&host);
-    s.main->setting_overrides = {{"skip_reveal", false}};
+    s.main->setting_overrides = MatchSettings(QVariantMap{{MatchSettings::SKIP_REVEAL, false}});
     QVERIFY(two_players(host, guest));
     QVERIFY(push(host, fixture("preparation", 100001)));
     s.ui.frame();
@@ -236,7 +236,7 @@ private slots:
   void enter_on_the_round_end_sheet_acknowledges_once() {
     GameClient host, guest;
     Screen s(&host);
-    s.main->setting_overrides = {{"auto_continue", false}};
+    s.main->setting_overrides = MatchSettings(QVariantMap{{MatchSettings::AUTO_CONTINUE, false}});
     QVERIFY(two_players(host, guest));
     QVERIFY(push(host, fixture("round_end", 100001)));
     s.main->notifications()->flush();
@@ -256,7 +256,7 @@ private slots:
   void going_offline_forgets_the_acknowledgement() {
     GameClient host, guest;
     Screen s(&host);
-    s.main->setting_overrides = {{"skip_reveal", true}};
+    s.main->setting_overrides = MatchSettings(QVariantMap{{MatchSettings::SKIP_REVEAL, true}});
     QVERIFY(two_players(host, guest));
     QVERIFY(push(host, fixture("reveal", 100001)));
     s.ui.frame();

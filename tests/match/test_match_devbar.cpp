@@ -66,7 +66,7 @@ private slots:
     QCOMPARE(militia_at(state, lane, column), before + 10);
     QVERIFY(!GameStateFixture::card_by_id(state, "sandbox-10").isEmpty());
     // The board shows them at once.
-    QCOMPARE(s.main->bound_state(), state);
+    QCOMPARE(s.main->bound_state().record(), state);
   }
 
   void fill_while_joined_only_says_why() {
@@ -86,8 +86,8 @@ private slots:
     QVERIFY(s.click("Margin/Rows/Sandbox/Reset"));
     QVERIFY(!s.client.is_joined());
     QCOMPARE(s.main->offline_store()->load_serial(), 2);
-    QVERIFY(GameStateFixture::card_by_id(s.main->bound_state(), "sandbox-1").isEmpty());
-    QCOMPARE(s.main->bound_state().value("phase").toString(), QString("preparation"));
+    QVERIFY(GameStateFixture::card_by_id(s.main->bound_state().record(), "sandbox-1").isEmpty());
+    QCOMPARE(s.main->bound_state().record().value("phase").toString(), QString("preparation"));
     QCOMPARE(s.main->debug_bar()->status(), Main::OFFLINE_STATUS);
   }
 
@@ -191,7 +191,7 @@ private slots:
   void debug_alone_opens_the_drawer_and_keeps_the_fixture() {
     Screen s({"--debug"}, false);
     QVERIFY(s.main->debug_drawer()->isVisible());
-    QCOMPARE(s.main->bound_state().value("phase").toString(), QString("preparation"));
+    QCOMPARE(s.main->bound_state().record().value("phase").toString(), QString("preparation"));
     QVERIFY(!s.main->live_seat());
   }
 

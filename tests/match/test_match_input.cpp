@@ -96,7 +96,7 @@ struct Screen {
   }
   Selection* sel() const { return main->selection(); }
   QString cell_of(const QString& id) const {
-    const CardView card = MatchStateView(main->bound_state()).card(id);
+    const CardView card = MatchStateView(main->bound_state().record()).card(id);
     return QString::number(card.lane()) + card.column();
   }
 };

@@ -45,10 +45,11 @@ private slots:
     main->client = &client;
     ui.root()->add_child(main);
     QCOMPARE(client.host, _server.host());
-    QVERIFY(
-        wait(ui, [&] { return main->live_seat() && main->bound_state().value("phase").toString() == "preparation"; }));
+    QVERIFY(wait(ui, [&] {
+      return main->live_seat() && main->bound_state().record().value("phase").toString() == "preparation";
+    }));
     QCOMPARE(main->viewer_team(), client.team());
-    const QVariantMap& state = main->bound_state();
+    const QVariantMap state = main->bound_state().record();
     const QString team = client.team();
     // A card the hand holds, and a cell the server lets us place on.
     const QVariantMap hand = Rec::map(Rec::map(state, "hands"), team);
@@ -92,12 +93,13 @@ private slots:
     QCOMPARE(data.value("lane").toInt(), lane);
     QCOMPARE(data.value("column").toString(), column);
     // The next snapshot shows the card on that cell, and so does the board.
-    QVERIFY(
-        wait(ui, [&] { return GameStateFixture::cards_at(main->bound_state(), lane, column).size() == before + 1; }));
-    const QVariantMap placed = GameStateFixture::cards_at(main->bound_state(), lane, column).last().toMap();
+    QVERIFY(wait(ui, [&] {
+      return GameStateFixture::cards_at(main->bound_state().record(), lane, column).size() == before + 1;
+    }));
+    const QVariantMap placed = GameStateFixture::cards_at(main->bound_state().record(), lane, column).last().toMap();
     QCOMPARE(Rec::text(placed, "card_type"), type);
     QCOMPARE(Rec::text(placed, "team"), team);
-    QCOMPARE(main->board()->snapshot(), main->bound_state());
+    QCOMPARE(main->board()->snapshot(), main->bound_state().record());
   }
 };
 

@@ -50,7 +50,8 @@ private slots:
   void offline_shows_the_store_as_blue() {
     Screen s;
     QVERIFY(!s.main->live_seat());
-    QCOMPARE(&s.main->bound_state(), &s.main->offline_store()->state());
+    // The store's own record, shared, not a copy of it.
+    QVERIFY(s.main->bound_state().record().isSharedWith(s.main->offline_store()->state()));
     QCOMPARE(s.main->viewer_team(), QString("blue"));
     QCOMPARE(s.main->music_key(), QString("sandbox:1"));
     QCOMPARE(s.main->motion_key(), QString("sandbox:1"));
@@ -59,7 +60,7 @@ private slots:
   void a_handed_in_client_already_seated_shows_its_snapshot() {
     Screen s([](GameClient& c) { H::join(c, "g9", "red", H::state(4, "battle")); });
     FrameClock::instance().flush_deferred();
-    QCOMPARE(s.main->bound_state().value("state_version").toInt(), 4);
+    QCOMPARE(s.main->bound_state().record().value("state_version").toInt(), 4);
     QCOMPARE(s.main->viewer_team(), QString("red"));
     QCOMPARE(s.main->debug_bar()->game_id_text(), QString("g9"));
     QCOMPARE(s.main->board()->snapshot().value("state_version").toInt(), 4);
@@ -70,7 +71,8 @@ private slots:
   void a_joined_client_without_a_snapshot_shows_the_store() {
     Screen s([](GameClient& c) { H::join(c, "g9", "red", QVariantMap{}); });
     QVERIFY(s.main->live_seat());
-    QCOMPARE(&s.main->bound_state(), &s.main->offline_store()->state());
+    // The store's own record, shared, not a copy of it.
+    QVERIFY(s.main->bound_state().record().isSharedWith(s.main->offline_store()->state()));
     QCOMPARE(s.main->viewer_team(), QString("red"));
   }
 
@@ -81,12 +83,12 @@ private slots:
     QVERIFY(!s.client.is_joined());
     QVERIFY(s.main->live_seat());
     QVERIFY(!s.main->joined());
-    QCOMPARE(s.main->bound_state().value("state_version").toInt(), 3);
+    QCOMPARE(s.main->bound_state().record().value("state_version").toInt(), 3);
     QCOMPARE(s.main->viewer_team(), QString("red"));
     s.main->go_offline();
     QVERIFY(!s.main->live_seat());
     QCOMPARE(s.main->viewer_team(), QString("blue"));
-    QCOMPARE(s.main->bound_state().value("phase").toString(), QString("preparation"));
+    QCOMPARE(s.main->bound_state().record().value("phase").toString(), QString("preparation"));
     QCOMPARE(s.main->debug_bar()->status(), Main::OFFLINE_STATUS);
   }
 

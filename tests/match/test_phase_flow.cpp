@@ -263,7 +263,7 @@ private slots:
     FakeMotionBoard board;
     PhaseFlow* flow = s.main->phases()->flow();
     flow->set_board(&board);
-    const QVariantMap state = s.main->bound_state();
+    const QVariantMap state = s.main->bound_state().record();
     flow->holds()->consider_motion(state);
     board.fall_seconds = 2.0;
     QVariantMap fallen = state;
@@ -333,7 +333,7 @@ private slots:
     r.host.joined = true;
     QVariantList log{entry("phase", "Battle phase begins"), entry("turn", "Blue moves", "blue")};
     QVariantMap state = state_in("battle", 20, log);
-    r.flow->ribbons()->consider(state);  // the baseline ribbon of the join
+    r.flow->ribbons()->consider(MatchStateView(state));  // the baseline ribbon of the join
     r.settle();
     r.layer->dismiss(r.layer->current_id());
     r.settle();
@@ -341,7 +341,7 @@ private slots:
     log << entry("turn", "Red moves", "red") << entry("turn", "Red again", second_team);
     state["battle_logs"] = log;
     state["current_turn"] = "red";
-    r.flow->ribbons()->consider(state);
+    r.flow->ribbons()->consider(MatchStateView(state));
     r.settle();
     QCOMPARE(r.layer->current_tag(), QString("turn"));
     QCOMPARE(r.layer->current_text(), QString("Red's turn"));
@@ -361,11 +361,11 @@ private slots:
     QSignalSpy attention(r.flow, &PhaseFlow::attention_wanted);
     QVariantList log{entry("phase", "Battle phase begins"), entry("turn", "Wren's turn", "blue")};
     QVariantMap state = state_in("battle", 20, log);
-    r.flow->ribbons()->consider(state);
+    r.flow->ribbons()->consider(MatchStateView(state));
     r.settle();
     // The baseline: a joined player who arrives in battle sees the turn once.
     QCOMPARE(r.layer->current_text(), joined ? QString("Your turn") : QString());
-    r.flow->ribbons()->consider(state);  // a refresh repeats nothing
+    r.flow->ribbons()->consider(MatchStateView(state));  // a refresh repeats nothing
     r.settle();
     QVERIFY(!r.layer->waiting_tags().contains("turn"));
     if (r.layer->current_id() >= 0) r.layer->dismiss(r.layer->current_id());
@@ -374,7 +374,7 @@ private slots:
     // A new handover to the viewer: a ribbon either way, attention only joined.
     log << entry("turn", "Red's turn", "red") << entry("turn", "Wren again", "blue");
     state["battle_logs"] = log;
-    r.flow->ribbons()->consider(state);
+    r.flow->ribbons()->consider(MatchStateView(state));
     r.settle();
     QCOMPARE(r.layer->current_text(), QString("Your turn"));
     QCOMPARE(r.layer->current_subline(), QString("Wren again"));
@@ -387,7 +387,7 @@ private slots:
     r.host.viewer = "red";
     QVariantMap prep = state_in("preparation");
     prep["round_number"] = 1;
-    r.flow->ribbons()->consider(prep);
+    r.flow->ribbons()->consider(MatchStateView(prep));
     r.settle();
     QCOMPARE(r.layer->current_text(), QString("Preparation"));
     QCOMPARE(r.layer->current_chip_line(), QString("You play Red"));
@@ -395,8 +395,8 @@ private slots:
     r.layer->dismiss(r.layer->current_id());
     // The same join entering the preparation again: no side line.
     QVariantMap battle = state_in("battle");
-    r.flow->ribbons()->consider(battle);
-    r.flow->ribbons()->consider(prep);
+    r.flow->ribbons()->consider(MatchStateView(battle));
+    r.flow->ribbons()->consider(MatchStateView(prep));
     r.settle();
     QCOMPARE(r.layer->current_text(), QString("Preparation"));
     QCOMPARE(r.layer->current_chip_line(), QString());
@@ -405,18 +405,18 @@ private slots:
   void the_battle_ribbon_waits_for_the_reveal_scene() {
     Rig r;
     r.host.joined = true;
-    r.flow->advance(state_in("preparation"));
+    r.flow->advance(MatchStateView(state_in("preparation")));
     r.settle();
     r.layer->dismiss(r.layer->current_id());
     QVariantMap reveal = state_in("reveal", 20, {entry("phase", "Reveal phase begins")});
     r.host.state = reveal;
-    r.flow->advance(reveal);
+    r.flow->advance(MatchStateView(reveal));
     QVERIFY(r.flow->reveal()->playing());
     QVariantMap battle = state_in("battle", 20,
                                   {entry("phase", "Reveal phase begins"), entry("phase", "Battle phase begins"),
                                    entry("phase", "Blue starts", "blue")});
     r.host.state = battle;
-    r.flow->advance(battle);
+    r.flow->advance(MatchStateView(battle));
     r.settle();
     QVERIFY(r.flow->ribbons()->battle_waits());
     QVERIFY(r.layer->current_text() != QString("Battle"));
@@ -434,17 +434,17 @@ private slots:
     Rig r;
     r.host.joined = true;
     r.host.settings["skip_reveal"] = true;
-    r.flow->advance(state_in("preparation"));
+    r.flow->advance(MatchStateView(state_in("preparation")));
     QVariantMap reveal = state_in(
         "reveal", 20, {entry("phase", "Reveal phase begins"), entry("return", "Blue's bluff goes back to the hand")});
     r.host.state = reveal;
-    r.flow->advance(reveal);
+    r.flow->advance(MatchStateView(reveal));
     r.settle();
     QCOMPARE(r.board.reveal_begun, 0);
     QCOMPARE(r.host.sent_count(RevealFlow::ACK_ACTION), 1);
     QCOMPARE(r.layer->current_text(), QString("Reveal"));
     QCOMPARE(r.layer->current_subline(), QString("Blue's bluff goes back to the hand"));
-    r.flow->advance(reveal);  // a refresh repeats nothing
+    r.flow->advance(MatchStateView(reveal));  // a refresh repeats nothing
     QCOMPARE(r.host.sent_count(RevealFlow::ACK_ACTION), 1);
     r.ui.frame(1600);
     r.settle();
@@ -456,16 +456,16 @@ private slots:
     r.host.joined = true;
     QVariantMap prep = state_in("preparation");
     prep["cards"] = QVariantList{card("b1", "blue", 3, "A"), card("r1", "red", 7, "B")};
-    r.flow->advance(prep);
+    r.flow->advance(MatchStateView(prep));
     QVariantMap reveal = state_in("reveal");  // r1 was a bluff: gone at the reveal
     r.host.state = reveal;
-    r.flow->advance(reveal);
+    r.flow->advance(MatchStateView(reveal));
     QCOMPARE(r.board.reveal_begun, 1);
     QCOMPARE(r.board.reveal_seed, qint64(StableHash::of("g-1:2")));
     QCOMPARE(r.board.reveal_rows.size(), 2);
     QCOMPARE(r.board.reveal_bluffs.keys(), QStringList{"r1"});
     QCOMPARE(r.host.sent_count(RevealFlow::ACK_ACTION), 0);
-    r.flow->advance(reveal);  // the same reveal key does not restart it
+    r.flow->advance(MatchStateView(reveal));  // the same reveal key does not restart it
     QCOMPARE(r.board.reveal_begun, 1);
     r.flow->reveal()->skip_scene();
     QCOMPARE(r.host.sent_count(RevealFlow::ACK_ACTION), 1);
@@ -503,7 +503,7 @@ private slots:
     r.host.joined = true;
     r.host.coach_on = r.host.coach_hold = coach_holds;
     r.host.state = state_in("reveal");
-    r.flow->advance(r.host.state);  // no preparation seen in this join
+    r.flow->advance(MatchStateView(r.host.state));  // no preparation seen in this join
     r.settle();
     QCOMPARE(r.board.reveal_begun, 0);
     QCOMPARE(r.layer->current_text(), QString("Reveal"));
@@ -520,14 +520,14 @@ private slots:
     Rig r;
     r.host.joined = true;
     r.host.state = state_in("round_end");
-    r.flow->advance(r.host.state);
+    r.flow->advance(MatchStateView(r.host.state));
     r.settle();
     QVERIFY(r.flow->round_end()->open());
     RoundEndPanel* panel = r.flow->round_end()->panel();
     emit panel->continue_pressed();
     emit panel->continue_pressed();
     QCOMPARE(r.host.sent_count(RoundEndFlow::ACK_ACTION), 1);
-    r.flow->advance(r.host.state);  // a refresh rebinds, it does not replace
+    r.flow->advance(MatchStateView(r.host.state));  // a refresh rebinds, it does not replace
     QCOMPARE(r.flow->round_end()->panel(), panel);
     r.ui.frame(RoundEndFlow::ROUND_END_MS + 10);
     QCOMPARE(r.host.sent_count(RoundEndFlow::ACK_ACTION), 1);
@@ -544,7 +544,7 @@ private slots:
     r.host.joined = true;
     r.host.settings["auto_continue"] = auto_continue;
     r.host.state = state_in("round_end");
-    r.flow->advance(r.host.state);
+    r.flow->advance(MatchStateView(r.host.state));
     r.settle();
     RoundEndPanel* panel = r.flow->round_end()->panel();
     r.ui.frame(1200);
@@ -559,14 +559,14 @@ private slots:
     Rig r;
     r.host.joined = true;
     r.host.state = state_in("round_end");
-    r.flow->advance(r.host.state);
+    r.flow->advance(MatchStateView(r.host.state));
     r.settle();
     const int first = r.flow->round_end()->panel_id();
     emit r.flow->round_end()->panel()->continue_pressed();
     QCOMPARE(r.host.sent_count(RoundEndFlow::ACK_ACTION), 1);
 
     r.host.serial = 2;
-    r.flow->advance(r.host.state);
+    r.flow->advance(MatchStateView(r.host.state));
     r.settle();
     QVERIFY(r.flow->round_end()->open());
     QVERIFY(r.flow->round_end()->panel_id() != first);
@@ -580,12 +580,12 @@ private slots:
     r.host.joined = true;
     r.host.log_lit = QVariantList{QVariantMap{{"lane", 2}, {"column", "C"}}};
     r.host.state = state_in("round_end");
-    r.flow->advance(r.host.state);
+    r.flow->advance(MatchStateView(r.host.state));
     const QVariantList row{QVariantMap{{"lane", 5}, {"column", "A"}}, QVariantMap{{"lane", 6}, {"column", "A"}}};
     emit r.flow->round_end()->panel()->cells_lit(row);
     QCOMPARE(r.host.lit, row);
     r.host.state = state_in("preparation");
-    r.flow->advance(r.host.state);
+    r.flow->advance(MatchStateView(r.host.state));
     QVERIFY(!r.flow->round_end()->open());
     QCOMPARE(r.host.lit, r.host.log_lit);
   }
@@ -593,10 +593,10 @@ private slots:
   void offline_no_sheet_opens_and_nothing_is_sent() {
     Rig r;
     r.host.state = state_in("round_end");
-    r.flow->advance(r.host.state);
+    r.flow->advance(MatchStateView(r.host.state));
     QVERIFY(!r.flow->round_end()->open());
     r.host.state = state_in("reveal");
-    r.flow->advance(r.host.state);
+    r.flow->advance(MatchStateView(r.host.state));
     QCOMPARE(r.board.reveal_begun, 0);
     QVERIFY(r.host.sent.isEmpty());
   }
@@ -617,7 +617,7 @@ private slots:
     QVariantMap over = state_in("game_over", 0, {entry("win", winner.isEmpty() ? "Nobody wins" : "A win", winner)});
     over["winner"] = winner;
     r.host.state = over;
-    r.flow->advance(over);
+    r.flow->advance(MatchStateView(over));
     r.settle();
     QVERIFY(r.flow->game_over()->open());
     QCOMPARE(r.grey->isVisible(), grey);
@@ -634,7 +634,7 @@ private slots:
       QCOMPARE(r.grey->grab_count(), grabs + 1);
     }
     r.host.state = state_in("preparation");
-    r.flow->advance(r.host.state);
+    r.flow->advance(MatchStateView(r.host.state));
     QVERIFY(!r.grey->isVisible());
     QVERIFY(!r.flow->game_over()->open());
   }
@@ -647,7 +647,7 @@ private slots:
     red->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
     QVariantMap over = state_in("game_over", 0, {entry("win", "Red wins", "red")});
     over["winner"] = "red";
-    r.flow->advance(over);
+    r.flow->advance(MatchStateView(over));
     r.settle();
     const QImage picture = r.grey->picture().toImage();
     QVERIFY(!picture.isNull());
@@ -692,7 +692,7 @@ private slots:
 
     r.host.joined = true;
     r.host.state = state_in("round_end");
-    r.flow->advance(r.host.state);
+    r.flow->advance(MatchStateView(r.host.state));
     r.settle();
     r.flow->overlays()->open_discard();
     QVERIFY(!r.flow->overlays()->discard_open());
@@ -742,9 +742,9 @@ private slots:
     r.host.joined = true;
     r.host.resign_ok = true;
     if (blocker == "reveal") {
-      r.flow->advance(state_in("preparation"));
+      r.flow->advance(MatchStateView(state_in("preparation")));
       r.host.state = state_in("reveal");
-      r.flow->advance(r.host.state);
+      r.flow->advance(MatchStateView(r.host.state));
       QVERIFY(r.flow->reveal()->playing());
     } else {
       r.host.state = state_in("battle");
@@ -816,7 +816,7 @@ private slots:
     GameOverFlow over(&host);
     QVariantMap state = state_in("game_over", 0, {entry("win", "Red wins", "red")});
     state["winner"] = "red";
-    over.show(state);
+    over.show(MatchStateView(state));
     layer->flush();
     ui.frame();
     QVERIFY(over.open());
@@ -868,7 +868,7 @@ private slots:
     QVariantMap over = state_in("game_over", 0, {entry("win", "Red wins", "red")});
     over["winner"] = "red";
     r.host.state = over;
-    r.flow->advance(over);
+    r.flow->advance(MatchStateView(over));
     QVERIFY(!r.flow->overlays()->menu_open());
     r.settle();
     QCOMPARE(r.layer->current_id(), r.flow->game_over()->panel_id());

@@ -57,7 +57,7 @@ class TestPhasesLive : public QObject {
 
     // A hand card and a free legal cell, or false.
     bool pick(QString* type, int* lane, QString* column) const {
-      const QVariantMap& s = main->bound_state();
+      const QVariantMap s = main->bound_state().record();
       const QVariantMap hand = Rec::map(Rec::map(s, "hands"), client.team());
       const QVariantList cells = Rec::list(s, "legal_placements");
       if (cells.isEmpty()) return false;
@@ -95,7 +95,7 @@ class TestPhasesLive : public QObject {
 
     void act() {
       if (waiting || !client.is_joined() || main->fall_holding()) return;
-      const QVariantMap& s = main->bound_state();
+      const QVariantMap s = main->bound_state().record();
       const QString phase = Rec::text(s, "phase");
       const int round = int(Rec::whole(s, "round_number"));
       if (phase == "preparation" && !Rec::list(s, "ready_teams").contains(client.team())) {
@@ -148,7 +148,7 @@ class TestPhasesLive : public QObject {
     auto* main = new Main();
     main->client = &client;
     main->live_flags = false;
-    main->setting_overrides = overrides;
+    main->setting_overrides = MatchSettings(overrides);
     ui.root()->add_child(main);
     return main;
   }
@@ -177,7 +177,7 @@ private slots:
         [&] {
           ui.frame(16);
           ribbons.look();
-          const QVariantMap& s = main->bound_state();
+          const QVariantMap s = main->bound_state().record();
           const QPair<QString, int> now{Rec::text(s, "phase"), int(Rec::whole(s, "round_number"))};
           if (main->live_seat() && (phases.isEmpty() || phases.last() != now)) phases << now;
           if (now.first == "battle" && client.is_joined()) ++battle_frames;
@@ -271,7 +271,7 @@ private slots:
           },
           10000);
     };
-    QVERIFY(frames_until([&] { return Rec::text(main->bound_state(), "phase") == "preparation"; }));
+    QVERIFY(frames_until([&] { return Rec::text(main->bound_state().record(), "phase") == "preparation"; }));
 
     MatchOverlays* overlays = main->phases()->flow()->overlays();
     QVERIFY(ui.click(main->find_as<Control>("Crest")));
@@ -333,8 +333,8 @@ private slots:
           return false;
         },
         30000));
-    const int round = int(Rec::whole(main->bound_state(), "round_number"));
-    QCOMPARE(Rec::text(main->bound_state(), "phase"), QString("reveal"));
+    const int round = int(Rec::whole(main->bound_state().record(), "round_number"));
+    QCOMPARE(Rec::text(main->bound_state().record(), "phase"), QString("reveal"));
     QCOMPARE(reveal->ack_count(), 0);
 
     // The server cuts the seat; before the client has heard of it, a press
@@ -379,7 +379,7 @@ private slots:
     QVERIFY(QTest::qWaitFor(
         [&] {
           ui.frame(16);
-          return Rec::text(main->bound_state(), "phase") == "battle";
+          return Rec::text(main->bound_state().record(), "phase") == "battle";
         },
         8000));
     QCOMPARE(acks(), 1);

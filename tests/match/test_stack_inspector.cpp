@@ -55,6 +55,14 @@ protected:
 
 bool near(double a, double b) { return std::abs(a - b) < 1e-3; }
 
+// The cards of a test's list as the match state's view lists them: only records.
+QList<CardView> card_views(const QVariantList& cards) {
+  QList<CardView> out;
+  for (const QVariant& card : cards)
+    if (Rec::is_map(card)) out << CardView(card.toMap());
+  return out;
+}
+
 }  // namespace
 
 // The stack inspector: its content, its states, its dismissal and its placement.
@@ -77,8 +85,8 @@ class TestStackInspector : public QObject {
     }
     void open(const QVariantMap& structure, const QVariantList& cards, const QString& phase = "battle",
               const QString& viewer = "blue", int lane = 5, const QString& column = "B") {
-      inspector->show_cell(lane, column, structure, cards, structure.isEmpty() ? QString() : "blue_tower_B", phase,
-                           viewer);
+      inspector->show_cell(lane, column, StructureView(structure), card_views(cards),
+                           structure.isEmpty() ? QString() : "blue_tower_B", phase, viewer);
     }
     void press(const QPointF& at, Qt::MouseButton button = Qt::LeftButton) {
       view.push_pointer(QEvent::MouseButtonPress, at, button, button);
@@ -236,10 +244,13 @@ private slots:
            {unit("blue-1", "blue", "knight"), unit("blue-2", "blue", "archer"), unit("red-1", "red", "mage")});
     s.inspector->apply_selection("blue-1");
     s.inspector->set_attack_targets({"red-1", "blue_tower_B", ""});
-    s.inspector->set_attack_mode(
-        true, {QVariantMap{{"lane", 5}, {"column", "B"}}, QVariantMap{{"lane", 5}, {"column", "B"}},
-               QVariantMap{{"lane", 6}, {"column", "B"}}, QVariantMap{{"lane", 10}, {"column", QVariant()}}, "junk",
-               QVariantMap{{"lane", 6}, {"column", "B"}}});
+    // The targets as the attacker's card lists them (an entry that is no record is none).
+    const CardView attacker(QVariantMap{
+        {"legal_targets",
+         QVariantList{QVariantMap{{"lane", 5}, {"column", "B"}}, QVariantMap{{"lane", 5}, {"column", "B"}},
+                      QVariantMap{{"lane", 6}, {"column", "B"}}, QVariantMap{{"lane", 10}, {"column", QVariant()}},
+                      "junk", QVariantMap{{"lane", 6}, {"column", "B"}}}}});
+    s.inspector->set_attack_mode(true, attacker.legal_targets());
     QCOMPARE(s.inspector->title_text(), QString("5B · pick a target"));
     QCOMPARE(s.inspector->hint(), QString("or attack into 6B, the castle"));
     QVERIFY(s.tile("red-1")->is_attack_target());
@@ -282,7 +293,7 @@ private slots:
       s.inspector->claim_click();
       QVERIFY(s.inspector->click_claimed());
       s.cell = QRectF(200, 400, 96, 80);
-      s.inspector->show_cell(3, "A", {}, crowd(), "", "battle", "blue");
+      s.inspector->show_cell(3, "A", StructureView(), card_views(crowd()), "", "battle", "blue");
     };
     s.press({240, 440}, Qt::RightButton);
     QVERIFY(s.inspector->is_open_on(3, "A"));
@@ -367,7 +378,8 @@ private slots:
              UiTokens::spent_material().apply(spent->item().art).toImage());
     QVERIFY(s.tile("red-3")->life_dial().isEmpty());
     QCOMPARE(s.tile("red-3")->hover_subject(), (QVariantMap{{"kind", "card"}, {"card_id", "red-3"}, {"team", "red"}}));
-    QCOMPARE(StackInspector::watch_state({{"watching", "yes"}, {"has_watched", true}}), QString("fired"));
+    QCOMPARE(StackInspector::watch_state(CardView(QVariantMap{{"watching", "yes"}, {"has_watched", true}})),
+             QString("fired"));
   }
 
   void desktop_placement_data() {

@@ -46,14 +46,14 @@ struct Screen {
   }
   void bind(const QVariantMap& s) {
     state = s;
-    ring->bind_state(s, "blue");
-    phone->bind_state(s, "blue");
+    ring->bind_state(MatchStateView(s), "blue");
+    phone->bind_state(MatchStateView(s), "blue");
   }
   // `ms` of frames, the warning synced on each as the screen does.
   void run(qint64 ms) {
     for (qint64 t = 0; t < ms; t += 100) {
       ui.frame(100);
-      warnings.sync(state, "blue", true);
+      warnings.sync(MatchStateView(state), "blue", true);
     }
   }
 };
@@ -134,7 +134,7 @@ private slots:
   void previews_pin_the_time_and_the_pill() {
     Screen s;
     s.bind(snapshot("turn", "blue", 50));
-    s.warnings.preview(8, 0.5, s.state, "blue");
+    s.warnings.preview(8, 0.5, MatchStateView(s.state), "blue");
     QCOMPARE(s.ring->seconds_left(), 8.0);
     QVERIFY(s.ring->warning_open());
     QCOMPARE(s.ring->pill_reveal(), 0.5);

@@ -56,7 +56,7 @@ private slots:
   void shows_the_servers_span_at_once() {
     QFETCH(QString, server_time);
     Screen s;
-    s.timer->bind_state(snapshot(server_time, 30), "blue");
+    s.timer->bind_state(MatchStateView(snapshot(server_time, 30)), "blue");
     QVERIFY(s.timer->isVisible());
     QCOMPARE(s.timer->label_text(), QString("30"));
     s.clock.advance(1);
@@ -73,14 +73,14 @@ private slots:
   void a_rebind_keeps_counting_and_a_new_snapshot_reanchors() {
     Screen s;
     const QVariantMap first = snapshot("2026-03-14T18:22:45.000Z", 30);
-    s.timer->bind_state(first, "blue");
+    s.timer->bind_state(MatchStateView(first), "blue");
     s.clock.advance(5000);
-    s.timer->bind_state(first, "blue");
+    s.timer->bind_state(MatchStateView(first), "blue");
     QCOMPARE(s.timer->label_text(), QString("25"));
     // Same deadline, a snapshot taken 12 s later by the server: 18 s left now.
     QVariantMap later = first;
     later["server_time"] = "2026-03-14T18:22:57.000Z";
-    s.timer->bind_state(later, "blue");
+    s.timer->bind_state(MatchStateView(later), "blue");
     QCOMPARE(s.timer->label_text(), QString("18"));
     s.clock.advance(3000);
     QCOMPARE(s.timer->label_text(), QString("15"));
@@ -88,7 +88,7 @@ private slots:
 
   void warning_window_pulse_and_ring() {
     Screen s;
-    s.timer->bind_state(snapshot("2026-03-14T18:22:45.000Z", 30), "blue");
+    s.timer->bind_state(MatchStateView(snapshot("2026-03-14T18:22:45.000Z", 30)), "blue");
     QCOMPARE(s.timer->ring_color(), UiTokens::RED);  // a red turn
     QCOMPARE(s.timer->total_seconds(), 60.0);
     QCOMPARE(s.timer->share(), 0.5);
@@ -108,8 +108,9 @@ private slots:
 
   void without_warn_at_or_seconds() {
     Screen s;
-    s.timer->bind_state(snapshot("2026-03-14T18:22:45.000Z", 30, {{"warn_at", QVariant()}, {"seconds", QVariant()}}),
-                        "blue");
+    s.timer->bind_state(
+        MatchStateView(snapshot("2026-03-14T18:22:45.000Z", 30, {{"warn_at", QVariant()}, {"seconds", QVariant()}})),
+        "blue");
     QCOMPARE(s.timer->warn_seconds(), 0.0);
     // The span is the full length: the ring starts full.
     QCOMPARE(s.timer->total_seconds(), 30.0);
@@ -124,13 +125,13 @@ private slots:
     Screen s;
     QVariantMap state = snapshot("2026-03-14T18:22:45.000Z", 30);
     state.remove("server_time");
-    s.timer->bind_state(state, "blue");
+    s.timer->bind_state(MatchStateView(state), "blue");
     QCOMPARE(s.timer->label_text(), QString("0"));
     QVariantMap other = state;
     QVariantMap timer = other["timers"].toMap();
     timer["deadline"] = "2026-03-14T18:30:00.000Z";
     other["timers"] = timer;
-    s.timer->bind_state(other, "blue");
+    s.timer->bind_state(MatchStateView(other), "blue");
     out.stop();
     int said = 0;
     for (const LogRecord& r : out.records)
@@ -143,12 +144,14 @@ private slots:
 
   void no_timer_hides_and_shuts_the_pill_at_once() {
     Screen s;
-    s.timer->bind_state(snapshot("2026-03-14T18:22:45.000Z", 30), "blue");
+    s.timer->bind_state(MatchStateView(snapshot("2026-03-14T18:22:45.000Z", 30)), "blue");
     s.timer->open_warning(TurnTimer::warning_text("turn", 9.6), "turn:red");
     s.clock.advance(400);
     QCOMPARE(s.timer->pill_reveal(), 1.0);
     QVERIFY(!s.timer->pill_rect().isEmpty());
-    s.timer->bind_state({{"phase", "battle"}, {"timers", QVariantMap{{"kind", "turn"}, {"deadline", ""}}}}, "blue");
+    s.timer->bind_state(
+        MatchStateView(QVariantMap{{"phase", "battle"}, {"timers", QVariantMap{{"kind", "turn"}, {"deadline", ""}}}}),
+        "blue");
     QVERIFY(!s.timer->isVisible());
     QCOMPARE(s.timer->pill_reveal(), 0.0);
     QVERIFY(!s.timer->warning_open());
@@ -158,7 +161,7 @@ private slots:
 
   void the_pill_slides_out_and_is_dismissed_once() {
     Screen s;
-    s.timer->bind_state(snapshot("2026-03-14T18:22:45.000Z", 30), "blue");
+    s.timer->bind_state(MatchStateView(snapshot("2026-03-14T18:22:45.000Z", 30)), "blue");
     QCOMPARE(s.timer->warning_words(), QString());
     s.timer->open_warning(TurnTimer::warning_text("turn", 10), "turn:red");
     QCOMPARE(s.timer->warning_words(), QString("10 seconds left. Your turn will be skipped."));
@@ -189,7 +192,7 @@ private slots:
 
   void compact_and_narrow_pills() {
     Screen s;
-    s.timer->bind_state(snapshot("2026-03-14T18:22:45.000Z", 30), "blue");
+    s.timer->bind_state(MatchStateView(snapshot("2026-03-14T18:22:45.000Z", 30)), "blue");
     s.timer->compact = true;
     s.timer->open_warning(TurnTimer::short_warning_text(9.6), "turn:red");
     s.clock.advance(400);
@@ -223,7 +226,7 @@ private slots:
     QFETCH(QVariantMap, state);
     QFETCH(QString, viewer);
     QFETCH(bool, viewers);
-    QCOMPARE(TurnTimer::is_viewers(state, viewer), viewers);
+    QCOMPARE(TurnTimer::is_viewers(MatchStateView(state), viewer), viewers);
   }
 
   void texts_and_spans() {
@@ -234,7 +237,7 @@ private slots:
     QCOMPARE(TurnTimer::span_msec("2026-03-14T18:23:41Z", ""), qint64(0));
     Screen s;
     QVariantMap prep = snapshot("2026-03-14T18:22:45.000Z", 30, {{"kind", "prep"}});
-    s.timer->bind_state(prep, "blue");
+    s.timer->bind_state(MatchStateView(prep), "blue");
     QCOMPARE(s.timer->tooltip_text(), QString("Preparation timer"));
     QCOMPARE(s.timer->ring_color(), UiTokens::GOLD);
   }

@@ -52,7 +52,9 @@ class TestAppPlay : public QObject {
           ms);
     }
     Main* match() const { return app->match_screen(); }
-    QString phase() const { return match() ? Rec::text(match()->bound_state(), QStringLiteral("phase")) : QString(); }
+    QString phase() const {
+      return match() ? Rec::text(match()->bound_state().record(), QStringLiteral("phase")) : QString();
+    }
   };
 
   // The banner's button of that node name, the way the player sees it.
@@ -101,7 +103,7 @@ private slots:
 
     // A card of the hand onto a cell the server allows, by two clicks.
     Main* match = s.match();
-    const QVariantMap& state = match->bound_state();
+    const QVariantMap state = match->bound_state().record();
     const QString team = s.app->client()->team();
     const QVariantMap hand = Rec::map(Rec::map(state, QStringLiteral("hands")), team);
     QString type;
@@ -118,8 +120,9 @@ private slots:
     const QRectF rect = match->board()->cell_global_rect(lane, column);
     QVERIFY(!rect.isEmpty());
     s.ui->click_at({rect.left() + 6, rect.top() + 6});
-    QVERIFY(s.wait(
-        [&] { return GameStateFixture::cards_at(s.match()->bound_state(), lane, column).size() == before + 1; }));
+    QVERIFY(s.wait([&] {
+      return GameStateFixture::cards_at(s.match()->bound_state().record(), lane, column).size() == before + 1;
+    }));
 
     // Ready, with the banner's own button: the server moves the match on.
     Button* ready = banner_button(match, QStringLiteral("Primary"));
@@ -131,12 +134,12 @@ private slots:
 
     // The rest of the match the same way: a card and Ready each round, Pass
     // on every turn of ours, the reveal and round-end sheets by themselves.
-    int placed_round = int(Rec::whole(match->bound_state(), QStringLiteral("round_number")));
+    int placed_round = int(Rec::whole(match->bound_state().record(), QStringLiteral("round_number")));
     bool waiting = false;
     connect(s.app->client(), &GameClient::action_acked, match, [&](const QString&, bool) { waiting = false; });
     const bool over = s.wait(
         [&] {
-          const QVariantMap& now = match->bound_state();
+          const QVariantMap now = match->bound_state().record();
           const QString phase = Rec::text(now, QStringLiteral("phase"));
           if (phase == QLatin1String("game_over")) return true;
           if (waiting || !s.app->client()->is_joined() || match->fall_holding()) return false;

@@ -153,6 +153,32 @@ private slots:
     row("overwatch", R"({"variants": ["overwatch"]})", "has_variant(overwatch)", true);
     row("trash skips what is not a record", R"({"trash": [{"id": "r3", "current_health": -2}, 1]})", "trash", whole(1));
     row("tutorial of the wrong type", R"({"tutorial": "x"})", "has_tutorial", false);
+    // The top bar names any phase the server sends; the phase flow knows only the six.
+    row("phase text outside the six", R"({"phase": "lobby"})", "phase_text", text("lobby"));
+    row("phase text of the wrong type", R"({"phase": 3})", "phase_text", text(""));
+    row("phase text null", R"({"phase": null})", "phase_text", text(""));
+    row("round value as it arrived", R"({"round_number": 2.5})", "round_number_value", QVariant(2.5));
+    row("round value missing", "{}", "round_number_value", NONE);
+    // The occupants of a cell: tile and lane letter alike, castle cells by the empty letter.
+    row("cards on a cell", R"({"cards": [{"id": "a", "lane": 4, "column": "B"}, {"id": "b", "lane": 4.0, "column": "B"},
+          {"id": "c", "lane": 4, "column": "C"}, 7]})",
+        "cards_at(4, B)", whole(2));
+    row("cards on a castle cell", R"({"cards": [{"id": "a", "lane": 10, "column": null}, {"id": "b", "lane": 10}]})",
+        "cards_at(10, )", whole(2));
+    row("cards without a lane stand on no cell", R"({"cards": [{"id": "a", "column": "B"}]})", "cards_at(4, B)",
+        whole(0));
+    row("structure on a cell, first in key order", R"({"structures": {"z": {"lane": 4, "column": "B"},
+          "a": {"lane": 4, "column": "B"}, "m": 5}})",
+        "structure_key_at(4, B)", text("a"));
+    row("structure on no cell", R"({"structures": {"a": {"column": "B"}}})", "structure_key_at(4, B)", text(""));
+    row("structure at a cell", R"({"structures": {"a": {"lane": 4, "column": "B", "team": "red"}}})",
+        "structure_at(4, B).team", text("red"));
+    row("tutorial chapter", R"({"tutorial": {"chapter": 2}})", "tutorial.chapter", whole(2));
+    row("tutorial chapter as whole real", R"({"tutorial": {"chapter": 3.0}})", "tutorial.chapter", whole(3));
+    row("tutorial chapter as a fraction is none", R"({"tutorial": {"chapter": 3.7}})", "tutorial.chapter", whole(0));
+    row("tutorial chapter as text is none", R"({"tutorial": {"chapter": "2"}})", "tutorial.chapter", whole(0));
+    row("tutorial chapter null", R"({"tutorial": {"chapter": null}})", "tutorial.chapter", whole(0));
+    row("tutorial of the wrong type has no chapter", R"({"tutorial": [2]})", "tutorial.chapter", whole(0));
   }
   void match_state() {
     static const Readers<MatchStateView> readers = {
@@ -189,6 +215,13 @@ private slots:
         {"has_variant(overwatch)", [](const MatchStateView& v) { return of(v.has_variant("overwatch")); }},
         {"trash", [](const MatchStateView& v) { return count(v.trash()); }},
         {"has_tutorial", [](const MatchStateView& v) { return of(v.has_tutorial()); }},
+        {"phase_text", [](const MatchStateView& v) { return of(v.phase_text()); }},
+        {"round_number_value", [](const MatchStateView& v) { return v.round_number_value(); }},
+        {"cards_at(4, B)", [](const MatchStateView& v) { return count(v.cards_at(4, "B")); }},
+        {"cards_at(10, )", [](const MatchStateView& v) { return count(v.cards_at(10, "")); }},
+        {"structure_key_at(4, B)", [](const MatchStateView& v) { return of(v.structure_key_at(4, "B")); }},
+        {"structure_at(4, B).team", [](const MatchStateView& v) { return of(v.structure_at(4, "B").team()); }},
+        {"tutorial.chapter", [](const MatchStateView& v) { return of(v.tutorial().chapter()); }},
     };
     check(readers);
   }
@@ -239,6 +272,13 @@ private slots:
     row("watching as text", R"({"watching": "yes"})", "watching", false);
     row("engaged by null", R"({"engaged_by": null})", "engaged_by", text(""));
     row("engaged by", R"({"engaged_by": "red-3"})", "engaged_by", text("red-3"));
+    // Engaged means a unit is named: the board's badge, the unit panel and the stack inspector agree.
+    row("engaged", R"({"engaged_by": "red-3"})", "is_engaged", true);
+    row("engaged by a numbered unit", R"({"engaged_by": 12})", "is_engaged", true);
+    row("engaged by nobody (missing)", "{}", "is_engaged", false);
+    row("engaged by nobody (null)", R"({"engaged_by": null})", "is_engaged", false);
+    row("engaged by the empty id", R"({"engaged_by": ""})", "is_engaged", false);
+    row("engaged by a record names no unit", R"({"engaged_by": {"id": "r"}})", "is_engaged", false);
     row("moves skip what is not a record", R"({"legal_moves": [{"lane": 5}, 5, null]})", "legal_moves", whole(1));
     row("moves of the wrong type", R"({"legal_moves": {"lane": 5}})", "legal_moves", whole(0));
     row("targets skip what is not a record", R"({"legal_targets": [{"target_id": "x"}, "y"]})", "legal_targets",
@@ -269,6 +309,7 @@ private slots:
         {"watching", [](const CardView& v) { return of(v.watching()); }},
         {"watch_fired", [](const CardView& v) { return of(v.watch_fired()); }},
         {"engaged_by", [](const CardView& v) { return of(v.engaged_by()); }},
+        {"is_engaged", [](const CardView& v) { return of(v.is_engaged()); }},
         {"legal_moves", [](const CardView& v) { return count(v.legal_moves()); }},
         {"legal_targets", [](const CardView& v) { return count(v.legal_targets()); }},
         {"offers_move", [](const CardView& v) { return of(v.offers_move()); }},
