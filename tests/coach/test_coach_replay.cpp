@@ -93,6 +93,12 @@ class TestCoachReplay : public QObject {
       host.coach.press_next();
     } else if (action == QLatin1String("back")) {
       host.coach.press_back();
+    } else if (action == QLatin1String("collapse")) {
+      host.coach.collapse();
+    } else if (action == QLatin1String("expand")) {
+      host.coach.expand();
+    } else if (action == QLatin1String("present_off")) {
+      host.coach.present(false);
     } else if (action == QLatin1String("dismiss")) {
       host.coach.dismiss();
     } else if (action == QLatin1String("hold")) {
@@ -199,6 +205,8 @@ private slots:
             SAME(c.cards_visible(), want.toBool(), "cards");
           } else if (key == QLatin1String("shown")) {
             SAME(c.shown(), want.toBool(), "shown");
+          } else if (key == QLatin1String("collapsed")) {
+            SAME(c.collapsed, want.toBool(), "collapsed");
           } else if (key == QLatin1String("folded")) {
             SAME(c.folded(), want.toBool(), "folded");
           } else if (key == QLatin1String("waiting")) {
