@@ -7,7 +7,8 @@
 #include "core/RecordView.h"
 
 // A lesson record of TutorialCopy (shared, or merged with its phone
-// override): its heading, points, prompts, target specs and phone extras.
+// override): its heading, points, prompts, the paths it points at and its
+// phone extras.
 // A field of the wrong type reads as empty.
 class LessonView : public RecordView {
 public:

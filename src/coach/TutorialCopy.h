@@ -186,7 +186,7 @@ public:
   static QStringList open_targets(int id);
   static QVariantList sub_steps(int id, bool mobile = true);
 
-  // A board cell's spec ("Cell_4B" under CELLS; a castle cell has no letter).
+  // The path of a board cell ("Cell_4B" under CELLS; a castle cell has no letter).
   static QString cell(int tile, const QString& letter = QString());
   static QString tile_label(int tile);
 };
