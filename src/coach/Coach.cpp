@@ -335,11 +335,6 @@ QString Coach::tutorial_state() {
   return value.isEmpty() ? TUTORIAL_NEW : value;
 }
 
-bool Coach::tutorial_settled() {
-  const QString state = tutorial_state();
-  return state == TUTORIAL_DONE || state == TUTORIAL_SKIPPED;
-}
-
 void Coach::mark_tutorial(const QString& state) {
   SettingsStore* store = Keybinds::store();
   if (!store) return;

@@ -103,7 +103,9 @@ public:
 
   // ---- Progress (no coach object needed) ----------------------------------------------------
   static QString tutorial_state();
-  static bool tutorial_settled();
+  static bool tutorial_settled() { return is_settled(tutorial_state()); }
+  // Done or skipped: the tutorial no longer holds anything back.
+  static bool is_settled(const QString& state) { return state == TUTORIAL_DONE || state == TUTORIAL_SKIPPED; }
   static void mark_tutorial(const QString& state);
   static QList<int> chapters_done();
   static bool chapter_done(int number);

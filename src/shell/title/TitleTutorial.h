@@ -24,7 +24,7 @@ public:
 
   // The saved state; "new" without a store or a text value.
   static QString state() { return Coach::tutorial_state(); }
-  static bool is_settled(const QString& state) { return state == TUTORIAL_DONE || state == TUTORIAL_SKIPPED; }
+  static bool is_settled(const QString& state) { return Coach::is_settled(state); }
   static bool settled() { return Coach::tutorial_settled(); }
   // The finished chapters: each digit 1..CHAPTERS of the saved text once, ascending.
   static QList<int> chapters_done() { return Coach::chapters_done(); }
