@@ -21,11 +21,11 @@ public:
   virtual void hold_local() = 0;
 
   // The coach's keys. `shown`: its card is open (the arrow keys are its
-  // own); `collapse` folds it, true when it did; `press_back` steps back,
-  // true when it did.
+  // own); `collapse` folds it, true when it did; `press_next` and
+  // `press_back` step on and back, true when they did.
   virtual bool shown() const = 0;
   virtual bool collapse() = 0;
   virtual bool can_press_next() const = 0;
-  virtual void press_next() = 0;
+  virtual bool press_next() = 0;
   virtual bool press_back() = 0;
 };

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "account/SignInDrawer.h"
+#include "coach/Coach.h"
 #include "core/Rec.h"
 #include "core/Timer.h"
 #include "core/log/Log.h"
@@ -43,13 +44,7 @@ void PlayFlows::wire_client() {
 
 // ---- Tutorial progress -------------------------------------------------------------------------
 
-void PlayFlows::mark_tutorial(const QString& state) {
-  SettingsStore* store = Keybinds::store();
-  if (!store) return;
-  const QString now = store->get_value(TitleTutorial::KEY).toString();
-  if (now == state || (state == TitleTutorial::TUTORIAL_SKIPPED && now == TitleTutorial::TUTORIAL_DONE)) return;
-  store->set_value(TitleTutorial::KEY, state);
-}
+void PlayFlows::mark_tutorial(const QString& state) { Coach::mark_tutorial(state); }
 
 // ---- Profile and the player's games ------------------------------------------------------------
 

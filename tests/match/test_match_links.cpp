@@ -52,7 +52,10 @@ public:
     return true;
   }
   bool can_press_next() const override { return next_ready; }
-  void press_next() override { ++nexts; }
+  bool press_next() override {
+    ++nexts;
+    return true;
+  }
   bool press_back() override {
     if (!back_ready) return false;
     ++backs;

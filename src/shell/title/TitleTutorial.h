@@ -5,28 +5,31 @@
 
 #include <optional>
 
+#include "coach/Coach.h"
+
 // What the title side reads of the tutorial's progress: the saved state
-// ("new", "done" or "skipped") and the finished chapters, both from the
-// settings store, and the chapters' titles and level words. The tutorial
-// itself writes these settings; the title only reads them.
+// ("new", "done" or "skipped") and the finished chapters, and the chapters'
+// titles and level words. The coach keeps the progress (its statics are the
+// one reader and writer of both settings) and the lesson tables hold the
+// chapters; this only gives the title their names.
 class TitleTutorial {
 public:
   TitleTutorial() = delete;
 
-  static inline const QString KEY = QStringLiteral("tutorial");
-  static inline const QString CHAPTERS_KEY = QStringLiteral("tutorial_chapters");
-  static inline const QString TUTORIAL_NEW = QStringLiteral("new");
-  static inline const QString TUTORIAL_DONE = QStringLiteral("done");
-  static inline const QString TUTORIAL_SKIPPED = QStringLiteral("skipped");
+  static inline const QString& KEY = Coach::TUTORIAL_KEY;
+  static inline const QString& CHAPTERS_KEY = Coach::CHAPTERS_KEY;
+  static inline const QString& TUTORIAL_NEW = Coach::TUTORIAL_NEW;
+  static inline const QString& TUTORIAL_DONE = Coach::TUTORIAL_DONE;
+  static inline const QString& TUTORIAL_SKIPPED = Coach::TUTORIAL_SKIPPED;
   static constexpr int CHAPTERS = 3;
 
   // The saved state; "new" without a store or a text value.
-  static QString state();
-  static bool is_settled(const QString& state);
-  static bool settled() { return is_settled(state()); }
+  static QString state() { return Coach::tutorial_state(); }
+  static bool is_settled(const QString& state) { return Coach::is_settled(state); }
+  static bool settled() { return Coach::tutorial_settled(); }
   // The finished chapters: each digit 1..CHAPTERS of the saved text once, ascending.
-  static QList<int> chapters_done();
-  static QList<int> parse_chapters(const QString& digits);
+  static QList<int> chapters_done() { return Coach::chapters_done(); }
+  static QList<int> parse_chapters(const QString& digits) { return Coach::parse_chapters(digits); }
   struct Chapter {
     int number = 0;
     QString title;

@@ -3,7 +3,7 @@
 // returns [status, body]; a body of null answers with no content.
 
 const crypto = require('node:crypto');
-const { AVATARS, FRAMES, BANNERS, MODES, BOT_LEVELS, TURN_TIMERS, hashPassword, plainCode } = require('./store');
+const { AVATARS, FRAMES, BANNERS, MODES, BOT_LEVELS, TURN_TIMERS, TUTOR_NAME, hashPassword, plainCode } = require('./store');
 const news = require('./news');
 
 const NAME_RE = /^[A-Za-z0-9_ ]{3,20}$/;
@@ -267,7 +267,8 @@ class Api {
       const chapter = body.chapter === undefined ? 1 : body.chapter;
       if (![1, 2, 3].includes(chapter)) return fail(400, 'Unknown tutorial chapter.');
       const game = s.createGame(player, { kind: 'tutorial' });
-      game.guest = s.seat(s.botPlayer('tutor'), false);
+      // The tutor is the opponent the title's modes drawer promises.
+      game.guest = s.seat(s.botPlayer('tutor', TUTOR_NAME), false);
       game.chapter = chapter;
       this._start(game);
       return [201, { game_id: game.game_id }];

@@ -8,6 +8,8 @@ const AVATARS = ['knight', 'bluff', 'militia', 'archer', 'mage', 'dragon'];
 const FRAMES = ['steel', 'gold', 'amethyst', 'emerald'];
 const BANNERS = ['night', 'battlefield', 'gilded', 'twilight', 'grove', 'none'];
 const MODES = ['casual', 'ranked', 'private'];
+// The tutorial's opponent, as the title's modes drawer names it.
+const TUTOR_NAME = 'Rodazo Zav';
 const BOT_LEVELS = ['easy', 'normal', 'hard'];
 const CODE_LETTERS = 'ABCDEFGHJKLMNPQRSTUVWXYZ23456789';
 // Turn timers a host may choose, and their turn lengths in seconds ("off": none).
@@ -227,11 +229,11 @@ class Store {
     return counts;
   }
 
-  botPlayer(level) {
+  botPlayer(level, name = `Bot (${level})`) {
     const player = {
       id: newId('bot'),
       is_guest: true,
-      username: `Bot (${level})`,
+      username: name,
       email: null,
       avatar: 'dragon',
       frame: 'steel',
@@ -246,4 +248,4 @@ class Store {
   }
 }
 
-module.exports = { Store, AVATARS, FRAMES, BANNERS, MODES, BOT_LEVELS, TURN_TIMERS, hashPassword, plainCode };
+module.exports = { Store, AVATARS, FRAMES, BANNERS, MODES, BOT_LEVELS, TURN_TIMERS, hashPassword, plainCode, TUTOR_NAME };

@@ -48,6 +48,11 @@ class Match {
     this.turnSeconds = options.turnSeconds ?? 60;
     this.quietOpening = options.quietOpening === true;
     this.prepSeconds = options.prepSeconds ?? 90;
+    // Who opens a round's battle; by default blue in odd rounds, red in even ones.
+    this.starterFor = typeof options.starter === 'function' ? options.starter : null;
+    // While above zero, changes are counted but listeners hear of them once, at flush().
+    this.holding = 0;
+    this.heldChange = false;
     this.now = options.now || (() => Date.now());
     this.random = seeded(options.seed ?? 7);
     this.nextCard = 1;
@@ -247,7 +252,8 @@ class Match {
     return this.state.cards.find((c) => c.id === id) || null;
   }
 
-  placeCard(team, data) {
+  // With anyCell (a script's own placements) the territory and stack rules are not asked.
+  placeCard(team, data, anyCell = false) {
     const s = this.state;
     if (s.phase !== 'preparation') return { error: 'Cards are placed in the preparation phase' };
     if (s.ready_teams.includes(team)) return { error: 'You are ready already' };
@@ -259,7 +265,7 @@ class Match {
     if (stats.points > s.points[team]) return { error: 'Not enough coins' };
     const lane = data.lane;
     const column = data.column;
-    if (!this.placements(team).some((p) => p.lane === lane && p.column === column)) {
+    if (!anyCell && !this.placements(team).some((p) => p.lane === lane && p.column === column)) {
       return { error: `You cannot place on ${C.cellName(lane, column)}` };
     }
     s.hands[team][type] -= 1;
@@ -367,7 +373,7 @@ class Match {
     const s = this.state;
     s.phase = 'battle';
     this.log({ kind: 'phase', text: PHASE_TEXTS.battle, team: null, round: s.round_number });
-    const starter = s.round_number % 2 === 1 ? 'blue' : 'red';
+    const starter = (this.starterFor && this.starterFor(s.round_number)) || (s.round_number % 2 === 1 ? 'blue' : 'red');
     this.log({ kind: 'phase', text: `${this.nameOf(starter)} moves first`, team: starter, round: s.round_number });
     this.giveTurn(starter, true);
   }
@@ -931,7 +937,29 @@ class Match {
       for (const type of Object.keys(C.DECK)) this.countOf(team, type).remaining = this.decks[team][type];
     }
     s.state_version += 1;
+    if (this.holding > 0) {
+      this.heldChange = true;
+      return;
+    }
     for (const listener of this.listeners) listener();
+  }
+
+  // Runs fn with the listeners held, then tells them once if anything
+  // changed, so a scripted step (an action and what follows from it) goes
+  // out as one state.
+  batch(fn) {
+    this.holding += 1;
+    let out;
+    try {
+      out = fn();
+    } finally {
+      this.holding -= 1;
+    }
+    if (this.holding === 0 && this.heldChange) {
+      this.heldChange = false;
+      this.changed();
+    }
+    return out;
   }
 
   refresh() {

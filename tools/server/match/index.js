@@ -4,6 +4,7 @@
 const catalog = require('./catalog');
 const { Match } = require('./Match');
 const bot = require('./bot');
+const { TutorialScript } = require('./tutorial');
 
 const ACKS = ['reveal_phase_complete', 'end_round_complete'];
 
@@ -37,11 +38,14 @@ function seatOf(seat) {
 // With `botGuest` the guest's seat keeps its player but is played by the bot.
 function createMatch(game, { kind, chapter, notify, now, stepMs = 500, seed, botGuest = false } = {}) {
   const turnSeconds = Number.parseInt(game.turn_seconds ?? game.turn_timer, 10);
+  const tutorial = kind === 'tutorial';
   const match = new Match({
     gameId: game.game_id,
     seats: { blue: seatOf(game.host), red: botGuest ? { ...seatOf(game.guest), is_bot: true } : seatOf(game.guest) },
-    turnSeconds: Number.isFinite(turnSeconds) && turnSeconds > 0 ? turnSeconds : 60,
-    tutorial: kind === 'tutorial' ? { step: '', chapter: chapter || 1, expect: null } : undefined,
+    // A lesson waits for the player: no preparation or turn clock.
+    turnSeconds: tutorial ? 0 : Number.isFinite(turnSeconds) && turnSeconds > 0 ? turnSeconds : 60,
+    prepSeconds: tutorial ? 0 : undefined,
+    tutorial: tutorial ? { step: '', chapter: chapter || 1, expect: null } : undefined,
     now,
     seed,
     // Live matches tell the battle's opening turn by the "moves first" line,
@@ -50,10 +54,18 @@ function createMatch(game, { kind, chapter, notify, now, stepMs = 500, seed, bot
   });
   // Started before anyone listens: the socket layer is still storing this
   // match while it is made, and fetches the first state with the join.
-  match.start();
+  const script = tutorial ? new TutorialScript(match, { chapter }) : null;
+  if (script) script.start();
+  else match.start();
   if (typeof notify === 'function') match.onChange(notify);
 
+  // While the tutorial's script runs it plays the opponent and nothing
+  // times out; once it is over the match goes on as any bot match.
   const runDue = () => {
+    if (script && !script.over) {
+      script.tick();
+      return [];
+    }
     match.tick();
     return stepBots(match);
   };
@@ -79,11 +91,12 @@ function createMatch(game, { kind, chapter, notify, now, stepMs = 500, seed, bot
   return {
     match,
     stateFor: (team) => ({ ...match.view(team), presence: presence() }),
-    act: (team, actionType, actionData) => match.act(team, actionType, actionData),
+    script,
+    act: (team, actionType, actionData) => (script ? script.act(team, actionType, actionData) : match.act(team, actionType, actionData)),
     seatLeft: (team) => match.abandon(team),
     runDue,
     dispose: () => timer && clearInterval(timer),
   };
 }
 
-module.exports = { Match, catalog, bot, stepBots, createMatch };
+module.exports = { Match, catalog, bot, stepBots, createMatch, TutorialScript };

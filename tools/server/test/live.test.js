@@ -385,3 +385,36 @@ test('every match end counts once on both players\' records, and a rematch seats
     child.kill();
   }
 });
+
+test('a tutorial game is the tutor\'s script over Socket.IO', async () => {
+  const { child, base } = await startServer();
+  const sockets = [];
+  try {
+    const me = (await call(base, 'POST', '/api/players', {})).body;
+    assert.strictEqual((await call(base, 'POST', '/api/games/tutorial', { chapter: 4 }, me.token)).status, 400);
+    const { game_id: gameId } = (await call(base, 'POST', '/api/games/tutorial', { chapter: 2 }, me.token)).body;
+    const socket = await connect(base, me.token);
+    sockets.push(socket);
+    const joined = await ask(socket, 'join_game', { game_id: gameId });
+    assert.strictEqual(joined.team, 'blue');
+    assert.strictEqual(joined.opponent.username, 'Rodazo Zav');
+    assert.deepStrictEqual(joined.game_state.tutorial, {
+      step: 'round2_place_archer', chapter: 2,
+      expect: { action_type: 'place_card', action_data: { card_type: 'archer', lane: 4, column: 'A' } },
+    });
+    // Anything else is refused with what the step waits for.
+    const refused = await ask(socket, 'game_action',
+      { game_id: gameId, action_type: 'place_card', action_data: { card_type: 'archer', lane: 3, column: 'A' } });
+    assert.strictEqual(refused.error, 'Not now: place the Archer on 4A');
+    // The expected action moves the script on, in one state.
+    const moved = next(socket, 'game_state');
+    assert.deepStrictEqual(await ask(socket, 'game_action',
+      { game_id: gameId, action_type: 'place_card', action_data: { card_type: 'archer', lane: 4, column: 'A' } }), {});
+    const state = (await moved).game_state;
+    assert.strictEqual(state.tutorial.step, 'round2_place_militia_3c');
+    assert.strictEqual(state.cards.filter((c) => c.team === 'blue').length, 1);
+  } finally {
+    for (const s of sockets) s.close();
+    child.kill();
+  }
+});

@@ -1,0 +1,371 @@
+#include "coach/Coach.h"
+
+#include <algorithm>
+
+#include "coach/LessonView.h"
+#include "coach/TutorialCopy.h"
+#include "coach/TutorialView.h"
+#include "core/Clock.h"
+#include "core/Rec.h"
+#include "foundation/settings/Keybinds.h"
+#include "foundation/settings/SettingsStore.h"
+#include "state/MatchStateView.h"
+
+namespace {
+
+using T = TutorialCopy;
+
+const QString REVEAL_ACK = QStringLiteral("reveal_phase_complete");
+const QString PLACE_CARD = QStringLiteral("place_card");
+const QString ATTACK = QStringLiteral("attack");
+
+}  // namespace
+
+Coach::Coach(Control* parent) : Control(parent) {
+  setObjectName(NAME);
+  set_mouse_filter(MOUSE_FILTER_IGNORE);
+}
+
+void Coach::entered_scene() {
+  setObjectName(NAME);
+  set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+  set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _apply();
+}
+
+// ---- Binding a state -----------------------------------------------------------------------------
+
+void Coach::bind_tutorial(const QVariantMap& state, const QString& viewer) {
+  _state = state;
+  _viewer = viewer;
+  bool present = false;
+  const TutorialView tutorial = TutorialView::of_state(state, &present);
+  if (!present) {
+    _reset();
+    _apply();
+    return;
+  }
+  if (_dismissed) {
+    _active = false;
+    _apply();
+    return;
+  }
+  _hold_until = 0;
+  const int step = T::server_step(tutorial.record());
+  _has_expect = tutorial.has_expect();
+  _expect = _has_expect ? tutorial.expect() : ExpectView();
+  _active = step >= T::FIRST_STEP;
+  if (!_active) {
+    // A key the table lacks pauses the coach; a later known key goes on
+    // from the queue and the server step kept here.
+    _apply();
+    return;
+  }
+  if (_server_step == -1) {
+    const int chapter = T::server_chapter(tutorial.record());
+    _start_chapter = chapter > 0 ? chapter : std::max(1, T::chapter_number_of(step));
+    _queue = _fresh_queue(step);
+  } else if (step != _server_step) {
+    const int old = _server_step;
+    const bool walked = step > old && ((!_queue.isEmpty() && _queue.first() == old) || T::is_watch(old));
+    QList<int> next;
+    if (walked) {
+      for (int queued : std::as_const(_queue))
+        if (queued <= old && (queued != old || T::is_watch(old))) next << queued;
+      next << T::info_between(old, step);
+    }
+    next << step;
+    _append_tail(next, step);
+    _queue = next;
+    _view_back = 0;
+  }
+  _server_step = step;
+  _apply();
+}
+
+void Coach::_reset() {
+  _active = false;
+  _dismissed = false;
+  _server_step = -1;
+  _start_chapter = 0;
+  _has_expect = false;
+  _expect = ExpectView();
+  _named.clear();
+  _queue.clear();
+  _view_back = 0;
+  _attack_on = _armed = _stack_on = false;
+  _selected.clear();
+  _moving.clear();
+  _local_done.clear();
+  _hold_until = 0;
+  collapsed = false;
+  _fresh_spot();
+}
+
+QList<int> Coach::_fresh_queue(int step) const {
+  const QVariantMap row = T::tutorial_chapter(_start_chapter);
+  const int first = row.isEmpty() ? T::FIRST_STEP : int(Rec::whole(row, T::K_FIRST, T::FIRST_STEP));
+  QList<int> queue;
+  if (step >= first) {
+    // Only a run of info and watch steps from the chapter's start leads in.
+    const QList<int> lead = T::info_between(first - 1, step);
+    if (lead.size() == step - first) queue = lead;
+  }
+  queue << step;
+  _append_tail(queue, step);
+  return queue;
+}
+
+void Coach::_append_tail(QList<int>& queue, int step) const {
+  if (step != T::DONE_STEP) return;
+  for (int id = T::DONE_STEP + 1; id <= T::LAST_STEP; ++id) queue << id;
+}
+
+// ---- The host's reports ----------------------------------------------------------------------------
+
+void Coach::present(bool on, const QRectF& beside) {
+  if (on == _presentable && beside == _beside) return;
+  _presentable = on;
+  _beside = beside;
+  _fresh_spot();
+  _apply();
+}
+
+void Coach::set_client_state(bool attack_on, bool armed, bool stack_on, const QString& selected,
+                             const QString& moving) {
+  // Committing an attack ends attack mode at once; the hold keeps the
+  // server's pick step on view until its next state comes.
+  if (_hold_until > 0 && Clock::now() < _hold_until) {
+    attack_on = attack_on || _attack_on;
+    stack_on = stack_on || _stack_on;
+  }
+  if (attack_on == _attack_on && armed == _armed && stack_on == _stack_on && selected == _selected && moving == _moving)
+    return;
+  const int before = current_step();
+  _attack_on = attack_on;
+  _armed = armed;
+  _stack_on = stack_on;
+  _selected = selected;
+  _moving = moving;
+  if (current_step() != before) {
+    _view_back = 0;
+    _fresh_spot();
+  }
+  _apply();
+}
+
+void Coach::hold_local() { _hold_until = Clock::now() + HOLD_MS; }
+
+// ---- The engine ----------------------------------------------------------------------------------
+
+bool Coach::active() const { return _active && !_dismissed; }
+
+int Coach::current_step() const {
+  if (!active() || _queue.isEmpty()) return -1;
+  const int first = _queue.first();
+  if (first == _server_step && _has_expect) {
+    if (first == T::PICK_TARGET_STEP && !_attack_on) return T::ATTACK_MODE_STEP;
+    if (first == T::STACK_PICK_STEP && !_stack_on) return T::STACK_STEP;
+  }
+  return first;
+}
+
+int Coach::viewed_step() const {
+  const int live = current_step();
+  if (live == -1) return -1;
+  return std::max(T::FIRST_STEP, live - _view_back);
+}
+
+bool Coach::waiting_for_turn() const {
+  if (!T::is_deferred(current_step())) return false;
+  const MatchStateView state(_state);
+  return !(state.phase() == MatchStateView::BATTLE && state.current_turn() == _viewer);
+}
+
+bool Coach::on_server_step() const { return _server_step != -1 && current_step() == _server_step; }
+
+bool Coach::shown() const {
+  return active() && _presentable && !collapsed && current_step() > 0 && !waiting_for_turn();
+}
+
+bool Coach::folded() const {
+  return active() && _presentable && current_step() > 0 && (collapsed || waiting_for_turn());
+}
+
+bool Coach::has_next() const {
+  if (_view_back > 0) return true;
+  const int live = current_step();
+  if (live == -1 || live == T::LAST_STEP) return false;
+  if (T::is_info(live)) return true;
+  if (T::is_watch(live) && live != _server_step) return true;
+  return T::REVEAL_STEPS.contains(live) && live == _server_step && _has_expect && _expect.action_type() == REVEAL_ACK;
+}
+
+bool Coach::has_back() const { return viewed_step() > T::FIRST_STEP; }
+
+bool Coach::can_press_next() const { return shown() && has_next(); }
+
+bool Coach::press_next() {
+  if (!can_press_next()) return false;
+  if (_view_back > 0) {
+    --_view_back;
+  } else {
+    const int live = current_step();
+    // A reveal step stays until the server's next step replaces it.
+    if ((T::is_info(live) || T::is_watch(live)) && _queue.size() > 1) _queue.removeFirst();
+    emit next_pressed(live);
+  }
+  _fresh_spot();
+  _apply();
+  return true;
+}
+
+bool Coach::press_back() {
+  if (!shown() || !has_back()) return false;
+  ++_view_back;
+  _fresh_spot();
+  _apply();
+  return true;
+}
+
+bool Coach::collapse() {
+  if (!shown()) return false;
+  collapsed = true;
+  _apply();
+  return true;
+}
+
+void Coach::expand() {
+  collapsed = false;
+  _fresh_spot();
+  _apply();
+}
+
+void Coach::dismiss() {
+  _dismissed = true;
+  _apply();
+}
+
+QString Coach::named_card() const {
+  if (!_has_expect) return {};
+  const QString card = _expect.card_id();
+  return card.isEmpty() ? _expect.attacker_id() : card;
+}
+
+bool Coach::click_only() const {
+  return active() && current_step() == T::CLICK_PLACE_STEP && on_server_step() && _has_expect &&
+         _expect.action_type() == PLACE_CARD;
+}
+
+QString Coach::expect_target_id() const {
+  if (!_has_expect || _expect.action_type() != ATTACK) return {};
+  return _expect.target_id();
+}
+
+QVariantMap Coach::expect_target_cell() const {
+  const QString id = expect_target_id();
+  if (id.isEmpty()) return {};
+  const MatchStateView state(_state);
+  const CardView card = state.card(id);
+  if (!card.is_empty()) return {{QStringLiteral("lane"), card.lane()}, {QStringLiteral("column"), card.column()}};
+  const StructureView structure = state.structure(id);
+  if (!structure.is_empty())
+    return {{QStringLiteral("lane"), structure.lane()}, {QStringLiteral("column"), structure.column()}};
+  return {};
+}
+
+// ---- The refresh ---------------------------------------------------------------------------------
+
+void Coach::_fresh_spot() { ++_spot_serial; }
+
+void Coach::_apply() {
+  _sync_named();
+  _note_progress();
+  const int viewed = viewed_step();
+  if (viewed < 1) return;  // the texts stay as they were
+  const LessonView lesson(T::step(viewed, is_mobile()));
+  _caption = CAPTION.arg(viewed).arg(T::LAST_STEP);
+  _done_tag = _view_back > 0;
+  _title = lesson.title();
+  _points = lesson.body();
+  _prompt = _prompt_for(viewed);
+  _next_visible = has_next();
+  _back_visible = has_back();
+  _choice_visible = viewed == T::LAST_STEP && _view_back == 0;
+  _cards_visible = viewed == T::CARDS_STEP && _beside.isEmpty();
+}
+
+void Coach::_sync_named() {
+  const int live = current_step();
+  const bool at_server = on_server_step() || live == T::ATTACK_MODE_STEP || live == T::STACK_STEP;
+  const QString candidate = at_server ? named_card() : QString();
+  if (candidate == _named) return;
+  _named = candidate;
+  if (!candidate.isEmpty()) emit card_named(candidate);
+}
+
+void Coach::_note_progress() {
+  if (!active() || _start_chapter <= 0) return;
+  const int live = current_step();
+  for (const QVariant& entry : T::TUTORIAL_CHAPTERS()) {
+    const QVariantMap row = entry.toMap();
+    const int number = int(Rec::whole(row, T::K_CHAPTER));
+    if (number < _start_chapter || Rec::whole(row, T::K_END) > live) continue;
+    if (number == 1) mark_tutorial(TUTORIAL_DONE);
+    mark_chapter(number);
+  }
+}
+
+QString Coach::_prompt_for(int step) const {
+  if (_view_back > 0 || !_has_expect) return {};
+  const LessonView lesson(T::step(step, is_mobile()));
+  if (step == T::ATTACK_MODE_STEP || step == T::STACK_STEP) return lesson.prompt();
+  if (T::is_info(step) || step != _server_step) return {};
+  if (_expect.action_type() == REVEAL_ACK && !T::REVEAL_STEPS.contains(step)) return {};
+  if (_armed && lesson.has_prompt_armed()) return lesson.prompt_armed();
+  return lesson.prompt();
+}
+
+// ---- Progress ------------------------------------------------------------------------------------
+
+QString Coach::tutorial_state() {
+  SettingsStore* store = Keybinds::store();
+  if (!store) return TUTORIAL_NEW;
+  const QString value = Rec::text(store->get_value(TUTORIAL_KEY));
+  return value.isEmpty() ? TUTORIAL_NEW : value;
+}
+
+void Coach::mark_tutorial(const QString& state) {
+  SettingsStore* store = Keybinds::store();
+  if (!store) return;
+  const QString now = Rec::text(store->get_value(TUTORIAL_KEY));
+  if (now == state || (state == TUTORIAL_SKIPPED && now == TUTORIAL_DONE)) return;
+  store->set_value(TUTORIAL_KEY, state);
+}
+
+QList<int> Coach::parse_chapters(const QString& digits) {
+  QList<int> out;
+  for (int n = 1; n <= T::CHAPTER_COUNT; ++n)
+    if (digits.contains(QChar(u'0' + n))) out << n;
+  return out;
+}
+
+QList<int> Coach::chapters_done() {
+  SettingsStore* store = Keybinds::store();
+  if (!store) return {};
+  return parse_chapters(Rec::text(store->get_value(CHAPTERS_KEY)));
+}
+
+bool Coach::chapter_done(int number) { return chapters_done().contains(number); }
+
+void Coach::mark_chapter(int number) {
+  SettingsStore* store = Keybinds::store();
+  if (!store || number < 1 || number > T::CHAPTER_COUNT) return;
+  QList<int> done = chapters_done();
+  if (done.contains(number)) return;
+  done << number;
+  std::sort(done.begin(), done.end());
+  QString digits;
+  for (int n : done) digits += QChar(u'0' + n);
+  store->set_value(CHAPTERS_KEY, digits);
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QRectF>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include "coach/ExpectView.h"
+#include "engine/Control.h"
+#include "panels/MatchCoach.h"
+
+// The tutorial coach of the match screen: a control laid over the whole
+// screen that lets the pointer through and follows the server's tutorial
+// script. The screen binds every match state to it; from the state's
+// `tutorial` record the coach keeps a local queue of lesson steps (the info
+// and watch steps between the server's action steps), decides which step is
+// live and which one is on view, which texts, prompt and buttons go with it,
+// whether it shows at all, and writes the player's progress to the settings
+// store when the live step reaches a chapter's end.
+//
+// The queue: its first element is the live step. When the server walks on
+// from the step the player stood on, the info and watch steps in between
+// come before the new step; a watch step the server stood on stays as a
+// recap; when the player acted ahead of info steps still queued, those are
+// dropped with the action step. Steps 15 and 39 stand in for 16 and 40
+// until the host reports attack mode or the stack view (held for HOLD_MS
+// after an attack is committed, on the program's clock).
+//
+// The statics are the one way the shell and the title read and write the
+// tutorial's progress ("tutorial" and "tutorial_chapters").
+class Coach : public Control, public MatchCoach {
+  Q_OBJECT
+public:
+  static inline const QString NAME = QStringLiteral("Coach");
+  static inline const QString TUTORIAL_KEY = QStringLiteral("tutorial");
+  static inline const QString CHAPTERS_KEY = QStringLiteral("tutorial_chapters");
+  static inline const QString TUTORIAL_NEW = QStringLiteral("new");
+  static inline const QString TUTORIAL_DONE = QStringLiteral("done");
+  static inline const QString TUTORIAL_SKIPPED = QStringLiteral("skipped");
+  static inline const QString CAPTION = QStringLiteral("HOW TO PLAY · %1 / %2");
+  static constexpr qint64 HOLD_MS = 1500;
+
+  explicit Coach(Control* parent = nullptr);
+
+  // ---- The host -----------------------------------------------------------------------------
+  void setup(Control* main) { _host = main; }
+  Control* host() const { return _host; }
+  void bind_tutorial(const QVariantMap& state, const QString& viewer) override;
+  void present(bool on, const QRectF& beside = QRectF());
+  void set_client_state(bool attack_on, bool armed, bool stack_on = false, const QString& selected = QString(),
+                        const QString& moving = QString());
+
+  // ---- The engine ---------------------------------------------------------------------------
+  bool active() const override;
+  bool shown() const override;
+  // Active and presentable with a live step, but folded away or waiting for the turn.
+  bool folded() const;
+  int current_step() const;
+  int viewed_step() const;
+  bool waiting_for_turn() const;
+  bool on_server_step() const;
+  bool has_next() const;
+  bool has_back() const;
+  bool can_press_next() const override;
+  bool press_next() override;
+  bool press_back() override;
+  bool collapse() override;
+  void expand();
+  void dismiss();
+  bool dismissed() const { return _dismissed; }
+  QString named_card() const;
+  bool click_only() const override;
+  QString expect_target_id() const;
+  // `lane` and `column` of the expected target's occupant; empty when there is none.
+  QVariantMap expect_target_cell() const;
+  void hold_local() override;
+
+  // The player folded the coach away.
+  bool collapsed = false;
+
+  // ---- What can be inspected --------------------------------------------------------------------
+  bool is_mobile() const { return false; }
+  int start_chapter() const { return _start_chapter; }
+  int server_step() const { return _server_step; }
+  QVariantMap expect() const { return _has_expect ? _expect.record() : QVariantMap(); }
+  bool viewing_past() const { return viewed_step() >= 1 && viewed_step() < current_step(); }
+  bool beside() const { return !_beside.isEmpty(); }
+  QList<int> queue_steps() const { return _queue; }
+  // The texts and buttons of the viewed step, as the last refresh left them.
+  QString caption_text() const { return _caption; }
+  QString title_text() const { return _title; }
+  QStringList points() const { return _points; }
+  QString body_text() const { return _points.join(QLatin1Char('\n')); }
+  QString prompt_text() const { return _prompt; }
+  bool done_tag_visible() const { return _done_tag; }
+  bool next_visible() const { return _next_visible; }
+  bool back_visible() const { return _back_visible; }
+  bool choice_visible() const { return _choice_visible; }
+  bool cards_visible() const { return _cards_visible; }
+
+  // ---- Progress (no coach object needed) ----------------------------------------------------
+  static QString tutorial_state();
+  static bool tutorial_settled() { return is_settled(tutorial_state()); }
+  // Done or skipped: the tutorial no longer holds anything back.
+  static bool is_settled(const QString& state) { return state == TUTORIAL_DONE || state == TUTORIAL_SKIPPED; }
+  static void mark_tutorial(const QString& state);
+  static QList<int> chapters_done();
+  static bool chapter_done(int number);
+  static void mark_chapter(int number);
+  // The chapters a "tutorial_chapters" text names, each once, ascending.
+  static QList<int> parse_chapters(const QString& digits);
+
+signals:
+  void next_pressed(int step);
+  void skip_pressed();
+  void cards_pressed();
+  void play_on_pressed();
+  void leave_pressed();
+  void card_named(const QString& card_id);
+
+protected:
+  void entered_scene() override;
+
+private:
+  void _reset();
+  QList<int> _fresh_queue(int step) const;
+  void _append_tail(QList<int>& queue, int step) const;
+  void _fresh_spot();
+  void _apply();
+  void _sync_named();
+  void _note_progress();
+  QString _prompt_for(int step) const;
+
+  QPointer<Control> _host;
+  QVariantMap _state;
+  QString _viewer = QStringLiteral("blue");
+  bool _active = false;
+  bool _dismissed = false;
+  int _server_step = -1;
+  int _start_chapter = 0;
+  bool _has_expect = false;
+  ExpectView _expect;
+  QList<int> _queue;
+  bool _presentable = false;
+  QRectF _beside;
+  bool _attack_on = false;
+  bool _armed = false;
+  bool _stack_on = false;
+  QString _selected;
+  QString _moving;
+  QString _named;
+  QSet<int> _local_done;
+  qint64 _hold_until = 0;
+  int _view_back = 0;
+  int _spot_serial = 0;
+
+  QString _caption;
+  QString _title;
+  QStringList _points;
+  QString _prompt;
+  bool _done_tag = false;
+  bool _next_visible = false;
+  bool _back_visible = false;
+  bool _choice_visible = false;
+  bool _cards_visible = false;
+};
