@@ -4,7 +4,7 @@
 
 #include "coach/LessonView.h"
 #include "coach/TutorialCopy.h"
-#include "coach/TutorialView.h"
+#include "state/TutorialView.h"
 #include "core/Clock.h"
 #include "core/Rec.h"
 #include "foundation/settings/Keybinds.h"

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include "coach/ExpectView.h"
+#include "state/ExpectView.h"
 #include "engine/Control.h"
 #include "panels/MatchCoach.h"
 

@@ -11,7 +11,7 @@
 
 #include "coach/Coach.h"
 #include "coach/TutorialCopy.h"
-#include "coach/TutorialView.h"
+#include "state/TutorialView.h"
 #include "core/Rec.h"
 #include "foundation/settings/SettingsStore.h"
 #include "net/GameClient.h"

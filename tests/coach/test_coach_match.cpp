@@ -146,7 +146,7 @@ private slots:
     // The state itself moved on too: the red Knight stepped to 5A.
     bad["cards"] = QVariantList{unit("b1", "blue", 3, "A"), unit("r1", "red", 5, "A")};
     s.push(bad);
-    QCOMPARE(s.main->bound_state().value("state_version").toLongLong(), 2);
+    QCOMPARE(s.main->bound_state().record().value("state_version").toLongLong(), 2);
     QCOMPARE(s.coach->active(), active);
     QCOMPARE(s.main->coach_active(), active);
     QCOMPARE(s.coach->current_step(), live);
