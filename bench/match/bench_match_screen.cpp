@@ -26,6 +26,7 @@
 #include "panels/PlayerBanner.h"
 #include "panels/UnitsPanel.h"
 #include "state/LocalGameState.h"
+#include "state/MatchStateView.h"
 
 namespace {
 
@@ -112,10 +113,11 @@ int main(int argc, char** argv) {
     };
     part("top bar", [&] { screen->hud()->bind_state(state, "blue"); });
     part("board", [&] { screen->board()->bind_state(state); });
-    part("context panel", [&] { screen->context_panel()->bind_state(state, "blue", "", "", false); });
-    part("  banner", [&] { screen->context_panel()->banner()->bind_plate(state, "blue"); });
-    part("  hand", [&] { screen->hand()->bind_state(state); });
-    part("  units", [&] { screen->context_panel()->units()->bind(state, "blue"); });
+    const MatchStateView shown(state);
+    part("context panel", [&] { screen->context_panel()->bind_state(shown, "blue", "", "", false); });
+    part("  banner", [&] { screen->context_panel()->banner()->bind_plate(shown, "blue"); });
+    part("  hand", [&] { screen->hand()->bind_state(shown); });
+    part("  units", [&] { screen->context_panel()->units()->bind(shown, "blue"); });
     part("battle log", [&] { screen->battle_log()->bind_state(state, "blue"); });
     part("hover card", [&] { screen->hover()->refresh(); });
   }

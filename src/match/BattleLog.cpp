@@ -234,7 +234,7 @@ void BattleLog::set_status_panel(StatusPanel* panel) {
   _vbox->add_child(panel);
   _vbox->move_child(panel, at);
   _status = panel;
-  if (!_state.isEmpty()) panel->bind_state(_state, _viewer);
+  if (!_state.isEmpty()) panel->bind_state(MatchStateView(_state), _viewer);
 }
 
 void BattleLog::bind_state(const QVariantMap& state, const QString& viewer) {
@@ -242,7 +242,7 @@ void BattleLog::bind_state(const QVariantMap& state, const QString& viewer) {
   _entries = Rec::is_list(logs) ? logs.toList() : QVariantList();
   _state = state;
   _viewer = viewer;
-  if (auto* status = qobject_cast<StatusPanel*>(_status.data())) status->bind_state(state, viewer);
+  if (auto* status = qobject_cast<StatusPanel*>(_status.data())) status->bind_state(MatchStateView(state), viewer);
   repin();
   rebuild();
 }

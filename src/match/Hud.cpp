@@ -227,7 +227,7 @@ void Hud::bind_state(const QVariantMap& state, const QString& viewer_team) {
   bind_plate(state, phase);
   if (_timer) _timer->bind_state(state, viewer_team);
   _phase = phase;
-  if (_banner) _banner->bind_actions(state, viewer_team, on_air());
+  if (_banner) _banner->bind_actions(MatchStateView(state), viewer_team, on_air());
   fit_turn();
 }
 
@@ -352,20 +352,20 @@ void Hud::frame_step() {
 
 Hud::TurnView Hud::turn_view(const QVariantMap& state, const QString& phase, const QString& viewer_team) {
   const MatchStateView view(state);
-  const bool is_named = PlayerBanner::named(state);
+  const bool is_named = PlayerBanner::named(view);
   if (phase == MatchStateView::GAME_OVER) {
     const QString winner = view.winner();
     if (!winner.isEmpty()) {
       if (is_named && winner == viewer_team) return {QStringLiteral("You win"), winner};
-      return {QStringLiteral("%1 wins").arg(PlayerBanner::name_of(state, winner)), winner};
+      return {QStringLiteral("%1 wins").arg(PlayerBanner::name_of(view, winner)), winner};
     }
-    if (GameOverPanel::is_draw(state)) return {QStringLiteral("Draw"), viewer_team};
+    if (GameOverPanel::is_draw(view)) return {QStringLiteral("Draw"), viewer_team};
     return {QStringLiteral("Game over"), viewer_team};
   }
   if (phase == MatchStateView::BATTLE) {
     const QString turn = state.contains(MatchKeys::CURRENT_TURN) ? view.current_turn() : viewer_team;
     if (is_named && turn == viewer_team) return {QStringLiteral("Your turn"), turn};
-    return {QStringLiteral("%1's turn").arg(PlayerBanner::name_of(state, turn)), turn};
+    return {QStringLiteral("%1's turn").arg(PlayerBanner::name_of(view, turn)), turn};
   }
   if (phase == MatchStateView::PREPARATION) return {QStringLiteral("Place your cards"), viewer_team};
   if (is_named) return {QStringLiteral("Your move"), viewer_team};

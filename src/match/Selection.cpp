@@ -44,12 +44,12 @@ bool Selection::attack_list_open(const QVariantMap& state) const {
 
 bool Selection::move_allowed(const QVariantMap& state, const QString& card_id) const {
   const QVariantMap card = GameStateFixture::card_by_id(state, card_id);
-  return !card.isEmpty() && UnitPanel::move_enabled(card);
+  return !card.isEmpty() && UnitPanel::move_enabled(CardView(card));
 }
 
 bool Selection::attack_allowed(const QVariantMap& state, const QString& card_id) const {
   const QVariantMap card = GameStateFixture::card_by_id(state, card_id);
-  return !card.isEmpty() && UnitPanel::attack_enabled(card);
+  return !card.isEmpty() && UnitPanel::attack_enabled(CardView(card));
 }
 
 bool Selection::is_move_cell(const QVariantMap& state, int lane, const QString& column) const {
@@ -306,7 +306,7 @@ void Selection::on_defend_requested() {
     _screen->set_status(DEFEND_SELECT);
     return;
   }
-  if (!UnitPanel::defend_enabled(state, GameStateFixture::card_by_id(state, _selected_card_id),
+  if (!UnitPanel::defend_enabled(MatchStateView(state), MatchStateView(state).card(_selected_card_id),
                                  _screen->viewer_team())) {
     _screen->set_status(DEFEND_NONE);
     return;
@@ -325,7 +325,7 @@ void Selection::on_watch_requested() {
     _screen->set_status(WATCH_SELECT);
     return;
   }
-  if (!UnitPanel::watch_enabled(state, GameStateFixture::card_by_id(state, _selected_card_id),
+  if (!UnitPanel::watch_enabled(MatchStateView(state), MatchStateView(state).card(_selected_card_id),
                                 _screen->viewer_team())) {
     _screen->set_status(WATCH_NONE);
     return;
@@ -463,7 +463,7 @@ void Selection::paint_selection() {
 
 void Selection::sync_context(const QVariantMap& state) {
   if (ContextPanel* ctx = _screen->context_panel())
-    ctx->bind_state(state, _screen->viewer_team(), _selected_card_id, _move_card_id, _attacking);
+    ctx->bind_state(MatchStateView(state), _screen->viewer_team(), _selected_card_id, _move_card_id, _attacking);
 }
 
 void Selection::sync_battle_chrome(const QVariantMap& state) {

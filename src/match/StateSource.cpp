@@ -87,7 +87,7 @@ void StateSource::refresh() {
   // The phone frame.
   if (auto* shell = dynamic_cast<MatchPhoneFrame*>(_screen->mobile_shell())) {
     if (MatchPhoneDrawer* drawer = shell->drawer_view()) drawer->disarm_stance();
-    shell->bind_state(state, viewer);
+    shell->bind_state(MatchStateView(state), viewer);
   }
   // Placement is for preparation only.
   pick->clear_place_outside_preparation(state);
@@ -151,6 +151,6 @@ void StateSource::sync_music(const QVariantMap& state) {
 
 void StateSource::sync_coach(const QVariantMap& state) {
   if (!_screen->coach()) return;
-  if (MatchCoach* coach = _screen->coach_link()) coach->bind_tutorial(state, viewer_team());
+  if (MatchCoach* coach = _screen->coach_link()) coach->bind_tutorial(MatchStateView(state), viewer_team());
   if (_screen->hooks.coach_sync) _screen->hooks.coach_sync(state);
 }
