@@ -253,11 +253,8 @@ void Hud::bind_plate(const QVariantMap& state, const QString& phase) {
   const MatchStateView view(state);
   const QString opponent = other_team(_viewer);
   if (opponent != _painted) paint_plate(opponent);
-  const QVariantMap seat = view.player(opponent);
-  const QVariant username = seat.value(MatchKeys::USERNAME);
-  _opponent_name = !seat.isEmpty() && seat.contains(MatchKeys::USERNAME) && !Rec::is_null(username)
-                       ? Rec::text_form(username)
-                       : capitalised(opponent);
+  const MatchSeatView seat = view.seat(opponent);
+  _opponent_name = seat.display_name();
   UiTokens::fit_name(_name, _opponent_name);
   _name->set_font_color(UiTokens::TEXT);
   _coin_value->set_text(QString::number(view.points(opponent)));
@@ -270,12 +267,7 @@ void Hud::bind_plate(const QVariantMap& state, const QString& phase) {
   _status_label->set_font_color(status_ink(ready));
   _status->set_style(status_style(ready, _painted));
 
-  if (_opponent_avatar) {
-    const QVariant avatar = seat.value(MatchKeys::AVATAR);
-    const QVariant frame = seat.value(MatchKeys::FRAME);
-    _opponent_avatar->bind(opponent, Rec::is_null(avatar) ? QString() : Rec::text_form(avatar), frame, _opponent_name,
-                           true);
-  }
+  if (_opponent_avatar) _opponent_avatar->bind(opponent, seat.avatar(), seat.frame(), _opponent_name, true);
 }
 
 void Hud::paint_plate(const QString& team) {
