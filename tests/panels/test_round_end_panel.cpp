@@ -66,6 +66,10 @@ private slots:
                        {"battle_logs", unmarked}}
         << 3 << "Round 4"
         << "Round 3 complete";
+    const QVariantList unnumbered{entry("round_end", "The round ends.", 2), entry("round_end", "The round ends.")};
+    QTest::newRow("log: a later marker without a round keeps the earlier one's")
+        << QVariantMap{{"battle_logs", unnumbered}} << 2 << "Round 3"
+        << "Round 2 complete";
     QTest::newRow("nothing usable") << QVariantMap{{"battle_logs", QVariantList{entry("attack", "Hit", 2)}}} << -1
                                     << "Round over"
                                     << "";
