@@ -26,6 +26,7 @@
 #include "panels/PlayerBanner.h"
 #include "panels/UnitsPanel.h"
 #include "state/LocalGameState.h"
+#include "state/MatchStateView.h"
 
 namespace {
 
@@ -112,11 +113,12 @@ int main(int argc, char** argv) {
     };
     part("top bar", [&] { screen->hud()->bind_state(MatchStateView(state), "blue"); });
     part("board", [&] { screen->board()->bind_state(state); });
-    part("context panel", [&] { screen->context_panel()->bind_state(state, "blue", "", "", false); });
-    part("  banner", [&] { screen->context_panel()->banner()->bind_plate(state, "blue"); });
-    part("  hand", [&] { screen->hand()->bind_state(state); });
-    part("  units", [&] { screen->context_panel()->units()->bind(state, "blue"); });
-    part("battle log", [&] { screen->battle_log()->bind_state(MatchStateView(state), "blue"); });
+    const MatchStateView shown(state);
+    part("context panel", [&] { screen->context_panel()->bind_state(shown, "blue", "", "", false); });
+    part("  banner", [&] { screen->context_panel()->banner()->bind_plate(shown, "blue"); });
+    part("  hand", [&] { screen->hand()->bind_state(shown); });
+    part("  units", [&] { screen->context_panel()->units()->bind(shown, "blue"); });
+    part("battle log", [&] { screen->battle_log()->bind_state(shown, "blue"); });
     part("hover card", [&] { screen->hover()->refresh(); });
   }
   std::printf("full refresh of the match screen from the battle fixture: median %.3f ms\n", median(refresh_ms));

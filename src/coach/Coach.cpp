@@ -4,12 +4,12 @@
 
 #include "coach/LessonView.h"
 #include "coach/TutorialCopy.h"
-#include "state/TutorialView.h"
 #include "core/Clock.h"
 #include "core/Rec.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsStore.h"
 #include "state/MatchStateView.h"
+#include "state/TutorialView.h"
 
 namespace {
 
@@ -35,11 +35,11 @@ void Coach::entered_scene() {
 
 // ---- Binding a state -----------------------------------------------------------------------------
 
-void Coach::bind_tutorial(const QVariantMap& state, const QString& viewer) {
-  _state = state;
+void Coach::bind_tutorial(const MatchStateView& state, const QString& viewer) {
+  _state = state.record();
   _viewer = viewer;
   bool present = false;
-  const TutorialView tutorial = TutorialView::of_state(state, &present);
+  const TutorialView tutorial = TutorialView::of_state(_state, &present);
   if (!present) {
     _reset();
     _apply();

@@ -8,9 +8,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include "state/ExpectView.h"
 #include "engine/Control.h"
 #include "panels/MatchCoach.h"
+#include "state/ExpectView.h"
 
 // The tutorial coach of the match screen: a control laid over the whole
 // screen that lets the pointer through and follows the server's tutorial
@@ -48,7 +48,7 @@ public:
   // ---- The host -----------------------------------------------------------------------------
   void setup(Control* main) { _host = main; }
   Control* host() const { return _host; }
-  void bind_tutorial(const QVariantMap& state, const QString& viewer) override;
+  void bind_tutorial(const MatchStateView& state, const QString& viewer) override;
   void present(bool on, const QRectF& beside = QRectF());
   void set_client_state(bool attack_on, bool armed, bool stack_on = false, const QString& selected = QString(),
                         const QString& moving = QString());

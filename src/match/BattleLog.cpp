@@ -222,14 +222,14 @@ void BattleLog::set_status_panel(StatusPanel* panel) {
   _vbox->add_child(panel);
   _vbox->move_child(panel, at);
   _status = panel;
-  if (!_state.is_empty()) panel->bind_state(_state.record(), _viewer);
+  if (!_state.is_empty()) panel->bind_state(_state, _viewer);
 }
 
 void BattleLog::bind_state(const MatchStateView& state, const QString& viewer) {
   _entries = state.battle_logs();
   _state = state;
   _viewer = viewer;
-  if (auto* status = qobject_cast<StatusPanel*>(_status.data())) status->bind_state(state.record(), viewer);
+  if (auto* status = qobject_cast<StatusPanel*>(_status.data())) status->bind_state(state, viewer);
   repin();
   rebuild();
 }

@@ -39,7 +39,7 @@ void GameOverFlow::show(const MatchStateView& state) {
   }
   const QString viewer = _host->viewer_team();
   if (open()) {
-    _panel->bind_state(state.record(), viewer);
+    _panel->bind_state(state, viewer);
     set_grey_shown(_panel->greys_board());
     return;
   }
@@ -50,9 +50,9 @@ void GameOverFlow::show(const MatchStateView& state) {
   auto* panel = new GameOverPanel();
   connect(panel, &GameOverPanel::rematch_pressed, this, &GameOverFlow::press_rematch);
   connect(panel, &GameOverPanel::back_pressed, this, &GameOverFlow::press_back);
-  panel->bind_state(state.record(), viewer);
+  panel->bind_state(state, viewer);
   panel->mobile = _host->is_mobile();
-  const GameOverPanel::Look look = GameOverPanel::look(state.record(), viewer, _host->is_mobile());
+  const GameOverPanel::Look look = GameOverPanel::look(state, viewer, _host->is_mobile());
   game_log().info(QStringLiteral("Showing the game-over panel: %1").arg(look.title),
                   {{QStringLiteral("event"), QStringLiteral("panel_shown")},
                    {QStringLiteral("panel"), QStringLiteral("game_over")},

@@ -227,7 +227,7 @@ void Hud::bind_state(const MatchStateView& state, const QString& viewer_team) {
   bind_plate(state, phase);
   if (_timer) _timer->bind_state(state, viewer_team);
   _phase = phase;
-  if (_banner) _banner->bind_actions(state.record(), viewer_team, on_air());
+  if (_banner) _banner->bind_actions(state, viewer_team, on_air());
   fit_turn();
 }
 
@@ -252,11 +252,8 @@ void Hud::bind_turn(const MatchStateView& state, const QString& phase) {
 void Hud::bind_plate(const MatchStateView& view, const QString& phase) {
   const QString opponent = other_team(_viewer);
   if (opponent != _painted) paint_plate(opponent);
-  const QVariantMap seat = view.player(opponent);
-  const QVariant username = seat.value(MatchKeys::USERNAME);
-  _opponent_name = !seat.isEmpty() && seat.contains(MatchKeys::USERNAME) && !Rec::is_null(username)
-                       ? Rec::text_form(username)
-                       : capitalised(opponent);
+  const MatchSeatView seat = view.seat(opponent);
+  _opponent_name = seat.display_name();
   UiTokens::fit_name(_name, _opponent_name);
   _name->set_font_color(UiTokens::TEXT);
   _coin_value->set_text(QString::number(view.points(opponent)));
@@ -269,12 +266,7 @@ void Hud::bind_plate(const MatchStateView& view, const QString& phase) {
   _status_label->set_font_color(status_ink(ready));
   _status->set_style(status_style(ready, _painted));
 
-  if (_opponent_avatar) {
-    const QVariant avatar = seat.value(MatchKeys::AVATAR);
-    const QVariant frame = seat.value(MatchKeys::FRAME);
-    _opponent_avatar->bind(opponent, Rec::is_null(avatar) ? QString() : Rec::text_form(avatar), frame, _opponent_name,
-                           true);
-  }
+  if (_opponent_avatar) _opponent_avatar->bind(opponent, seat.avatar(), seat.frame(), _opponent_name, true);
 }
 
 void Hud::paint_plate(const QString& team) {
@@ -350,21 +342,20 @@ void Hud::frame_step() {
 // ---- Statics ------------------------------------------------------------------------
 
 Hud::TurnView Hud::turn_view(const MatchStateView& view, const QString& phase, const QString& viewer_team) {
-  const QVariantMap& state = view.record();
-  const bool is_named = PlayerBanner::named(state);
+  const bool is_named = PlayerBanner::named(view);
   if (phase == MatchStateView::GAME_OVER) {
     const QString winner = view.winner();
     if (!winner.isEmpty()) {
       if (is_named && winner == viewer_team) return {QStringLiteral("You win"), winner};
-      return {QStringLiteral("%1 wins").arg(PlayerBanner::name_of(state, winner)), winner};
+      return {QStringLiteral("%1 wins").arg(PlayerBanner::name_of(view, winner)), winner};
     }
-    if (GameOverPanel::is_draw(state)) return {QStringLiteral("Draw"), viewer_team};
+    if (GameOverPanel::is_draw(view)) return {QStringLiteral("Draw"), viewer_team};
     return {QStringLiteral("Game over"), viewer_team};
   }
   if (phase == MatchStateView::BATTLE) {
     const QString turn = view.has(MatchKeys::CURRENT_TURN) ? view.current_turn() : viewer_team;
     if (is_named && turn == viewer_team) return {QStringLiteral("Your turn"), turn};
-    return {QStringLiteral("%1's turn").arg(PlayerBanner::name_of(state, turn)), turn};
+    return {QStringLiteral("%1's turn").arg(PlayerBanner::name_of(view, turn)), turn};
   }
   if (phase == MatchStateView::PREPARATION) return {QStringLiteral("Place your cards"), viewer_team};
   if (is_named) return {QStringLiteral("Your move"), viewer_team};

@@ -312,8 +312,7 @@ bool InputRouter::step_unit(int step) {
   if (state.phase() != BATTLE || state.current_turn() != viewer || !state.active_card_id().isEmpty()) return false;
   if (_host->confirm_open() || _host->menu_open() || _host->panel_shown() || _host->reveal_playing()) return false;
   QStringList ids;
-  for (const QVariant& unit : UnitsPanel::ordered_units(state.record(), viewer)) {
-    const CardView card(unit);
+  for (const CardView& card : UnitsPanel::ordered_units(state, viewer)) {
     if (card.can_surely_act()) ids << card.id();
   }
   if (ids.isEmpty()) return false;

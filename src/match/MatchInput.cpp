@@ -309,7 +309,7 @@ QString MatchInput::opponent_name() const {
     if (!name.isEmpty()) return name;
   }
   const QString other = Team::other(_screen->viewer_team());
-  return PlayerBanner::name_of(_screen->bound_state().record(), other);
+  return PlayerBanner::name_of(_screen->bound_state(), other);
 }
 
 void MatchInput::close_stack_inspector() { close_popover(); }

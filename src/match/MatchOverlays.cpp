@@ -25,7 +25,7 @@ MatchOverlays::MatchOverlays(PhaseHost* host, QObject* parent) : QObject(parent)
 
 QString MatchOverlays::other_name() const {
   const QString other = Team::other(_host->viewer_team());
-  return PlayerBanner::name_of(_host->shown_state().record(), other);
+  return PlayerBanner::name_of(_host->shown_state(), other);
 }
 
 bool MatchOverlays::alive(int id) const {
@@ -134,7 +134,7 @@ void MatchOverlays::open_discard() {
     return;
   if (!prepare_open()) return;
   auto* pile = new DiscardPanel();
-  pile->bind_state(_host->shown_state().record(), _host->viewer_team());
+  pile->bind_state(_host->shown_state(), _host->viewer_team());
   connect(pile, &DiscardPanel::close_pressed, this, &MatchOverlays::close_discard);
   _discard_panel = pile;
   _discard_id = _host->layer()->push_panel(pile, DiscardPanel::WIDTH,
@@ -265,7 +265,7 @@ void MatchOverlays::close_for_phase() {
 }
 
 void MatchOverlays::refresh_open() {
-  if (discard_open() && _discard_panel) _discard_panel->bind_state(_host->shown_state().record(), _host->viewer_team());
+  if (discard_open() && _discard_panel) _discard_panel->bind_state(_host->shown_state(), _host->viewer_team());
   if (menu_open() && _menu_panel)
     _menu_panel->set_resign_enabled(_host->resign_enabled(), _host->resign_disabled_reason());
 }

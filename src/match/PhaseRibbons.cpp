@@ -136,7 +136,7 @@ void PhaseRibbons::push_turn_ribbon(const MatchStateView& state, const QString& 
   const QString acting = state.current_turn();
   if (!layer || !Team::is_team(acting)) return;
   const QString title =
-      acting == _host->viewer_team() ? YOUR_TURN : THEIR_TURN.arg(PlayerBanner::name_of(state.record(), acting));
+      acting == _host->viewer_team() ? YOUR_TURN : THEIR_TURN.arg(PlayerBanner::name_of(state, acting));
   layer->clear(TAG_TURN);
   const int id = layer->push_ribbon(title, {.color = acting == Team::RED ? Ribbon::RED : Ribbon::TEAL,
                                             .height = Ribbon::HEIGHT_RIBBON,

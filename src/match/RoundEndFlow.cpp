@@ -39,7 +39,7 @@ bool RoundEndFlow::showing() const {
 void RoundEndFlow::sync(const MatchStateView& state) {
   const int serial = _host->join_serial();
   if (open() && _serial == serial) {
-    _panel->bind_state(state.record(), _host->viewer_team());
+    _panel->bind_state(state, _host->viewer_team());
     return;
   }
   close();
@@ -72,15 +72,15 @@ void RoundEndFlow::open_panel(const MatchStateView& state) {
                        QStringLiteral("Next"), QStringLiteral("Let Me Play"));
     connect(panel, &RoundEndPanel::play_on_pressed, this, [this] { _host->chapter_play_on(); });
   }
-  panel->bind_state(state.record(), _host->viewer_team());
-  const int ended = RoundEndPanel::ended_round(state.record());
-  const QString header = RoundEndPanel::header_text(state.record());
+  panel->bind_state(state, _host->viewer_team());
+  const int ended = RoundEndPanel::ended_round(state);
+  const QString header = RoundEndPanel::header_text(state);
   game_log().info(QStringLiteral("Showing the round-end panel: %1").arg(header),
                   {{QStringLiteral("event"), QStringLiteral("panel_shown")},
                    {QStringLiteral("panel"), QStringLiteral("round_end")},
                    {QStringLiteral("round"), ended}});
   Control* caption = nullptr;
-  if (!RoundEndPanel::caption_text(state.record()).isEmpty()) caption = RoundEndPanel::caption_label(state.record());
+  if (!RoundEndPanel::caption_text(state).isEmpty()) caption = RoundEndPanel::caption_label(state);
   _sheet_id = layer->push_panel(panel, RoundEndPanel::WIDTH,
                                 {.header_text = header,
                                  .header_color = Ribbon::TEAL,

@@ -36,12 +36,12 @@ bool Selection::attack_list_open(const MatchStateView& state) const {
 
 bool Selection::move_allowed(const MatchStateView& state, const QString& card_id) const {
   const CardView card = state.card(card_id);
-  return !card.is_empty() && UnitPanel::move_enabled(card.record());
+  return !card.is_empty() && UnitPanel::move_enabled(card);
 }
 
 bool Selection::attack_allowed(const MatchStateView& state, const QString& card_id) const {
   const CardView card = state.card(card_id);
-  return !card.is_empty() && UnitPanel::attack_enabled(card.record());
+  return !card.is_empty() && UnitPanel::attack_enabled(card);
 }
 
 bool Selection::is_move_cell(const MatchStateView& state, int lane, const QString& column) const {
@@ -294,7 +294,7 @@ void Selection::on_defend_requested() {
     _screen->set_status(DEFEND_SELECT);
     return;
   }
-  if (!UnitPanel::defend_enabled(state.record(), state.card(_selected_card_id).record(), _screen->viewer_team())) {
+  if (!UnitPanel::defend_enabled(state, state.card(_selected_card_id), _screen->viewer_team())) {
     _screen->set_status(DEFEND_NONE);
     return;
   }
@@ -312,7 +312,7 @@ void Selection::on_watch_requested() {
     _screen->set_status(WATCH_SELECT);
     return;
   }
-  if (!UnitPanel::watch_enabled(state.record(), state.card(_selected_card_id).record(), _screen->viewer_team())) {
+  if (!UnitPanel::watch_enabled(state, state.card(_selected_card_id), _screen->viewer_team())) {
     _screen->set_status(WATCH_NONE);
     return;
   }
@@ -449,7 +449,7 @@ void Selection::paint_selection() {
 
 void Selection::sync_context(const MatchStateView& state) {
   if (ContextPanel* ctx = _screen->context_panel())
-    ctx->bind_state(state.record(), _screen->viewer_team(), _selected_card_id, _move_card_id, _attacking);
+    ctx->bind_state(state, _screen->viewer_team(), _selected_card_id, _move_card_id, _attacking);
 }
 
 void Selection::sync_battle_chrome(const MatchStateView& state) {

@@ -80,7 +80,7 @@ void StateSource::refresh() {
   // The phone frame.
   if (auto* shell = dynamic_cast<MatchPhoneFrame*>(_screen->mobile_shell())) {
     if (MatchPhoneDrawer* drawer = shell->drawer_view()) drawer->disarm_stance();
-    shell->bind_state(state.record(), viewer);
+    shell->bind_state(state, viewer);
   }
   // Placement is for preparation only.
   pick->clear_place_outside_preparation(state);
@@ -144,6 +144,6 @@ void StateSource::sync_music(const MatchStateView& state) {
 
 void StateSource::sync_coach(const MatchStateView& state) {
   if (!_screen->coach()) return;
-  if (MatchCoach* coach = _screen->coach_link()) coach->bind_tutorial(state.record(), viewer_team());
+  if (MatchCoach* coach = _screen->coach_link()) coach->bind_tutorial(state, viewer_team());
   if (_screen->hooks.coach_sync) _screen->hooks.coach_sync(state);
 }

@@ -1,7 +1,8 @@
 #include "panels/CardsTable.h"
 
+#include <QHash>
+
 #include "board/TinySwordsPack.h"
-#include "core/Rec.h"
 #include "engine/Button.h"
 #include "engine/GridContainer.h"
 #include "engine/Label.h"
@@ -13,6 +14,8 @@
 #include "panels/ResignPanel.h"
 #include "panels/SheetButtons.h"
 #include "state/CardCatalog.h"
+#include "state/CardStatsView.h"
+#include "state/MatchKeys.h"
 #include "state/Team.h"
 
 namespace {
@@ -89,11 +92,16 @@ void CardsTable::build() {
     name->add_child(PanelText::sheet_label(QStringLiteral("Label"), CardCatalog::display_name(type),
                                            UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD), NAME_FONT,
                                            UiTokens::PARCHMENT_INK));
-    const QVariantMap stats = CardCatalog::card_stats(type);
+    const CardStatsView stats(CardCatalog::card_stats(type));
+    const QHash<QString, qint64> numbers{{MatchKeys::POINTS, stats.points()},
+                                         {MatchKeys::ATTACK, stats.attack()},
+                                         {MatchKeys::DEFENSE, stats.defense()},
+                                         {MatchKeys::MOVEMENT, stats.movement()},
+                                         {MatchKeys::RANGE, stats.range()}};
     for (const QString& field : STATS) {
-      Label* value = PanelText::sheet_label(QStringLiteral("%1_%2").arg(type, field),
-                                            QString::number(Rec::whole_part(stats.value(field))), bold, VALUE_FONT,
-                                            UiTokens::PARCHMENT_INK);
+      Label* value =
+          PanelText::sheet_label(QStringLiteral("%1_%2").arg(type, field), QString::number(numbers.value(field)), bold,
+                                 VALUE_FONT, UiTokens::PARCHMENT_INK);
       value->set_horizontal_alignment(Label::ALIGN_CENTER);
       value->set_custom_minimum_size({52, 0});
       _grid->add_child(value);

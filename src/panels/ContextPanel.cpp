@@ -1,6 +1,5 @@
 #include "panels/ContextPanel.h"
 
-#include "core/Rec.h"
 #include "engine/BoxContainer.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/HandPanel.h"
@@ -8,17 +7,9 @@
 #include "panels/TargetPanel.h"
 #include "panels/UnitPanel.h"
 #include "panels/UnitsPanel.h"
-#include "state/GameStateFixture.h"
-#include "state/MatchKeys.h"
 #include "state/Team.h"
 
 static_assert(ContextPanel::ROOM == ContextPanel::ROW_HEIGHT - 2 * UiTokens::BORDER - PlayerBanner::HEIGHT);
-
-namespace {
-const QString BATTLE = QStringLiteral("battle");
-const QString TEAM = QStringLiteral("team");
-const QString ID = QStringLiteral("id");
-}  // namespace
 
 ContextPanel::ContextPanel(QGraphicsItem* parent) : PanelContainer(parent) {
   setObjectName(QStringLiteral("ContextPanel"));
@@ -53,18 +44,18 @@ ContextPanel::ContextPanel(QGraphicsItem* parent) : PanelContainer(parent) {
   paint_frame(_paint_team);
 }
 
-QString ContextPanel::mode_for(const QVariantMap& state, const QString& viewer_team, const QString& selected_id,
+QString ContextPanel::mode_for(const MatchStateView& state, const QString& viewer_team, const QString& selected_id,
                                bool attacking) {
-  if (Rec::text(state, MatchKeys::PHASE) != BATTLE) return HAND;
-  if (Rec::text(state, MatchKeys::CURRENT_TURN) != viewer_team) return UNITS;
+  if (state.phase() != MatchStateView::BATTLE) return HAND;
+  if (state.current_turn() != viewer_team) return UNITS;
   if (attacking) return TARGETS;
-  if (!Rec::text_form(state.value(MatchKeys::ACTIVE_CARD_ID)).isEmpty()) return UNIT;
-  const QVariantMap selected = GameStateFixture::card_by_id(state, selected_id);
-  if (!selected.isEmpty() && Rec::text(selected, TEAM) == viewer_team) return UNIT;
+  if (!state.active_card_id().isEmpty()) return UNIT;
+  const CardView selected = state.card(selected_id);
+  if (!selected.is_empty() && selected.team() == viewer_team) return UNIT;
   return UNITS;
 }
 
-void ContextPanel::bind_state(const QVariantMap& state, const QString& viewer_team, const QString& selected_id,
+void ContextPanel::bind_state(const MatchStateView& state, const QString& viewer_team, const QString& selected_id,
                               const QString& move_card_id, bool attacking) {
   if (viewer_team != _paint_team) paint_frame(viewer_team);
   _banner->bind_plate(state, viewer_team);
@@ -73,8 +64,8 @@ void ContextPanel::bind_state(const QVariantMap& state, const QString& viewer_te
 
   const QString mode = mode_for(state, viewer_team, selected_id, attacking);
   // The unit in question: the one acting, else the one selected.
-  const QString active = Rec::text_form(state.value(MatchKeys::ACTIVE_CARD_ID));
-  const QVariantMap card = GameStateFixture::card_by_id(state, active.isEmpty() ? selected_id : active);
+  const QString active = state.active_card_id();
+  const CardView card = state.card(active.isEmpty() ? selected_id : active);
   const auto show_units = [&] {
     show_only(_units);
     _units->bind(state, viewer_team);
@@ -83,14 +74,14 @@ void ContextPanel::bind_state(const QVariantMap& state, const QString& viewer_te
     show_only(_hand);
   } else if (mode == UNITS) {
     show_units();
-  } else if (card.isEmpty()) {
+  } else if (card.is_empty()) {
     // The unit left the state (it fell, or a stale selection): the list instead.
     show_units();
   } else if (mode == TARGETS) {
     show_only(_targets);
     _targets->bind(card, state);
   } else {
-    const bool move_armed = !move_card_id.isEmpty() && move_card_id == Rec::text_form(card.value(ID));
+    const bool move_armed = !move_card_id.isEmpty() && move_card_id == card.id();
     show_only(_unit);
     _unit->bind(card, state, viewer_team, move_armed, attacking);
   }

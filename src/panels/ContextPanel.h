@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include "engine/PanelContainer.h"
+#include "state/MatchStateView.h"
 #include "state/Team.h"
 
 class HandPanel;
@@ -38,12 +39,12 @@ public:
 
   // The mode the panel shows for these inputs ("hand", "units", "unit" or
   // "targets"), before the fall-backs for a unit the state no longer holds.
-  static QString mode_for(const QVariantMap& state, const QString& viewer_team, const QString& selected_id,
+  static QString mode_for(const MatchStateView& state, const QString& viewer_team, const QString& selected_id,
                           bool attacking);
 
   explicit ContextPanel(QGraphicsItem* parent = nullptr);
 
-  void bind_state(const QVariantMap& state, const QString& viewer_team, const QString& selected_id,
+  void bind_state(const MatchStateView& state, const QString& viewer_team, const QString& selected_id,
                   const QString& move_card_id, bool attacking);
   PlayerBanner* banner() const { return _banner; }
   HandPanel* hand() const { return _hand; }

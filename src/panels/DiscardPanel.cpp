@@ -52,7 +52,7 @@ void DiscardPanel::build() {
   rebuild();
 }
 
-void DiscardPanel::bind_state(const QVariantMap& state, const QString& viewer) {
+void DiscardPanel::bind_state(const MatchStateView& state, const QString& viewer) {
   _viewer = viewer == Team::RED ? Team::RED : Team::BLUE;
   _state = state;
   if (_built) rebuild();
@@ -60,15 +60,14 @@ void DiscardPanel::bind_state(const QVariantMap& state, const QString& viewer) {
 
 void DiscardPanel::rebuild() {
   for (Control* child : _columns->child_controls()) delete child;
-  const QVariantMap counts = MatchStateView(_state).card_counts();
   const QString other = _viewer == Team::BLUE ? Team::RED : Team::BLUE;
-  _columns->add_child(column(counts, _viewer));
-  _columns->add_child(column(counts, other));
+  _columns->add_child(column(_viewer));
+  _columns->add_child(column(other));
   // A bind after the sheet was shown changes its height: the sheet follows.
   SheetButtons::refit_sheet(this);
 }
 
-Control* DiscardPanel::column(const QVariantMap& counts, const QString& team) {
+Control* DiscardPanel::column(const QString& team) {
   const QColor ink = team == Team::RED ? UiTokens::PARCHMENT_RED : UiTokens::PARCHMENT_BLUE;
   auto* box = new VBoxContainer();
   box->setObjectName(CardCatalog::display_name(team));
@@ -76,11 +75,11 @@ Control* DiscardPanel::column(const QVariantMap& counts, const QString& team) {
   box->set_h_size_flags(SIZE_EXPAND_FILL);
   box->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
-  const QVariantMap mine = Rec::map(counts.value(team));
+  const QMap<QString, CardCountView> mine = _state.card_counts(team);
   QStringList lost_types;
   qint64 total = 0;
   for (const QString& type : CardCatalog::ORDER) {
-    const qint64 lost = CardCountView(mine.value(type)).lost();
+    const qint64 lost = mine.value(type).lost();
     if (lost <= 0) continue;
     lost_types << type;
     total += lost;
@@ -109,7 +108,7 @@ Control* DiscardPanel::column(const QVariantMap& counts, const QString& team) {
     return box;
   }
   for (const QString& type : lost_types) {
-    const CardCountView entry(mine.value(type));
+    const CardCountView entry = mine.value(type);
     auto* row = new DiscardRow(team, type, box);
     row->set_separation(10);
     QPixmap art = TinySwordsPack::card_texture(team, type).pixmap();

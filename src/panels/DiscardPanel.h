@@ -7,6 +7,7 @@
 
 #include "board/HoverSubject.h"
 #include "engine/BoxContainer.h"
+#include "state/MatchStateView.h"
 #include "state/Team.h"
 
 // A lost-card row of the discard pile; it stops the pointer so that the
@@ -51,7 +52,7 @@ public:
 
   explicit DiscardPanel(QGraphicsItem* parent = nullptr);
 
-  void bind_state(const QVariantMap& state, const QString& viewer);
+  void bind_state(const MatchStateView& state, const QString& viewer);
   // Per row of that team's column: {type, count text, left text}.
   QList<QStringList> rows_for(const QString& team) const;
   QString viewer() const { return _viewer; }
@@ -65,10 +66,10 @@ protected:
 private:
   void build();
   void rebuild();
-  Control* column(const QVariantMap& counts, const QString& team);
+  Control* column(const QString& team);
 
   bool _built = false;
   QString _viewer = Team::BLUE;
-  QVariantMap _state;
+  MatchStateView _state;
   HBoxContainer* _columns = nullptr;
 };

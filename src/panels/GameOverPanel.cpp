@@ -18,36 +18,33 @@
 #include "foundation/uikit/Ribbon.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/SheetButtons.h"
-#include "state/GameStateFixture.h"
 #include "state/MatchStateView.h"
 #include "state/Team.h"
 
 namespace {
 
-const QString KIND = QStringLiteral("kind");
 const QString WAITING_PREFIX = QStringLiteral("Waiting for ");
 const QString WAITING_TEXT = QStringLiteral("Waiting for %1…");
 
 // The log entries that finished the match, in log order: the last win,
 // resign or abandon entry, and for a win the blows that led to it (counters
 // and falls back to the attack that began them).
-QList<QVariantMap> ending_block(const QVariantMap& state) {
-  QList<QVariantMap> entries;
-  for (const QVariant& v : Rec::list(state, QStringLiteral("battle_logs")))
-    if (Rec::is_map(v)) entries << v.toMap();
+QList<LogEntryView> ending_block(const MatchStateView& state) {
+  const QList<LogEntryView> entries = state.battle_logs();
   qsizetype end = -1;
   for (qsizetype i = entries.size() - 1; i >= 0 && end < 0; --i) {
-    const QString kind = Rec::text(entries[i], KIND);
-    if (kind == QLatin1String("win") || kind == QLatin1String("resign") || kind == QLatin1String("abandoned")) end = i;
+    const QString kind = entries[i].kind();
+    if (kind == LogEntryView::KIND_WIN || kind == LogEntryView::KIND_RESIGN || kind == LogEntryView::KIND_ABANDONED)
+      end = i;
   }
   if (end < 0) return {};
   qsizetype start = end;
-  if (Rec::text(entries[end], KIND) == QLatin1String("win")) {
+  if (entries[end].kind() == LogEntryView::KIND_WIN) {
     for (qsizetype j = end - 1; j >= 0; --j) {
-      const QString kind = Rec::text(entries[j], KIND);
-      if (kind == QLatin1String("counter") || kind == QLatin1String("destroyed")) {
+      const QString kind = entries[j].kind();
+      if (kind == LogEntryView::KIND_COUNTER || kind == LogEntryView::KIND_DESTROYED) {
         start = j;
-      } else if (kind == QLatin1String("attack")) {
+      } else if (kind == LogEntryView::KIND_ATTACK) {
         start = j;
         break;
       } else {
@@ -103,18 +100,18 @@ GameOverPanel::GameOverPanel(QGraphicsItem* parent) : VBoxContainer(parent) {
 
 // ---- Static operations -------------------------------------------------------------------
 
-QString GameOverPanel::outcome(const QVariantMap& state, const QString& viewer) {
-  const QString winner = MatchStateView(state).winner();
+QString GameOverPanel::outcome(const MatchStateView& state, const QString& viewer) {
+  const QString winner = state.winner();
   if (Team::is_team(winner)) return winner == viewer ? QStringLiteral("victory") : QStringLiteral("defeat");
   return is_draw(state) ? QStringLiteral("draw") : QStringLiteral("neutral");
 }
 
-bool GameOverPanel::is_draw(const QVariantMap& state) {
-  if (Team::is_team(MatchStateView(state).winner())) return false;
-  const QList<QVariantMap> block = ending_block(state);
+bool GameOverPanel::is_draw(const MatchStateView& state) {
+  if (Team::is_team(state.winner())) return false;
+  const QList<LogEntryView> block = ending_block(state);
   if (block.isEmpty()) return false;
-  const QVariantMap& last = block.last();
-  return Rec::text(last, KIND) == QLatin1String("win") && !Team::is_team(Rec::text(last, QStringLiteral("team")));
+  const LogEntryView& last = block.last();
+  return last.kind() == LogEntryView::KIND_WIN && last.team().isEmpty();
 }
 
 Control* GameOverPanel::emblem_for(const QString& outcome, double factor) {
@@ -166,7 +163,7 @@ PanelOptions GameOverPanel::sheet_options(const Look& look) {
           .entrance = true};
 }
 
-GameOverPanel::Look GameOverPanel::look(const QVariantMap& state, const QString& viewer, bool compact) {
+GameOverPanel::Look GameOverPanel::look(const MatchStateView& state, const QString& viewer, bool compact) {
   const QString out = outcome(state, viewer);
   Look l;
   l.color = Ribbon::TEAL;
@@ -204,17 +201,14 @@ GameOverPanel::Look GameOverPanel::look(const QVariantMap& state, const QString&
   return l;
 }
 
-int GameOverPanel::rounds_of(const QVariantMap& state) {
-  const QVariant round = state.value(QStringLiteral("round_number"));
-  return int(Rec::is_number(round) ? GameStateFixture::whole_part(round, 1) : 1);
-}
+int GameOverPanel::rounds_of(const MatchStateView& state) { return int(state.rounds_played()); }
 
 namespace {
 
-int count_towers(const QVariantMap& state, const QString& team, bool standing_only) {
+int count_towers(const MatchStateView& state, const QString& team, bool standing_only) {
   if (team.isEmpty()) return 0;
   int n = 0;
-  for (const StructureView& s : MatchStateView(state).structures()) {
+  for (const StructureView& s : state.structures()) {
     if (s.team() != team || s.structure_type() != StructureView::TOWER) continue;
     if (standing_only && s.is_destroyed()) continue;
     ++n;
@@ -224,18 +218,18 @@ int count_towers(const QVariantMap& state, const QString& team, bool standing_on
 
 }  // namespace
 
-int GameOverPanel::towers_standing(const QVariantMap& state, const QString& team) {
+int GameOverPanel::towers_standing(const MatchStateView& state, const QString& team) {
   return count_towers(state, team, true);
 }
 
-int GameOverPanel::towers_total(const QVariantMap& state, const QString& team) {
+int GameOverPanel::towers_total(const MatchStateView& state, const QString& team) {
   return count_towers(state, team, false);
 }
 
-QStringList GameOverPanel::finishing_lines(const QVariantMap& state) {
+QStringList GameOverPanel::finishing_lines(const MatchStateView& state) {
   QStringList out;
-  for (const QVariantMap& entry : ending_block(state)) {
-    const QString text = Rec::text(entry, QStringLiteral("text"));
+  for (const LogEntryView& entry : ending_block(state)) {
+    const QString text = entry.text();
     if (!text.isEmpty()) out << text;
   }
   return out;
@@ -271,7 +265,7 @@ GameOverPanel::RematchLook GameOverPanel::rematch_look(bool online, const QVaria
 
 // ---- Instance ---------------------------------------------------------------------------
 
-void GameOverPanel::bind_state(const QVariantMap& state, const QString& viewer) {
+void GameOverPanel::bind_state(const MatchStateView& state, const QString& viewer) {
   _state = state;
   _viewer = viewer;
   _outcome = outcome(state, viewer);

@@ -11,6 +11,7 @@
 
 #include "engine/BoxContainer.h"
 #include "foundation/notify/Notifications.h"
+#include "state/MatchStateView.h"
 
 class Button;
 class Control;
@@ -113,16 +114,16 @@ public:
 
   // ---- Static operations ----------------------------------------------------------
   // "victory", "defeat", "draw" or "neutral" (no winner and no draw).
-  static QString outcome(const QVariantMap& state, const QString& viewer);
-  static bool is_draw(const QVariantMap& state);
-  static Look look(const QVariantMap& state, const QString& viewer, bool compact = false);
+  static QString outcome(const MatchStateView& state, const QString& viewer);
+  static bool is_draw(const MatchStateView& state);
+  static Look look(const MatchStateView& state, const QString& viewer, bool compact = false);
   // How the notification layer shows the sheet in that look (its ribbon,
   // emblem, scrim and place); the layer takes the emblem over.
   static PanelOptions sheet_options(const Look& look);
-  static int rounds_of(const QVariantMap& state);
-  static int towers_standing(const QVariantMap& state, const QString& team);
-  static int towers_total(const QVariantMap& state, const QString& team);
-  static QStringList finishing_lines(const QVariantMap& state);
+  static int rounds_of(const MatchStateView& state);
+  static int towers_standing(const MatchStateView& state, const QString& team);
+  static int towers_total(const MatchStateView& state, const QString& team);
+  static QStringList finishing_lines(const MatchStateView& state);
   static int back_width();
   static QStringList others_in(const QVariantMap& view, const QString& key, const QString& me);
   static bool mine_in(const QVariantMap& view, const QString& key, const QString& me);
@@ -135,7 +136,7 @@ public:
   // Phone sizing; set before the panel enters the tree.
   bool mobile = false;
 
-  void bind_state(const QVariantMap& state, const QString& viewer);
+  void bind_state(const MatchStateView& state, const QString& viewer);
   bool greys_board() const { return _outcome == QLatin1String("defeat"); }
   void bind_rematch(bool online, const QVariantMap& view, const QString& me, const QString& other_name,
                     bool busy = false);
@@ -171,7 +172,7 @@ private:
   void size_note();
   Control* stat_column(const QString& name, const QString& caption, Label** value);
 
-  QVariantMap _state;
+  MatchStateView _state;
   QString _viewer;
   QString _outcome = QStringLiteral("neutral");
   bool _online = false;

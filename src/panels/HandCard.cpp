@@ -14,6 +14,7 @@
 #include "foundation/uikit/UiTokens.h"
 #include "panels/PanelText.h"
 #include "state/CardCatalog.h"
+#include "state/CardStatsView.h"
 #include "state/Team.h"
 
 namespace {
@@ -23,7 +24,6 @@ const QString TEAM = QStringLiteral("team");
 const QString CARD_TYPE = QStringLiteral("card_type");
 const QString HAND = QStringLiteral("hand");
 const QString HIDDEN = QStringLiteral("hidden");
-const QString POINTS = QStringLiteral("points");
 
 constexpr int FOOTER_H = 30;
 constexpr int ART_INSET = 4;
@@ -105,7 +105,7 @@ HandCard::HandCard(QGraphicsItem* parent) : PanelContainer(parent) {
 // ---- Binding ---------------------------------------------------------------------------
 
 void HandCard::bind_known(const QString& team, const QString& card_type, int count, int coins) {
-  _cost_value = int(Rec::whole_part(CardCatalog::card_stats(card_type).value(POINTS), 0));
+  _cost_value = int(CardStatsView(CardCatalog::card_stats(card_type)).points());
   _team = team;
   _look_team = team;
   _type = card_type;

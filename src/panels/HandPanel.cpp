@@ -57,12 +57,12 @@ QList<HandCard*> HandPanel::cards() const {
   return out;
 }
 
-void HandPanel::bind_state(const QVariantMap& state) {
-  const QVariant hand = Rec::map(state, MatchKeys::HANDS).value(team);
-  const int size = int(Rec::whole_part(Rec::map(state, MatchKeys::HAND_SIZES).value(team), 0));
-  const int coins = int(Rec::whole_part(Rec::map(state, MatchKeys::POINTS).value(team), 0));
-  _phase = Rec::text(state, MatchKeys::PHASE);
-  const QVariantList made_of{team, hand, size, coins, _phase};
+void HandPanel::bind_state(const MatchStateView& state) {
+  const bool face_up = state.hand_is_face_up(team);
+  const int size = int(state.hand_size(team));
+  const int coins = int(state.points(team));
+  _phase = state.phase();
+  const QVariantList made_of{team, face_up, state.hand(team), size, coins, _phase};
   if (made_of == _cards_of && !cards().isEmpty()) {
     set_place_type(_armed);
     return;
@@ -102,10 +102,9 @@ void HandPanel::bind_state(const QVariantMap& state) {
     return card;
   };
 
-  if (Rec::is_map(hand)) {
-    const QVariantMap counts = hand.toMap();
+  if (face_up) {
     for (const QString& type : HAND_ORDER) {
-      const int count = int(Rec::whole_part(counts.value(type), 0));
+      const int count = int(state.hand_count(team, type));
       if (count <= 0) continue;
       reuse(CARD_PREFIX + type)->bind_known(team, type, count, coins);
     }

@@ -8,6 +8,7 @@
 
 #include "board/BoardHosts.h"
 #include "engine/MarginContainer.h"
+#include "state/MatchStateView.h"
 #include "state/Team.h"
 
 class HBoxContainer;
@@ -43,7 +44,7 @@ public:
   // Whether a placed unit may be dropped back on the hand.
   bool accept_returns = true;
 
-  void bind_state(const QVariantMap& state);
+  void bind_state(const MatchStateView& state);
   // The first shown card of that type; with "" the face-down card.
   HandCard* card_for(const QString& card_type) const;
   bool has_type(const QString& card_type) const;

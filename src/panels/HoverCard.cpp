@@ -377,10 +377,11 @@ QString HoverCard::cell_title(const QVariantMap& state, int lane, const QString&
 }
 
 QString HoverCard::state_note(const QVariantMap& card, const QVariantMap& state) {
-  const QStringList chip = UnitPanel::state_chip(state, card);
+  const QStringList chip = UnitPanel::state_chip(MatchStateView(state), CardView(card));
   const QString kind = chip.size() > 2 ? chip.at(2) : QString();
   if (kind == UnitPanel::CHIP_ENGAGED)
-    return QStringLiteral(" \u00b7 engaged by %1").arg(UnitPanel::unit_name(UnitPanel::engaged_holder(state, card)));
+    return QStringLiteral(" \u00b7 engaged by %1")
+        .arg(UnitPanel::unit_name(UnitPanel::engaged_holder(MatchStateView(state), CardView(card))));
   if (kind == UnitPanel::CHIP_WATCHING) return QStringLiteral(" \u00b7 watching, fires once");
   if (kind == UnitPanel::CHIP_FIRED) return QStringLiteral(" \u00b7 watched, fired");
   return {};

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QVariantMap>
+
+#include "state/MatchStateView.h"
 
 // What the match screen asks of the tutorial coach. The coach is made by
 // `Main::coach_factory` and lies below the match screen, which knows it only
@@ -12,7 +13,7 @@ public:
   virtual ~MatchCoach() = default;
 
   // Every refresh, after the board: the tutorial's step for this state.
-  virtual void bind_tutorial(const QVariantMap& state, const QString& viewer_team) = 0;
+  virtual void bind_tutorial(const MatchStateView& state, const QString& viewer_team) = 0;
   // A tutorial runs, and its current step takes clicks only (no drags).
   virtual bool active() const = 0;
   virtual bool click_only() const = 0;

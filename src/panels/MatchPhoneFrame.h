@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QVariantMap>
+
+#include "state/MatchStateView.h"
 
 // What the match screen asks of the phone frame ("MobileShell") and its
 // drawer. The frame is made by `Main::mobile_shell_factory` and lies below
@@ -22,5 +23,5 @@ public:
   // The frame's drawer; null when it has none.
   virtual MatchPhoneDrawer* drawer_view() const = 0;
   // Every refresh, after the top bar.
-  virtual void bind_state(const QVariantMap& state, const QString& viewer_team) = 0;
+  virtual void bind_state(const MatchStateView& state, const QString& viewer_team) = 0;
 };

@@ -10,6 +10,9 @@
 
 namespace {
 
+// The Resign entry's node name; its look follows whether resigning is allowed.
+const QString RESIGN = QStringLiteral("Resign");
+
 StyleBox gold_style(bool hover) {
   StyleBox s = ResignPanel::keep_style(false);
   s.bg_color = hover ? UiTokens::GOLD_HOVER : UiTokens::GOLD;
@@ -68,7 +71,7 @@ void MenuPanel::build() {
   add_entry(QStringLiteral("Settings"), QStringLiteral("Settings"), Look::Outlined, &MenuPanel::settings_pressed);
   add_entry(QStringLiteral("Suggest"), QStringLiteral("Send a suggestion"), Look::Outlined,
             &MenuPanel::suggest_pressed);
-  if (!_tutorial) add_entry(QStringLiteral("Resign"), QStringLiteral("Resign"), Look::Red, &MenuPanel::resign_pressed);
+  if (!_tutorial) add_entry(RESIGN, QStringLiteral("Resign"), Look::Red, &MenuPanel::resign_pressed);
   if (!LaunchArgs::browser_owns())
     add_entry(QStringLiteral("Quit"), QStringLiteral("Quit"), Look::Outlined, &MenuPanel::quit_pressed);
   _built = true;
@@ -115,7 +118,7 @@ void MenuPanel::add_entry(const QString& name, const QString& text, Look look, v
 }
 
 void MenuPanel::paint_resign() {
-  Button* b = _buttons.value(QStringLiteral("Resign"));
+  Button* b = _buttons.value(RESIGN);
   if (!b) return;
   b->set_disabled(!_resign_enabled);
   b->set_cursor_shape(_resign_enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -125,5 +128,5 @@ void MenuPanel::paint_resign() {
   b->set_modulate(m);
   // A disabled entry always shows its normal form.
   const bool hover = _resign_enabled && b->is_hovered();
-  SheetButtons::set_tint(_faces.value(QStringLiteral("Resign")), hover ? ResignPanel::RESIGN_HOVER : 1.0);
+  SheetButtons::set_tint(_faces.value(RESIGN), hover ? ResignPanel::RESIGN_HOVER : 1.0);
 }

@@ -27,21 +27,9 @@
 
 namespace {
 
-const QString PLAYERS = QStringLiteral("players");
-const QString USERNAME = QStringLiteral("username");
-const QString BATTLE = QStringLiteral("battle");
-const QString PREPARATION = QStringLiteral("preparation");
-const QString GAME_OVER = QStringLiteral("game_over");
-
 QColor with_alpha(QColor c, double alpha) {
   c.setAlphaF(float(alpha));
   return c;
-}
-
-bool team_listed(const QVariant& raw, const QString& team) {
-  for (const QVariant& entry : Rec::list(raw))
-    if (Rec::is_text(entry) && entry.toString() == team) return true;
-  return false;
 }
 
 // The draining outline over the primary button; it reaches a little past the
@@ -60,20 +48,13 @@ public:
 
 // ---- Naming a player ----------------------------------------------------------------------
 
-QVariantMap PlayerBanner::seat_of(const QVariantMap& state, const QString& team) {
-  return Rec::map(Rec::map(state, PLAYERS), team);
+bool PlayerBanner::named(const MatchStateView& state) { return state.has_players(); }
+
+QString PlayerBanner::name_of(const MatchStateView& state, const QString& team) {
+  return state.seat(team).display_name();
 }
 
-bool PlayerBanner::named(const QVariantMap& state) { return Rec::is_map(state.value(PLAYERS)); }
-
-QString PlayerBanner::name_of(const QVariantMap& state, const QString& team) {
-  const QString name = Rec::text(seat_of(state, team), USERNAME);
-  if (!name.isEmpty()) return name;
-  if (team.isEmpty()) return team;
-  return team.left(1).toUpper() + team.mid(1);
-}
-
-QString PlayerBanner::person(const QVariantMap& state, const QString& team, const QString& viewer) {
+QString PlayerBanner::person(const MatchStateView& state, const QString& team, const QString& viewer) {
   if (team == viewer && named(state)) return QStringLiteral("You");
   return name_of(state, team);
 }
@@ -222,17 +203,14 @@ void PlayerBanner::resized_event() {
 
 // ---- The plate ------------------------------------------------------------------------------
 
-void PlayerBanner::bind_plate(const QVariantMap& state, const QString& viewer_team) {
+void PlayerBanner::bind_plate(const MatchStateView& state, const QString& viewer_team) {
   const bool changed = viewer_team != _team;
   _team = viewer_team;
-  _name = name_of(state, viewer_team);
-  const QVariantMap seat = seat_of(state, viewer_team);
-  const QVariant avatar = seat.value(MatchKeys::AVATAR);
-  _avatar->bind(viewer_team, Rec::is_null(avatar) ? QString() : Rec::text_form(avatar), seat.value(MatchKeys::FRAME),
-                _name);
-  const qint64 cards = Rec::whole_part(Rec::map(state, MatchKeys::HAND_SIZES).value(viewer_team), 0);
-  _cards->set_text(CARDS_TEXT.arg(cards));
-  _coin_value->set_text(QString::number(Rec::whole_part(Rec::map(state, MatchKeys::POINTS).value(viewer_team), 0)));
+  const MatchSeatView seat = state.seat(viewer_team);
+  _name = seat.display_name();
+  _avatar->bind(viewer_team, seat.avatar(), seat.frame(), _name);
+  _cards->set_text(CARDS_TEXT.arg(state.hand_size(viewer_team)));
+  _coin_value->set_text(QString::number(state.points(viewer_team)));
   if (changed) paint_team();
   queue_fit();
 }
@@ -292,24 +270,24 @@ void PlayerBanner::_on_text_size_changed() {
 
 bool PlayerBanner::confirm_end_turn() { return UiTokens::setting(QStringLiteral("confirm_end_turn"), true).toBool(); }
 
-int PlayerBanner::can_act_count(const QVariantMap& state, const QString& team) {
+int PlayerBanner::can_act_count(const MatchStateView& state, const QString& team) {
   int n = 0;
-  for (const CardView& card : MatchStateView(state).cards())
+  for (const CardView& card : state.cards())
     if (card.team() == team && card.can_surely_act()) ++n;
   return n;
 }
 
-void PlayerBanner::bind_actions(const QVariantMap& state, const QString& viewer_team, bool on_air) {
+void PlayerBanner::bind_actions(const MatchStateView& state, const QString& viewer_team, bool on_air) {
   if (viewer_team != _team) {
     _team = viewer_team;
     paint_team();
   }
-  const QString phase = Rec::text(state, MatchKeys::PHASE);
-  const QString turn = Rec::text(state, MatchKeys::CURRENT_TURN);
+  const QString phase = state.phase();
+  const QString turn = state.current_turn();
   if (_armed && (phase != _bound_phase || turn != _bound_turn)) disarm();
   _bound_phase = phase;
   _bound_turn = turn;
-  _battle = phase == BATTLE;
+  _battle = phase == MatchStateView::BATTLE;
   _my_turn = turn == viewer_team;
   _can_act = can_act_count(state, viewer_team);
   _other_name = name_of(state, viewer_team == Team::BLUE ? Team::RED : Team::BLUE);
@@ -317,7 +295,7 @@ void PlayerBanner::bind_actions(const QVariantMap& state, const QString& viewer_
   QString text = READY_TEXT;
   bool enabled = false;
   QString tip;
-  if (phase == GAME_OVER) {
+  if (phase == MatchStateView::GAME_OVER) {
     text = GAME_OVER_TEXT;
     tip = GAME_OVER_TIP;
   } else if (!on_air && _battle) {
@@ -325,10 +303,10 @@ void PlayerBanner::bind_actions(const QVariantMap& state, const QString& viewer_
     tip = END_TURN_OFF_AIR_TIP;
   } else if (!on_air) {
     tip = READY_OFF_AIR_TIP;
-  } else if (phase == PREPARATION && team_listed(state.value(MatchKeys::READY_TEAMS), viewer_team)) {
+  } else if (phase == MatchStateView::PREPARATION && state.ready_teams().contains(viewer_team)) {
     text = WAITING_TEXT;
     tip = WAITING_TIP.arg(_other_name);
-  } else if (phase == PREPARATION) {
+  } else if (phase == MatchStateView::PREPARATION) {
     enabled = true;
     tip = READY_TIP + key_suffix();
   } else if (_battle && _my_turn) {
@@ -345,7 +323,7 @@ void PlayerBanner::bind_actions(const QVariantMap& state, const QString& viewer_
   if (!enabled || !_battle || _can_act == 0) disarm();
   paint_primary();
 
-  const bool pass_on = on_air && _battle && _my_turn && !team_listed(state.value(MatchKeys::PASSED_TEAMS), viewer_team);
+  const bool pass_on = on_air && _battle && _my_turn && !state.passed_teams().contains(viewer_team);
   _pass->set_text(PASS_TEXT);
   _pass->set_disabled(!pass_on);
   _pass->set_tooltip_text(pass_on ? PASS_TIP : PASS_OFF_TIP);
@@ -355,7 +333,7 @@ void PlayerBanner::bind_actions(const QVariantMap& state, const QString& viewer_
 
 void PlayerBanner::press_primary() {
   if (_primary->is_disabled()) return;
-  if (confirm_end_turn() && _bound_phase == BATTLE && _can_act > 0 && !_armed) {
+  if (confirm_end_turn() && _bound_phase == MatchStateView::BATTLE && _can_act > 0 && !_armed) {
     _armed = true;
     _frozen = -1;
     _arm_timer->start(ARM_SECONDS);
@@ -567,13 +545,13 @@ void PlayerBanner::paint_pass() {
   _pass->update();
 }
 
-void PlayerBanner::move_actions_to(Control* host, const QVariantMap& look) {
+void PlayerBanner::move_actions_to(Control* host, const ActionsLook& look) {
   if (_moved_actions || !host) return;
   _moved_actions = true;
-  const double height = Rec::real(look, QStringLiteral("height"), 0.0);
-  _primary_pad_x = int(Rec::real(look, QStringLiteral("primary_pad"), 20));
-  _small_pad_x = int(Rec::real(look, QStringLiteral("small_pad"), 10));
-  _primary_radius = int(Rec::real(look, QStringLiteral("radius"), 7));
+  const double height = look.height;
+  _primary_pad_x = int(look.primary_pad);
+  _small_pad_x = int(look.small_pad);
+  _primary_radius = int(look.radius);
   _small_radius = _primary_radius;
   _cap_hidden = true;
   for (Button* b : {_pass, _primary}) {
@@ -583,8 +561,8 @@ void PlayerBanner::move_actions_to(Control* host, const QVariantMap& look) {
     b->set_v_size_flags(SIZE_SHRINK_CENTER);
   }
   _pass->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY_BOLD));
-  UiTokens::set_font(_pass, int(Rec::real(look, QStringLiteral("small_font"), SMALL_FONT)));
-  UiTokens::set_font(_primary, int(Rec::real(look, QStringLiteral("primary_font"), PRIMARY_FONT)));
+  UiTokens::set_font(_pass, int(look.small_font));
+  UiTokens::set_font(_primary, int(look.primary_font));
   paint_primary();
   paint_pass();
 }

@@ -6,9 +6,8 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
-#include <QVariantMap>
-
 #include "engine/Control.h"
+#include "state/MatchStateView.h"
 #include "state/Team.h"
 
 class AvatarFrame;
@@ -93,22 +92,29 @@ public:
 
   explicit PlayerBanner(QGraphicsItem* parent = nullptr);
 
+  // How the buttons look once moved to another host (the phone's action row).
+  struct ActionsLook {
+    double height = 0.0;
+    double primary_pad = PRIMARY_PAD_X;
+    double small_pad = SMALL_PAD_X;
+    double radius = PRIMARY_RADIUS;
+    double small_font = SMALL_FONT;
+    double primary_font = PRIMARY_FONT;
+  };
+
   // ---- Naming a player (static) -------------------------------------------------------
-  // The seat record of `team` in `players`; empty when `players` is not a
-  // record or holds no record for that team.
-  static QVariantMap seat_of(const QVariantMap& state, const QString& team);
   // True when the state names its players (`players` is a record).
-  static bool named(const QVariantMap& state);
+  static bool named(const MatchStateView& state);
   // The seat's user name when it is a non-empty text, else the team word
   // capitalised ("Blue", "Red").
-  static QString name_of(const QVariantMap& state, const QString& team);
+  static QString name_of(const MatchStateView& state, const QString& team);
   // "You" for the viewer's own team when the state names its players, else name_of.
-  static QString person(const QVariantMap& state, const QString& team, const QString& viewer);
+  static QString person(const MatchStateView& state, const QString& team, const QString& viewer);
   // NAME_SLOT_PX at the present text size.
   static double name_slot_px();
 
   // ---- The plate ------------------------------------------------------------------
-  void bind_plate(const QVariantMap& state, const QString& viewer_team);
+  void bind_plate(const MatchStateView& state, const QString& viewer_team);
   QString player_name() const { return _name; }
   AvatarFrame* avatar_frame() const { return _avatar; }
   QString coins_tooltip() const;
@@ -121,12 +127,12 @@ public:
   QString team() const { return _team; }
 
   // ---- The actions ----------------------------------------------------------------
-  void bind_actions(const QVariantMap& state, const QString& viewer_team, bool on_air);
+  void bind_actions(const MatchStateView& state, const QString& viewer_team, bool on_air);
   void press_primary();
   bool disarm();
   bool is_armed() const { return _armed; }
   static bool confirm_end_turn();
-  static int can_act_count(const QVariantMap& state, const QString& team);
+  static int can_act_count(const MatchStateView& state, const QString& team);
   Timer* arm_timer() const { return _arm_timer; }
   double drain_fraction() const;
   void freeze_drain(double fraction);
@@ -135,7 +141,7 @@ public:
   static QList<QPointF> _half_outline(const QRectF& rect, double radius);
   static QList<QPointF> _tail(const QList<QPointF>& points, double fraction);
   QString key_suffix() const;
-  void move_actions_to(Control* host, const QVariantMap& look);
+  void move_actions_to(Control* host, const ActionsLook& look);
 
   bool primary_enabled() const;
   QString primary_text() const;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/Rec.h"
 #include "engine/Button.h"
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
@@ -19,33 +18,18 @@
 #include "panels/PlayerBanner.h"
 #include "panels/ResignPanel.h"
 #include "panels/SheetButtons.h"
-#include "state/GameStateFixture.h"
 #include "state/Team.h"
 
 namespace {
 
-const QString ROUND_END = QStringLiteral("round_end");
-const QString ROUND_ENDS = QStringLiteral("The round ends");
 const QString CELLS_META = QStringLiteral("cells");
 const QChar MINUS(0x2212);
 
-QList<QVariantMap> log_records(const QVariantMap& state) {
-  QList<QVariantMap> out;
-  for (const QVariant& v : Rec::list(state, QStringLiteral("battle_logs")))
-    if (Rec::is_map(v)) out << v.toMap();
-  return out;
-}
-
-bool is_marker(const QVariantMap& entry) {
-  return Rec::text(entry, QStringLiteral("kind")) == ROUND_END &&
-         Rec::text(entry, QStringLiteral("text")).contains(ROUND_ENDS);
-}
-
 // The last "The round ends" entry and everything after it.
-QList<QVariantMap> log_tail(const QVariantMap& state) {
-  const QList<QVariantMap> entries = log_records(state);
+QList<LogEntryView> log_tail(const MatchStateView& state) {
+  const QList<LogEntryView> entries = state.battle_logs();
   for (qsizetype i = entries.size() - 1; i >= 0; --i)
-    if (is_marker(entries[i])) return entries.mid(i);
+    if (entries[i].is_round_end_marker()) return entries.mid(i);
   return {};
 }
 
@@ -68,72 +52,43 @@ RoundEndPanel::RoundEndPanel(QGraphicsItem* parent) : VBoxContainer(parent) {
 
 // ---- Static operations -------------------------------------------------------------------
 
-QVariantMap RoundEndPanel::summary(const QVariantMap& state) {
-  return Rec::map(state, QStringLiteral("round_summary"));
-}
-
-int RoundEndPanel::round_stamp(const QVariantMap& state) {
-  bool any = false, marked = false;
-  qint64 last_any = -1, last_marked = -1;
-  for (const QVariantMap& entry : log_records(state)) {
-    if (Rec::text(entry, QStringLiteral("kind")) != ROUND_END) continue;
-    const QVariant round = entry.value(QStringLiteral("round"));
-    if (!Rec::is_number(round)) continue;
-    const qint64 r = GameStateFixture::whole_part(round, -1);
-    any = true;
-    last_any = r;
-    if (Rec::text(entry, QStringLiteral("text")).contains(ROUND_ENDS)) {
-      marked = true;
-      last_marked = r;
-    }
-  }
-  if (marked && last_marked >= 0) return int(last_marked);
-  if (any) return int(last_any);
-  return -1;
-}
-
-QString RoundEndPanel::starter_line(const QVariantMap& state) {
+QString RoundEndPanel::starter_line(const MatchStateView& state) {
   int count = 0;
   QString last;
-  for (const QVariantMap& entry : log_tail(state)) {
-    if (Rec::text(entry, QStringLiteral("kind")) != ROUND_END) continue;
+  for (const LogEntryView& entry : log_tail(state)) {
+    if (entry.kind() != LogEntryView::KIND_ROUND_END) continue;
     ++count;
-    last = Rec::text(entry, QStringLiteral("text"));
+    last = entry.text();
   }
   return count < 2 ? QString() : last;
 }
 
-int RoundEndPanel::ended_round(const QVariantMap& state) {
-  const QVariant round = summary(state).value(QStringLiteral("round"));
-  if (Rec::is_number(round)) return int(GameStateFixture::whole_part(round, -1));
-  return round_stamp(state);
-}
+int RoundEndPanel::ended_round(const MatchStateView& state) { return int(state.summary_round().value_or(-1)); }
 
-QString RoundEndPanel::header_text(const QVariantMap& state) {
+QString RoundEndPanel::header_text(const MatchStateView& state) {
   const int ended = ended_round(state);
   return ended >= 0 ? QStringLiteral("Round %1").arg(ended + 1) : QStringLiteral("Round over");
 }
 
-QString RoundEndPanel::caption_text(const QVariantMap& state) {
+QString RoundEndPanel::caption_text(const MatchStateView& state) {
   const int ended = ended_round(state);
   return ended >= 0 ? QStringLiteral("Round %1 complete").arg(ended) : QString();
 }
 
-QString RoundEndPanel::starter_text(const QVariantMap& state, const QString& viewer) {
-  const QString team = Rec::text(summary(state), QStringLiteral("starting_team"));
-  if (!Team::is_team(team)) return starter_line(state);
+QString RoundEndPanel::starter_text(const MatchStateView& state, const QString& viewer) {
+  const QString team = state.round_summary().starting_team();
+  if (team.isEmpty()) return starter_line(state);
   if (team == viewer && PlayerBanner::named(state)) return QStringLiteral("You start");
   return QStringLiteral("%1 starts").arg(PlayerBanner::name_of(state, team));
 }
 
-QStringList RoundEndPanel::highlight_titles(const QVariantMap& state) {
+QStringList RoundEndPanel::highlight_titles(const MatchStateView& state) {
   QStringList out;
-  for (const QVariant& v : Rec::list(summary(state), QStringLiteral("highlights")))
-    if (Rec::is_map(v)) out << Rec::text(v.toMap(), QStringLiteral("title"));
+  for (const HighlightView& highlight : state.round_summary().highlights()) out << highlight.title();
   return out;
 }
 
-Label* RoundEndPanel::caption_label(const QVariantMap& state) {
+Label* RoundEndPanel::caption_label(const MatchStateView& state) {
   auto* label = plain_label(caption_text(state), UiTokens::display_font(400), CAPTION_FONT, UiTokens::TEXT_SOFT,
                             QStringLiteral("RoundCaption"));
   label->set_horizontal_alignment(Label::ALIGN_CENTER);
@@ -150,7 +105,7 @@ void RoundEndPanel::set_chapter(const QString& text, const QString& teach, const
   _play_text = play;
 }
 
-void RoundEndPanel::bind_state(const QVariantMap& state, const QString& viewer) {
+void RoundEndPanel::bind_state(const MatchStateView& state, const QString& viewer) {
   _state = state;
   _viewer = viewer;
   if (_built) rebuild_content();
@@ -344,12 +299,9 @@ void RoundEndPanel::rebuild_content() {
   }
   _rows.clear();
 
-  const QVariantMap sum = summary(_state);
+  const RoundSummaryView sum = _state.round_summary();
   int index = 0;
-  for (const QVariant& v : Rec::list(sum, QStringLiteral("highlights"))) {
-    if (!Rec::is_map(v)) continue;
-    add_row(v.toMap(), index++);
-  }
+  for (const HighlightView& highlight : sum.highlights()) add_row(highlight, index++);
   _highlights->set_visible(index > 0);
   _rule->set_visible(index > 0);
 
@@ -357,17 +309,16 @@ void RoundEndPanel::rebuild_content() {
   _starter->set_text(starter);
   _starter->set_visible(!starter.isEmpty());
 
-  const QString team = Rec::text(sum, QStringLiteral("starting_team"));
-  _dot->set_visible(Team::is_team(team));
+  const QString team = sum.starting_team();
+  _dot->set_visible(!team.isEmpty());
   const QColor dot = team == Team::RED ? UiTokens::PARCHMENT_RED_DEEP : UiTokens::PARCHMENT_BLUE;
   _dot->set_style(UiTokens::circle_style(dot, dot));
 
-  const QVariant points = sum.value(QStringLiteral("points"));
-  const bool has_points = sum.contains(QStringLiteral("points")) && !Rec::is_null(points);
-  _points->set_visible(has_points);
-  if (has_points) {
-    const qint64 shown = GameStateFixture::whole_part(points);
-    const qint64 lost = GameStateFixture::whole_part(sum.value(QStringLiteral("lost_to_cap")));
+  const std::optional<qint64> points = sum.points();
+  _points->set_visible(points.has_value());
+  if (points) {
+    const qint64 shown = *points;
+    const qint64 lost = sum.lost_to_cap();
     QString markup = QStringLiteral("Your points [b][color=%1]%2[/color][/b]")
                          .arg(QColor(UiTokens::PARCHMENT_BLUE_DEEP).name())
                          .arg(shown);
@@ -404,9 +355,10 @@ Label* RoundEndPanel::wrapped_label(const QString& text, const QString& face, in
   return label;
 }
 
-void RoundEndPanel::add_row(const QVariantMap& highlight, int index) {
-  const QString kind = Rec::text(highlight, QStringLiteral("kind"));
-  const QVariantList cells = Rec::list(highlight, QStringLiteral("cells"));
+void RoundEndPanel::add_row(const HighlightView& highlight, int index) {
+  const QString kind = highlight.kind();
+  QVariantList cells;
+  for (const CellView& cell : highlight.cells()) cells << cell.record();
   const QString name = QStringLiteral("Line%1").arg(index);
 
   auto* row = new HBoxContainer();
@@ -438,9 +390,8 @@ void RoundEndPanel::add_row(const QVariantMap& highlight, int index) {
     icon = QStringLiteral("✕");
     icon_ink = UiTokens::PARCHMENT_RED;
   } else if (kind == QLatin1String("castle")) {
-    const QVariant amount = highlight.value(QStringLiteral("amount"));
-    icon = Rec::is_number(amount) ? QString(MINUS) + QString::number(GameStateFixture::whole_part(amount))
-                                  : QString(MINUS);
+    const std::optional<qint64> amount = highlight.amount();
+    icon = amount ? QString(MINUS) + QString::number(*amount) : QString(MINUS);
     icon_ink = UiTokens::PARCHMENT_RED;
   } else if (kind == QLatin1String("units")) {
     icon = QStringLiteral("⚔");
@@ -458,9 +409,9 @@ void RoundEndPanel::add_row(const QVariantMap& highlight, int index) {
   words->set_separation(0);
   words->set_h_size_flags(SIZE_EXPAND_FILL);
   row->add_child(words);
-  words->add_child(wrapped_label(Rec::text(highlight, QStringLiteral("title")), UiTokens::FONT_BODY_BOLD, TITLE_FONT,
-                                 UiTokens::PARCHMENT_INK, "Title"));
-  const QString detail = Rec::text(highlight, QStringLiteral("detail"));
+  words->add_child(
+      wrapped_label(highlight.title(), UiTokens::FONT_BODY_BOLD, TITLE_FONT, UiTokens::PARCHMENT_INK, "Title"));
+  const QString detail = highlight.detail();
   if (!detail.isEmpty())
     words->add_child(
         wrapped_label(detail, UiTokens::FONT_BODY_SEMIBOLD, DETAIL_FONT, UiTokens::PARCHMENT_CAPTION, "Detail"));

@@ -4,9 +4,10 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include "engine/BoxContainer.h"
+#include "state/HighlightView.h"
+#include "state/MatchStateView.h"
 
 class Button;
 class Control;
@@ -65,21 +66,22 @@ public:
   explicit RoundEndPanel(QGraphicsItem* parent = nullptr);
 
   // ---- What the match screen asks before it shows the sheet -------------------
-  static QVariantMap summary(const QVariantMap& state);
-  static int round_stamp(const QVariantMap& state);
-  static QString starter_line(const QVariantMap& state);
-  static int ended_round(const QVariantMap& state);
-  static QString header_text(const QVariantMap& state);
-  static QString caption_text(const QVariantMap& state);
-  static QString starter_text(const QVariantMap& state, const QString& viewer = QString());
-  static QStringList highlight_titles(const QVariantMap& state);
+  // The log's line that says who starts next: the last round-end line after
+  // the last "The round ends" marker, when there is one besides the marker.
+  static QString starter_line(const MatchStateView& state);
+  // The round that ended (MatchStateView::summary_round); -1 when none is known.
+  static int ended_round(const MatchStateView& state);
+  static QString header_text(const MatchStateView& state);
+  static QString caption_text(const MatchStateView& state);
+  static QString starter_text(const MatchStateView& state, const QString& viewer = QString());
+  static QStringList highlight_titles(const MatchStateView& state);
   // A new label `RoundCaption` for the sheet's emblem slot; the caller owns it.
-  static Label* caption_label(const QVariantMap& state);
+  static Label* caption_label(const MatchStateView& state);
 
   // ---- The instance, in the order the match screen uses it --------------------
   // Only before the panel enters the tree: the form is fixed when it is built.
   void set_chapter(const QString& text, const QString& teach, const QString& play);
-  void bind_state(const QVariantMap& state, const QString& viewer = QString());
+  void bind_state(const MatchStateView& state, const QString& viewer = QString());
   void set_seconds(int seconds);
   void set_manual(bool manual);
 
@@ -111,14 +113,14 @@ private:
   Button* build_continue();
   Button* build_play_on();
   void rebuild_content();
-  void add_row(const QVariantMap& highlight, int index);
+  void add_row(const HighlightView& highlight, int index);
   Label* wrapped_label(const QString& text, const QString& face, int base, const QColor& ink, const char* name);
   void relabel();
   void refit_ribbon();
   void fit_actions();
   int continue_font() const { return is_chapter() ? CHOICE_FONT : CONTINUE_FONT; }
 
-  QVariantMap _state;
+  MatchStateView _state;
   QString _viewer;
   int _seconds = 5;
   bool _manual = false;

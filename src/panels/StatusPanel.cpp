@@ -8,7 +8,6 @@
 
 #include "board/TinySwordsPack.h"
 #include "core/FrameClock.h"
-#include "core/Rec.h"
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
 #include "engine/PanelContainer.h"
@@ -17,8 +16,6 @@
 #include "panels/PlayerBanner.h"
 #include "state/CardCatalog.h"
 #include "state/CardCountView.h"
-#include "state/GameStateFixture.h"
-#include "state/MatchKeys.h"
 #include "state/MatchStateView.h"
 #include "state/StructureView.h"
 #include "state/Team.h"
@@ -83,39 +80,29 @@ void StatusPanel::Vad::draw(QPainter* painter) {
 
 // ---- Shared rules ------------------------------------------------------------------------------
 
-QVariantMap StatusPanel::structures_of(const QVariantMap& state, const QString& team) {
-  QVariantMap castle;
-  QVariantMap towers;
-  const QVariant all = state.value(MatchKeys::STRUCTURES);
-  if (Rec::is_map(all)) {
-    const QVariantMap records = all.toMap();
-    for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
-      if (!Rec::is_map(it.value())) continue;
-      QVariantMap record = it.value().toMap();
-      const StructureView view(record);
-      if (view.team() != team) continue;
-      // The key travels with the record: the round damage is keyed by it.
-      record.insert(QStringLiteral("_key"), it.key());
-      if (view.structure_type() == QLatin1String("castle")) {
-        castle = record;  // the last castle met wins
-        continue;
-      }
-      const QString column = GameStateFixture::column_text(record.value(MatchKeys::COLUMN));
-      if (!column.isEmpty()) towers.insert(column, record);
+StatusPanel::TeamStructures StatusPanel::structures_of(const MatchStateView& state, const QString& team) {
+  TeamStructures out;
+  const QMap<QString, StructureView> all = state.structures();
+  for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
+    const StructureView& view = it.value();
+    if (view.team() != team) continue;
+    if (view.structure_type() == StructureView::CASTLE) {
+      out.castle = KeyedStructure{it.key(), view};  // the last castle met wins
+      continue;
     }
+    const QString column = view.column();
+    if (!column.isEmpty()) out.towers.insert(column, KeyedStructure{it.key(), view});
   }
-  return {{QStringLiteral("castle"), castle}, {QStringLiteral("towers"), towers}};
+  return out;
 }
 
-int StatusPanel::tower_state(const QVariantMap& data) {
-  const StructureView view(data);
+int StatusPanel::tower_state(const StructureView& view) {
   if (view.is_destroyed()) return Vad::DESTROYED;
   if (view.current_health().value_or(0) < view.max_health().value_or(0)) return Vad::DAMAGED;
   return Vad::STANDING;
 }
 
-QString StatusPanel::tower_tip(const QString& team, const QString& column, const QVariantMap& data) {
-  const StructureView view(data);
+QString StatusPanel::tower_tip(const QString& team, const QString& column, const StructureView& view) {
   const int tile = team == Team::RED ? 7 : 3;
   if (view.is_destroyed()) return QStringLiteral("%1 Tower %2%3: destroyed").arg(team_word(team)).arg(tile).arg(column);
   return QStringLiteral("%1 Tower %2%3: %4/%5")
@@ -146,7 +133,7 @@ Label* StatusPanel::text(const QString& name, const QString& value, bool bold, i
   return label;
 }
 
-void StatusPanel::bind_state(const QVariantMap& state, const QString& viewer) {
+void StatusPanel::bind_state(const MatchStateView& state, const QString& viewer) {
   _viewer = viewer == Team::RED ? Team::RED : Team::BLUE;
   for (Control* child : child_controls()) delete child;
   _chip_rows.clear();
@@ -165,7 +152,7 @@ void StatusPanel::bind_state(const QVariantMap& state, const QString& viewer) {
   });
 }
 
-Control* StatusPanel::team_block(const QVariantMap& state, const QString& team) {
+Control* StatusPanel::team_block(const MatchStateView& state, const QString& team) {
   auto* block = new VBoxContainer();
   block->setObjectName(team_word(team));
   block->set_separation(px(6));
@@ -185,11 +172,11 @@ Control* StatusPanel::team_block(const QVariantMap& state, const QString& team) 
     row->add_child(caption);
     row->add_child(towers);
   }
-  if (MatchStateView(state).has_card_counts()) block->add_child(lost_row(state, team));
+  if (state.has_card_counts()) block->add_child(lost_row(state, team));
   return block;
 }
 
-HBoxContainer* StatusPanel::health_row(const QVariantMap& state, const QString& team) {
+HBoxContainer* StatusPanel::health_row(const MatchStateView& state, const QString& team) {
   auto* row = new HBoxContainer();
   row->setObjectName(QStringLiteral("Health"));
   row->set_separation(px(ROW_GAP));
@@ -214,16 +201,14 @@ HBoxContainer* StatusPanel::health_row(const QVariantMap& state, const QString& 
   UiTokens::clip_ellipsis(name, true);
   who->add_child(name);
 
-  const QVariantMap mine = structures_of(state, team);
-  const QVariantMap castle = mine.value(QStringLiteral("castle")).toMap();
-  const QVariantMap towers = mine.value(QStringLiteral("towers")).toMap();
-  const MatchStateView match(state);
+  const TeamStructures mine = structures_of(state, team);
+  const StructureView castle = mine.castle ? mine.castle->structure : StructureView();
 
   auto* figures = new HBoxContainer(row);
   figures->setObjectName(QStringLiteral("Castle"));
   figures->set_separation(0);
   figures->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  auto* hp = new Label(QString::number(StructureView(castle).current_health().value_or(0)), figures);
+  auto* hp = new Label(QString::number(castle.current_health().value_or(0)), figures);
   hp->setObjectName(QStringLiteral("Hp"));
   hp->set_mouse_filter(MOUSE_FILTER_IGNORE);
   hp->set_font_color(UiTokens::TEXT);
@@ -235,14 +220,13 @@ HBoxContainer* StatusPanel::health_row(const QVariantMap& state, const QString& 
   }());
   hp->set_custom_minimum_size({0, std::ceil(line.height())});
   hp->set_vertical_alignment(Label::ALIGN_BOTTOM);
-  Label* of =
-      text(QStringLiteral("Of"), QStringLiteral("/%1 castle").arg(StructureView(castle).max_health().value_or(0)),
-           false, 14, UiTokens::TEXT_DIM);
+  Label* of = text(QStringLiteral("Of"), QStringLiteral("/%1 castle").arg(castle.max_health().value_or(0)), false, 14,
+                   UiTokens::TEXT_DIM);
   of->set_vertical_alignment(Label::ALIGN_BOTTOM);
   of->set_v_size_flags(SIZE_FILL);
   figures->add_child(of);
-  const qint64 castle_damage = match.round_damage(castle.value(QStringLiteral("_key")).toString());
-  if (!castle.isEmpty() && castle_damage > 0) {
+  const qint64 castle_damage = mine.castle ? state.round_damage(mine.castle->key) : 0;
+  if (castle_damage > 0) {
     figures->add_child(spacer(QStringLiteral("Gap"), px(8)));
     Label* delta = text(QStringLiteral("Delta"), MINUS + QString::number(castle_damage), true, 15, UiTokens::RED);
     delta->set_vertical_alignment(Label::ALIGN_BOTTOM);
@@ -259,26 +243,26 @@ HBoxContainer* StatusPanel::health_row(const QVariantMap& state, const QString& 
   pips->set_separation(px(VAD_GAP));
   pips->set_mouse_filter(MOUSE_FILTER_IGNORE);
   for (const QString& column : COLUMNS) {
-    if (!towers.contains(column)) continue;
-    const QVariantMap tower = towers.value(column).toMap();
+    if (!mine.towers.contains(column)) continue;
+    const KeyedStructure tower = mine.towers.value(column);
     auto* vad = new Vad(pips);
     vad->setObjectName(column);
     vad->letter = column;
     vad->team_color = main;
     vad->deep_color = team == Team::RED ? UiTokens::RED_DEEP : UiTokens::BLUE_DEEP;
-    vad->state = tower_state(tower);
+    vad->state = tower_state(tower.structure);
     vad->font_base = px(12);
     vad->set_custom_minimum_size({qreal(px(VAD_SIZE)), qreal(px(VAD_SIZE))});
     vad->set_v_size_flags(SIZE_SHRINK_CENTER);
-    vad->set_tooltip_text(tower_tip(team, column, tower));
-    const qint64 damage = match.round_damage(tower.value(QStringLiteral("_key")).toString());
+    vad->set_tooltip_text(tower_tip(team, column, tower.structure));
+    const qint64 damage = state.round_damage(tower.key);
     if (damage > 0)
       pips->add_child(text(QStringLiteral("Delta") + column, MINUS + QString::number(damage), true, 14, UiTokens::RED));
   }
   return row;
 }
 
-HBoxContainer* StatusPanel::lost_row(const QVariantMap& state, const QString& team) {
+HBoxContainer* StatusPanel::lost_row(const MatchStateView& state, const QString& team) {
   auto* row = new HBoxContainer();
   row->setObjectName(QStringLiteral("Lost"));
   row->set_separation(px(ROW_GAP));
@@ -297,7 +281,7 @@ HBoxContainer* StatusPanel::lost_row(const QVariantMap& state, const QString& te
   chips->set_separation(px(CHIP_GAP));
   chips->set_mouse_filter(MOUSE_FILTER_PASS);
 
-  const QVariantMap counts = Rec::map(MatchStateView(state).card_counts().value(team));
+  const QMap<QString, CardCountView> counts = state.card_counts(team);
   struct Lost {
     QString type;
     bool this_round;
@@ -305,7 +289,7 @@ HBoxContainer* StatusPanel::lost_row(const QVariantMap& state, const QString& te
   };
   QList<Lost> lost;
   for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
-    const CardCountView entry(it.value());
+    const CardCountView& entry = it.value();
     if (entry.lost() <= 0) continue;
     lost << Lost{it.key(), entry.lost_round() > 0, int(CardCatalog::ORDER.indexOf(it.key()))};
   }
@@ -315,7 +299,7 @@ HBoxContainer* StatusPanel::lost_row(const QVariantMap& state, const QString& te
   });
   if (lost.isEmpty())
     chips->add_child(text(QStringLiteral("None"), QStringLiteral("None"), false, 14, UiTokens::TEXT_MUTE));
-  for (const Lost& entry : lost) chips->add_child(chip(team, entry.type, Rec::map(counts.value(entry.type))));
+  for (const Lost& entry : lost) chips->add_child(chip(team, entry.type, counts.value(entry.type)));
 
   auto* more = new PanelContainer(chips);
   more->setObjectName(QStringLiteral("More"));
@@ -338,8 +322,7 @@ HBoxContainer* StatusPanel::lost_row(const QVariantMap& state, const QString& te
   return row;
 }
 
-PanelContainer* StatusPanel::chip(const QString& team, const QString& type, const QVariantMap& counts) {
-  const CardCountView count(counts);
+PanelContainer* StatusPanel::chip(const QString& team, const QString& type, const CardCountView& count) {
   const qint64 lost = count.lost(), round = count.lost_round(), left = count.remaining();
   auto* chip = new PanelContainer();
   chip->setObjectName(CardCatalog::display_name(type));

@@ -2,13 +2,18 @@
 
 #include <QColor>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QVariantMap>
+
+#include <optional>
 
 #include "engine/BoxContainer.h"
+#include "state/CardCountView.h"
+#include "state/MatchStateView.h"
+#include "state/StructureView.h"
 #include "state/Team.h"
 
 class Control;
@@ -62,6 +67,18 @@ public:
     void draw(QPainter* painter) override;
   };
 
+  // A structure with its key in `structures` (the round damage is keyed by it).
+  struct KeyedStructure {
+    QString key;
+    StructureView structure;
+  };
+  // One team's castle (the last met in key order) and towers by lane letter
+  // (the last met per letter).
+  struct TeamStructures {
+    std::optional<KeyedStructure> castle;
+    QMap<QString, KeyedStructure> towers;
+  };
+
   explicit StatusPanel(QGraphicsItem* parent = nullptr);
 
   // Set by the holder before the first bind.
@@ -69,12 +86,12 @@ public:
   double size_scale = 1.0;
   bool compact = false;
 
-  void bind_state(const QVariantMap& state, const QString& viewer);
+  void bind_state(const MatchStateView& state, const QString& viewer);
   QString viewer() const { return _viewer; }
 
-  static QVariantMap structures_of(const QVariantMap& state, const QString& team);
-  static int tower_state(const QVariantMap& data);
-  static QString tower_tip(const QString& team, const QString& column, const QVariantMap& data);
+  static TeamStructures structures_of(const MatchStateView& state, const QString& team);
+  static int tower_state(const StructureView& tower);
+  static QString tower_tip(const QString& team, const QString& column, const StructureView& tower);
 
   // The shown chips of that team's lost row: {type, text}, the overflow chip as {"+", "+N"}.
   QVariantList chips_for(const QString& team) const;
@@ -99,10 +116,10 @@ private:
 
   int px(int n) const;
   QList<Label*> names() const;
-  Control* team_block(const QVariantMap& state, const QString& team);
-  HBoxContainer* health_row(const QVariantMap& state, const QString& team);
-  HBoxContainer* lost_row(const QVariantMap& state, const QString& team);
-  PanelContainer* chip(const QString& team, const QString& type, const QVariantMap& counts);
+  Control* team_block(const MatchStateView& state, const QString& team);
+  HBoxContainer* health_row(const MatchStateView& state, const QString& team);
+  HBoxContainer* lost_row(const MatchStateView& state, const QString& team);
+  PanelContainer* chip(const QString& team, const QString& type, const CardCountView& count);
   Label* text(const QString& name, const QString& value, bool bold, int base, const QColor& ink);
 
   QString _viewer = Team::BLUE;

@@ -41,50 +41,50 @@ QString row_name(const QString& target_id) {
 
 // ---- Static operations ------------------------------------------------------------------------
 
-QString TargetPanel::title_text(const QVariantMap& card) {
-  const CardView unit(card);
+QString TargetPanel::title_text(const CardView& unit) {
   const QString type = unit.card_type();
   return QStringLiteral("%1 \u00b7 %2%3 attacks")
       .arg(type.isEmpty() ? UnitPanel::HIDDEN : CardCatalog::display_name(type))
-      .arg(Rec::whole_part(card.value(MatchKeys::LANE), 0))
+      .arg(unit.lane())
       .arg(unit.column());
 }
 
-QVariantMap TargetPanel::subject_of(const QVariantMap& state, const QVariantMap& target) {
-  const TargetView t(target);
-  const MatchStateView match(state);
-  if (t.is_structure()) return match.structure(t.target_id()).record();
-  return match.card(t.target_id()).record();
+TargetPanel::Subject TargetPanel::subject_of(const MatchStateView& state, const TargetView& target) {
+  Subject subject;
+  subject.is_structure = target.is_structure();
+  if (subject.is_structure)
+    subject.structure = state.structure(target.target_id());
+  else
+    subject.card = state.card(target.target_id());
+  return subject;
 }
 
-QString TargetPanel::target_name(const QVariantMap& subject, const QVariantMap& target) {
-  if (TargetView(target).is_structure()) {
-    const QString type = StructureView(subject).structure_type();
+QString TargetPanel::target_name(const Subject& subject) {
+  if (subject.is_structure) {
+    const QString type = subject.structure.structure_type();
     return type.isEmpty() ? QStringLiteral("Structure") : CardCatalog::display_name(type);
   }
-  const QString type = CardView(subject).card_type();
+  const QString type = subject.card.card_type();
   return type.isEmpty() ? UnitPanel::HIDDEN : CardCatalog::display_name(type);
 }
 
-QString TargetPanel::target_hp(const QVariantMap& subject) {
-  // Cards and structures carry their health under the same keys.
-  const CardView health(subject);
-  const auto now = health.current_health();
-  const auto full = health.max_health();
+QString TargetPanel::target_hp(const Subject& subject) {
+  const auto now = subject.is_structure ? subject.structure.current_health() : subject.card.current_health();
+  const auto full = subject.is_structure ? subject.structure.max_health() : subject.card.max_health();
   if (!now || !full) return {};
   return QStringLiteral("%1/%2").arg(*now).arg(*full);
 }
 
-QPixmap TargetPanel::target_art(const QVariantMap& subject, const QVariantMap& target) {
-  if (TargetView(target).is_structure()) return DuneholmeArt::structure_art(subject).pixmap();
-  const CardView card(subject);
+QPixmap TargetPanel::target_art(const Subject& subject) {
+  if (subject.is_structure) return DuneholmeArt::structure_art(subject.structure.record()).pixmap();
+  const CardView& card = subject.card;
   const QString type = card.card_type();
   if (type.isEmpty() || type == BLUFF) return TinySwordsPack::card_texture(card.team(), BLUFF).pixmap();
   return TinySwordsPack::card_art(card.team(), type);
 }
 
-bool TargetPanel::art_flipped(const QVariantMap& subject, const QVariantMap& target) {
-  return CardView(subject).team() == Team::RED && !TargetView(target).is_structure();
+bool TargetPanel::art_flipped(const Subject& subject) {
+  return !subject.is_structure && subject.card.team() == Team::RED;
 }
 
 // ---- The panel -------------------------------------------------------------------------------
@@ -195,7 +195,7 @@ PanelContainer* TargetPanel::chip(const QString& text, const QColor& fill, const
   return pill;
 }
 
-void TargetPanel::bind(const QVariantMap& card, const QVariantMap& state) {
+void TargetPanel::bind(const CardView& card, const MatchStateView& state) {
   if (!_built) return;
   _title->set_text(title_text(card));
 
@@ -203,7 +203,7 @@ void TargetPanel::bind(const QVariantMap& card, const QVariantMap& state) {
     _chips->remove_child(old);
     old->deleteLater();
   }
-  if (CardView(card).has_moved())
+  if (card.has_moved())
     _chips->add_child(chip(MOVE_DONE, UiTokens::BG_WELL, UiTokens::DIVIDER, UiTokens::BLUE_TEXT, UiTokens::BLUE_TEXT));
   else
     _chips->add_child(chip(MOVE_OPEN, UiTokens::BG_WELL, UiTokens::DIVIDER, Qt::transparent, UiTokens::BLUE_TEXT));
@@ -213,12 +213,12 @@ void TargetPanel::bind(const QVariantMap& card, const QVariantMap& state) {
     _groups->remove_child(old);
     old->deleteLater();
   }
-  for (const QVariant& group : UnitPanel::grouped_targets(card, state))
-    _groups->add_child(group_column(group.toMap(), state));
+  for (const UnitPanel::TargetGroup& group : UnitPanel::grouped_targets(card, state))
+    _groups->add_child(group_column(group, state));
   _scroll->set_scroll({0, 0});
 }
 
-VBoxContainer* TargetPanel::group_column(const QVariantMap& group, const QVariantMap& state) {
+VBoxContainer* TargetPanel::group_column(const UnitPanel::TargetGroup& group, const MatchStateView& state) {
   auto* column = new VBoxContainer();
   column->setObjectName(QStringLiteral("Group"));
   column->set_separation(8);
@@ -230,22 +230,21 @@ VBoxContainer* TargetPanel::group_column(const QVariantMap& group, const QVarian
   header->set_mouse_filter(MOUSE_FILTER_IGNORE);
   Label* label =
       PanelText::label(QStringLiteral("Label"), PanelText::bold(), GROUP_LABEL_PX, UiTokens::RED_TEXT, header);
-  label->set_text(Rec::text(group, UnitPanel::GROUP_LABEL));
+  label->set_text(group.label);
   label->set_h_size_flags(SIZE_EXPAND_FILL);
   label->set_text_overrun(Label::OVERRUN_ELLIPSIS);
   Label* note =
       PanelText::label(QStringLiteral("Note"), PanelText::body(), GROUP_LABEL_PX, UiTokens::TEXT_MUTE, header);
-  note->set_text(Rec::text(group, UnitPanel::GROUP_NOTE));
-  for (const QVariant& row : Rec::list(group, UnitPanel::GROUP_ROWS))
-    if (Rec::is_map(row)) column->add_child(target_row(row.toMap(), state));
+  note->set_text(group.note);
+  for (const TargetView& row : group.rows) column->add_child(target_row(row, state));
   return column;
 }
 
-PanelContainer* TargetPanel::target_row(const QVariantMap& target, const QVariantMap& state) {
-  const QVariantMap subject = subject_of(state, target);
-  const QString target_id = TargetView(target).target_id();
+PanelContainer* TargetPanel::target_row(const TargetView& target, const MatchStateView& state) {
+  const Subject subject = subject_of(state, target);
+  const QString target_id = target.target_id();
   // The team is fixed when the row is built: a press reports who the row showed.
-  const QString team = CardView(subject).team();
+  const QString team = subject.is_structure ? subject.structure.team() : subject.card.team();
 
   auto* row = new PanelContainer();
   row->setObjectName(row_name(target_id));
@@ -279,13 +278,13 @@ PanelContainer* TargetPanel::target_row(const QVariantMap& target, const QVarian
   portrait->set_frame(frame);
   portrait->set_custom_minimum_size({PORTRAIT, PORTRAIT});
   portrait->set_v_size_flags(SIZE_SHRINK_CENTER);
-  portrait->set_art(target_art(subject, target), art_flipped(subject, target));
+  portrait->set_art(target_art(subject), art_flipped(subject));
 
   // The name takes the free width and the preview keeps its words: in a
   // narrow group the preview wraps onto a second line beside the health
   // (fit_rows gives it the room the row has left), so no part of it is cut.
   Label* name = PanelText::label(QStringLiteral("Name"), PanelText::bold(), ROW_NAME_PX, UiTokens::TEXT, line);
-  name->set_text(target_name(subject, target));
+  name->set_text(target_name(subject));
   name->set_h_size_flags(SIZE_EXPAND_FILL);
   name->set_v_size_flags(SIZE_SHRINK_CENTER);
   Label* preview = PanelText::label(QStringLiteral("Preview"), PanelText::bold(), PREVIEW_PX, UiTokens::RED_TEXT, line);

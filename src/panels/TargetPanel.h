@@ -3,9 +3,13 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 
 #include "engine/MarginContainer.h"
+#include "panels/UnitPanel.h"
+#include "state/CardView.h"
+#include "state/MatchStateView.h"
+#include "state/StructureView.h"
+#include "state/TargetView.h"
 
 class HBoxContainer;
 class Label;
@@ -42,23 +46,30 @@ public:
   static inline const QString CANCEL_ACTION = QStringLiteral("ui_board_cancel");
   static inline const QString CANCEL_WHAT = QStringLiteral("to cancel");
 
+  // What a legal target points to: a structure or a card of the state, as the
+  // target names it (the other view stays empty); empty views when the state lacks it.
+  struct Subject {
+    bool is_structure = false;
+    StructureView structure;
+    CardView card;
+  };
+
   // "Archer · 3B attacks".
-  static QString title_text(const QVariantMap& card);
-  // The structure or card a legal target points to; empty when the state lacks it.
-  static QVariantMap subject_of(const QVariantMap& state, const QVariantMap& target);
+  static QString title_text(const CardView& card);
+  static Subject subject_of(const MatchStateView& state, const TargetView& target);
   // "Tower", "Castle", "Knight"; "Structure" or "Hidden" when the subject has no type.
-  static QString target_name(const QVariantMap& subject, const QVariantMap& target);
+  static QString target_name(const Subject& subject);
   // "4/6"; empty when either number is missing.
-  static QString target_hp(const QVariantMap& subject);
+  static QString target_hp(const Subject& subject);
   // The structure's picture, the bluff portrait of a face-down card, or the
   // team's portrait of the type (else the catalogue's art).
-  static QPixmap target_art(const QVariantMap& subject, const QVariantMap& target);
+  static QPixmap target_art(const Subject& subject);
   // Red units face the other way; structures never turn.
-  static bool art_flipped(const QVariantMap& subject, const QVariantMap& target);
+  static bool art_flipped(const Subject& subject);
 
   explicit TargetPanel(QGraphicsItem* parent = nullptr);
 
-  void bind(const QVariantMap& card, const QVariantMap& state);
+  void bind(const CardView& card, const MatchStateView& state);
   // The cancel hint while it is shown, else empty.
   QString hint_text() const;
   QString title() const;
@@ -85,8 +96,8 @@ private:
   void on_setting_changed(const QString& key);
   PanelContainer* chip(const QString& text, const QColor& fill, const QColor& border, const QColor& dot_fill,
                        const QColor& dot_edge);
-  VBoxContainer* group_column(const QVariantMap& group, const QVariantMap& state);
-  PanelContainer* target_row(const QVariantMap& target, const QVariantMap& state);
+  VBoxContainer* group_column(const UnitPanel::TargetGroup& group, const MatchStateView& state);
+  PanelContainer* target_row(const TargetView& target, const MatchStateView& state);
 
   bool _built = false;
   Label* _title = nullptr;

@@ -24,6 +24,9 @@
 
 namespace {
 
+// The theme name of a label's own text size, as its stored font bases key it.
+const QString FONT_SIZE = QStringLiteral("font_size");
+
 const QChar MINUS(0x2212);
 
 QString cell_key(qint64 lane, const QString& column) { return QStringLiteral("%1_%2").arg(lane).arg(column); }
@@ -97,13 +100,11 @@ const QHash<QString, QColor>& UnitPanel::CHIP_TINT() {
 
 // ---- The shared rules ------------------------------------------------------------------------
 
-bool UnitPanel::move_enabled(const QVariantMap& card) { return CardView(card).offers_move(); }
+bool UnitPanel::move_enabled(const CardView& card) { return card.offers_move(); }
 
-bool UnitPanel::attack_enabled(const QVariantMap& card) { return CardView(card).offers_attack(); }
+bool UnitPanel::attack_enabled(const CardView& card) { return card.offers_attack(); }
 
-bool UnitPanel::defend_enabled(const QVariantMap& state, const QVariantMap& card, const QString& viewer_team) {
-  const CardView unit(card);
-  const MatchStateView match(state);
+bool UnitPanel::defend_enabled(const MatchStateView& match, const CardView& unit, const QString& viewer_team) {
   if (unit.is_spent()) return false;
   if (match.current_turn() != viewer_team) return false;
   const QString active = match.active_card_id();
@@ -111,31 +112,29 @@ bool UnitPanel::defend_enabled(const QVariantMap& state, const QVariantMap& card
   return !unit.has_moved() && !unit.has_attacked();
 }
 
-bool UnitPanel::watch_offered(const QVariantMap& state) {
-  return MatchStateView(state).has_variant(MatchStateView::OVERWATCH);
+bool UnitPanel::watch_offered(const MatchStateView& state) { return state.has_variant(MatchStateView::OVERWATCH); }
+
+bool UnitPanel::watch_enabled(const MatchStateView& state, const CardView& card, const QString& viewer_team) {
+  return watch_offered(state) && !card.has_watched() && defend_enabled(state, card, viewer_team);
 }
 
-bool UnitPanel::watch_enabled(const QVariantMap& state, const QVariantMap& card, const QString& viewer_team) {
-  return watch_offered(state) && !CardView(card).has_watched() && defend_enabled(state, card, viewer_team);
-}
-
-QString UnitPanel::why_off(const QVariantMap& state, const QVariantMap& card, const QString& viewer_team,
+QString UnitPanel::why_off(const MatchStateView& state, const CardView& unit, const QString& viewer_team,
                            const QString& which) {
-  const CardView unit(card);
-  const MatchStateView match(state);
+  const MatchStateView& match = state;
+  const CardView& card = unit;
   if (match.current_turn() != viewer_team) return NOT_YOUR_TURN;
   if (unit.is_spent()) return DONE_ROUND;
   const QString active = match.active_card_id();
   if (!active.isEmpty() && active != unit.id()) return OTHER_ACTING;
   if (which == MOVE) {
     if (move_enabled(card)) return {};
-    const QVariantMap holder = engaged_holder(state, card);
-    return holder.isEmpty() ? NO_MOVE : ENGAGED_MOVE.arg(unit_name(holder));
+    const CardView holder = engaged_holder(state, card);
+    return holder.is_empty() ? NO_MOVE : ENGAGED_MOVE.arg(unit_name(holder));
   }
   if (which == ATTACK) {
     if (attack_enabled(card)) return {};
-    const QVariantMap holder = engaged_holder(state, card);
-    return holder.isEmpty() ? NO_TARGET : ENGAGED_ATTACK.arg(unit_name(holder));
+    const CardView holder = engaged_holder(state, card);
+    return holder.is_empty() ? NO_TARGET : ENGAGED_ATTACK.arg(unit_name(holder));
   }
   // A match without Watch has no Watch reasons of its own.
   if (which == WATCH && !watch_offered(state)) return {};
@@ -147,14 +146,13 @@ QString UnitPanel::why_off(const QVariantMap& state, const QVariantMap& card, co
   return {};
 }
 
-QVariantMap UnitPanel::engaged_holder(const QVariantMap& state, const QVariantMap& card) {
-  const QString holder = CardView(card).engaged_by();
+CardView UnitPanel::engaged_holder(const MatchStateView& state, const CardView& card) {
+  const QString holder = card.engaged_by();
   if (holder.isEmpty()) return {};
-  return MatchStateView(state).card(holder).record();
+  return state.card(holder);
 }
 
-QString UnitPanel::unit_name(const QVariantMap& card) {
-  const CardView unit(card);
+QString UnitPanel::unit_name(const CardView& unit) {
   const QString type = unit.card_type();
   if (type.isEmpty()) return ENEMY_UNIT;
   // A card without a team (a malformed record) is named by its type alone.
@@ -162,18 +160,16 @@ QString UnitPanel::unit_name(const QVariantMap& card) {
   return team.isEmpty() ? CardCatalog::display_name(type) : team + QLatin1Char(' ') + CardCatalog::display_name(type);
 }
 
-QStringList UnitPanel::state_chip(const QVariantMap& state, const QVariantMap& card) {
-  const CardView unit(card);
-  const QVariantMap holder = engaged_holder(state, card);
-  if (!holder.isEmpty()) return {ENGAGED_LABEL.arg(unit_name(holder)), ENGAGED_TIP, CHIP_ENGAGED};
+QStringList UnitPanel::state_chip(const MatchStateView& state, const CardView& unit) {
+  const CardView holder = engaged_holder(state, unit);
+  if (!holder.is_empty()) return {ENGAGED_LABEL.arg(unit_name(holder)), ENGAGED_TIP, CHIP_ENGAGED};
   if (unit.watching()) return {WATCHING_LABEL, WATCHING_TIP, CHIP_WATCHING};
   if (unit.has_watched()) return {FIRED_LABEL, WATCHING_TIP, CHIP_FIRED};
   if (unit.defensive_stance()) return {DEFENDING_LABEL, DEFEND_TIP, CHIP_DEFENDING};
   return {};
 }
 
-QVariantList UnitPanel::grouped_targets(const QVariantMap& card, const QVariantMap& state) {
-  const CardView unit(card);
+QList<UnitPanel::TargetGroup> UnitPanel::grouped_targets(const CardView& unit, const MatchStateView& match) {
   const QList<TargetView> targets = unit.legal_targets();
   if (targets.isEmpty()) return {};
   const qint64 own_lane = unit.lane();
@@ -182,7 +178,7 @@ QVariantList UnitPanel::grouped_targets(const QVariantMap& card, const QVariantM
   struct Bucket {
     qint64 lane = -1;
     QString column;
-    QVariantList rows;
+    QList<TargetView> rows;
     QString first_structure;
   };
   QMap<QString, Bucket> buckets;
@@ -195,7 +191,7 @@ QVariantList UnitPanel::grouped_targets(const QVariantMap& card, const QVariantM
       buckets[key].column = target.column();
     }
     Bucket& bucket = buckets[key];
-    bucket.rows << target.record();
+    bucket.rows << target;
     if (bucket.first_structure.isEmpty() && target.is_structure()) bucket.first_structure = target.target_id();
   }
 
@@ -209,8 +205,7 @@ QVariantList UnitPanel::grouped_targets(const QVariantMap& card, const QVariantM
     return x.column < y.column;
   });
 
-  const MatchStateView match(state);
-  const QString range = QStringLiteral("range %1").arg(Rec::whole_part(unit.stats().value(MatchKeys::RANGE), 0));
+  const QString range = QStringLiteral("range %1").arg(unit.stat_values().range());
   auto group = [&](const QString& key, bool same) {
     const Bucket& bucket = buckets[key];
     const bool castle = bucket.column.isEmpty() && !same;
@@ -227,34 +222,35 @@ QVariantList UnitPanel::grouped_targets(const QVariantMap& card, const QVariantM
     } else {
       label = QStringLiteral("IN RANGE \u00b7 %1").arg(cell);
     }
-    return QVariantMap{{GROUP_SAME, same},        {GROUP_CASTLE, castle},
-                       {GROUP_LANE, bucket.lane}, {GROUP_COLUMN, bucket.column},
-                       {GROUP_LABEL, label},      {GROUP_NOTE, same ? QStringLiteral("no move needed") : range},
-                       {GROUP_ROWS, bucket.rows}};
+    return TargetGroup{.same = same,
+                       .castle = castle,
+                       .lane = bucket.lane,
+                       .column = bucket.column,
+                       .label = label,
+                       .note = same ? QStringLiteral("no move needed") : range,
+                       .rows = bucket.rows};
   };
 
-  QVariantList out;
+  QList<TargetGroup> out;
   if (buckets.contains(own_key)) out << group(own_key, true);
   for (const QString& key : others) out << group(key, false);
   return out;
 }
 
-QString UnitPanel::attack_line(const QVariantMap& card) {
-  const QVariantList groups = grouped_targets(card);
+QString UnitPanel::attack_line(const CardView& card) {
+  const QList<TargetGroup> groups = grouped_targets(card);
   if (groups.isEmpty()) return NO_TARGET_LINE;
   QStringList pieces;
   qint64 total = 0;
-  for (const QVariant& entry : groups) {
-    const QVariantMap group = entry.toMap();
-    const qint64 n = Rec::list(group, GROUP_ROWS).size();
+  for (const TargetGroup& group : groups) {
+    const qint64 n = group.rows.size();
     total += n;
-    if (Rec::truth(group, GROUP_SAME))
+    if (group.same)
       pieces << QStringLiteral("%1 here").arg(n);
-    else if (Rec::truth(group, GROUP_CASTLE))
+    else if (group.castle)
       pieces << QStringLiteral("%1 at the castle").arg(n);
     else
-      pieces
-          << QStringLiteral("%1 in %2%3").arg(n).arg(Rec::whole(group, GROUP_LANE)).arg(Rec::text(group, GROUP_COLUMN));
+      pieces << QStringLiteral("%1 in %2%3").arg(n).arg(group.lane).arg(group.column);
   }
   return QStringLiteral("%1 %2 in range: %3.")
       .arg(total)
@@ -262,8 +258,7 @@ QString UnitPanel::attack_line(const QVariantMap& card) {
       .arg(pieces.join(QStringLiteral(", ")));
 }
 
-QString UnitPanel::preview_text(const QVariantMap& target) {
-  const TargetView t(target);
+QString UnitPanel::preview_text(const TargetView& t) {
   const qint64 shot = t.overwatch_damage();
   const qint64 counter = t.counter_damage();
   const qint64 guard = t.guard_counter_damage();
@@ -404,14 +399,13 @@ void UnitPanel::build_tiles() {
   }
 }
 
-void UnitPanel::bind(const QVariantMap& card, const QVariantMap& state, const QString& viewer_team, bool move_armed,
+void UnitPanel::bind(const CardView& card, const MatchStateView& state, const QString& viewer_team, bool move_armed,
                      bool attack_armed) {
   if (!_built) return;
-  const CardView unit(card);
-  const QVariantMap stats = unit.stats();
+  const CardView& unit = card;
   const QString type = unit.card_type();
   const QString team = unit.team();
-  const qint64 tile = Rec::whole_part(card.value(MatchKeys::LANE), 0);
+  const qint64 tile = unit.lane();
   const QString column = unit.column();
 
   const QString name = QStringLiteral("%1%2 \u00b7 %3")
@@ -429,7 +423,7 @@ void UnitPanel::bind(const QVariantMap& card, const QVariantMap& state, const QS
 
   rebuild_chips(card, state);
 
-  const qint64 movement = Rec::whole_part(stats.value(MatchKeys::MOVEMENT), 0);
+  const qint64 movement = unit.stat_values().movement();
   for (ActionTile* t : _tiles) {
     bool open = false;
     bool armed = false;
@@ -490,7 +484,7 @@ PanelContainer* UnitPanel::stat_chip(const QString& name, const QString& glyph, 
   return chip;
 }
 
-void UnitPanel::rebuild_chips(const QVariantMap& card, const QVariantMap& state) {
+void UnitPanel::rebuild_chips(const CardView& unit, const MatchStateView& state) {
   for (Control* old : _chips->child_controls()) {
     _chips->remove_child(old);
     old->deleteLater();
@@ -499,11 +493,10 @@ void UnitPanel::rebuild_chips(const QVariantMap& card, const QVariantMap& state)
   _state_chip = nullptr;
   _note = nullptr;
 
-  const CardView unit(card);
-  const QVariantMap stats = unit.stats();
-  const qint64 attack = Rec::whole_part(stats.value(MatchKeys::ATTACK), 0);
-  const qint64 movement = Rec::whole_part(stats.value(MatchKeys::MOVEMENT), 0);
-  const qint64 range = Rec::whole_part(stats.value(MatchKeys::RANGE), 0);
+  const CardStatsView stats = unit.stat_values();
+  const qint64 attack = stats.attack();
+  const qint64 movement = stats.movement();
+  const qint64 range = stats.range();
   const auto now = unit.current_health();
   const QString health = now ? QStringLiteral("%1/%2").arg(*now).arg(unit.max_health().value_or(0)) : QString();
   const QString health_tip =
@@ -524,7 +517,7 @@ void UnitPanel::rebuild_chips(const QVariantMap& card, const QVariantMap& state)
   }
 
   // A spent unit shows the turn note and never its state chip.
-  const QStringList chip = unit.is_spent() ? QStringList() : state_chip(state, card);
+  const QStringList chip = unit.is_spent() ? QStringList() : state_chip(state, unit);
   if (chip.size() == 3) {
     auto* spacer = new Control();
     spacer->setObjectName(QStringLiteral("Spacer"));
@@ -772,7 +765,7 @@ void UnitPanel::fit_title(ActionTile* tile) {
   while (base > TILE_NAME_MIN_PX &&
          UiTokens::text_width(tile->title, name->text_font(), UiTokens::font_px(base)) > room)
     --base;
-  if (UiTokens::font_bases(name).value(QStringLiteral("font_size")).toInt() != base) UiTokens::set_font(name, base);
+  if (UiTokens::font_bases(name).value(FONT_SIZE).toInt() != base) UiTokens::set_font(name, base);
 }
 
 void UnitPanel::_on_text_size_changed() { fit(); }

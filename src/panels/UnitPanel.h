@@ -6,10 +6,11 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include "engine/MarginContainer.h"
+#include "state/CardView.h"
+#include "state/MatchStateView.h"
+#include "state/TargetView.h"
 
 class ActionTile;
 class ColorRect;
@@ -88,14 +89,17 @@ public:
   static inline const QString FIRED_LABEL = QStringLiteral("Watched \u00b7 fired");
   static inline const QString DEFENDING_LABEL = QStringLiteral("Defending \u00b7 hits back");
 
-  // ---- Target groups: the keys of a group record ----------------------------
-  static inline const QString GROUP_SAME = QStringLiteral("same");
-  static inline const QString GROUP_CASTLE = QStringLiteral("castle");
-  static inline const QString GROUP_LANE = QStringLiteral("lane");
-  static inline const QString GROUP_COLUMN = QStringLiteral("column");
-  static inline const QString GROUP_LABEL = QStringLiteral("label");
-  static inline const QString GROUP_NOTE = QStringLiteral("note");
-  static inline const QString GROUP_ROWS = QStringLiteral("rows");
+  // ---- Target groups ---------------------------------------------------------
+  // The legal targets of one cell, as the attack lists show them.
+  struct TargetGroup {
+    bool same = false;    // the unit's own cell
+    bool castle = false;  // a castle cell other than the unit's own
+    qint64 lane = -1;
+    QString column;
+    QString label;           // "NEXT TILE · 6B", "RED CASTLE", ...
+    QString note;            // "no move needed", "range 2"
+    QList<TargetView> rows;  // in the server's order
+  };
   static inline const QString NO_TARGET_LINE = QStringLiteral("NO TARGET IN RANGE");
 
   // ---- The actions, in tile order -------------------------------------------
@@ -172,40 +176,40 @@ public:
 
   // ---- The shared rules (static, no state) ----------------------------------
   // Move is open: the unit is not spent and has a move left.
-  static bool move_enabled(const QVariantMap& card);
+  static bool move_enabled(const CardView& card);
   // Attack is open: the unit is not spent and has a target in range.
-  static bool attack_enabled(const QVariantMap& card);
+  static bool attack_enabled(const CardView& card);
   // A stance is open only in the viewer's turn, for the unit acting (or any
   // when none is), before it has moved or attacked.
-  static bool defend_enabled(const QVariantMap& state, const QVariantMap& card, const QString& viewer_team);
-  static bool watch_enabled(const QVariantMap& state, const QVariantMap& card, const QString& viewer_team);
+  static bool defend_enabled(const MatchStateView& state, const CardView& card, const QString& viewer_team);
+  static bool watch_enabled(const MatchStateView& state, const CardView& card, const QString& viewer_team);
   // The match plays with Watch.
-  static bool watch_offered(const QVariantMap& state);
+  static bool watch_offered(const MatchStateView& state);
   // Why `which` ("move", "attack", "defend" or "watch") is off; "" when no
   // reason is known. The turn, spent and other-unit reasons come first, so the
   // text may be set for an open action: callers show it only for one that is off.
-  static QString why_off(const QVariantMap& state, const QVariantMap& card, const QString& viewer_team,
+  static QString why_off(const MatchStateView& state, const CardView& card, const QString& viewer_team,
                          const QString& which);
   // The card in play that holds `card` engaged; empty when none or unknown.
-  static QVariantMap engaged_holder(const QVariantMap& state, const QVariantMap& card);
+  static CardView engaged_holder(const MatchStateView& state, const CardView& card);
   // "Red Knight"; "an enemy unit" for a face-down card.
-  static QString unit_name(const QVariantMap& card);
+  static QString unit_name(const CardView& card);
   // {label, tooltip, kind}, or empty when the unit is in no special state.
-  static QStringList state_chip(const QVariantMap& state, const QVariantMap& card);
+  static QStringList state_chip(const MatchStateView& state, const CardView& card);
   // The legal targets by cell: the unit's own cell first, then by tile and
   // lane letter. Without a state, castle groups carry no team.
-  static QVariantList grouped_targets(const QVariantMap& card, const QVariantMap& state = {});
+  static QList<TargetGroup> grouped_targets(const CardView& card, const MatchStateView& state = {});
   // "3 targets in range: 1 here, 2 in 4B." or "NO TARGET IN RANGE".
-  static QString attack_line(const QVariantMap& card);
+  static QString attack_line(const CardView& card);
   // "−4 · it hits back −2 · −5 in all" and the like.
-  static QString preview_text(const QVariantMap& target);
+  static QString preview_text(const TargetView& target);
   // A small well with a caption over a value, ignoring the pointer; the caller places it.
   static PanelContainer* stat_cell(const QString& caption, const QString& value);
 
   // ---- The panel -------------------------------------------------------------
   explicit UnitPanel(QGraphicsItem* parent = nullptr);
 
-  void bind(const QVariantMap& card, const QVariantMap& state, const QString& viewer_team, bool move_armed,
+  void bind(const CardView& card, const MatchStateView& state, const QString& viewer_team, bool move_armed,
             bool attack_armed);
   // Pins the strip to `which` when it names a tile, else clears the pin.
   PanelContainer* pin_detail(const QString& which);
@@ -242,7 +246,7 @@ protected:
 private:
   void build();
   void build_tiles();
-  void rebuild_chips(const QVariantMap& card, const QVariantMap& state);
+  void rebuild_chips(const CardView& card, const MatchStateView& state);
   PanelContainer* stat_chip(const QString& name, const QString& glyph, const QString& value, const QString& tip);
   void paint_tiles();
   void paint_strip();

@@ -33,25 +33,20 @@ QColor team_ink(const QString& team) { return team == Team::RED ? UiTokens::RED_
 
 // ---- Static operations ------------------------------------------------------------------------
 
-QVariantList UnitsPanel::ordered_units(const QVariantMap& state, const QString& viewer_team) {
+QList<CardView> UnitsPanel::ordered_units(const MatchStateView& state, const QString& viewer_team) {
   QList<CardView> units;
-  for (const CardView& card : MatchStateView(state).cards())
+  for (const CardView& card : state.cards())
     if (card.team() == viewer_team) units << card;
   std::stable_sort(units.begin(), units.end(), [](const CardView& a, const CardView& b) {
     if (a.is_spent() != b.is_spent()) return !a.is_spent();
-    const qint64 la = Rec::whole_part(a.record().value(MatchKeys::LANE), 0);
-    const qint64 lb = Rec::whole_part(b.record().value(MatchKeys::LANE), 0);
-    if (la != lb) return la < lb;
+    if (a.lane() != b.lane()) return a.lane() < b.lane();
     if (a.column() != b.column()) return a.column() < b.column();
     return a.id() < b.id();
   });
-  QVariantList out;
-  for (const CardView& card : units) out << card.record();
-  return out;
+  return units;
 }
 
-QString UnitsPanel::done_text(const QVariantMap& card) {
-  const CardView unit(card);
+QString UnitsPanel::done_text(const CardView& unit) {
   if (unit.has_defended()) return QStringLiteral("Defending \u00b7 hits back");
   if (unit.has_watched() && unit.watching()) return QStringLiteral("Watching \u00b7 fires once");
   if (unit.has_watched()) return QStringLiteral("Watched \u00b7 fired");
@@ -76,7 +71,7 @@ QString UnitsPanel::row_name(const QString& card_id) {
   return QStringLiteral("Unit_") + out;
 }
 
-QString UnitsPanel::done_tooltip(const QVariantMap& card) { return done_text(card) + QLatin1Char('\n') + DONE_TIP; }
+QString UnitsPanel::done_tooltip(const CardView& card) { return done_text(card) + QLatin1Char('\n') + DONE_TIP; }
 
 QString UnitsPanel::hint_text(int can_act) { return can_act <= 0 ? HINT_NONE : HINT_SOME.arg(can_act); }
 
@@ -168,9 +163,9 @@ void UnitsPanel::build() {
           [this] { FrameClock::instance().defer_once(this, "fit_rows", [this] { fit_rows(); }); });
 }
 
-void UnitsPanel::bind(const QVariantMap& state, const QString& viewer_team) {
+void UnitsPanel::bind(const MatchStateView& match, const QString& viewer_team) {
   if (!_built) return;
-  const MatchStateView match(state);
+  const MatchStateView& state = match;
   const QString turn = match.current_turn();
   _read_only = turn != viewer_team;
   if (_read_only) {
@@ -185,16 +180,18 @@ void UnitsPanel::bind(const QVariantMap& state, const QString& viewer_team) {
   _reach->set_text(reach_hint_text());
   _reach->set_visible(match.has_enemy_reach() && !Keybinds::cap_text(REACH_ACTION).isEmpty());
 
-  const QVariantList units = ordered_units(state, viewer_team);
+  const QList<CardView> units = ordered_units(state, viewer_team);
+  QList<QVariantMap> records;
+  for (const CardView& card : units) records << card.record();
   // A refresh comes with every snapshot; rows made from the same records
   // stay, and so does the player's scroll.
-  if (_has_rows && units == _rows_of && _read_only == _rows_read_only) {
+  if (_has_rows && records == _rows_of && _read_only == _rows_read_only) {
     fit_rows();
     defer_more();
     return;
   }
   _has_rows = true;
-  _rows_of = units;
+  _rows_of = records;
   _rows_read_only = _read_only;
   for (Control* old : _grid->child_controls()) {
     _grid->remove_child(old);
@@ -202,14 +199,14 @@ void UnitsPanel::bind(const QVariantMap& state, const QString& viewer_team) {
   }
   _empty->set_visible(units.isEmpty());
   _scroll->set_visible(!units.isEmpty());
-  for (const QVariant& card : units) _grid->add_child(unit_row(card.toMap()));
+  for (const CardView& card : units) _grid->add_child(unit_row(card));
   fit_rows();
   _scroll->set_scroll({0, 0});
   defer_more();
 }
 
-Control* UnitsPanel::unit_row(const QVariantMap& card) {
-  const CardView unit(card);
+Control* UnitsPanel::unit_row(const CardView& unit) {
+  const CardView& card = unit;
   const QString id = unit.id();
   const QString team = unit.team();
   const QString type = unit.card_type();
@@ -256,7 +253,7 @@ Control* UnitsPanel::unit_row(const QVariantMap& card) {
   Label* name = PanelText::label(QStringLiteral("Name"), PanelText::bold(), NAME_PX, UiTokens::TEXT, names);
   name->set_text(type.isEmpty() ? HIDDEN : CardCatalog::display_name(type));
   Label* cell = PanelText::label(QStringLiteral("Cell"), PanelText::body(), CELL_PX, UiTokens::TEXT_MUTE, names);
-  cell->set_text(QStringLiteral("%1%2").arg(Rec::whole_part(card.value(MatchKeys::LANE), 0)).arg(unit.column()));
+  cell->set_text(QStringLiteral("%1%2").arg(unit.lane()).arg(unit.column()));
 
   const auto now = unit.current_health();
   const auto full = unit.max_health();

@@ -2,10 +2,11 @@
 
 #include <QPixmap>
 #include <QString>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include "engine/MarginContainer.h"
+#include "state/CardView.h"
+#include "state/MatchStateView.h"
 
 class Button;
 class GridContainer;
@@ -53,11 +54,11 @@ public:
 
   // The viewer's units in panel order: able to act first, then by tile, lane
   // letter and id.
-  static QVariantList ordered_units(const QVariantMap& state, const QString& viewer_team);
+  static QList<CardView> ordered_units(const MatchStateView& state, const QString& viewer_team);
   // What a spent unit did this round: "Done · moved, attacked" and the like.
-  static QString done_text(const QVariantMap& card);
+  static QString done_text(const CardView& card);
   // The done line followed by what it means for the unit: the done line's tooltip.
-  static QString done_tooltip(const QVariantMap& card);
+  static QString done_tooltip(const CardView& card);
   // The team's portrait of the type, else the catalogue's art, else null.
   static QPixmap portrait_texture(const QString& team, const QString& card_type);
   // Red portraits of the pack face the other way; catalogue art never turns.
@@ -69,7 +70,7 @@ public:
 
   explicit UnitsPanel(QGraphicsItem* parent = nullptr);
 
-  void bind(const QVariantMap& state, const QString& viewer_team);
+  void bind(const MatchStateView& state, const QString& viewer_team);
   bool reach_hint_visible() const;
   QString title() const;
   QString hint() const;
@@ -91,7 +92,7 @@ protected:
 private:
   void build();
   void on_setting_changed(const QString& key);
-  Control* unit_row(const QVariantMap& card);
+  Control* unit_row(const CardView& card);
   void fit_rows();
   void update_more();
   void fit_window();
@@ -103,7 +104,7 @@ private:
   bool _built = false;
   bool _read_only = false;
   // What the rows were last made from; the same again keeps them (and the scroll).
-  QVariantList _rows_of;
+  QList<QVariantMap> _rows_of;
   bool _rows_read_only = false;
   bool _has_rows = false;
   Label* _title = nullptr;

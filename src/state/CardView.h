@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/CardStatsView.h"
 #include "state/MatchKeys.h"
 #include "state/MatchRecordView.h"
 #include "state/MoveView.h"
@@ -25,6 +26,8 @@ public:
   // The card type's stats (`attack`, `defense`, `movement`, `range`, `points`);
   // empty when not a record.
   QVariantMap stats() const { return map(MatchKeys::STATS); }
+  // The same record read number by number; every number 0 when it is not a record.
+  CardStatsView stat_values() const { return CardStatsView(raw(MatchKeys::STATS)); }
   // The card carries a stats record of its own (else readers use the catalogue's).
   bool has_stats() const { return Rec::is_map(raw(MatchKeys::STATS)); }
 

@@ -59,14 +59,18 @@ QString MatchStateView::territory(const QString& cell_key) const {
 
 std::optional<qint64> MatchStateView::summary_round() const {
   if (const auto round = round_summary().round()) return round;
-  std::optional<LogEntryView> marker;
-  std::optional<LogEntryView> last;
+  // Only log lines that carry a round count, so a later line without one does
+  // not hide the round an earlier line told.
+  std::optional<qint64> marker;
+  std::optional<qint64> last;
   for (const LogEntryView& entry : battle_logs()) {
     if (entry.kind() != LogEntryView::KIND_ROUND_END) continue;
-    last = entry;
-    if (entry.is_round_end_marker()) marker = entry;
+    const std::optional<qint64> round = entry.round();
+    if (!round) continue;
+    last = round;
+    if (entry.is_round_end_marker()) marker = round;
   }
-  if (marker) return marker->round();
-  if (last) return last->round();
-  return std::nullopt;
+  // A marker's round below 0 is no round; the last line's round stands then.
+  if (marker && *marker >= 0) return marker;
+  return last;
 }

@@ -2,11 +2,13 @@
 
 #include <QMap>
 
+#include "state/CardCountView.h"
 #include "state/CardView.h"
 #include "state/CellView.h"
 #include "state/LogEntryView.h"
 #include "state/MatchKeys.h"
 #include "state/MatchRecordView.h"
+#include "state/MatchSeatView.h"
 #include "state/RoundSummaryView.h"
 #include "state/StructureView.h"
 #include "state/TimerView.h"
@@ -40,6 +42,9 @@ public:
   qint64 round_number() const { return whole_part(MatchKeys::ROUND_NUMBER); }
   // The round as it arrived, for the displays that write it out as sent.
   QVariant round_number_value() const { return raw(MatchKeys::ROUND_NUMBER); }
+  // The rounds the match has seen, for a summary once it ends: the round
+  // number, 1 (the first round) when missing or not a number.
+  qint64 rounds_played() const { return whole_part(MatchKeys::ROUND_NUMBER, 1); }
   // The team whose turn it is in battle; "" when null or missing.
   QString current_turn() const { return text(MatchKeys::CURRENT_TURN); }
   // The unit whose action is in progress this turn; "" when none.
@@ -98,6 +103,8 @@ public:
   QVariantMap players() const { return map(MatchKeys::PLAYERS); }
   // A seat (`username`, `avatar`, `frame`); empty when missing.
   QVariantMap player(const QString& team) const { return Rec::map(players().value(team)); }
+  // The seat of a team; an empty seat of that team when the state has none.
+  MatchSeatView seat(const QString& team) const { return MatchSeatView(players().value(team), team); }
   // "blue" or "red" once the match is won; anything else is no winner.
   QString winner() const { return team_text(MatchKeys::WINNER); }
   bool has_tutorial() const { return Rec::is_map(raw(MatchKeys::TUTORIAL)); }
@@ -114,8 +121,8 @@ public:
   bool has_round_summary() const { return Rec::is_map(raw(MatchKeys::ROUND_SUMMARY)); }
   RoundSummaryView round_summary() const { return RoundSummaryView(raw(MatchKeys::ROUND_SUMMARY)); }
   // The round that ended: the summary's `round`, else the `round` of the last
-  // round-end marker of the log, else of the last "round_end" entry; no value
-  // when none of them has one.
+  // round-end marker of the log that has one, else of the last "round_end"
+  // entry that has one; no value when none of them has one.
   std::optional<qint64> summary_round() const;
   // Damage a structure took this round.
   qint64 round_damage(const QString& structure_id) const {
@@ -125,6 +132,14 @@ public:
   bool has_card_counts() const { return Rec::is_map(raw(MatchKeys::CARD_COUNTS)); }
   // Team → card type → {lost, lost_round, remaining}.
   QVariantMap card_counts() const { return map(MatchKeys::CARD_COUNTS); }
+  // One team's counts by card type, in key order; a value that is not a record
+  // counts nothing.
+  QMap<QString, CardCountView> card_counts(const QString& team) const {
+    QMap<QString, CardCountView> out;
+    const QVariantMap counts = Rec::map(card_counts().value(team));
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) out.insert(it.key(), CardCountView(it.value()));
+    return out;
+  }
   QStringList variants() const { return texts(MatchKeys::VARIANTS); }
   bool has_variant(const QString& variant) const { return variants().contains(variant); }
   // Cards that left the board ({id, current_health}).

@@ -47,7 +47,7 @@ public:
 
   void on_state() {
     const QVariantMap& state = _client->snapshot();
-    _coach->bind_tutorial(state, _client->team());
+    _coach->bind_tutorial(MatchStateView(state), _client->team());
     _coach->present(true);
     _coach->set_client_state(false, false);
     const QString key = Rec::text(TutorialView::of_state(state).record(), TutorialView::STEP);

@@ -40,7 +40,7 @@ struct StubHost {
 
   void bind(const QVariantMap& new_state) {
     state = new_state;
-    coach.bind_tutorial(state, QStringLiteral("blue"));
+    coach.bind_tutorial(MatchStateView(state), QStringLiteral("blue"));
     coach.present(true);
     sync();
   }

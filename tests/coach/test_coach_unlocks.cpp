@@ -64,11 +64,11 @@ private slots:
     QVERIFY(!enabled(title->vs_button()));
 
     Coach coach;
-    coach.bind_tutorial(
-        tutorial_state(QStringLiteral("battle"), QStringLiteral("attack_militia"), 1, QStringLiteral("attack")),
-        QStringLiteral("blue"));
-    coach.bind_tutorial(tutorial_state(QStringLiteral("round_end"), QStringLiteral("continue_1"), 1,
-                                       QStringLiteral("end_round_complete")),
+    coach.bind_tutorial(MatchStateView(tutorial_state(QStringLiteral("battle"), QStringLiteral("attack_militia"), 1,
+                                                      QStringLiteral("attack"))),
+                        QStringLiteral("blue"));
+    coach.bind_tutorial(MatchStateView(tutorial_state(QStringLiteral("round_end"), QStringLiteral("continue_1"), 1,
+                                                      QStringLiteral("end_round_complete"))),
                         QStringLiteral("blue"));
     coach.present(true);
     QCOMPARE(coach.current_step(), 17);

@@ -37,9 +37,9 @@ public:
   int nexts = 0;
   int backs = 0;
 
-  void bind_tutorial(const QVariantMap& state, const QString& viewer_team) override {
+  void bind_tutorial(const MatchStateView& state, const QString& viewer_team) override {
     ++binds;
-    bound_phase = state.value("phase").toString();
+    bound_phase = state.record().value("phase").toString();
     bound_viewer = viewer_team;
   }
   bool active() const override { return is_active; }
@@ -81,8 +81,8 @@ public:
     add_child(drawer);
   }
   MatchPhoneDrawer* drawer_view() const override { return drawer; }
-  void bind_state(const QVariantMap& state, const QString& viewer_team) override {
-    calls.append("bind:" + state.value("phase").toString());
+  void bind_state(const MatchStateView& state, const QString& viewer_team) override {
+    calls.append("bind:" + state.record().value("phase").toString());
     viewer = viewer_team;
   }
 };

@@ -237,10 +237,12 @@ private slots:
     for (const QString& id : {QString("r1"), QString("red_tower_B")}) {
       auto* row = s.under(TARGETS, "Target_" + id);
       QVERIFY2(row, qPrintable(id));
-      const QString name = TargetPanel::target_name(id == "r1" ? red : QVariantMap{{"structure_type", "tower"}},
-                                                    targets[id == "r1" ? 0 : 1].toMap());
+      const QString name =
+          TargetPanel::target_name({.is_structure = id != "r1",
+                                    .structure = StructureView(QVariantMap{{"structure_type", "tower"}}),
+                                    .card = CardView(red)});
       QCOMPARE(drawn(row->find_as<Label>("Line/Name")), name);
-      const QString preview = UnitPanel::preview_text(targets[id == "r1" ? 0 : 1].toMap());
+      const QString preview = UnitPanel::preview_text(TargetView(targets[id == "r1" ? 0 : 1].toMap()));
       QCOMPARE(drawn(row->find_as<Label>("Line/Preview")), preview);
       QVERIFY2(fits(row->find_as<Label>("Line/Preview")), qPrintable(id));
       QVERIFY2(fits(row->find_as<Label>("Line/Name")), qPrintable(id));

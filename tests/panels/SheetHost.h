@@ -44,7 +44,8 @@ public:
     QCoreApplication::processEvents();
   }
 
-  int show_round_end(RoundEndPanel* panel, const QVariantMap& state) {
+  int show_round_end(RoundEndPanel* panel, const QVariantMap& record) {
+    const MatchStateView state(record);
     Label* caption = RoundEndPanel::caption_text(state).isEmpty() ? nullptr : RoundEndPanel::caption_label(state);
     const int id = layer->push_panel(panel, RoundEndPanel::WIDTH,
                                      {.header_text = RoundEndPanel::header_text(state),
@@ -59,7 +60,8 @@ public:
     return id;
   }
 
-  int show_game_over(GameOverPanel* panel, const QVariantMap& state, const QString& viewer, bool compact = false) {
+  int show_game_over(GameOverPanel* panel, const QVariantMap& record, const QString& viewer, bool compact = false) {
+    const MatchStateView state(record);
     panel->bind_state(state, viewer);
     panel->mobile = compact;
     const GameOverPanel::Look look = GameOverPanel::look(state, viewer, compact);

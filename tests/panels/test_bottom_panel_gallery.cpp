@@ -70,8 +70,8 @@ private slots:
     };
     auto bind = [&](ContextPanel* context, const QVariantMap& state, const QString& viewer,
                     const QString& selected = {}, const QString& move_id = {}, bool attacking = false) {
-      context->banner()->bind_actions(state, viewer, true);
-      context->bind_state(state, viewer, selected, move_id, attacking);
+      context->banner()->bind_actions(MatchStateView(state), viewer, true);
+      context->bind_state(MatchStateView(state), viewer, selected, move_id, attacking);
     };
 
     auto* hand = place("Preparation \u00b7 the hand, five card types, Archer armed to place \u00b7 Ready");

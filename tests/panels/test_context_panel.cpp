@@ -30,7 +30,7 @@ struct Screen {
   Screen() { host.place(context, {10, 120}, 1300, ContextPanel::ROW_HEIGHT); }
   void bind(const QVariantMap& state, const QString& viewer, const QString& selected = {}, const QString& move_id = {},
             bool attacking = false) {
-    context->bind_state(state, viewer, selected, move_id, attacking);
+    context->bind_state(MatchStateView(state), viewer, selected, move_id, attacking);
     host.settle();
   }
 };
@@ -120,7 +120,7 @@ private slots:
                qPrintable(s.context->unit()->name_text()));
     if (showing == "unit") QVERIFY(s.context->unit()->action_card("move"));
     if (showing == "targets")
-      QCOMPARE(s.context->targets()->title(), TargetPanel::title_text(PanelHost::card(state, unit_name)));
+      QCOMPARE(s.context->targets()->title(), TargetPanel::title_text(CardView(PanelHost::card(state, unit_name))));
     if (showing == "units") QVERIFY(!s.context->units()->row_names().isEmpty());
     // The banner and the hand are bound whatever is shown.
     QCOMPARE(s.context->banner()->team(), viewer);
@@ -133,7 +133,7 @@ private slots:
     s.bind(state, "blue", "blue-13");
     auto* other = new UnitPanel();
     s.host.place(other, {10, 10}, 1200);
-    other->bind(PanelHost::card(state, "blue-11"), state, "blue", false, false);
+    other->bind(CardView(PanelHost::card(state, "blue-11")), MatchStateView(state), "blue", false, false);
     s.host.settle();
     QCOMPARE(s.context->unit()->name_text(), other->name_text());
     QCOMPARE(s.context->unit()->chip_values(), other->chip_values());

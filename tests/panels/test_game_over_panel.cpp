@@ -66,7 +66,7 @@ private slots:
     QFETCH(QStringList, lines);
     QVariantList logs = log_of(kinds);
     logs.prepend(QString("not a record"));
-    QCOMPARE(GameOverPanel::finishing_lines({{"battle_logs", logs}}), lines);
+    QCOMPARE(GameOverPanel::finishing_lines(MatchStateView(QVariantMap{{"battle_logs", logs}})), lines);
   }
 
   void outcome_and_look_data() {
@@ -123,9 +123,9 @@ private slots:
     QFETCH(QString, viewer);
     QFETCH(bool, compact);
     QFETCH(QString, outcome);
-    QCOMPARE(GameOverPanel::outcome(state, viewer), outcome);
-    QCOMPARE(GameOverPanel::is_draw(state), outcome == "draw");
-    const GameOverPanel::Look look = GameOverPanel::look(state, viewer, compact);
+    QCOMPARE(GameOverPanel::outcome(MatchStateView(state), viewer), outcome);
+    QCOMPARE(GameOverPanel::is_draw(MatchStateView(state)), outcome == "draw");
+    const GameOverPanel::Look look = GameOverPanel::look(MatchStateView(state), viewer, compact);
     std::unique_ptr<Control> owned(look.emblem);
     QTEST(look.title, "title");
     QTEST(look.color, "color");
@@ -179,8 +179,8 @@ private slots:
     QCOMPARE(panel->find_as<Label>("Stats/Rounds/Caption")->text(), QStringLiteral("ROUNDS"));
     QCOMPARE(panel->find_as<Label>("Stats/Towers/Value")->text(), towers);
     QCOMPARE(panel->find_as<Label>("Stats/Towers/Caption")->text(), QStringLiteral("TOWERS"));
-    QCOMPARE(GameOverPanel::rounds_of({}), 1);
-    QCOMPARE(GameOverPanel::towers_total({{"structures", QVariantList{}}}, "blue"), 0);
+    QCOMPARE(GameOverPanel::rounds_of(MatchStateView()), 1);
+    QCOMPARE(GameOverPanel::towers_total(MatchStateView(QVariantMap{{"structures", QVariantList{}}}), "blue"), 0);
   }
 
   void rematch_states_data() {
@@ -353,7 +353,7 @@ private slots:
     panel->bind_state({}, "blue");
     QVERIFY(!panel->find_as<Control>("Lines")->isVisible());
     QVERIFY(!panel->greys_board());
-    panel->bind_state(won("red", "red"), "blue");
+    panel->bind_state(MatchStateView(won("red", "red")), "blue");
     QVERIFY(panel->greys_board());
   }
 };

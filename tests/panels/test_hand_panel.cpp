@@ -37,7 +37,7 @@ struct Screen {
   HandPanel* hand = new HandPanel();
   Screen() { host.place(hand, {10, 10}, 900); }
   void bind(const QVariantMap& state) {
-    hand->bind_state(state);
+    hand->bind_state(MatchStateView(state));
     host.settle();
   }
   HandCard* card(const QString& type) const { return hand->card_for(type); }

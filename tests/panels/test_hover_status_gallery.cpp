@@ -85,7 +85,7 @@ class TestHoverStatusGallery : public QObject {
       auto* panel = new StatusPanel();
       panel->compact = compact;
       host.place(panel, at, 420, 0);
-      panel->bind_state(shown, viewer);
+      panel->bind_state(MatchStateView(shown), viewer);
       return panel;
     };
     status("blue", {960, 30}, false);
@@ -109,7 +109,7 @@ class TestHoverStatusGallery : public QObject {
       auto* pile = new DiscardPanel();
       host.layer->push_panel(pile, DiscardPanel::WIDTH, {.header_text = "Discard pile", .top = DiscardPanel::TOP});
       host.settle();
-      pile->bind_state(state(), "blue");
+      pile->bind_state(MatchStateView(state()), "blue");
     } else {
       auto* table = new CardsTable();
       table->set_team("red");

@@ -41,8 +41,8 @@ struct Screen {
     host.settle();
   }
   void bind(const QVariantMap& state, bool on_air = true, const QString& viewer = "blue") {
-    banner->bind_actions(state, viewer, on_air);
-    banner->bind_plate(state, viewer);
+    banner->bind_actions(MatchStateView(state), viewer, on_air);
+    banner->bind_plate(MatchStateView(state), viewer);
     host.settle();
   }
 };
@@ -239,7 +239,7 @@ private slots:
     QVariantMap card{{"id", "x"}, {"team", "blue"}};
     if (can_act.isValid()) card.insert("can_act", can_act);
     const QVariantMap state{{"cards", QVariantList{card, "not a card", unit("r", "red", true)}}};
-    QCOMPARE(PlayerBanner::can_act_count(state, "blue"), count);
+    QCOMPARE(PlayerBanner::can_act_count(MatchStateView(state), "blue"), count);
   }
 
   void the_outline_drains_from_both_ends() {
@@ -300,7 +300,7 @@ private slots:
     s.bind(battle());
     auto* host = new HBoxContainer(s.host.view.root());
     host->setObjectName("Actions");
-    s.banner->move_actions_to(host, {{"height", 42.0}, {"primary_pad", 18.7}, {"radius", 8}});
+    s.banner->move_actions_to(host, {.height = 42.0, .primary_pad = 18.7, .radius = 8});
     s.host.settle();
     QVERIFY(s.banner->actions_moved());
     QCOMPARE(host->find("Pass"), s.banner->pass_button());

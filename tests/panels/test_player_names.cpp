@@ -35,9 +35,9 @@ private slots:
   void names() {
     QFETCH(QVariantMap, state);
     QFETCH(QString, team);
-    QTEST(PlayerBanner::named(state), "named");
-    QTEST(PlayerBanner::name_of(state, team), "name");
-    QTEST(PlayerBanner::person(state, team, "blue"), "person");
+    QTEST(PlayerBanner::named(MatchStateView(state)), "named");
+    QTEST(PlayerBanner::name_of(MatchStateView(state), team), "name");
+    QTEST(PlayerBanner::person(MatchStateView(state), team, "blue"), "person");
   }
 };
 

@@ -66,6 +66,10 @@ private slots:
                        {"battle_logs", unmarked}}
         << 3 << "Round 4"
         << "Round 3 complete";
+    const QVariantList unnumbered{entry("round_end", "The round ends.", 2), entry("round_end", "The round ends.")};
+    QTest::newRow("log: a later marker without a round keeps the earlier one's")
+        << QVariantMap{{"battle_logs", unnumbered}} << 2 << "Round 3"
+        << "Round 2 complete";
     QTest::newRow("nothing usable") << QVariantMap{{"battle_logs", QVariantList{entry("attack", "Hit", 2)}}} << -1
                                     << "Round over"
                                     << "";
@@ -77,9 +81,9 @@ private slots:
     QFETCH(int, ended);
     QFETCH(QString, header);
     QFETCH(QString, caption);
-    QCOMPARE(RoundEndPanel::ended_round(state), ended);
-    QCOMPARE(RoundEndPanel::header_text(state), header);
-    QCOMPARE(RoundEndPanel::caption_text(state), caption);
+    QCOMPARE(RoundEndPanel::ended_round(MatchStateView(state)), ended);
+    QCOMPARE(RoundEndPanel::header_text(MatchStateView(state)), header);
+    QCOMPARE(RoundEndPanel::caption_text(MatchStateView(state)), caption);
   }
 
   void starter_text_names_who_starts_data() {
@@ -112,7 +116,7 @@ private slots:
     QFETCH(QVariantMap, state);
     QFETCH(QString, viewer);
     QFETCH(QString, text);
-    QCOMPARE(RoundEndPanel::starter_text(state, viewer), text);
+    QCOMPARE(RoundEndPanel::starter_text(MatchStateView(state), viewer), text);
   }
 
   void highlights_show_as_rows_with_icons() {
@@ -129,9 +133,9 @@ private slots:
                                          highlight("tower", "A second tower"), highlight("gold", "Something else")}}}}};
     SheetHost host;
     auto* panel = new RoundEndPanel();
-    panel->bind_state(state, "blue");
+    panel->bind_state(MatchStateView(state), "blue");
     host.show_round_end(panel, state);
-    QCOMPARE(RoundEndPanel::highlight_titles(state).size(), 6);
+    QCOMPARE(RoundEndPanel::highlight_titles(MatchStateView(state)).size(), 6);
 
     // The first fallen tower is framed; the row inside keeps the icon and words.
     auto* framed = panel->find_as<PanelContainer>("Highlights/Line0");
@@ -177,7 +181,7 @@ private slots:
     SheetHost host;
     auto* panel = new RoundEndPanel();
     const QVariantMap state{{"round_summary", summary}};
-    panel->bind_state(state, "red");
+    panel->bind_state(MatchStateView(state), "red");
     host.show_round_end(panel, state);
     auto* line = qobject_cast<RichText*>(NodePath::find_descendant(panel, "Points"));
     QCOMPARE(line->isVisible(), !points.isEmpty());
@@ -233,7 +237,7 @@ private slots:
       _store->set_value("text_size", pct);
       SheetHost host;
       auto* panel = new RoundEndPanel();
-      panel->bind_state(state, "blue");
+      panel->bind_state(MatchStateView(state), "blue");
       host.show_round_end(panel, state);
       auto* foot = panel->find_as<Control>(pct == 100 ? "Actions/Foot" : "Foot");
       QVERIFY2(foot, "the foot beside Continue at 100 %, above it at 130 %");
@@ -315,7 +319,7 @@ private slots:
                                                                   highlight("other", "Nothing to light")}}}}};
     SheetHost host;
     auto* panel = new RoundEndPanel();
-    panel->bind_state(state);
+    panel->bind_state(MatchStateView(state));
     host.show_round_end(panel, state);
     QSignalSpy lit(panel, &RoundEndPanel::cells_lit);
     auto* first = panel->find_as<Control>("Highlights/Line0");
@@ -339,7 +343,7 @@ private slots:
       _store->set_value("text_size", pct);
       SheetHost host;
       auto* panel = new RoundEndPanel();
-      panel->bind_state(state);
+      panel->bind_state(MatchStateView(state));
       host.show_round_end(panel, state);
       auto* label = panel->find_as<Label>("Highlights/Line0/Words/Title");
       const QStringList lines = label->text().split('\n');
@@ -364,7 +368,7 @@ private slots:
         {"round_summary", QVariantMap{{"highlights", QVariantList{QVariantMap{{"kind", "units"}, {"title", title}}}}}}};
     SheetHost host;
     auto* panel = new RoundEndPanel();
-    panel->bind_state(state);
+    panel->bind_state(MatchStateView(state));
     host.show_round_end(panel, state);
     const int lines = int(panel->find_as<Label>("Highlights/Line0/Words/Title")->text().count('\n'));
     const double width = panel->continue_button()->size().width();
@@ -397,12 +401,13 @@ private slots:
   void rebinding_rebuilds_the_rows() {
     SheetHost host;
     auto* panel = new RoundEndPanel();
-    panel->bind_state({{"round_summary", QVariantMap{{"highlights", QVariantList{highlight("units", "One")}}}}});
+    panel->bind_state(MatchStateView(
+        QVariantMap{{"round_summary", QVariantMap{{"highlights", QVariantList{highlight("units", "One")}}}}}));
     host.show_round_end(panel, {});
     const double before = host.layer->parchment()->frame_height();
-    panel->bind_state(
-        {{"round_summary", QVariantMap{{"highlights", QVariantList{highlight("units", "One"), highlight("units", "Two"),
-                                                                   highlight("units", "Three")}}}}});
+    panel->bind_state(MatchStateView(QVariantMap{
+        {"round_summary", QVariantMap{{"highlights", QVariantList{highlight("units", "One"), highlight("units", "Two"),
+                                                                  highlight("units", "Three")}}}}}));
     QCoreApplication::processEvents();
     QCOMPARE(panel->find_as<Control>("Highlights")->child_controls().size(), 3);
     QCOMPARE(panel->find_as<Label>("Highlights/Line2/Words/Title")->text(), QStringLiteral("Three"));

@@ -17,6 +17,11 @@ QVariantMap counts(int lost, int left) { return {{"lost", lost}, {"lost_round", 
 
 QList<QStringList> table(std::initializer_list<QStringList> rows) { return QList<QStringList>(rows); }
 
+// Binds the pile to a state written as a record.
+void bind(DiscardPanel* pile, const QVariantMap& state, const QString& viewer) {
+  pile->bind_state(MatchStateView(state), viewer);
+}
+
 }  // namespace
 
 // The cards table and the discard pile: their rows, portraits, order and Close.
@@ -83,7 +88,7 @@ private slots:
     const QVariantMap state = GameStateFixture::load_file(fixture);
     QVERIFY(!state.isEmpty());
     auto* pile = _host->place(new DiscardPanel(), {20, 20}, DiscardPanel::WIDTH - 112, 0);
-    pile->bind_state(state, "red");
+    bind(pile, state, "red");
     _host->settle();
     const QList<Control*> columns = pile->find_as<Control>("Columns")->child_controls();
     QCOMPARE(columns.size(), 2);
@@ -100,11 +105,11 @@ private slots:
     auto* pile = _host->place(new DiscardPanel(), {20, 20}, DiscardPanel::WIDTH - 112, 0);
     QCOMPARE(pile->find_as<Label>("Columns/Blue/Title")->text(), QString("BLUE \u00b7 0 LOST"));
     QCOMPARE(pile->find_as<Label>("Columns/Red/Empty")->text(), QString("Nothing lost"));
-    pile->bind_state(
-        {{"card_counts",
-          QVariantMap{
-              {"blue", QVariantMap{{"bluff", counts(1, 2)}, {"knight", counts(2, 1)}, {"mage", counts(0, 2)}}}}}},
-        "blue");
+    bind(pile,
+         {{"card_counts",
+           QVariantMap{
+               {"blue", QVariantMap{{"bluff", counts(1, 2)}, {"knight", counts(2, 1)}, {"mage", counts(0, 2)}}}}}},
+         "blue");
     _host->settle();
     QCOMPARE(pile->rows_for("blue"), table({{"knight", "\u00d72", "1 left"}, {"bluff", "\u00d71", "2 left"}}));
     QCOMPARE(pile->find_as<Label>("Columns/Blue/Title")->text(), QString("BLUE \u00b7 3 LOST"));
@@ -116,9 +121,10 @@ private slots:
   void a_long_name_is_cut_with_the_whole_title_as_tooltip() {
     auto* pile = _host->place(new DiscardPanel(), {20, 20}, DiscardPanel::WIDTH - 112, 0);
     const QString name = "Bartholomew Featherstonehaugh-Wolfeschlegel";
-    pile->bind_state({{"players", QVariantMap{{"blue", QVariantMap{{"username", "Ann"}}},
-                                              {"red", QVariantMap{{"username", name}}}}}},
-                     "blue");
+    bind(pile,
+         {{"players",
+           QVariantMap{{"blue", QVariantMap{{"username", "Ann"}}}, {"red", QVariantMap{{"username", name}}}}}},
+         "blue");
     _host->settle();
     auto* title = pile->find_as<Label>("Columns/Red/Title");
     QVERIFY(title->text().endsWith("\u2026 \u00b7 0 LOST"));
@@ -136,7 +142,7 @@ private slots:
     host.settle();
     QVariantMap red;
     for (const QString& type : CardCatalog::ORDER) red[type] = counts(1, 1);
-    pile->bind_state({{"card_counts", QVariantMap{{"red", red}}}}, "blue");
+    bind(pile, {{"card_counts", QVariantMap{{"red", red}}}}, "blue");
     host.settle();
     QCOMPARE(pile->rows_for("red").size(), 6);
     Parchment* sheet = nullptr;
@@ -150,7 +156,7 @@ private slots:
 
   void a_pile_row_shows_the_hover_card_of_its_type() {
     auto* pile = _host->place(new DiscardPanel(), {20, 20}, DiscardPanel::WIDTH - 112, 0);
-    pile->bind_state({{"card_counts", QVariantMap{{"red", QVariantMap{{"archer", counts(1, 2)}}}}}}, "blue");
+    bind(pile, {{"card_counts", QVariantMap{{"red", QVariantMap{{"archer", counts(1, 2)}}}}}}, "blue");
     _host->settle();
     auto* row = pile->find_as<Control>("Columns/Red/Archer");
     QVERIFY(row);

@@ -157,7 +157,7 @@ class TestSheetsGallery : public QObject {
       auto* panel = new RoundEndPanel();
       if (what == "chapter_end") panel->set_chapter("Chapter 1 complete: First steps", "Next", "Let Me Play");
       const QVariantMap state = round_end_state();
-      panel->bind_state(state, "blue");
+      panel->bind_state(MatchStateView(state), "blue");
       host.show_round_end(panel, state);
       panel->set_seconds(4);
     } else if (what == "victory" || what == "defeat" || what == "draw") {

@@ -34,7 +34,7 @@ class TestStatusPanel : public QObject {
 
   void bind(const QVariantMap& state, const QString& viewer, qreal width) {
     _panel->set_size({width, 0});
-    _panel->bind_state(state, viewer);
+    _panel->bind_state(MatchStateView(state), viewer);
     _host->settle();
     _host->settle();
   }
@@ -71,11 +71,12 @@ private slots:
   }
 
   void tower_states_and_tips() {
-    QCOMPARE(StatusPanel::tower_state(tower("blue", "A", 10)), int(StatusPanel::Vad::STANDING));
-    QCOMPARE(StatusPanel::tower_state(tower("blue", "A", 6)), int(StatusPanel::Vad::DAMAGED));
-    QCOMPARE(StatusPanel::tower_state(tower("blue", "A", 10, true)), int(StatusPanel::Vad::DESTROYED));
-    QCOMPARE(StatusPanel::tower_tip("red", "C", tower("red", "C", 7, true)), QString("Red Tower 7C: destroyed"));
-    QCOMPARE(StatusPanel::tower_tip("blue", "B", tower("blue", "B", 7)), QString("Blue Tower 3B: 7/10"));
+    QCOMPARE(StatusPanel::tower_state(StructureView(tower("blue", "A", 10))), int(StatusPanel::Vad::STANDING));
+    QCOMPARE(StatusPanel::tower_state(StructureView(tower("blue", "A", 6))), int(StatusPanel::Vad::DAMAGED));
+    QCOMPARE(StatusPanel::tower_state(StructureView(tower("blue", "A", 10, true))), int(StatusPanel::Vad::DESTROYED));
+    QCOMPARE(StatusPanel::tower_tip("red", "C", StructureView(tower("red", "C", 7, true))),
+             QString("Red Tower 7C: destroyed"));
+    QCOMPARE(StatusPanel::tower_tip("blue", "B", StructureView(tower("blue", "B", 7))), QString("Blue Tower 3B: 7/10"));
   }
 
   void the_last_castle_and_the_last_tower_per_letter_count() {
@@ -88,10 +89,13 @@ private slots:
                                                        {"t2", tower("blue", "A", 9)},
                                                        {"t3", tower("red", "B", 9)}}},
                             {"round_damage", QVariantMap{{"b_castle", 4}}}};
-    const QVariantMap mine = StatusPanel::structures_of(state, "blue");
-    QCOMPARE(mine.value("castle").toMap().value("current_health").toInt(), 22);
-    QCOMPARE(mine.value("towers").toMap().keys(), QStringList{"A"});
-    QCOMPARE(mine.value("towers").toMap().value("A").toMap().value("current_health").toInt(), 9);
+    const StatusPanel::TeamStructures mine = StatusPanel::structures_of(MatchStateView(state), "blue");
+    QVERIFY(mine.castle);
+    QCOMPARE(mine.castle->key, QString("b_castle"));
+    QCOMPARE(mine.castle->structure.current_health(), std::optional<qint64>(22));
+    QCOMPARE(mine.towers.keys(), QStringList{"A"});
+    QCOMPARE(mine.towers.value("A").key, QString("t2"));
+    QCOMPARE(mine.towers.value("A").structure.current_health(), std::optional<qint64>(9));
     bind(state, "green", 420);  // any other viewer binds as blue
     QCOMPARE(_panel->viewer(), QString("blue"));
     QCOMPARE(_panel->child_controls().first()->objectName(), QString("Blue"));

@@ -53,6 +53,16 @@ QVariantMap three_targets(QVariantMap* attacker) {
 
 Label* row_label(Control* row, const QString& name) { return row->find_as<Label>("Line/" + name); }
 
+// Binds the panel to a card and a state written as records.
+void bind(TargetPanel* panel, const QVariantMap& card, const QVariantMap& state) {
+  panel->bind(CardView(card), MatchStateView(state));
+}
+
+// A card subject, for the readers that only look at the subject.
+TargetPanel::Subject card_subject(const QVariantMap& card) {
+  return {.is_structure = false, .structure = {}, .card = CardView(card)};
+}
+
 }  // namespace
 
 class TestTargetPanel : public QObject {
@@ -77,7 +87,7 @@ private slots:
   void groups_and_rows() {
     QVariantMap attacker;
     const QVariantMap state = three_targets(&attacker);
-    _panel->bind(attacker, state);
+    bind(_panel, attacker, state);
     _host->settle();
     QCOMPARE(_panel->title(), QString("Dragon \u00b7 4A attacks"));
     QCOMPARE(_panel->chip_texts(), (QStringList{"Move still open", "Attack \u00b7 pick target"}));
@@ -114,7 +124,7 @@ private slots:
   void a_press_asks_for_the_target() {
     QVariantMap attacker;
     const QVariantMap state = three_targets(&attacker);
-    _panel->bind(attacker, state);
+    bind(_panel, attacker, state);
     _host->settle();
     QSignalSpy picked(_panel, &TargetPanel::target_picked);
     _host->press(row("red-12"));
@@ -128,7 +138,7 @@ private slots:
     QVariantMap state = PanelHost::battle();
     QVariantMap militia = PanelHost::card(state, "blue-13");
     militia.insert("has_moved", true);
-    _panel->bind(militia, state);
+    bind(_panel, militia, state);
     _host->settle();
     QCOMPARE(_panel->chip_texts(), (QStringList{"Move", "Attack \u00b7 pick target"}));
     auto* dot = _panel->find_as<Panel>("VBox/Header/Chips/Chip/Row/Dot");
@@ -179,18 +189,19 @@ private slots:
     cards << QVariantMap{
         {"id", "hidden-1"}, {"team", "red"}, {"card_type", QVariant()}, {"current_health", 3}, {"max_health", 4}};
     state.insert("cards", cards);
-    const QVariantMap subject = TargetPanel::subject_of(state, target);
-    QCOMPARE(TargetPanel::target_name(subject, target), name);
+    const TargetPanel::Subject subject = TargetPanel::subject_of(MatchStateView(state), TargetView(target));
+    QCOMPARE(subject.is_structure, TargetView(target).is_structure());
+    QCOMPARE(TargetPanel::target_name(subject), name);
     QCOMPARE(TargetPanel::target_hp(subject), hp);
-    QCOMPARE(TargetPanel::art_flipped(subject, target), flipped);
-    const QImage shown = TargetPanel::target_art(subject, target).toImage();
+    QCOMPARE(TargetPanel::art_flipped(subject), flipped);
+    const QImage shown = TargetPanel::target_art(subject).toImage();
     if (art == "none") {
       QVERIFY(shown.isNull());
     } else if (art == "tower" || art == "castle") {
-      QCOMPARE(shown, DuneholmeArt::structure_art(subject).pixmap().toImage());
+      QCOMPARE(shown, DuneholmeArt::structure_art(subject.structure.record()).pixmap().toImage());
       QVERIFY(!shown.isNull());
     } else {
-      const QString team = subject.isEmpty() ? QString("blue") : QString("red");
+      const QString team = subject.card.is_empty() ? QString("blue") : QString("red");
       QCOMPARE(shown, TinySwordsPack::card_texture(team, art).pixmap().toImage());
       QVERIFY(!shown.isNull());
     }
@@ -204,31 +215,37 @@ private slots:
     QTest::newRow("castle cell") << QVariantMap{{"card_type", "knight"}, {"lane", 10}, {"column", QVariant()}}
                                  << "Knight \u00b7 10 attacks";
     QTest::newRow("face-down") << QVariantMap{{"lane", 2.0}, {"column", "C"}} << "Hidden \u00b7 2C attacks";
-    QTest::newRow("wrong types") << QVariantMap{{"card_type", 1}, {"lane", "x"}, {"column", QVariantMap{}}}
-                                 << "Hidden \u00b7 0 attacks";
+    QTest::newRow("wrong types, no lane: on no cell")
+        << QVariantMap{{"card_type", 1}, {"lane", "x"}, {"column", QVariantMap{}}} << "Hidden \u00b7 -1 attacks";
   }
   void title_text() {
     QFETCH(QVariantMap, card);
     QFETCH(QString, title);
-    QCOMPARE(TargetPanel::title_text(card), title);
+    QCOMPARE(TargetPanel::title_text(CardView(card)), title);
   }
 
   void hp_needs_both_numbers() {
-    QCOMPARE(TargetPanel::target_hp({{"current_health", 4.0}, {"max_health", 6}}), QString("4/6"));
-    QCOMPARE(TargetPanel::target_hp({{"current_health", -2}, {"max_health", 6}}), QString("-2/6"));
-    QCOMPARE(TargetPanel::target_hp({{"current_health", 4}}), QString());
-    QCOMPARE(TargetPanel::target_hp({{"current_health", QVariant()}, {"max_health", 6}}), QString());
-    QCOMPARE(TargetPanel::target_hp({{"current_health", "4"}, {"max_health", 6}}), QString());
+    QCOMPARE(TargetPanel::target_hp(card_subject({{"current_health", 4.0}, {"max_health", 6}})), QString("4/6"));
+    QCOMPARE(TargetPanel::target_hp(card_subject({{"current_health", -2}, {"max_health", 6}})), QString("-2/6"));
+    QCOMPARE(TargetPanel::target_hp(card_subject({{"current_health", 4}})), QString());
+    QCOMPARE(TargetPanel::target_hp(card_subject({{"current_health", QVariant()}, {"max_health", 6}})), QString());
+    QCOMPARE(TargetPanel::target_hp(card_subject({{"current_health", "4"}, {"max_health", 6}})), QString());
+    // A structure's health reads by the same rule.
+    QCOMPARE(
+        TargetPanel::target_hp({.is_structure = true,
+                                .structure = StructureView(QVariantMap{{"current_health", 3.0}, {"max_health", 8}}),
+                                .card = {}}),
+        QString("3/8"));
   }
 
   void no_targets_and_bad_records() {
-    _panel->bind({{"card_type", "archer"}, {"lane", 3}, {"column", "B"}, {"legal_targets", "none"}}, {});
+    bind(_panel, {{"card_type", "archer"}, {"lane", 3}, {"column", "B"}, {"legal_targets", "none"}}, {});
     _host->settle();
     QCOMPARE(_panel->title(), QString("Archer \u00b7 3B attacks"));
     QCOMPARE(_panel->chip_texts().size(), 2);
     QVERIFY(_panel->groups().isEmpty());
     // A target whose subject is gone still shows, with an empty team in the request.
-    _panel->bind({{"lane", 3}, {"legal_targets", QVariantList{7, target("gone", 4, "B")}}}, {{"cards", "broken"}});
+    bind(_panel, {{"lane", 3}, {"legal_targets", QVariantList{7, target("gone", 4, "B")}}}, {{"cards", "broken"}});
     _host->settle();
     QCOMPARE(_panel->groups().size(), 1);
     QSignalSpy picked(_panel, &TargetPanel::target_picked);
@@ -251,7 +268,7 @@ private slots:
     _store->set_value("text_size", 130);
     QVariantMap attacker;
     const QVariantMap state = three_targets(&attacker);
-    _panel->bind(attacker, state);
+    bind(_panel, attacker, state);
     _host->settle();
     for (VBoxContainer* group : _panel->groups())
       QVERIFY2(group->combined_minimum_size().width() <= group->size().width() + 0.5, "a row is wider than its group");

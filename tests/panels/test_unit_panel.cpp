@@ -25,7 +25,7 @@ class TestUnitPanel : public QObject {
   QVariantMap _battle;
 
   void bind(const QString& id, const QVariantMap& state, bool move_armed = false, bool attack_armed = false) {
-    _panel->bind(PanelHost::card(state, id), state, "blue", move_armed, attack_armed);
+    _panel->bind(CardView(PanelHost::card(state, id)), MatchStateView(state), "blue", move_armed, attack_armed);
     _host->settle();
   }
   ActionTile* tile(const QString& which) { return _panel->action_card(which); }
@@ -314,7 +314,7 @@ private slots:
     QTest::addColumn<QVariantMap>("card");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("chips");
-    QTest::newRow("empty record") << QVariantMap() << "0 \u00b7 Hidden" << QStringList{"0", "", "0", "0"};
+    QTest::newRow("empty record") << QVariantMap() << "-1 \u00b7 Hidden" << QStringList{"0", "", "0", "0"};
     QTest::newRow("wrong types") << QVariantMap{{"card_type", 7},
                                                 {"lane", "far"},
                                                 {"column", QVariantList{}},
@@ -324,7 +324,7 @@ private slots:
                                                 {"legal_moves", 3},
                                                 {"legal_targets", QVariantMap{}},
                                                 {"engaged_by", QVariantMap{}}}
-                                 << "0 \u00b7 Hidden" << QStringList{"0", "", "0", "0"};
+                                 << "-1 \u00b7 Hidden" << QStringList{"0", "", "0", "0"};
     QTest::newRow("stats of the wrong type inside")
         << QVariantMap{{"card_type", "archer"},
                        {"team", "red"},
@@ -339,7 +339,7 @@ private slots:
     QFETCH(QVariantMap, card);
     QFETCH(QString, name);
     QFETCH(QStringList, chips);
-    _panel->bind(card, _battle, "blue", true, true);
+    _panel->bind(CardView(card), MatchStateView(_battle), "blue", true, true);
     _host->settle();
     QCOMPARE(_panel->name_text(), name);
     QCOMPARE(_panel->chip_values(), chips);
@@ -357,7 +357,7 @@ private slots:
 
   void nothing_before_it_is_built() {
     UnitPanel loose;
-    loose.bind(PanelHost::card(_battle, "blue-11"), _battle, "blue", false, false);
+    loose.bind(CardView(PanelHost::card(_battle, "blue-11")), MatchStateView(_battle), "blue", false, false);
     QVERIFY(!loose.is_built());
     QCOMPARE(loose.name_text(), QString());
     QVERIFY(loose.buttons().isEmpty());

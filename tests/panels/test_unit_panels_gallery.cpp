@@ -101,23 +101,23 @@ class TestUnitPanelsGallery : public QObject {
 
     auto* open = new UnitPanel();
     place(open, "Unit panel \u00b7 blue-11, every action open, Move armed, Attack hovered");
-    open->bind(PanelHost::card(battle, "blue-11"), battle, "blue", true, false);
+    open->bind(CardView(PanelHost::card(battle, "blue-11")), MatchStateView(battle), "blue", true, false);
     auto* spent = new UnitPanel();
     place(spent, "Unit panel \u00b7 blue-4, spent (Defend pinned)");
-    spent->bind(PanelHost::card(battle, "blue-4"), battle, "blue", false, false);
+    spent->bind(CardView(PanelHost::card(battle, "blue-4")), MatchStateView(battle), "blue", false, false);
     spent->pin_detail("defend");
     const QVariantMap engaged = engaged_state(battle);
     auto* held = new UnitPanel();
     place(held, "Unit panel \u00b7 blue-9, engaged by red-8 (Move pinned)");
-    held->bind(PanelHost::card(engaged, "blue-9"), engaged, "blue", false, false);
+    held->bind(CardView(PanelHost::card(engaged, "blue-9")), MatchStateView(engaged), "blue", false, false);
     held->pin_detail("move");
     const QVariantMap three = three_target_state(battle);
     auto* targets = new TargetPanel();
     place(targets, "Target panel \u00b7 blue-11 with three targets");
-    targets->bind(PanelHost::card(three, "blue-11"), three);
+    targets->bind(CardView(PanelHost::card(three, "blue-11")), MatchStateView(three));
     auto* units = new UnitsPanel();
     place(units, "Units panel \u00b7 the viewer's units");
-    units->bind(battle, "blue");
+    units->bind(MatchStateView(battle), "blue");
     host.settle();
     host.hover(open->action_card("attack"));
 

@@ -69,9 +69,9 @@ QVariantMap state(const QVariantMap& changes = {}) {
   return s;
 }
 
-QStringList labels(const QVariantList& groups) {
+QStringList labels(const QList<UnitPanel::TargetGroup>& groups) {
   QStringList out;
-  for (const QVariant& g : groups) out << g.toMap().value("label").toString();
+  for (const UnitPanel::TargetGroup& g : groups) out << g.label;
   return out;
 }
 
@@ -104,8 +104,8 @@ private slots:
     QFETCH(QVariantMap, card);
     QFETCH(bool, move);
     QFETCH(bool, attack);
-    QCOMPARE(UnitPanel::move_enabled(card), move);
-    QCOMPARE(UnitPanel::attack_enabled(card), attack);
+    QCOMPARE(UnitPanel::move_enabled(CardView(card)), move);
+    QCOMPARE(UnitPanel::attack_enabled(CardView(card)), attack);
   }
 
   void stances_data() {
@@ -135,8 +135,8 @@ private slots:
     QFETCH(QVariantMap, card);
     QFETCH(bool, defend);
     QFETCH(bool, watch);
-    QCOMPARE(UnitPanel::defend_enabled(match, card, "blue"), defend);
-    QCOMPARE(UnitPanel::watch_enabled(match, card, "blue"), watch);
+    QCOMPARE(UnitPanel::defend_enabled(MatchStateView(match), CardView(card), "blue"), defend);
+    QCOMPARE(UnitPanel::watch_enabled(MatchStateView(match), CardView(card), "blue"), watch);
   }
 
   void watch_offered_data() {
@@ -152,7 +152,7 @@ private slots:
     QFETCH(bool, offered);
     QVariantMap s;
     if (variants.isValid()) s.insert("variants", variants);
-    QCOMPARE(UnitPanel::watch_offered(s), offered);
+    QCOMPARE(UnitPanel::watch_offered(MatchStateView(s)), offered);
   }
 
   // ---- Refusals -----------------------------------------------------------------------------
@@ -232,7 +232,7 @@ private slots:
     QFETCH(QVariantMap, card);
     QFETCH(QString, which);
     QFETCH(QString, text);
-    QCOMPARE(UnitPanel::why_off(match, card, "blue", which), text);
+    QCOMPARE(UnitPanel::why_off(MatchStateView(match), CardView(card), "blue", which), text);
   }
 
   // ---- Names and holders ----------------------------------------------------------------------
@@ -250,16 +250,19 @@ private slots:
   void unit_name() {
     QFETCH(QVariantMap, card);
     QFETCH(QString, name);
-    QCOMPARE(UnitPanel::unit_name(card), name);
+    QCOMPARE(UnitPanel::unit_name(CardView(card)), name);
   }
 
   void engaged_holder() {
-    QCOMPARE(UnitPanel::engaged_holder(state(), unit({{"engaged_by", "e1"}})).value("id").toString(), QString("e1"));
-    QVERIFY(UnitPanel::engaged_holder(state(), unit()).isEmpty());
-    QVERIFY(UnitPanel::engaged_holder(state(), unit({{"engaged_by", ""}})).isEmpty());
-    QVERIFY(UnitPanel::engaged_holder(state(), unit({{"engaged_by", "ghost"}})).isEmpty());
-    QVERIFY(UnitPanel::engaged_holder(state({{"cards", "broken"}}), unit({{"engaged_by", "e1"}})).isEmpty());
-    QVERIFY(UnitPanel::engaged_holder(state(), unit({{"engaged_by", QVariantList{"e1"}}})).isEmpty());
+    const auto holder = [](const QVariantMap& match, const QVariantMap& card) {
+      return UnitPanel::engaged_holder(MatchStateView(match), CardView(card));
+    };
+    QCOMPARE(holder(state(), unit({{"engaged_by", "e1"}})).id(), QString("e1"));
+    QVERIFY(holder(state(), unit()).is_empty());
+    QVERIFY(holder(state(), unit({{"engaged_by", ""}})).is_empty());
+    QVERIFY(holder(state(), unit({{"engaged_by", "ghost"}})).is_empty());
+    QVERIFY(holder(state({{"cards", "broken"}}), unit({{"engaged_by", "e1"}})).is_empty());
+    QVERIFY(holder(state(), unit({{"engaged_by", QVariantList{"e1"}}})).is_empty());
   }
 
   // ---- State chips --------------------------------------------------------------------------
@@ -284,7 +287,7 @@ private slots:
   void state_chip() {
     QFETCH(QVariantMap, card);
     QFETCH(QStringList, chip);
-    QCOMPARE(UnitPanel::state_chip(state(), card), chip);
+    QCOMPARE(UnitPanel::state_chip(MatchStateView(state()), CardView(card)), chip);
   }
 
   // ---- Target groups ------------------------------------------------------------------------
@@ -332,37 +335,37 @@ private slots:
   void grouped_labels() {
     QFETCH(QVariantMap, card);
     QFETCH(QStringList, labels);
-    QCOMPARE(::labels(UnitPanel::grouped_targets(card, state())), labels);
+    QCOMPARE(::labels(UnitPanel::grouped_targets(CardView(card), MatchStateView(state()))), labels);
   }
 
   void grouped_records() {
     const QVariantMap card =
         unit({{"stats", QVariantMap{{"range", 2.7}}},
               {"legal_targets", QVariantList{target("a", 6, "B"), target("b", 5, "B"), target("c", 6, "B")}}});
-    const QVariantList groups = UnitPanel::grouped_targets(card, state());
+    const QList<UnitPanel::TargetGroup> groups = UnitPanel::grouped_targets(CardView(card), MatchStateView(state()));
     QCOMPARE(groups.size(), 2);
-    const QVariantMap own = groups[0].toMap();
-    QCOMPARE(own.value("same").toBool(), true);
-    QCOMPARE(own.value("castle").toBool(), false);
-    QCOMPARE(own.value("note").toString(), QString("no move needed"));
-    const QVariantMap next = groups[1].toMap();
-    QCOMPARE(next.value("same").toBool(), false);
-    QCOMPARE(next.value("lane").toInt(), 6);
-    QCOMPARE(next.value("column").toString(), QString("B"));
-    QCOMPARE(next.value("note").toString(), QString("range 2"));
+    const UnitPanel::TargetGroup& own = groups[0];
+    QCOMPARE(own.same, true);
+    QCOMPARE(own.castle, false);
+    QCOMPARE(own.note, QString("no move needed"));
+    const UnitPanel::TargetGroup& next = groups[1];
+    QCOMPARE(next.same, false);
+    QCOMPARE(next.lane, qint64(6));
+    QCOMPARE(next.column, QString("B"));
+    QCOMPARE(next.note, QString("range 2"));
     // Two targets of one cell: one group, in the server's order.
-    const QVariantList rows = next.value("rows").toList();
-    QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows[0].toMap().value("target_id").toString(), QString("a"));
-    QCOMPARE(rows[1].toMap().value("target_id").toString(), QString("c"));
+    QCOMPARE(next.rows.size(), 2);
+    QCOMPARE(next.rows[0].target_id(), QString("a"));
+    QCOMPARE(next.rows[1].target_id(), QString("c"));
     // A stats value that is not a record counts as empty.
-    const QVariantList bare = UnitPanel::grouped_targets(unit({{"stats", "fast"}}), state());
-    QCOMPARE(bare[0].toMap().value("note").toString(), QString("range 0"));
+    const QList<UnitPanel::TargetGroup> bare =
+        UnitPanel::grouped_targets(CardView(unit({{"stats", "fast"}})), MatchStateView(state()));
+    QCOMPARE(bare[0].note, QString("range 0"));
     // Without a state a castle group has no team.
     const QVariantMap castle =
         unit({{"lane", 9}, {"legal_targets", QVariantList{target("red_castle", 10, QVariant(), "structure")}}});
-    QCOMPARE(::labels(UnitPanel::grouped_targets(castle)), QStringList{"CASTLE"});
-    QCOMPARE(UnitPanel::grouped_targets(castle).first().toMap().value("castle").toBool(), true);
+    QCOMPARE(::labels(UnitPanel::grouped_targets(CardView(castle))), QStringList{"CASTLE"});
+    QCOMPARE(UnitPanel::grouped_targets(CardView(castle)).first().castle, true);
   }
 
   void attack_line_data() {
@@ -386,7 +389,7 @@ private slots:
   void attack_line() {
     QFETCH(QVariantMap, card);
     QFETCH(QString, line);
-    QCOMPARE(UnitPanel::attack_line(card), line);
+    QCOMPARE(UnitPanel::attack_line(CardView(card)), line);
   }
 
   // ---- Attack previews ----------------------------------------------------------------------
@@ -424,8 +427,9 @@ private slots:
   void preview_text() {
     QFETCH(QVariantMap, target);
     QFETCH(QString, text);
-    QCOMPARE(UnitPanel::preview_text(target), text);
-    QVERIFY2(!UnitPanel::preview_text(target).contains(QLatin1Char('-')), "damage is written with the minus sign");
+    QCOMPARE(UnitPanel::preview_text(TargetView(target)), text);
+    QVERIFY2(!UnitPanel::preview_text(TargetView(target)).contains(QLatin1Char('-')),
+             "damage is written with the minus sign");
   }
 
   // ---- Texts the phone view and the coach compare ---------------------------------------------

@@ -23,9 +23,9 @@ QVariantMap unit(const QString& id, const QVariant& lane, const QVariant& column
   return card;
 }
 
-QStringList ids(const QVariantList& cards) {
+QStringList ids(const QList<CardView>& cards) {
   QStringList out;
-  for (const QVariant& c : cards) out << c.toMap().value("id").toString();
+  for (const CardView& c : cards) out << c.id();
   return out;
 }
 
@@ -38,6 +38,8 @@ class TestUnitsPanel : public QObject {
   std::unique_ptr<PanelHost> _host;
   UnitsPanel* _panel = nullptr;
   QVariantMap _battle;
+
+  void bind(const QVariantMap& state, const QString& viewer) { _panel->bind(MatchStateView(state), viewer); }
 
   Control* row(const QString& id) {
     return qobject_cast<Control*>(NodePath::find_descendant(_panel, UnitsPanel::row_name(id)));
@@ -66,7 +68,7 @@ private slots:
         << QVariantList{unit("a", 4, "A", false), unit("b", 6, "A", QVariant())} << QStringList{"b", "a"};
     QTest::newRow("ties by id text") << QVariantList{unit("b2", 1, "A", true), unit("b10", 1, "A", true)}
                                      << QStringList{"b10", "b2"};
-    QTest::newRow("missing lane reads 0, castle letter first")
+    QTest::newRow("missing lane reads -1 and comes first, castle letter first")
         << QVariantList{unit("a", 0, "A", true), unit("b", QVariant(), QVariant(), true), unit("c", 0.0, "", true)}
         << QStringList{"b", "c", "a"};
     QTest::newRow("other team and junk left out")
@@ -75,7 +77,7 @@ private slots:
   void order() {
     QFETCH(QVariantList, cards);
     QFETCH(QStringList, order);
-    QCOMPARE(ids(UnitsPanel::ordered_units({{"cards", cards}}, "blue")), order);
+    QCOMPARE(ids(UnitsPanel::ordered_units(MatchStateView(QVariantMap{{"cards", cards}}), "blue")), order);
   }
 
   // A refresh with the same units keeps the rows and the player's scroll; a
@@ -85,7 +87,7 @@ private slots:
     QVariantList more = _battle.value("cards").toList();
     more << unit("blue-50", 1, "A", true) << unit("blue-51", 1, "B", true);
     _battle["cards"] = more;
-    _panel->bind(_battle, "blue");
+    bind(_battle, "blue");
     _host->settle();
     Control* dragon = row("blue-11");
     auto* scroll = _panel->find_as<ScrollContainer>("VBox/Scroll");
@@ -93,7 +95,7 @@ private slots:
     scroll->set_scroll({0, 40});
     const QPointF kept = scroll->scroll();
     QVERIFY(kept.y() > 0);
-    _panel->bind(_battle, "blue");
+    bind(_battle, "blue");
     _host->settle();
     QCOMPARE(row("blue-11"), dragon);
     QCOMPARE(scroll->scroll(), kept);
@@ -105,14 +107,14 @@ private slots:
       c = card;
     }
     hurt["cards"] = cards;
-    _panel->bind(hurt, "blue");
+    bind(hurt, "blue");
     _host->settle();
     QCOMPARE(row("blue-11")->find_as<Label>("Line/Health")->text(), QString("2/6"));
     _battle = PanelHost::battle();
   }
 
   void the_battle_list() {
-    _panel->bind(_battle, "blue");
+    bind(_battle, "blue");
     _host->settle();
     QCOMPARE(_panel->title(), QString("Your units"));
     QCOMPARE(_panel->find_as<Label>("VBox/Header/Title")->font_color(), UiTokens::BLUE_TEXT);
@@ -142,7 +144,7 @@ private slots:
   }
 
   void a_press_picks_a_unit() {
-    _panel->bind(_battle, "blue");
+    bind(_battle, "blue");
     _host->settle();
     QSignalSpy picked(_panel, &UnitsPanel::unit_picked);
     _host->press(row("blue-13"));
@@ -155,7 +157,7 @@ private slots:
   void the_opponents_turn_is_read_only() {
     QVariantMap state = _battle;
     state.insert("current_turn", "red");
-    _panel->bind(state, "blue");
+    bind(state, "blue");
     _host->settle();
     QCOMPARE(_panel->title(), QString("Oskar is acting"));
     QCOMPARE(_panel->find_as<Label>("VBox/Header/Title")->font_color(), UiTokens::RED_TEXT);
@@ -166,7 +168,7 @@ private slots:
     QCOMPARE(picked.count(), 0);
     QCOMPARE(row("blue-13")->cursor_shape(), Qt::ArrowCursor);
     state.remove("players");
-    _panel->bind(state, "blue");
+    bind(state, "blue");
     _host->settle();
     QCOMPARE(_panel->title(), QString("Red is acting"));
   }
@@ -189,7 +191,7 @@ private slots:
   void done_text() {
     QFETCH(QVariantMap, card);
     QFETCH(QString, text);
-    QCOMPARE(UnitsPanel::done_text(card), text);
+    QCOMPARE(UnitsPanel::done_text(CardView(card)), text);
   }
 
   void names_and_hints() {
@@ -212,9 +214,9 @@ private slots:
   void reach_hint_follows_state_and_binding() {
     QVariantMap state = _battle;
     state.remove("enemy_reach");
-    _panel->bind(state, "blue");
+    bind(state, "blue");
     QVERIFY(!_panel->reach_hint_visible());
-    _panel->bind(_battle, "blue");
+    bind(_battle, "blue");
     QVERIFY(_panel->reach_hint_visible());
     QVERIFY(_store->set_slot("ui_enemy_reach", 0, Keybinds::key_slot("R")));
     QCOMPARE(_panel->find_as<Label>("VBox/Header/ReachHint")->text(), QString("R \u00b7 enemy reach"));
@@ -225,32 +227,33 @@ private slots:
     // Bound again, it waits for the next binding.
     QVERIFY(_store->set_slot("ui_enemy_reach", 0, Keybinds::key_slot("R")));
     QVERIFY(!_panel->reach_hint_visible());
-    _panel->bind(_battle, "blue");
+    bind(_battle, "blue");
     QVERIFY(_panel->reach_hint_visible());
   }
 
   void no_units_and_bad_records() {
-    _panel->bind({{"current_turn", "blue"}, {"cards", QVariantList{unit("r", 1, "A", true, "red")}}}, "blue");
+    bind({{"current_turn", "blue"}, {"cards", QVariantList{unit("r", 1, "A", true, "red")}}}, "blue");
     _host->settle();
     QCOMPARE(_panel->empty_text(), QString("No units on the board"));
     QVERIFY(!_panel->find_as<ScrollContainer>("VBox/Scroll")->isVisibleTo(_panel));
     QCOMPARE(_panel->hint(), QString("None can act \u00b7 End turn"));
     // Wrong types read as defaults: a row still shows, named and placed.
-    _panel->bind({{"current_turn", "blue"},
-                  {"cards", QVariantList{QVariantMap{{"id", 12},
-                                                     {"team", "blue"},
-                                                     {"card_type", 4},
-                                                     {"lane", "x"},
-                                                     {"current_health", "3"},
-                                                     {"can_act", "no"}}}}},
-                 "blue");
+    bind({{"current_turn", "blue"},
+          {"cards", QVariantList{QVariantMap{{"id", 12},
+                                             {"team", "blue"},
+                                             {"card_type", 4},
+                                             {"lane", "x"},
+                                             {"current_health", "3"},
+                                             {"can_act", "no"}}}}},
+         "blue");
     _host->settle();
     QCOMPARE(_panel->row_names(), QStringList{"Unit_12"});
     QCOMPARE(row("12")->find_as<Label>("Line/Names/Name")->text(), QString("Hidden"));
-    QCOMPARE(row("12")->find_as<Label>("Line/Names/Cell")->text(), QString("0"));
+    // No lane is on no cell: the tile reads -1, as the board and the hover card read it.
+    QCOMPARE(row("12")->find_as<Label>("Line/Names/Cell")->text(), QString("-1"));
     QCOMPARE(row("12")->find_as<Label>("Line/Health")->text(), QString());
     QVERIFY(!row("12")->find("Line/Done"));
-    _panel->bind({{"cards", "broken"}}, "blue");
+    bind({{"cards", "broken"}}, "blue");
     QCOMPARE(_panel->empty_text(), QString("No units on the board"));
   }
 
@@ -270,7 +273,7 @@ private slots:
     QFETCH(int, lines);
     QFETCH(int, columns);
     _panel->set_size({width, PanelHost::ROOM});
-    _panel->bind(_battle, "blue");
+    bind(_battle, "blue");
     _host->settle();
     for (const QString& id : {QString("blue-4"), QString("blue-7"), QString("blue-9")}) {
       auto* done = row(id)->find_as<Label>("Line/Done");
@@ -288,7 +291,7 @@ private slots:
 
   void rows_fit_at_large_text() {
     _store->set_value("text_size", 130);
-    _panel->bind(_battle, "blue");
+    bind(_battle, "blue");
     _host->settle();
     auto* grid = _panel->find_as<Control>("VBox/Scroll/Grid");
     QVERIFY(grid->combined_minimum_size().width() <= grid->size().width() + 0.5);

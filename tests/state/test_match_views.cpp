@@ -4,10 +4,12 @@
 
 #include "core/Rec.h"
 #include "state/CardCountView.h"
+#include "state/CardStatsView.h"
 #include "state/CardView.h"
 #include "state/CellView.h"
 #include "state/HighlightView.h"
 #include "state/LogEntryView.h"
+#include "state/MatchSeatView.h"
 #include "state/MatchStateView.h"
 #include "state/MoveView.h"
 #include "state/RoundSummaryView.h"
@@ -144,6 +146,31 @@ private slots:
           {"kind": "round_end", "text": "More withdraw", "round": 4.0}, {"kind": "turn", "round": 5}]})",
         "summary_round", whole(4));
     row("summary round with no log to fall back on", R"({"round_summary": {}})", "summary_round", NONE);
+    row("summary round: a marker without a round leaves the earlier marker's",
+        R"({"battle_logs": [{"kind": "round_end", "text": "The round ends", "round": 2},
+          {"kind": "round_end", "text": "The round ends", "round": null}]})",
+        "summary_round", whole(2));
+    row("summary round: a last line without a round leaves the earlier line's",
+        R"({"battle_logs": [{"kind": "round_end", "text": "Units withdraw", "round": 3.0},
+          {"kind": "round_end", "text": "More withdraw", "round": "4"}]})",
+        "summary_round", whole(3));
+    row("summary round: a marker below 0 gives way to the last line",
+        R"({"battle_logs": [{"kind": "round_end", "text": "The round ends", "round": -1},
+          {"kind": "round_end", "text": "Units withdraw", "round": 3}]})",
+        "summary_round", whole(3));
+    row("rounds played missing is the first", "{}", "rounds_played", whole(1));
+    row("rounds played as text", R"({"round_number": "3"})", "rounds_played", whole(1));
+    row("rounds played as whole real", R"({"round_number": 3.0})", "rounds_played", whole(3));
+    row("rounds played null", R"({"round_number": null})", "rounds_played", whole(1));
+    row("rounds played takes the whole part", R"({"round_number": 2.7})", "rounds_played", whole(2));
+    row("a team's card counts keep every type", R"({"card_counts": {"red": {"knight": {"lost": 1}, "mage": 3}}})",
+        "card_counts(red)", whole(2));
+    row("a team's card count that is not a record counts nothing", R"({"card_counts": {"red": {"mage": 3}}})",
+        "card_counts(red).mage.lost", whole(0));
+    row("a team's card count as whole real", R"({"card_counts": {"red": {"knight": {"lost": 2.0}}}})",
+        "card_counts(red).knight.lost", whole(2));
+    row("a team's card counts of the wrong type", R"({"card_counts": {"red": [1]}})", "card_counts(red)", whole(0));
+    row("a team's card counts null", R"({"card_counts": {"red": null}})", "card_counts(red)", whole(0));
     row("round damage as whole real", R"({"round_damage": {"red_tower_B": 5.0}})", "round_damage(red_tower_B)",
         whole(5));
     row("round damage missing", R"({"round_damage": {}})", "round_damage(red_tower_B)", whole(0));
@@ -209,6 +236,12 @@ private slots:
         {"territory(2_B)", [](const MatchStateView& v) { return of(v.territory("2_B")); }},
         {"has_round_summary", [](const MatchStateView& v) { return of(v.has_round_summary()); }},
         {"summary_round", [](const MatchStateView& v) { return of(v.summary_round()); }},
+        {"rounds_played", [](const MatchStateView& v) { return of(v.rounds_played()); }},
+        {"card_counts(red)", [](const MatchStateView& v) { return QVariant(qlonglong(v.card_counts("red").size())); }},
+        {"card_counts(red).mage.lost",
+         [](const MatchStateView& v) { return of(v.card_counts("red").value("mage").lost()); }},
+        {"card_counts(red).knight.lost",
+         [](const MatchStateView& v) { return of(v.card_counts("red").value("knight").lost()); }},
         {"round_damage(red_tower_B)", [](const MatchStateView& v) { return of(v.round_damage("red_tower_B")); }},
         {"has_card_counts", [](const MatchStateView& v) { return of(v.has_card_counts()); }},
         {"variants", [](const MatchStateView& v) { return of(v.variants()); }},
@@ -585,6 +618,76 @@ private slots:
         {"lost", [](const CardCountView& v) { return of(v.lost()); }},
         {"lost_round", [](const CardCountView& v) { return of(v.lost_round()); }},
         {"remaining", [](const CardCountView& v) { return of(v.remaining()); }},
+    };
+    check(readers);
+  }
+
+  // A seat is read from the state's `players` by team; the name every panel
+  // shows falls back on the team word.
+  void seat_data() {
+    columns();
+    row("user name", R"({"players": {"red": {"username": "Oskar"}}})", "username", text("Oskar"));
+    row("user name missing", R"({"players": {"red": {}}})", "username", text(""));
+    row("user name of the wrong type", R"({"players": {"red": {"username": 42}}})", "username", text(""));
+    row("user name as whole real", R"({"players": {"red": {"username": 42.0}}})", "username", text(""));
+    row("user name null", R"({"players": {"red": {"username": null}}})", "username", text(""));
+    row("shown name", R"({"players": {"red": {"username": "Oskar"}}})", "display_name", text("Oskar"));
+    row("shown name for an empty user name", R"({"players": {"red": {"username": ""}}})", "display_name", text("Red"));
+    row("shown name for a number", R"({"players": {"red": {"username": 42}}})", "display_name", text("Red"));
+    row("shown name for null", R"({"players": {"red": {"username": null}}})", "display_name", text("Red"));
+    row("shown name without a seat", R"({"players": {"blue": {"username": "Wren"}}})", "display_name", text("Red"));
+    row("shown name when players is not a record", R"({"players": ["Oskar"]})", "display_name", text("Red"));
+    row("shown name when the seat is not a record", R"({"players": {"red": "Oskar"}})", "display_name", text("Red"));
+    row("shown name of no team", R"({"players": {"": {"username": ""}}})", "seat().display_name", text(""));
+    row("team of a missing seat", "{}", "team", text("red"));
+    row("avatar", R"({"players": {"red": {"avatar": "archer"}}})", "avatar", text("archer"));
+    row("avatar as a number", R"({"players": {"red": {"avatar": 3}}})", "avatar", text("3"));
+    row("avatar as whole real", R"({"players": {"red": {"avatar": 3.0}}})", "avatar", text("3"));
+    row("avatar null", R"({"players": {"red": {"avatar": null}}})", "avatar", text(""));
+    row("avatar missing", R"({"players": {"red": {}}})", "avatar", text(""));
+    row("avatar of the wrong type", R"({"players": {"red": {"avatar": ["archer"]}}})", "avatar", text(""));
+    row("frame", R"({"players": {"red": {"frame": "gold"}}})", "frame", text("gold"));
+    row("frame as whole real", R"({"players": {"red": {"frame": 2.0}}})", "frame", text("2"));
+    row("frame null", R"({"players": {"red": {"frame": null}}})", "frame", text(""));
+    row("frame missing", R"({"players": {"red": {}}})", "frame", text(""));
+  }
+  void seat() {
+    static const Readers<MatchStateView> readers = {
+        {"username", [](const MatchStateView& v) { return of(v.seat("red").username()); }},
+        {"display_name", [](const MatchStateView& v) { return of(v.seat("red").display_name()); }},
+        {"seat().display_name", [](const MatchStateView& v) { return of(v.seat("").display_name()); }},
+        {"team", [](const MatchStateView& v) { return of(v.seat("red").team()); }},
+        {"avatar", [](const MatchStateView& v) { return of(v.seat("red").avatar()); }},
+        {"frame", [](const MatchStateView& v) { return of(v.seat("red").frame()); }},
+    };
+    check(readers);
+  }
+
+  // A card's stats, read number by number.
+  void card_stats_data() {
+    columns();
+    row("attack", R"({"stats": {"attack": 4}})", "attack", whole(4));
+    row("attack missing", R"({"stats": {}})", "attack", whole(0));
+    row("attack as text", R"({"stats": {"attack": "4"}})", "attack", whole(0));
+    row("attack as whole real", R"({"stats": {"attack": 4.0}})", "attack", whole(4));
+    row("attack null", R"({"stats": {"attack": null}})", "attack", whole(0));
+    row("movement takes the whole part", R"({"stats": {"movement": 1.5}})", "movement", whole(1));
+    row("range null", R"({"stats": {"range": null}})", "range", whole(0));
+    row("range as whole real", R"({"stats": {"range": 2.0}})", "range", whole(2));
+    row("defense", R"({"stats": {"defense": 5}})", "defense", whole(5));
+    row("points as text", R"({"stats": {"points": "3"}})", "points", whole(0));
+    row("points", R"({"stats": {"points": 3}})", "points", whole(3));
+    row("stats of the wrong type", R"({"stats": "strong"})", "attack", whole(0));
+    row("stats null", R"({"stats": null})", "range", whole(0));
+    row("stats missing", "{}", "movement", whole(0));
+  }
+  void card_stats() {
+    static const Readers<CardView> readers = {
+        {"attack", [](const CardView& v) { return of(v.stat_values().attack()); }},
+        {"defense", [](const CardView& v) { return of(v.stat_values().defense()); }},
+        {"movement", [](const CardView& v) { return of(v.stat_values().movement()); }},
+        {"range", [](const CardView& v) { return of(v.stat_values().range()); }},
+        {"points", [](const CardView& v) { return of(v.stat_values().points()); }},
     };
     check(readers);
   }
