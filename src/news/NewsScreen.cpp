@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "core/FrameClock.h"
-#include "core/Rec.h"
 #include "engine/BoxContainer.h"
 #include "engine/Button.h"
 #include "engine/CenterContainer.h"
@@ -28,8 +27,6 @@
 #include "news/NewsBodyView.h"
 
 namespace {
-
-const QString UPDATE = QStringLiteral("update");
 
 Label* make_label(const QString& text, const QFont& font, int base, const QColor& ink) {
   auto* label = new Label(text);
@@ -78,7 +75,7 @@ QPixmap fade_picture() {
 }  // namespace
 
 QString NewsScreen::filter_name(const QString& which) {
-  if (which == UPDATE) return QStringLiteral("Updates");
+  if (which == NewsPostView::KIND_UPDATE) return QStringLiteral("Updates");
   if (which == QLatin1String("news")) return QStringLiteral("News");
   return QStringLiteral("All");
 }
@@ -516,8 +513,8 @@ Control* NewsScreen::_build_message() {
   return message;
 }
 
-Button* NewsScreen::_make_item(const QVariantMap& post) {
-  const QString id = Rec::text(post, QStringLiteral("id"));
+Button* NewsScreen::_make_item(const NewsPostView& post) {
+  const QString id = post.id();
   auto* button = new Button();
   button->setObjectName(QStringLiteral("Item-%1").arg(id));
   button->set_cursor_shape(Qt::PointingHandCursor);
@@ -544,13 +541,12 @@ Button* NewsScreen::_make_item(const QVariantMap& post) {
   tag->set_v_size_flags(SIZE_SHRINK_CENTER);
   UiTokens::clip_ellipsis(tag, true);
   line->add_child(tag);
-  Label* date = make_label(date_text(Rec::text(post, QStringLiteral("date"))), UiTokens::body_font(UiTokens::FONT_BODY),
-                           DATE_FONT, UiTokens::TEXT_MUTE);
+  Label* date =
+      make_label(date_text(post.date()), UiTokens::body_font(UiTokens::FONT_BODY), DATE_FONT, UiTokens::TEXT_MUTE);
   date->setObjectName(QStringLiteral("Date"));
   date->set_v_size_flags(SIZE_SHRINK_CENTER);
   line->add_child(date);
-  Label* title = make_label(Rec::text(post, QStringLiteral("title")), UiTokens::display_font(400), ITEM_TITLE_FONT,
-                            UiTokens::TEXT_BRIGHT);
+  Label* title = make_label(post.title(), UiTokens::display_font(400), ITEM_TITLE_FONT, UiTokens::TEXT_BRIGHT);
   title->setObjectName(QStringLiteral("Title"));
   title->set_autowrap(Label::AUTOWRAP_WORD_SMART);
   column->add_child(title);
@@ -570,8 +566,8 @@ QVariantList NewsScreen::shown_posts() const {
   QVariantList out;
   if (!feed) return out;
   for (const QVariant& p : std::as_const(feed->posts)) {
-    const QVariantMap post = Rec::map(p);
-    if (filter.isEmpty() || Rec::text(post, QStringLiteral("kind")) == filter) out.append(post);
+    const NewsPostView post(p);
+    if (filter.isEmpty() || post.kind() == filter) out.append(post.record());
   }
   return out;
 }
@@ -591,11 +587,11 @@ double NewsScreen::window_height() const {
 
 bool NewsScreen::_post_read(const QString& id) const { return feed && feed->is_read(id); }
 
-QVariantMap NewsScreen::_post_by_id(const QString& id) const {
+NewsPostView NewsScreen::_post_by_id(const QString& id) const {
   if (!feed || id.isEmpty()) return {};
   for (const QVariant& p : std::as_const(feed->posts)) {
-    const QVariantMap post = Rec::map(p);
-    if (Rec::text(post, QStringLiteral("id")) == id) return post;
+    const NewsPostView post(p);
+    if (post.id() == id) return post;
   }
   return {};
 }
@@ -627,7 +623,7 @@ void NewsScreen::_refresh() {
   if (!_built) return;
   const QVariantList posts = shown_posts();
   QStringList ids;
-  for (const QVariant& p : posts) ids << Rec::text(Rec::map(p), QStringLiteral("id"));
+  for (const QVariant& p : posts) ids << NewsPostView(p).id();
   if (!ids.contains(selected_id)) selected_id = ids.isEmpty() ? QString() : ids.first();
 
   const QString state = view_state();
@@ -692,7 +688,7 @@ void NewsScreen::_refresh_header() {
   _title->set_text(filter_name(filter));
   int unread = 0;
   for (const QVariant& p : shown_posts()) {
-    if (!_post_read(Rec::text(Rec::map(p), QStringLiteral("id")))) ++unread;
+    if (!_post_read(NewsPostView(p).id())) ++unread;
   }
   if (unread > 0) {
     _unread->set_text(UNREAD_TEXT.arg(unread));
@@ -720,10 +716,10 @@ void NewsScreen::_rebuild_items(const QVariantList& posts) {
   _items.clear();
   _item_ids.clear();
   for (const QVariant& p : posts) {
-    const QVariantMap post = Rec::map(p);
+    const NewsPostView post(p);
     Button* item = _make_item(post);
     _item_box_list->add_child(item);
-    const QString id = Rec::text(post, QStringLiteral("id"));
+    const QString id = post.id();
     _items.insert(id, item);
     _item_ids << id;
   }
@@ -747,15 +743,15 @@ void NewsScreen::_restyle_items() {
   }
 }
 
-void NewsScreen::_show_post(const QVariantMap& post) {
-  if (post.isEmpty()) {
+void NewsScreen::_show_post(const NewsPostView& post) {
+  if (post.is_empty()) {
     _post_scroll->set_visible(false);
     _shown_id.clear();
     _links.clear();
     return;
   }
   _post_scroll->set_visible(true);
-  const QString id = Rec::text(post, QStringLiteral("id"));
+  const QString id = post.id();
   _style_toggle(_post_read(id));
   if (id == _shown_id) return;
   _shown_id = id;
@@ -763,19 +759,18 @@ void NewsScreen::_show_post(const QVariantMap& post) {
   _tag->set_text(tag_text(post));
   _tag->set_font_color(tag_ink(post));
   StyleBox chip = _chip->style();
-  chip.bg_color =
-      Rec::text(post, QStringLiteral("kind")) == UPDATE ? UiTokens::NEWS_TAG_UPDATE_BG : UiTokens::NEWS_TAG_NEWS_BG;
+  chip.bg_color = post.is_update() ? UiTokens::NEWS_TAG_UPDATE_BG : UiTokens::NEWS_TAG_NEWS_BG;
   _chip->set_style(chip);
-  _date->set_text(date_text(Rec::text(post, QStringLiteral("date"))));
+  _date->set_text(date_text(post.date()));
   _place_date();
-  _post_title->set_text(Rec::text(post, QStringLiteral("title")));
-  _body->show_html(Rec::text(post, QStringLiteral("body")));
+  _post_title->set_text(post.title());
+  _body->show_html(post.body());
   _collect_links();
 
   ++_image_serial;
   _header_image->set_visible(false);
   _art->set_texture(QPixmap());
-  const QString image = Rec::text(post, QStringLiteral("image"));
+  const QString image = post.image();
   if (!image.isEmpty()) _load_header(image, _image_serial);
 }
 
@@ -1049,14 +1044,14 @@ QString NewsScreen::short_date(qint64 unix) {
   return QStringLiteral("%1 %2").arg(d.day()).arg(MONTHS[month - 1]);
 }
 
-QString NewsScreen::tag_text(const QVariantMap& post) {
-  if (Rec::text(post, QStringLiteral("kind"), QStringLiteral("news")) != UPDATE) return QStringLiteral("NEWS");
-  const QString version = Rec::text(post, QStringLiteral("version"));
+QString NewsScreen::tag_text(const NewsPostView& post) {
+  if (!post.is_update()) return QStringLiteral("NEWS");
+  const QString version = post.version();
   return version.isEmpty() ? QStringLiteral("UPDATE") : QStringLiteral("UPDATE · %1").arg(version);
 }
 
-QColor NewsScreen::tag_ink(const QVariantMap& post) {
-  return Rec::text(post, QStringLiteral("kind")) == UPDATE ? UiTokens::BLUE_TEXT : UiTokens::OK_MENU_TEXT;
+QColor NewsScreen::tag_ink(const NewsPostView& post) {
+  return post.is_update() ? UiTokens::BLUE_TEXT : UiTokens::OK_MENU_TEXT;
 }
 
 // ---- Inspection ------------------------------------------------------------------------------------------

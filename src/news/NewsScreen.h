@@ -18,6 +18,7 @@
 #include "engine/StyleBox.h"
 #include "foundation/uikit/UiTokens.h"
 #include "news/NewsFeed.h"
+#include "news/NewsPostView.h"
 
 class Button;
 class HBoxContainer;
@@ -157,8 +158,8 @@ public:
 
   static QString date_text(const QString& date);
   static QString short_date(qint64 unix);
-  static QString tag_text(const QVariantMap& post);
-  static QColor tag_ink(const QVariantMap& post);
+  static QString tag_text(const NewsPostView& post);
+  static QColor tag_ink(const NewsPostView& post);
   // The font of a packaged file with round(em × px) of extra room after every
   // glyph, made once per file and spacing for the whole run.
   static QFont _spaced(const QString& font_file, int px, double em);
@@ -198,14 +199,14 @@ private:
   Control* _build_post();
   Control* _build_message();
   Button* _make_filter(const QString& which);
-  Button* _make_item(const QVariantMap& post);
+  Button* _make_item(const NewsPostView& post);
 
   void _refresh();
   void _refresh_rail();
   void _refresh_header();
   void _rebuild_items(const QVariantList& posts);
   void _restyle_items();
-  void _show_post(const QVariantMap& post);
+  void _show_post(const NewsPostView& post);
   QCoro::Task<> _load_header(QString path, int serial);
   void _style_toggle(bool read);
   void _on_toggle();
@@ -220,7 +221,7 @@ private:
   void _fit_detail();
   void _place_date();
   bool _post_read(const QString& id) const;
-  QVariantMap _post_by_id(const QString& id) const;
+  NewsPostView _post_by_id(const QString& id) const;
   Control* _focused() const;
 
   static StyleBox _box(const QColor& fill, const QColor& edge, int radius);
