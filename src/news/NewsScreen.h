@@ -25,6 +25,7 @@ class HBoxContainer;
 class Label;
 class MarginContainer;
 class NewsBodyView;
+class NewsRail;
 class PanelContainer;
 class QGraphicsScene;
 class RichText;
@@ -190,19 +191,19 @@ protected:
   QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
+  // The rail builds from the page's sizes and looks.
+  friend class NewsRail;
+
   void _enter_tree();
   // The screen's keys, heard from the scene before any control.
   bool _on_scene_event(QEvent* event);
   void _build();
-  Control* _build_rail();
   Control* _build_list();
   Control* _build_post();
   Control* _build_message();
-  Button* _make_filter(const QString& which);
   Button* _make_item(const NewsPostView& post);
 
   void _refresh();
-  void _refresh_rail();
   void _refresh_header();
   void _rebuild_items(const QVariantList& posts);
   void _restyle_items();
@@ -234,10 +235,10 @@ private:
   QMetaObject::Connection _canvas_watch;
 
   Control* _frame = nullptr;
+  NewsRail* _rail = nullptr;
   Button* _back = nullptr;
   Button* _mark_all = nullptr;
   QHash<QString, Button*> _filters;
-  QHash<QString, Label*> _filter_counts;
   Control* _list = nullptr;
   Control* _columns = nullptr;
   Label* _title = nullptr;
