@@ -3,7 +3,6 @@
 #include "core/Rec.h"
 #include "engine/StableHash.h"
 #include "foundation/notify/Notifications.h"
-#include "foundation/settings/SettingsView.h"
 #include "match/MotionBoard.h"
 #include "match/PhaseHost.h"
 #include "match/PhaseRibbons.h"
@@ -106,7 +105,7 @@ void RevealFlow::open(const QVariantMap& state) {
   if (key == _reveal_key) return;
   _reveal_key = key;
   const bool can_play =
-      !_host->setting(SettingsView::SKIP_REVEAL, false).toBool() && _have_prep && _board && _board->offers_reveal();
+      !_host->setting(QStringLiteral("skip_reveal"), false).toBool() && _have_prep && _board && _board->offers_reveal();
   if (!can_play) {
     push_ribbon(state, Notifications::RIBBON_DWELL);
     send_ack();

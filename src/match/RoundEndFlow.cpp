@@ -7,7 +7,6 @@
 #include "core/log/Log.h"
 #include "engine/Label.h"
 #include "foundation/notify/Notifications.h"
-#include "foundation/settings/SettingsView.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/PhaseHost.h"
 #include "match/PhaseRibbons.h"
@@ -100,7 +99,7 @@ void RoundEndFlow::open_panel(const QVariantMap& state) {
 
 bool RoundEndFlow::auto_rule() const {
   if (_host->coach_active()) return false;
-  return _host->setting(SettingsView::AUTO_CONTINUE, true).toBool();
+  return _host->setting(QStringLiteral("auto_continue"), true).toBool();
 }
 
 void RoundEndFlow::tick() {

@@ -7,7 +7,6 @@
 
 #include "core/FrameClock.h"
 #include "core/Rec.h"
-#include "foundation/settings/SettingsView.h"
 #include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/GameClient.h"
@@ -384,7 +383,7 @@ void GamesRouting::on_reconnect_failed(const QString& message) {
 // ---- Taskbar attention -----------------------------------------------------
 
 void GamesRouting::request_attention() {
-  if (!UiTokens::setting(SettingsView::FLASH_TASKBAR, true).toBool()) return;
+  if (!UiTokens::setting(QStringLiteral("flash_taskbar"), true).toBool()) return;
   QWidget* window = nullptr;
   if (QGraphicsScene* scene = _app.scene(); scene && !scene->views().isEmpty())
     window = scene->views().constFirst()->window();

@@ -31,9 +31,6 @@ public:
   // Read elsewhere through UiTokens::setting, each with the fallback its reader gives.
   static inline const QString TEXT_SIZE = QStringLiteral("text_size");
   static inline const QString CONFIRM_END_TURN = QStringLiteral("confirm_end_turn");
-  static inline const QString AUTO_CONTINUE = QStringLiteral("auto_continue");
-  static inline const QString SKIP_REVEAL = QStringLiteral("skip_reveal");
-  static inline const QString FLASH_TASKBAR = QStringLiteral("flash_taskbar");
   static inline const QString BOT_LEVEL = QStringLiteral("bot_level");
 
   // The window modes.
