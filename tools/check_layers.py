@@ -16,7 +16,16 @@ includes. This script reads every file, and checks what the build cannot:
     word from the compiler or the linker (one inline member wins at random).
     Types inside an anonymous namespace, a class or a function are exempt.
 
-Usage: check_layers.py [SRC_DIR]   (default: the src/ beside tools/)
+With --string-keys it also checks that records are read through views:
+
+  * a keyed read whose key is written out as a literal where it is read
+    (`Rec::text(post, "title")`, `Rec::map(m, QStringLiteral("data"))`,
+    `m.value("kind")`, `m.value(QStringLiteral("kind"))`) outside the data
+    layers (core, state, net). Such a key belongs in a view derived from
+    RecordView, named once as a constant; a read through a named constant
+    passes.
+
+Usage: check_layers.py [--string-keys] [SRC_DIR]   (default: the src/ beside tools/)
 Exit status 0 when clean, 1 with one line per fault otherwise.
 
        check_layers.py --cmake-table
@@ -191,6 +200,102 @@ def type_definitions(text):
     return found
 
 
+def mask_literals(text):
+    """The text with comments and the insides of string and character literals
+    turned to spaces (quotes and newlines kept), so offsets still match the
+    original text and nothing inside a literal or a comment looks like code."""
+    out = []
+    i, n = 0, len(text)
+
+    def blank(part):
+        return re.sub(r"[^\n]", " ", part)
+
+    while i < n:
+        c = text[i]
+        nxt = text[i + 1] if i + 1 < n else ""
+        if c == "/" and nxt == "/":
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            out.append(blank(text[i:j]))
+            i = j
+        elif c == "/" and nxt == "*":
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append(blank(text[i:j]))
+            i = j
+        elif c == "R" and nxt == '"' and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+            m = re.match(r'R"([^(\s]*)\(', text[i:])
+            if not m:
+                out.append(c)
+                i += 1
+                continue
+            end = text.find(")" + m.group(1) + '"', i)
+            j = n if end < 0 else end + len(m.group(1)) + 2
+            # A raw literal reads as an ordinary one: R"(x)" is ' "    "'.
+            out.append(' "' + blank(text[i + 2 : j - 1]) + '"')
+            i = j
+        elif c in "\"'":
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            j = min(j, n - 1)
+            out.append(c + blank(text[i + 1 : j]) + text[j])
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def call_arguments(masked, start):
+    """The (begin, end) offsets of each argument of the call whose "(" is at
+    `start`, split at the commas of its own level; None when it never closes."""
+    depth, begin, args = 0, start + 1, []
+    closing = {")": "(", "]": "[", "}": "{"}
+    for i in range(start, len(masked)):
+        c = masked[i]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+            if depth == 0:
+                if closing[c] != "(":
+                    return None
+                args.append((begin, i))
+                return args
+        elif c == "," and depth == 1:
+            args.append((begin, i))
+            begin = i + 1
+    return None
+
+
+# A key written where it is read: "key", or one wrapped in QStringLiteral or
+# QLatin1String (checked on the masked text, where the key's letters are spaces).
+LITERAL_KEY = re.compile(r'^\s*(?:(?:QStringLiteral|QLatin1String)\s*\(\s*)?"[ ]*"\s*\)?\s*$')
+KEYED_READ = re.compile(r"\bRec\s*::\s*(\w+)\s*\(|(?:\.|->)\s*value\s*\(")
+# The layers that hold the views (and Rec itself): a literal key there is the
+# one place the name is written.
+VIEW_LAYERS = {"core", "state", "net"}
+
+
+def literal_key_reads(text):
+    """(line, read, key) of each keyed read whose key is a literal: the second
+    argument of a Rec:: read, the first of a .value(...)."""
+    masked = mask_literals(text)
+    for m in KEYED_READ.finditer(masked):
+        args = call_arguments(masked, m.end() - 1)
+        index = 1 if m.group(1) else 0
+        if not args or len(args) <= index:
+            continue
+        begin, end = args[index]
+        literal = LITERAL_KEY.match(masked[begin:end])
+        if not literal or (literal.group(0).count("(") != literal.group(0).count(")")):
+            continue
+        key = text[begin:end].strip()
+        read = f"Rec::{m.group(1)}" if m.group(1) else "value"
+        yield masked.count("\n", 0, m.start()) + 1, read, key
+
+
 # --- the checks ------------------------------------------------------------
 
 def layer_of(src, path):
@@ -216,7 +321,9 @@ def included_layer(src, including_file, path, quoted, layers):
 LINKED = re.compile(r"\bdh_(\w+)\b")
 
 
-def check(src):
+def check(src, string_keys=False):
+    """The faults found under `src`; with `string_keys` also the literal-key
+    reads outside the data layers."""
     src = os.path.abspath(src)
     allowed = allowed_layers()
     faults = []
@@ -260,6 +367,12 @@ def check(src):
                 else:
                     may = ", ".join(sorted(allowed[layer] - {layer})) or "nothing else"
                     faults.append(f"{rel}:{line}: {layer} includes {inc} of {reached}; {layer} may use: {may}")
+            if string_keys and layer not in VIEW_LAYERS:
+                for line, read, key in literal_key_reads(raw):
+                    faults.append(
+                        f"{rel}:{line}: {read} with the literal key {key}; read it through a view "
+                        "(a RecordView with the key as a named constant)"
+                    )
             if name.endswith(".h.in"):
                 continue
             for line, qual in type_definitions(strip_comments(raw, blank_strings=True)):
@@ -285,11 +398,14 @@ def cmake_table():
 def main(argv):
     if len(argv) > 1 and argv[1] == "--cmake-table":
         return cmake_table()
-    src = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
+    args = argv[1:]
+    string_keys = "--string-keys" in args
+    args = [a for a in args if a != "--string-keys"]
+    src = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
     if not os.path.isdir(src):
         print(f"check_layers: no folder {src}", file=sys.stderr)
         return 2
-    faults = check(src)
+    faults = check(src, string_keys)
     for fault in faults:
         print(fault)
     if faults:

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QVariant& p : *posts) {
       const QVariantMap post = p.toMap();
       check(post.size() == 7);
-      check(NewsFeed::read_post(post) == post);  // a read post reads back as itself
+      check(NewsFeed::read_post(post).record() == post);  // a read post reads back as itself
       const QString id = Rec::text(post, QStringLiteral("id"));
       check(!ids.contains(id));
       ids.insert(id);

@@ -19,11 +19,11 @@
 QVariant SettingsPanel::_stored(const QString& key) const { return _store ? _store->get_value(key) : QVariant(); }
 
 QString SettingsPanel::summary_text() const {
-  const QString mode = Rec::text(_stored(QStringLiteral("window_mode")));
+  const QString mode = Rec::text(_stored(SettingsView::WINDOW_MODE));
   const qsizetype at = WINDOW_MODE_VALUES().indexOf(mode);
   QString name = at >= 0 ? WINDOW_MODE_LABELS().value(at) : mode;
   if (mode == QLatin1String("windowed"))
-    name += QStringLiteral(" · ") + size_label(Rec::text(_stored(QStringLiteral("window_size"))));
+    name += QStringLiteral(" · ") + size_label(Rec::text(_stored(SettingsView::WINDOW_SIZE)));
   return name;
 }
 

@@ -16,10 +16,13 @@
 //   sprite->set_texture(grey.apply(art));
 class ShaderMaterial {
 public:
-  // "saturation": the share of colour kept (1 keeps the colours, 0 is grey).
+  // SATURATION: the share of colour kept (1 keeps the colours, 0 is grey).
   static inline const QString DESATURATE = QStringLiteral("shaders/spent");
-  // "amount": how far the picture is turned grey (0 keeps it, 1 is fully grey).
+  // AMOUNT: how far the picture is turned grey (0 keeps it, 1 is fully grey).
   static inline const QString BOARD_GREY = QStringLiteral("shaders/board_grey");
+  // The parameters the effects read.
+  static inline const QString SATURATION = QStringLiteral("saturation");
+  static inline const QString AMOUNT = QStringLiteral("amount");
 
   explicit ShaderMaterial(const QString& shader = QString()) : _shader(shader) {}
 

@@ -22,7 +22,9 @@
 #include "engine/TextureRect.h"
 #include "engine/Viewport.h"
 #include "foundation/uikit/UiTokens.h"
+#include "news/ComponentNoticeView.h"
 #include "news/NewsScreen.h"
+#include "news/NoticePartView.h"
 
 namespace {
 
@@ -91,20 +93,14 @@ QString path_between(const Control* from, const Control* to) { return from ? fro
 
 bool shown(const Control* c) { return c && c->isVisibleTo(c->parentItem()); }
 
-QString words_of(const QVariantMap& section) {
-  const QString nav = Rec::text(section, QStringLiteral("nav"));
-  return nav.isEmpty() ? Rec::text(section, QStringLiteral("title")) : nav;
-}
-
 }  // namespace
 
 // ---- Tables and data ------------------------------------------------------------------------------
 
 QList<CreditsScreen::Licence> CreditsScreen::LICENCES() {
-  const QVariantMap engine = Rec::map(notices().value(QStringLiteral("engine")));
+  const LicenceNoticesView data = notices();
   return {
-      {QStringLiteral("engine"), Rec::text(engine, QStringLiteral("name"), QStringLiteral("Qt")),
-       ENGINE_META.arg(Rec::text(engine, QStringLiteral("license"), QStringLiteral("LGPL-3"))), QString()},
+      {QStringLiteral("engine"), data.engine_name(), ENGINE_META.arg(data.engine_license()), QString()},
       {QStringLiteral("components"), COMPONENTS_TITLE, COMPONENTS_META, QString()},
       {QStringLiteral("texts"), TEXTS_TITLE, TEXTS_META, QString()},
       {QStringLiteral("pixelify"), QStringLiteral("Pixelify Sans"), OFL, QStringLiteral(":/assets/fonts/OFL.txt")},
@@ -114,11 +110,11 @@ QList<CreditsScreen::Licence> CreditsScreen::LICENCES() {
   };
 }
 
-const QVariantMap& CreditsScreen::notices() {
-  static const QVariantMap data = [] {
+const LicenceNoticesView& CreditsScreen::notices() {
+  static const LicenceNoticesView data = [] {
     QFile f(NOTICES_PATH);
-    if (!f.open(QIODevice::ReadOnly)) return QVariantMap();
-    return Rec::map(JsonReader::parse_utf8(f.readAll()));
+    if (!f.open(QIODevice::ReadOnly)) return LicenceNoticesView();
+    return LicenceNoticesView(JsonReader::parse_utf8(f.readAll()));
   }();
   return data;
 }
@@ -128,19 +124,19 @@ QVariantList CreditsScreen::load_sections(const QString& path) {
   if (!f.open(QIODevice::ReadOnly)) return {};
   const QVariant doc = JsonReader::parse_utf8(f.readAll());
   if (!Rec::is_map(doc)) return {};
-  const QVariant list = doc.toMap().value(QStringLiteral("sections"));
+  const QVariant list = doc.toMap().value(SECTIONS_KEY);
   if (!Rec::is_list(list)) return {};
   QVariantList out;
   for (const QVariant& s : list.toList()) {
     if (!Rec::is_map(s)) continue;
-    const QVariantMap section = s.toMap();
+    const CreditsSectionView section(s.toMap());
     // A section needs a key of its own (never the Licences one) and a title
     // to be shown at all.
-    const QString key = Rec::text(section, QStringLiteral("key"));
-    if (key.isEmpty() || key == LICENCES_KEY || Rec::text(section, QStringLiteral("title")).isEmpty()) continue;
+    const QString key = section.key();
+    if (key.isEmpty() || key == LICENCES_KEY || section.title().isEmpty()) continue;
     bool taken = false;
-    for (const QVariant& o : std::as_const(out)) taken = taken || Rec::text(o.toMap(), QStringLiteral("key")) == key;
-    if (!taken) out.append(section);
+    for (const QVariant& o : std::as_const(out)) taken = taken || CreditsSectionView(o).key() == key;
+    if (!taken) out.append(section.record());
   }
   return out;
 }
@@ -250,14 +246,11 @@ void CreditsScreen::_build() {
   auto* column = named(new VBoxContainer(_pad), QStringLiteral("Column"));
   column->set_separation(CONTENT_GAP);
   column->add_child(_build_header());
-  for (const QVariant& s : std::as_const(sections)) column->add_child(_build_section(s.toMap()));
+  for (const QVariant& s : std::as_const(sections)) column->add_child(_build_section(CreditsSectionView(s)));
   column->add_child(_build_licences());
-  const QVariantMap engine = Rec::map(notices().value(QStringLiteral("engine")));
   const QString footer_text =
-      QStringList{MAKER_NOTICE,
-                  QStringLiteral("Made with ") + Rec::text(engine, QStringLiteral("name"), QStringLiteral("Qt")),
-                  THANKS_TEXT}
-          .join(QStringLiteral(" · "));
+      QStringList{MAKER_NOTICE, QStringLiteral("Made with ") + notices().engine_name(), THANKS_TEXT}.join(
+          QStringLiteral(" · "));
   auto* footer_box = named(new MarginContainer(), QStringLiteral("FooterBox"));
   footer_box->set_margins(0, 15, 0, 0);
   Label* footer =
@@ -320,9 +313,8 @@ Control* CreditsScreen::_build_rail() {
   auto* buttons = named(new VBoxContainer(ring_room), QStringLiteral("Buttons"));
   buttons->set_separation(9);
   for (const QVariant& s : std::as_const(sections)) {
-    const QVariantMap section = s.toMap();
-    buttons->add_child(_make_nav(Rec::text(section, QStringLiteral("key")), words_of(section),
-                                 int(Rec::list(section.value(QStringLiteral("rows"))).size())));
+    const CreditsSectionView section(s);
+    buttons->add_child(_make_nav(section.key(), section.rail_words(), int(section.rows().size())));
   }
   buttons->add_child(_make_nav(LICENCES_KEY, LICENCES_TITLE, int(LICENCES().size())));
   items->add_child(_rail_scroll);
@@ -409,15 +401,14 @@ Control* CreditsScreen::_build_head(const QString& title, const QString& note) {
   return head;
 }
 
-Control* CreditsScreen::_build_section(const QVariantMap& section) {
-  const QString key = Rec::text(section, QStringLiteral("key"));
+Control* CreditsScreen::_build_section(const CreditsSectionView& section) {
+  const QString key = section.key();
   auto* block = named(new VBoxContainer(), QStringLiteral("Section-") + key);
   block->set_separation(SECTION_GAP);
-  block->add_child(
-      _build_head(Rec::text(section, QStringLiteral("title")), Rec::text(section, QStringLiteral("note"))));
+  block->add_child(_build_head(section.title(), section.note()));
   QList<Control*> controls;
-  const QVariantList rows = Rec::list(section.value(QStringLiteral("rows")));
-  if (Rec::truth(section, QStringLiteral("grid"))) {
+  const QVariantList rows = section.rows();
+  if (section.grid()) {
     auto* grid = named(new GridContainer(), QStringLiteral("Grid"));
     grid->set_h_separation(TESTER_GAP);
     grid->set_v_separation(TESTER_GAP);
@@ -433,8 +424,7 @@ Control* CreditsScreen::_build_section(const QVariantMap& section) {
       look.set_radius(TESTER_RADIUS);
       look.set_content_margins(TESTER_PAD, 0, TESTER_PAD, 0);
       cell->set_style(look);
-      Label* name = make_label(Rec::text(r.toMap(), QStringLiteral("name")), UiTokens::display_font(400), TESTER_FONT,
-                               UiTokens::TEXT);
+      Label* name = make_label(CreditsRowView(r).name(), UiTokens::display_font(400), TESTER_FONT, UiTokens::TEXT);
       name->setObjectName(QStringLiteral("Name"));
       name->set_v_size_flags(SIZE_SHRINK_CENTER);
       UiTokens::clip_ellipsis(name, true);
@@ -450,7 +440,7 @@ Control* CreditsScreen::_build_section(const QVariantMap& section) {
     int index = 0;
     for (const QVariant& r : rows) {
       if (!Rec::is_map(r)) continue;
-      Control* row = _build_row(r.toMap());
+      Control* row = _build_row(CreditsRowView(r));
       row->setObjectName(QStringLiteral("Row-%1").arg(index++));
       list->add_child(row);
       controls << row;
@@ -462,7 +452,7 @@ Control* CreditsScreen::_build_section(const QVariantMap& section) {
   return block;
 }
 
-Control* CreditsScreen::_build_row(const QVariantMap& row) {
+Control* CreditsScreen::_build_row(const CreditsRowView& row) {
   auto* inner = named(new MarginContainer(), QStringLiteral("Pad"));
   inner->set_margins(ROW_PAD_X, ROW_PAD_Y, ROW_PAD_X, ROW_PAD_Y);
   auto* line = named(new HBoxContainer(inner), QStringLiteral("Line"));
@@ -470,17 +460,16 @@ Control* CreditsScreen::_build_row(const QVariantMap& row) {
   auto* words = named(new VBoxContainer(line), QStringLiteral("Words"));
   words->set_separation(4);
   words->set_h_size_flags(SIZE_EXPAND_FILL);
-  Label* name = make_label(Rec::text(row, QStringLiteral("name")), UiTokens::display_font(400), ROW_NAME_FONT,
-                           UiTokens::TEXT, true);
+  Label* name = make_label(row.name(), UiTokens::display_font(400), ROW_NAME_FONT, UiTokens::TEXT, true);
   name->setObjectName(QStringLiteral("Name"));
   words->add_child(name);
-  const QString meta = Rec::text(row, QStringLiteral("meta"));
+  const QString meta = row.meta();
   if (!meta.isEmpty()) {
     Label* m = make_label(meta, UiTokens::body_font(UiTokens::FONT_BODY), ROW_META_FONT, UiTokens::TEXT_DIM, true);
     m->setObjectName(QStringLiteral("Meta"));
     words->add_child(m);
   }
-  if (Rec::text(row, QStringLiteral("tag")) == STORE_TAG) {
+  if (row.tag() == STORE_TAG) {
     auto* chip = named(new PanelContainer(line), QStringLiteral("StoreTag"));
     chip->set_v_size_flags(SIZE_SHRINK_CENTER);
     StyleBox look;
@@ -492,15 +481,14 @@ Control* CreditsScreen::_build_row(const QVariantMap& row) {
     chip->add_child(make_label(STORE_NAME.toUpper(), NewsScreen::_spaced(UiTokens::FONT_BODY_BOLD, TAG_FONT, 0.08),
                                TAG_FONT, UiTokens::BLUE_TEXT));
   }
-  const QVariant url = row.value(QStringLiteral("url"));
-  if (!Rec::is_text(url)) {
+  if (!row.has_url()) {
     auto* plain = new PanelContainer();
     plain->set_mouse_filter(MOUSE_FILTER_IGNORE);
     plain->set_style(row_look(false));
     plain->add_child(inner);
     return plain;
   }
-  const QString address = url.toString();
+  const QString address = row.url();
   auto* link = new Button();
   style_row_button(link);
   link->set_tooltip_text(address);
@@ -519,8 +507,8 @@ Control* CreditsScreen::_build_licences() {
   block->add_child(_build_head(LICENCES_TITLE, LICENCES_NOTE.arg(table.size())));
   auto* list = named(new VBoxContainer(), QStringLiteral("Rows"));
   list->set_separation(0);
-  const int components = int(Rec::list(notices().value(QStringLiteral("components"))).size());
-  const int texts = int(Rec::map(notices().value(QStringLiteral("licenses"))).size());
+  const int components = int(notices().components().size());
+  const int texts = int(notices().licenses().size());
   QList<Control*> controls;
   for (const Licence& l : table) {
     auto* fold = new Button();
@@ -675,26 +663,25 @@ void CreditsScreen::_fill_licence(const QString& key) {
   panel->set_style(look);
   auto* column = named(new VBoxContainer(panel), QStringLiteral("Column"));
   column->set_separation(FOLD_ENTRY_GAP);
-  const QVariantMap& data = notices();
+  const LicenceNoticesView& data = notices();
   if (key == QLatin1String("engine")) {
-    _add_text(column, Rec::text(Rec::map(data.value(QStringLiteral("engine"))), QStringLiteral("text")));
+    _add_text(column, data.engine_text());
   } else if (key == QLatin1String("components")) {
-    for (const QVariant& c : Rec::list(data.value(QStringLiteral("components")))) {
-      const QVariantMap component = Rec::map(c);
+    for (const QVariant& c : data.components()) {
+      const ComponentNoticeView component(c);
       QStringList texts;
-      for (const QVariant& p : Rec::list(component.value(QStringLiteral("parts")))) {
-        const QVariantMap part = Rec::map(p);
+      for (const QVariant& p : component.parts()) {
+        const NoticePartView part(p);
         QStringList lines;
-        for (const QVariant& holder : Rec::list(part.value(QStringLiteral("copyright"))))
-          lines << QStringLiteral("© ") + Rec::text(holder);
-        lines << QStringLiteral("Licence: ") + Rec::text(part, QStringLiteral("license"));
+        for (const QString& holder : part.holders()) lines << QStringLiteral("© ") + holder;
+        lines << QStringLiteral("Licence: ") + part.license();
         const QString text = lines.join(QLatin1Char('\n'));
         if (!texts.contains(text)) texts << text;
       }
-      _add_entry(column, Rec::text(component, QStringLiteral("name")), texts.join(QStringLiteral("\n\n")));
+      _add_entry(column, component.name(), texts.join(QStringLiteral("\n\n")));
     }
   } else if (key == QLatin1String("texts")) {
-    const QVariantMap licenses = Rec::map(data.value(QStringLiteral("licenses")));
+    const QVariantMap licenses = data.licenses();
     for (auto it = licenses.cbegin(); it != licenses.cend(); ++it) _add_entry(column, it.key(), Rec::text(it.value()));
   } else {
     for (const Licence& l : LICENCES()) {

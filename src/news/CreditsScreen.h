@@ -12,6 +12,9 @@
 #include "engine/Control.h"
 #include "engine/SceneEventWatch.h"
 #include "engine/StyleBox.h"
+#include "news/CreditsRowView.h"
+#include "news/CreditsSectionView.h"
+#include "news/LicenceNoticesView.h"
 
 class Button;
 class GridContainer;
@@ -48,6 +51,8 @@ public:
   static inline const QString NAME_TEXT = QStringLiteral("Duneholme");
   static inline const QString STAGE = QStringLiteral("Closed beta");
   static inline const QString VERSION_TEXT = QStringLiteral("Version %1 · %2");
+  // The credits file's one member: the list of sections.
+  static inline const QString SECTIONS_KEY = QStringLiteral("sections");
   static inline const QString LICENCES_KEY = QStringLiteral("licences");
   static inline const QString LICENCES_TITLE = QStringLiteral("Licences");
   static inline const QString LICENCES_NOTE = QStringLiteral("%1 texts · open one to read it");
@@ -148,7 +153,7 @@ public:
   static QString version_text();
   // The licence notices: {"engine": {name, license, text}, "components": [...],
   // "licenses": {id: text}}; empty members when the file is missing.
-  static const QVariantMap& notices();
+  static const LicenceNoticesView& notices();
   // Paragraphs of `text` joined into blocks of at most FOLD_TEXT_CHUNK
   // characters (a longer single paragraph stays whole).
   static QStringList chunks(const QString& text);
@@ -192,8 +197,8 @@ private:
   Control* _build_rail();
   Control* _build_header();
   Control* _build_head(const QString& title, const QString& note);
-  Control* _build_section(const QVariantMap& section);
-  Control* _build_row(const QVariantMap& row);
+  Control* _build_section(const CreditsSectionView& section);
+  Control* _build_row(const CreditsRowView& row);
   Control* _build_licences();
   Button* _make_nav(const QString& key, const QString& label, int count);
 

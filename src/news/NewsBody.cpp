@@ -1,8 +1,14 @@
 #include "news/NewsBody.h"
 
+#include "news/NewsBlockView.h"
 #include "news/NewsFeed.h"
 
 namespace {
+
+// The attributes the parser reads.
+const QString ATTR_HREF = QStringLiteral("href");
+const QString ATTR_SRC = QStringLiteral("src");
+const QString ATTR_ALT = QStringLiteral("alt");
 
 bool is_space(QChar c) { return NewsBody::SPACES.contains(c); }
 
@@ -285,7 +291,7 @@ QMap<QString, QString> NewsBody::_Parser::_attrs(QStringView s) const {
 void NewsBody::_Parser::_open_tag(const QString& name, const QMap<QString, QString>& attrs) {
   if (name == QLatin1String("p") || name == QLatin1String("h3")) {
     _flush();
-    _forced = name == QLatin1String("p") ? QStringLiteral("p") : QStringLiteral("h");
+    _forced = name == QLatin1String("p") ? NewsBlockView::PARAGRAPH : NewsBlockView::HEADING;
   } else if (name == QLatin1String("ul") || name == QLatin1String("ol")) {
     _flush();
     _lists.push_back({name == QLatin1String("ol"), 0});
@@ -306,7 +312,7 @@ void NewsBody::_Parser::_open_tag(const QString& name, const QMap<QString, QStri
   } else if (name == QLatin1String("i") || name == QLatin1String("em")) {
     _push_inline(QStringLiteral("i"));
   } else if (name == QLatin1String("a")) {
-    const QString href = trim_spaces(attrs.value(QStringLiteral("href")));
+    const QString href = trim_spaces(attrs.value(ATTR_HREF));
     _push_inline(is_https(href) ? QStringLiteral("url=") + encode_address(href) : QString());
   } else if (name == QLatin1String("br")) {
     if (!_kind.isEmpty()) {
@@ -314,13 +320,13 @@ void NewsBody::_Parser::_open_tag(const QString& name, const QMap<QString, QStri
       _text += QLatin1Char('\n');
     }
   } else if (name == QLatin1String("img")) {
-    const QString src = trim_spaces(attrs.value(QStringLiteral("src")));
+    const QString src = trim_spaces(attrs.value(ATTR_SRC));
     if (!NewsFeed::safe_image_path(src)) return;
-    const bool was_item = _kind == QLatin1String("li");
+    const bool was_item = _kind == NewsBlockView::ITEM;
     _flush_block();
-    out.append(QVariantMap{{QStringLiteral("type"), QStringLiteral("img")},
-                           {QStringLiteral("src"), src},
-                           {QStringLiteral("alt"), attrs.value(QStringLiteral("alt"))}});
+    out.append(QVariantMap{{NewsBlockView::TYPE, NewsBlockView::PICTURE},
+                           {NewsBlockView::SRC, src},
+                           {NewsBlockView::ALT, attrs.value(ATTR_ALT)}});
     if (was_item) _item_started = true;
   }
 }
@@ -361,9 +367,9 @@ void NewsBody::_Parser::_start_block() {
   if (!_forced.isEmpty())
     _kind = _forced;
   else if (!_items.isEmpty())
-    _kind = QStringLiteral("li");
+    _kind = NewsBlockView::ITEM;
   else
-    _kind = QStringLiteral("p");
+    _kind = NewsBlockView::PARAGRAPH;
   _markup.clear();
   _text.clear();
   for (const QString& entry : std::as_const(_inline)) _write_open(entry);
@@ -441,11 +447,11 @@ void NewsBody::_Parser::_flush_block() {
   if (_produced + _markup.size() + text.size() > _budget) _over = true;
   if (!text.isEmpty() && !_over) {
     QVariantMap block{
-        {QStringLiteral("type"), _kind}, {QStringLiteral("bbcode"), trim_low(_markup)}, {QStringLiteral("text"), text}};
-    if (_kind == QLatin1String("li")) {
-      block.insert(QStringLiteral("depth"), _items.isEmpty() ? 1 : _items.last());
-      block.insert(QStringLiteral("number"), _item_started ? 0 : _item_number);
-      block.insert(QStringLiteral("cont"), _item_started);
+        {NewsBlockView::TYPE, _kind}, {NewsBlockView::BBCODE, trim_low(_markup)}, {NewsBlockView::TEXT, text}};
+    if (_kind == NewsBlockView::ITEM) {
+      block.insert(NewsBlockView::DEPTH, _items.isEmpty() ? 1 : _items.last());
+      block.insert(NewsBlockView::NUMBER, _item_started ? 0 : _item_number);
+      block.insert(NewsBlockView::CONT, _item_started);
       _item_started = true;
     }
     _produced += _markup.size() + text.size();

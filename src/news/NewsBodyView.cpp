@@ -6,12 +6,12 @@
 
 #include <cmath>
 
-#include "core/Rec.h"
 #include "engine/Label.h"
 #include "engine/MarginContainer.h"
 #include "engine/PanelContainer.h"
 #include "engine/RichText.h"
 #include "engine/TextureRect.h"
+#include "news/NewsBlockView.h"
 #include "news/NewsBody.h"
 #include "news/NewsFeed.h"
 
@@ -119,17 +119,17 @@ void NewsBodyView::_rebuild() {
   }
   set_separation(round_px(BLOCK_GAP_EM * _scaled_base()));
   for (const QVariant& b : std::as_const(_blocks)) {
-    if (!Rec::is_map(b)) continue;
-    const QVariantMap block = b.toMap();
-    const QString type = Rec::text(block, QStringLiteral("type"));
-    if (type == QLatin1String("p")) {
-      add_child(_rich(Rec::text(block, QStringLiteral("bbcode")), PARA_LINE));
-    } else if (type == QLatin1String("h")) {
-      add_child(_heading(Rec::text(block, QStringLiteral("text"))));
-    } else if (type == QLatin1String("li")) {
+    // Anything that is not a block reads as one of no type and is skipped.
+    const NewsBlockView block(b);
+    const QString type = block.type();
+    if (type == NewsBlockView::PARAGRAPH) {
+      add_child(_rich(block.bbcode(), PARA_LINE));
+    } else if (type == NewsBlockView::HEADING) {
+      add_child(_heading(block.plain_text()));
+    } else if (type == NewsBlockView::ITEM) {
       add_child(_item(block));
-    } else if (type == QLatin1String("img")) {
-      _image(Rec::text(block, QStringLiteral("src")), Rec::text(block, QStringLiteral("alt")));
+    } else if (type == NewsBlockView::PICTURE) {
+      _image(block.src(), block.alt());
     }
   }
   release_layout();
@@ -171,12 +171,12 @@ Control* NewsBodyView::_heading(const QString& text) {
   return box;
 }
 
-Control* NewsBodyView::_item(const QVariantMap& block) {
+Control* NewsBodyView::_item(const NewsBlockView& block) {
   const int size = em_px(PARA_EM);
   auto* row = new HBoxContainer();
   row->set_separation(round_px(BULLET_GAP_EM * size));
   row->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  const int depth = int(qMax<qint64>(1, Rec::whole(block, QStringLiteral("depth"), 1)));
+  const int depth = int(block.depth());
   const int indent = round_px((depth - 1) * PARA_EM * _scaled_base());
   if (indent > 0) {
     auto* pad = new Control();
@@ -184,8 +184,8 @@ Control* NewsBodyView::_item(const QVariantMap& block) {
     pad->set_mouse_filter(MOUSE_FILTER_IGNORE);
     row->add_child(pad);
   }
-  const qint64 number = Rec::whole(block, QStringLiteral("number"), 0);
-  const bool cont = Rec::truth(block, QStringLiteral("cont"), false);
+  const qint64 number = block.number();
+  const bool cont = block.cont();
   QString mark;
   if (!cont) mark = number > 0 ? QString::number(number) + QLatin1Char('.') : QStringLiteral("•");
   const QFont& body = UiTokens::body_font(UiTokens::FONT_BODY);
@@ -200,7 +200,7 @@ Control* NewsBodyView::_item(const QVariantMap& block) {
   const int width = UiTokens::text_width(number > 0 ? QStringLiteral("00.") : QStringLiteral("•"), body, size);
   label->set_custom_minimum_size(QSizeF(width, std::ceil(QFontMetricsF(sized).height())));
   row->add_child(label);
-  row->add_child(_rich(Rec::text(block, QStringLiteral("bbcode")), ITEM_LINE));
+  row->add_child(_rich(block.bbcode(), ITEM_LINE));
   return row;
 }
 

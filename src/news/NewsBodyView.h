@@ -13,8 +13,10 @@
 #include "engine/BoxContainer.h"
 #include "foundation/uikit/UiTokens.h"
 
-class Control;
+#include "news/NewsBlockView.h"
 #include "news/NewsFeed.h"
+
+class Control;
 class PanelContainer;
 class RichText;
 class TextureRect;
@@ -28,7 +30,7 @@ class TextureRect;
 //   auto* body = new NewsBodyView();
 //   body->setObjectName("Body");
 //   body->set_feed(news);
-//   body->show_html(post.value("body").toString());
+//   body->show_html(NewsPostView(post).body());
 //   connect(body, &NewsBodyView::link_clicked, this, &NewsScreen::open_link);
 //
 // Only https:// links are ever emitted.
@@ -94,7 +96,7 @@ private:
   void _rebuild();
   RichText* _rich(const QString& bbcode, double line);
   Control* _heading(const QString& text);
-  Control* _item(const QVariantMap& block);
+  Control* _item(const NewsBlockView& block);
   void _image(const QString& src, const QString& alt);
   QCoro::Task<> _load_image(QString src, QPointer<TextureRect> picture, QPointer<PanelContainer> frame, int generation);
   void _fit_images();

@@ -28,17 +28,19 @@
 #include "core/Timer.h"
 #include "core/UserDirs.h"
 #include "net/GameClient.h"
+#include "news/NewsBlockView.h"
 #include "news/NewsBody.h"
+#include "news/NewsPostView.h"
 
 namespace {
 
-const QString K_ID = QStringLiteral("id");
-const QString K_KIND = QStringLiteral("kind");
-const QString K_VERSION = QStringLiteral("version");
-const QString K_DATE = QStringLiteral("date");
-const QString K_TITLE = QStringLiteral("title");
-const QString K_IMAGE = QStringLiteral("image");
-const QString K_BODY = QStringLiteral("body");
+const QString& K_ID = NewsPostView::ID;
+const QString& K_KIND = NewsPostView::KIND;
+const QString& K_VERSION = NewsPostView::VERSION;
+const QString& K_DATE = NewsPostView::DATE;
+const QString& K_TITLE = NewsPostView::TITLE;
+const QString& K_IMAGE = NewsPostView::IMAGE;
+const QString& K_BODY = NewsPostView::BODY;
 const QString K_ITEMS = QStringLiteral("items");
 const QString K_READ = QStringLiteral("read");
 const QString K_FETCHED_AT = QStringLiteral("fetched_at");
@@ -491,8 +493,8 @@ QCoro::Task<> NewsFeed::refresh(bool force) {
   if (!_has_read_state) {
     const qint64 today_number = _today_number();
     for (const QVariant& p : std::as_const(posts)) {
-      const QVariantMap post = p.toMap();
-      if (today_number - _day_number(Rec::text(post, K_DATE)) > OLD_DAYS) _read.insert(Rec::text(post, K_ID));
+      const NewsPostView post(p);
+      if (today_number - _day_number(post.date()) > OLD_DAYS) _read.insert(post.id());
     }
     _has_read_state = true;
   }
@@ -526,33 +528,34 @@ std::optional<QVariantList> NewsFeed::read_feed(const QString& text) {
   QVariantList out;
   QSet<QString> seen;
   for (const QVariant& item : top->value(K_ITEMS).toList()) {
-    const QVariantMap post = read_post(item);
-    if (post.isEmpty()) continue;
-    const QString id = Rec::text(post, K_ID);
+    const NewsPostView post = read_post(item);
+    if (post.is_empty()) continue;
+    const QString id = post.id();
     if (seen.contains(id)) continue;
     seen.insert(id);
-    out.append(post);
+    out.append(post.record());
   }
   return out;
 }
 
-QVariantMap NewsFeed::read_post(const QVariant& item) {
+NewsPostView NewsFeed::read_post(const QVariant& item) {
   if (!Rec::is_map(item)) return {};
   const QVariantMap m = item.toMap();
-  const QString id = Rec::text(m, K_ID);
-  const QString kind = Rec::text(m, K_KIND);
-  const QString date = Rec::text(m, K_DATE);
-  const QString title = Rec::text(m, K_TITLE).trimmed();
+  const NewsPostView given(m);
+  const QString id = given.id();
+  const QString kind = given.kind();
+  const QString date = given.date();
+  const QString title = given.title().trimmed();
   if (!is_post_id(id) || !KINDS.contains(kind) || !is_date(date) || title.isEmpty()) return {};
   if (m.contains(K_BODY) && !Rec::is_text(m.value(K_BODY))) return {};
-  const QString image = Rec::text(m, K_IMAGE);
-  return {{K_ID, id},
-          {K_KIND, kind},
-          {K_VERSION, kind == QLatin1String("update") ? Rec::text(m, K_VERSION) : QString()},
-          {K_DATE, date},
-          {K_TITLE, title},
-          {K_IMAGE, safe_image_path(image) ? image : QString()},
-          {K_BODY, Rec::text(m, K_BODY)}};
+  const QString image = given.image();
+  return NewsPostView(QVariantMap{{K_ID, id},
+                                  {K_KIND, kind},
+                                  {K_VERSION, given.is_update() ? given.version() : QString()},
+                                  {K_DATE, date},
+                                  {K_TITLE, title},
+                                  {K_IMAGE, safe_image_path(image) ? image : QString()},
+                                  {K_BODY, given.body()}});
 }
 
 bool NewsFeed::is_date(const QString& text) {
@@ -604,7 +607,7 @@ void NewsFeed::set_read(const QString& id, bool on) {
 void NewsFeed::mark_all_read() {
   int added = 0;
   for (const QVariant& p : std::as_const(posts)) {
-    const QString id = Rec::text(p.toMap(), K_ID);
+    const QString id = NewsPostView(p).id();
     if (_read.contains(id)) continue;
     _read.insert(id);
     ++added;
@@ -618,9 +621,9 @@ void NewsFeed::mark_all_read() {
 int NewsFeed::unread_count(const QString& kind) const {
   int n = 0;
   for (const QVariant& p : posts) {
-    const QVariantMap post = p.toMap();
-    if (!kind.isEmpty() && Rec::text(post, K_KIND) != kind) continue;
-    if (!_read.contains(Rec::text(post, K_ID))) ++n;
+    const NewsPostView post(p);
+    if (!kind.isEmpty() && post.kind() != kind) continue;
+    if (!_read.contains(post.id())) ++n;
   }
   return n;
 }
@@ -674,7 +677,7 @@ void NewsFeed::save_cache() {
   QSet<QString> ids;
   QVariantList items;
   for (const QVariant& p : std::as_const(posts)) {
-    ids.insert(Rec::text(p.toMap(), K_ID));
+    ids.insert(NewsPostView(p).id());
     items.append(p);
   }
   for (auto it = _read.begin(); it != _read.end();) {
@@ -803,13 +806,12 @@ QImage NewsFeed::decode_image(const QByteArray& bytes) {
 QSet<QString> NewsFeed::image_paths() const {
   QSet<QString> used;
   for (const QVariant& p : posts) {
-    const QVariantMap post = p.toMap();
-    const QString header = Rec::text(post, K_IMAGE);
+    const NewsPostView post(p);
+    const QString header = post.image();
     if (!header.isEmpty()) used.insert(header);
-    for (const QVariant& b : NewsBody::blocks(Rec::text(post, K_BODY))) {
-      const QVariantMap block = b.toMap();
-      if (Rec::text(block, QStringLiteral("type")) == QLatin1String("img"))
-        used.insert(Rec::text(block, QStringLiteral("src")));
+    for (const QVariant& b : NewsBody::blocks(post.body())) {
+      const NewsBlockView block(b);
+      if (block.type() == NewsBlockView::PICTURE) used.insert(block.src());
     }
   }
   return used;

@@ -19,6 +19,7 @@
 
 #include "core/ReplyWaits.h"
 #include "core/log/Log.h"
+#include "news/NewsPostView.h"
 
 class QNetworkAccessManager;
 
@@ -44,7 +45,7 @@ class QNetworkAccessManager;
 // null picture at once; nothing is emitted or logged while it goes.
 //
 // A post record has seven text members: id, kind, version, date, title, image
-// and body.
+// and body; read one through NewsPostView.
 class NewsFeed : public QObject {
   Q_OBJECT
 public:
@@ -107,7 +108,8 @@ public:
 
   static QVariantList parse(const QString& text);
   static std::optional<QVariantList> read_feed(const QString& text);
-  static QVariantMap read_post(const QVariant& item);
+  // The post as the feed keeps it, or an empty view when it fails a check.
+  static NewsPostView read_post(const QVariant& item);
   static bool is_date(const QString& text);
   static bool safe_image_path(const QString& path);
 

@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "core/FrameClock.h"
-#include "core/Rec.h"
 #include "engine/BoxContainer.h"
 #include "engine/Button.h"
 #include "engine/CenterContainer.h"
@@ -26,10 +25,9 @@
 #include "foundation/uikit/Spinner.h"
 #include "news/NewsBody.h"
 #include "news/NewsBodyView.h"
+#include "news/NewsRail.h"
 
 namespace {
-
-const QString UPDATE = QStringLiteral("update");
 
 Label* make_label(const QString& text, const QFont& font, int base, const QColor& ink) {
   auto* label = new Label(text);
@@ -38,13 +36,6 @@ Label* make_label(const QString& text, const QFont& font, int base, const QColor
   label->set_font_color(ink);
   label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   return label;
-}
-
-Control* spacer() {
-  auto* c = new Control();
-  c->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  c->set_v_size_flags(Control::SIZE_EXPAND_FILL);
-  return c;
 }
 
 // Its own visibility, whatever its ancestors'.
@@ -78,7 +69,7 @@ QPixmap fade_picture() {
 }  // namespace
 
 QString NewsScreen::filter_name(const QString& which) {
-  if (which == UPDATE) return QStringLiteral("Updates");
+  if (which == NewsPostView::KIND_UPDATE) return QStringLiteral("Updates");
   if (which == QLatin1String("news")) return QStringLiteral("News");
   return QStringLiteral("All");
 }
@@ -186,7 +177,14 @@ void NewsScreen::_build() {
   row->set_separation(0);
   row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   row->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  row->add_child(_build_rail());
+  _rail = new NewsRail();
+  connect(_rail, &NewsRail::back_pressed, this, &NewsScreen::back_requested);
+  connect(_rail, &NewsRail::filter_pressed, this, &NewsScreen::set_filter);
+  connect(_rail, &NewsRail::mark_all_pressed, this, &NewsScreen::_on_mark_all);
+  _back = _rail->back_button();
+  _mark_all = _rail->mark_all_button();
+  for (const QString& which : FILTERS) _filters.insert(which, _rail->filter_button(which));
+  row->add_child(_rail);
 
   auto* content = new Control();
   content->setObjectName(QStringLiteral("Content"));
@@ -203,110 +201,6 @@ void NewsScreen::_build() {
   columns->add_child(_build_list());
   columns->add_child(_build_post());
   content->add_child(_build_message());
-}
-
-Control* NewsScreen::_build_rail() {
-  auto* rail = new PanelContainer();
-  rail->setObjectName(QStringLiteral("Rail"));
-  rail->set_custom_minimum_size(QSizeF(RAIL_WIDTH, 0));
-  StyleBox look;
-  look.bg_color = UiTokens::BG_BAR;
-  look.border_color = UiTokens::LINE_BAR;
-  look.border[2] = RAIL_EDGE;
-  look.set_content_margins(RAIL_PAD_LEFT, RAIL_PAD_TOP, RAIL_PAD_RIGHT + RAIL_EDGE, RAIL_PAD_BOTTOM);
-  rail->set_style(look);
-  auto* items = new VBoxContainer(rail);
-  items->setObjectName(QStringLiteral("Items"));
-  items->set_separation(RAIL_GAP);
-  items->set_mouse_filter(MOUSE_FILTER_IGNORE);
-
-  _back = new Button(BACK_TEXT);
-  _back->setObjectName(QStringLiteral("Back"));
-  _back->set_text_alignment(Button::ALIGN_LEFT);
-  _back->set_custom_minimum_size(QSizeF(0, BACK_HEIGHT));
-  _back->set_cursor_shape(Qt::PointingHandCursor);
-  _back->set_focus_mode(FOCUS_ALL);
-  _back->set_text_font(UiTokens::display_font(400));
-  UiTokens::set_font(_back, BACK_FONT);
-  set_text_colors(_back, UiTokens::TEXT);
-  _back->set_style(Button::STATE_NORMAL, _box(UiTokens::BG_PANEL, UiTokens::DIVIDER, UiTokens::RADIUS_RAIL));
-  for (auto s : {Button::STATE_HOVER, Button::STATE_PRESSED, Button::STATE_HOVER_PRESSED})
-    _back->set_style(s, _box(UiTokens::BG_PANEL, UiTokens::OUTLINE_BUTTON, UiTokens::RADIUS_RAIL));
-  _back->set_focus_style(UiTokens::focus_ring_style(UiTokens::RADIUS_RAIL));
-  connect(_back, &Button::pressed, this, [this] { emit back_requested(); });
-  items->add_child(_back);
-
-  auto* rule_box = new MarginContainer();
-  rule_box->setObjectName(QStringLiteral("RuleMargin"));
-  const int rule_pad = RULE_MARGIN - RAIL_GAP / 2;
-  rule_box->set_margins(0, rule_pad, 0, rule_pad);
-  rule_box->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  auto* rule = new ColorRect(UiTokens::LINE_PANEL, rule_box);
-  rule->setObjectName(QStringLiteral("Rule"));
-  rule->set_custom_minimum_size(QSizeF(0, UiTokens::BORDER));
-  rule->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  items->add_child(rule_box);
-
-  for (const QString& which : FILTERS) items->add_child(_make_filter(which));
-  items->add_child(spacer());
-
-  _mark_all = new Button(MARK_ALL_TEXT);
-  _mark_all->setObjectName(QStringLiteral("MarkAllRead"));
-  _mark_all->set_custom_minimum_size(QSizeF(0, BACK_HEIGHT));
-  _mark_all->set_cursor_shape(Qt::PointingHandCursor);
-  _mark_all->set_focus_mode(FOCUS_ALL);
-  _mark_all->set_text_font(UiTokens::display_font(400));
-  UiTokens::set_font(_mark_all, MARK_ALL_FONT);
-  set_text_colors(_mark_all, UiTokens::TEXT);
-  _mark_all->set_style(Button::STATE_NORMAL, _box(Qt::transparent, UiTokens::OUTLINE_BUTTON, UiTokens::RADIUS_RAIL));
-  _mark_all->set_style(Button::STATE_DISABLED, _box(Qt::transparent, UiTokens::OUTLINE_BUTTON, UiTokens::RADIUS_RAIL));
-  for (auto s : {Button::STATE_HOVER, Button::STATE_PRESSED, Button::STATE_HOVER_PRESSED})
-    _mark_all->set_style(s, _box(Qt::transparent, UiTokens::GAME_CARD_HOVER, UiTokens::RADIUS_RAIL));
-  _mark_all->set_focus_style(UiTokens::focus_ring_style(UiTokens::RADIUS_RAIL));
-  connect(_mark_all, &Button::pressed, this, &NewsScreen::_on_mark_all);
-  items->add_child(_mark_all);
-  return rail;
-}
-
-Button* NewsScreen::_make_filter(const QString& which) {
-  auto* button = new Button();
-  button->setObjectName(filter_name(which));
-  button->set_custom_minimum_size(QSizeF(0, FILTER_HEIGHT));
-  button->set_cursor_shape(Qt::PointingHandCursor);
-  button->set_focus_mode(FOCUS_ALL);
-  button->set_focus_style(UiTokens::focus_ring_style(RADIUS_FILTER));
-  connect(button, &Button::pressed, this, [this, which] { set_filter(which); });
-
-  auto* content = new HBoxContainer(button);
-  content->setObjectName(QStringLiteral("Content"));
-  content->set_separation(8);
-  content->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  content->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  content->set_offsets(RAIL_ITEM_PAD, 0, -RAIL_ITEM_PAD, 0);
-  Label* name = make_label(filter_name(which), UiTokens::display_font(400), FILTER_FONT, UiTokens::TEXT_DIM);
-  name->setObjectName(QStringLiteral("Name"));
-  name->set_h_size_flags(SIZE_EXPAND_FILL);
-  name->set_v_size_flags(SIZE_SHRINK_CENTER);
-  content->add_child(name);
-
-  auto* badge = new PanelContainer();
-  badge->setObjectName(QStringLiteral("Badge"));
-  badge->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  badge->set_custom_minimum_size(QSizeF(BADGE_SIZE, BADGE_SIZE));
-  badge->set_v_size_flags(SIZE_SHRINK_CENTER);
-  StyleBox look = StyleBox::flat(UiTokens::GOLD, BADGE_SIZE / 2);
-  look.set_content_margins(7, 0, 7, 0);
-  badge->set_style(look);
-  Label* count = make_label(NO_COUNT, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), BADGE_FONT, UiTokens::GOLD_INK);
-  count->setObjectName(QStringLiteral("Count"));
-  count->set_horizontal_alignment(Label::ALIGN_CENTER);
-  count->set_vertical_alignment(Label::ALIGN_MIDDLE);
-  badge->add_child(count);
-  content->add_child(badge);
-
-  _filters.insert(which, button);
-  _filter_counts.insert(which, count);
-  return button;
 }
 
 Control* NewsScreen::_build_list() {
@@ -516,8 +410,8 @@ Control* NewsScreen::_build_message() {
   return message;
 }
 
-Button* NewsScreen::_make_item(const QVariantMap& post) {
-  const QString id = Rec::text(post, QStringLiteral("id"));
+Button* NewsScreen::_make_item(const NewsPostView& post) {
+  const QString id = post.id();
   auto* button = new Button();
   button->setObjectName(QStringLiteral("Item-%1").arg(id));
   button->set_cursor_shape(Qt::PointingHandCursor);
@@ -544,13 +438,12 @@ Button* NewsScreen::_make_item(const QVariantMap& post) {
   tag->set_v_size_flags(SIZE_SHRINK_CENTER);
   UiTokens::clip_ellipsis(tag, true);
   line->add_child(tag);
-  Label* date = make_label(date_text(Rec::text(post, QStringLiteral("date"))), UiTokens::body_font(UiTokens::FONT_BODY),
-                           DATE_FONT, UiTokens::TEXT_MUTE);
+  Label* date =
+      make_label(date_text(post.date()), UiTokens::body_font(UiTokens::FONT_BODY), DATE_FONT, UiTokens::TEXT_MUTE);
   date->setObjectName(QStringLiteral("Date"));
   date->set_v_size_flags(SIZE_SHRINK_CENTER);
   line->add_child(date);
-  Label* title = make_label(Rec::text(post, QStringLiteral("title")), UiTokens::display_font(400), ITEM_TITLE_FONT,
-                            UiTokens::TEXT_BRIGHT);
+  Label* title = make_label(post.title(), UiTokens::display_font(400), ITEM_TITLE_FONT, UiTokens::TEXT_BRIGHT);
   title->setObjectName(QStringLiteral("Title"));
   title->set_autowrap(Label::AUTOWRAP_WORD_SMART);
   column->add_child(title);
@@ -570,8 +463,8 @@ QVariantList NewsScreen::shown_posts() const {
   QVariantList out;
   if (!feed) return out;
   for (const QVariant& p : std::as_const(feed->posts)) {
-    const QVariantMap post = Rec::map(p);
-    if (filter.isEmpty() || Rec::text(post, QStringLiteral("kind")) == filter) out.append(post);
+    const NewsPostView post(p);
+    if (filter.isEmpty() || post.kind() == filter) out.append(post.record());
   }
   return out;
 }
@@ -591,11 +484,11 @@ double NewsScreen::window_height() const {
 
 bool NewsScreen::_post_read(const QString& id) const { return feed && feed->is_read(id); }
 
-QVariantMap NewsScreen::_post_by_id(const QString& id) const {
+NewsPostView NewsScreen::_post_by_id(const QString& id) const {
   if (!feed || id.isEmpty()) return {};
   for (const QVariant& p : std::as_const(feed->posts)) {
-    const QVariantMap post = Rec::map(p);
-    if (Rec::text(post, QStringLiteral("id")) == id) return post;
+    const NewsPostView post(p);
+    if (post.id() == id) return post;
   }
   return {};
 }
@@ -627,13 +520,13 @@ void NewsScreen::_refresh() {
   if (!_built) return;
   const QVariantList posts = shown_posts();
   QStringList ids;
-  for (const QVariant& p : posts) ids << Rec::text(Rec::map(p), QStringLiteral("id"));
+  for (const QVariant& p : posts) ids << NewsPostView(p).id();
   if (!ids.contains(selected_id)) selected_id = ids.isEmpty() ? QString() : ids.first();
 
   const QString state = view_state();
   _columns->set_visible(state == QLatin1String("posts"));
   _message->set_visible(state != QLatin1String("posts"));
-  _refresh_rail();
+  _rail->refresh(filter, feed);
   if (state == QLatin1String("posts")) {
     _refresh_header();
     if (ids != _item_ids) _rebuild_items(posts);
@@ -648,51 +541,11 @@ void NewsScreen::_refresh() {
   _link_focus();
 }
 
-void NewsScreen::_refresh_rail() {
-  for (const QString& which : FILTERS) {
-    Button* button = _filters.value(which);
-    const bool picked = which == filter;
-    if (picked) {
-      const StyleBox look = _box(UiTokens::PICK_BG, UiTokens::GOLD, RADIUS_FILTER);
-      for (auto s : {Button::STATE_NORMAL, Button::STATE_HOVER, Button::STATE_PRESSED, Button::STATE_HOVER_PRESSED})
-        button->set_style(s, look);
-    } else {
-      button->set_style(Button::STATE_NORMAL, _box(Qt::transparent, Qt::transparent, RADIUS_FILTER));
-      for (auto s : {Button::STATE_HOVER, Button::STATE_PRESSED, Button::STATE_HOVER_PRESSED})
-        button->set_style(s, _box(Qt::transparent, UiTokens::OUTLINE_BUTTON, RADIUS_FILTER));
-    }
-    if (auto* name = button->find_as<Label>(QStringLiteral("Content/Name")))
-      name->set_font_color(picked ? UiTokens::TEXT_BRIGHT : UiTokens::TEXT_DIM);
-    const int count = feed ? feed->unread_count(which) : 0;
-    Label* label = _filter_counts.value(which);
-    auto* badge = button->find_as<PanelContainer>(QStringLiteral("Content/Badge"));
-    StyleBox look = badge->style();
-    if (count > 0) {
-      label->set_text(QString::number(count));
-      label->set_font_color(UiTokens::GOLD_INK);
-      look.bg_color = UiTokens::GOLD;
-    } else {
-      label->set_text(NO_COUNT);
-      label->set_font_color(UiTokens::TEXT_ROUND);
-      look.bg_color = Qt::transparent;
-    }
-    badge->set_style(look);
-  }
-  const bool available = feed && feed->unread_count() > 0;
-  if (!available && _mark_all->has_focus()) give_focus(first_focus(), true);
-  _mark_all->set_disabled(!available);
-  _mark_all->set_focus_mode(available ? FOCUS_ALL : FOCUS_NONE);
-  _mark_all->set_cursor_shape(available ? Qt::PointingHandCursor : Qt::ArrowCursor);
-  QColor alpha = Qt::white;
-  alpha.setAlphaF(available ? 1.0f : float(UiTokens::QUICK_OFF_ALPHA));
-  _mark_all->set_modulate(alpha);
-}
-
 void NewsScreen::_refresh_header() {
   _title->set_text(filter_name(filter));
   int unread = 0;
   for (const QVariant& p : shown_posts()) {
-    if (!_post_read(Rec::text(Rec::map(p), QStringLiteral("id")))) ++unread;
+    if (!_post_read(NewsPostView(p).id())) ++unread;
   }
   if (unread > 0) {
     _unread->set_text(UNREAD_TEXT.arg(unread));
@@ -720,10 +573,10 @@ void NewsScreen::_rebuild_items(const QVariantList& posts) {
   _items.clear();
   _item_ids.clear();
   for (const QVariant& p : posts) {
-    const QVariantMap post = Rec::map(p);
+    const NewsPostView post(p);
     Button* item = _make_item(post);
     _item_box_list->add_child(item);
-    const QString id = Rec::text(post, QStringLiteral("id"));
+    const QString id = post.id();
     _items.insert(id, item);
     _item_ids << id;
   }
@@ -747,15 +600,15 @@ void NewsScreen::_restyle_items() {
   }
 }
 
-void NewsScreen::_show_post(const QVariantMap& post) {
-  if (post.isEmpty()) {
+void NewsScreen::_show_post(const NewsPostView& post) {
+  if (post.is_empty()) {
     _post_scroll->set_visible(false);
     _shown_id.clear();
     _links.clear();
     return;
   }
   _post_scroll->set_visible(true);
-  const QString id = Rec::text(post, QStringLiteral("id"));
+  const QString id = post.id();
   _style_toggle(_post_read(id));
   if (id == _shown_id) return;
   _shown_id = id;
@@ -763,19 +616,18 @@ void NewsScreen::_show_post(const QVariantMap& post) {
   _tag->set_text(tag_text(post));
   _tag->set_font_color(tag_ink(post));
   StyleBox chip = _chip->style();
-  chip.bg_color =
-      Rec::text(post, QStringLiteral("kind")) == UPDATE ? UiTokens::NEWS_TAG_UPDATE_BG : UiTokens::NEWS_TAG_NEWS_BG;
+  chip.bg_color = post.is_update() ? UiTokens::NEWS_TAG_UPDATE_BG : UiTokens::NEWS_TAG_NEWS_BG;
   _chip->set_style(chip);
-  _date->set_text(date_text(Rec::text(post, QStringLiteral("date"))));
+  _date->set_text(date_text(post.date()));
   _place_date();
-  _post_title->set_text(Rec::text(post, QStringLiteral("title")));
-  _body->show_html(Rec::text(post, QStringLiteral("body")));
+  _post_title->set_text(post.title());
+  _body->show_html(post.body());
   _collect_links();
 
   ++_image_serial;
   _header_image->set_visible(false);
   _art->set_texture(QPixmap());
-  const QString image = Rec::text(post, QStringLiteral("image"));
+  const QString image = post.image();
   if (!image.isEmpty()) _load_header(image, _image_serial);
 }
 
@@ -1049,14 +901,14 @@ QString NewsScreen::short_date(qint64 unix) {
   return QStringLiteral("%1 %2").arg(d.day()).arg(MONTHS[month - 1]);
 }
 
-QString NewsScreen::tag_text(const QVariantMap& post) {
-  if (Rec::text(post, QStringLiteral("kind"), QStringLiteral("news")) != UPDATE) return QStringLiteral("NEWS");
-  const QString version = Rec::text(post, QStringLiteral("version"));
+QString NewsScreen::tag_text(const NewsPostView& post) {
+  if (!post.is_update()) return QStringLiteral("NEWS");
+  const QString version = post.version();
   return version.isEmpty() ? QStringLiteral("UPDATE") : QStringLiteral("UPDATE · %1").arg(version);
 }
 
-QColor NewsScreen::tag_ink(const QVariantMap& post) {
-  return Rec::text(post, QStringLiteral("kind")) == UPDATE ? UiTokens::BLUE_TEXT : UiTokens::OK_MENU_TEXT;
+QColor NewsScreen::tag_ink(const NewsPostView& post) {
+  return post.is_update() ? UiTokens::BLUE_TEXT : UiTokens::OK_MENU_TEXT;
 }
 
 // ---- Inspection ------------------------------------------------------------------------------------------
@@ -1064,9 +916,6 @@ QColor NewsScreen::tag_ink(const QVariantMap& post) {
 QString NewsScreen::list_title() const { return _title ? _title->text() : QString(); }
 QString NewsScreen::unread_text() const { return _unread ? _unread->text() : QString(); }
 QString NewsScreen::stale_text() const { return _stale && shown(_stale) ? _stale->text() : QString(); }
-QString NewsScreen::filter_count(const QString& which) const {
-  Label* l = _filter_counts.value(which);
-  return l ? l->text() : QString();
-}
+QString NewsScreen::filter_count(const QString& which) const { return _rail ? _rail->filter_count(which) : QString(); }
 QString NewsScreen::message_text() const { return _message && shown(_message) ? _message_text->text() : QString(); }
 bool NewsScreen::header_visible() const { return _header_image && shown(_header_image); }

@@ -18,12 +18,14 @@
 #include "engine/StyleBox.h"
 #include "foundation/uikit/UiTokens.h"
 #include "news/NewsFeed.h"
+#include "news/NewsPostView.h"
 
 class Button;
 class HBoxContainer;
 class Label;
 class MarginContainer;
 class NewsBodyView;
+class NewsRail;
 class PanelContainer;
 class QGraphicsScene;
 class RichText;
@@ -157,8 +159,8 @@ public:
 
   static QString date_text(const QString& date);
   static QString short_date(qint64 unix);
-  static QString tag_text(const QVariantMap& post);
-  static QColor tag_ink(const QVariantMap& post);
+  static QString tag_text(const NewsPostView& post);
+  static QColor tag_ink(const NewsPostView& post);
   // The font of a packaged file with round(em × px) of extra room after every
   // glyph, made once per file and spacing for the whole run.
   static QFont _spaced(const QString& font_file, int px, double em);
@@ -189,23 +191,23 @@ protected:
   QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
+  // The rail builds from the page's sizes and looks.
+  friend class NewsRail;
+
   void _enter_tree();
   // The screen's keys, heard from the scene before any control.
   bool _on_scene_event(QEvent* event);
   void _build();
-  Control* _build_rail();
   Control* _build_list();
   Control* _build_post();
   Control* _build_message();
-  Button* _make_filter(const QString& which);
-  Button* _make_item(const QVariantMap& post);
+  Button* _make_item(const NewsPostView& post);
 
   void _refresh();
-  void _refresh_rail();
   void _refresh_header();
   void _rebuild_items(const QVariantList& posts);
   void _restyle_items();
-  void _show_post(const QVariantMap& post);
+  void _show_post(const NewsPostView& post);
   QCoro::Task<> _load_header(QString path, int serial);
   void _style_toggle(bool read);
   void _on_toggle();
@@ -220,7 +222,7 @@ private:
   void _fit_detail();
   void _place_date();
   bool _post_read(const QString& id) const;
-  QVariantMap _post_by_id(const QString& id) const;
+  NewsPostView _post_by_id(const QString& id) const;
   Control* _focused() const;
 
   static StyleBox _box(const QColor& fill, const QColor& edge, int radius);
@@ -233,10 +235,10 @@ private:
   QMetaObject::Connection _canvas_watch;
 
   Control* _frame = nullptr;
+  NewsRail* _rail = nullptr;
   Button* _back = nullptr;
   Button* _mark_all = nullptr;
   QHash<QString, Button*> _filters;
-  QHash<QString, Label*> _filter_counts;
   Control* _list = nullptr;
   Control* _columns = nullptr;
   Label* _title = nullptr;

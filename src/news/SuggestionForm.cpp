@@ -289,7 +289,7 @@ Control* SuggestionForm::_build_text_group() {
   group->add_child(text);
 
   Label* error = _error_line(QStringLiteral("TextError"));
-  _errors.insert(QStringLiteral("text"), error);
+  _errors.insert(K_TEXT, error);
   group->add_child(error);
   return group;
 }
@@ -609,7 +609,7 @@ void SuggestionForm::_paint_wells() {
     focused.draw_center = false;
     field->set_focus_box(focused);
   };
-  paint(_text, _errors.value(QStringLiteral("text")));
+  paint(_text, _errors.value(K_TEXT));
   paint(_email, _errors.value(K_CONTACT_EMAIL));
 }
 

@@ -268,7 +268,7 @@ void PlayerBanner::_on_text_size_changed() {
 
 // ---- The actions ----------------------------------------------------------------------------
 
-bool PlayerBanner::confirm_end_turn() { return UiTokens::setting(QStringLiteral("confirm_end_turn"), true).toBool(); }
+bool PlayerBanner::confirm_end_turn() { return UiTokens::setting(SettingsView::CONFIRM_END_TURN, true).toBool(); }
 
 int PlayerBanner::can_act_count(const MatchStateView& state, const QString& team) {
   int n = 0;

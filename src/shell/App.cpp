@@ -391,7 +391,7 @@ bool App::_open_external(const QString& url) {
 
 QString App::news_headline() const {
   if (!_news || _news->posts.isEmpty()) return QString();
-  return Rec::text(Rec::map(_news->posts.first()), QStringLiteral("title"));
+  return NewsPostView(_news->posts.first()).title();
 }
 
 // ---- Reload prompt -------------------------------------------------------------------------------

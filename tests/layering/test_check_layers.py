@@ -42,6 +42,36 @@ FAULTS = [
 ]
 
 
+# Keyed reads with the key written where it is read, each planted in a panel
+# file; the rule is only asked for with string_keys.
+LITERAL_READS = [
+    ("Rec read with a plain literal", 'void f(const QVariantMap& m) { Rec::text(m, "title"); }\n', 'Rec::text with the literal key "title"'),
+    ("Rec read with QStringLiteral", "int f(const QVariantMap& m) {\n  return Rec::whole(m, QStringLiteral(\"hp\"), 3);\n}\n",
+     'panels/Plant.cpp:2: Rec::whole with the literal key QStringLiteral("hp")'),
+    ("Rec read of a nested record", 'double f(const QVariantList& l) { return Rec::real(Rec::map(l[0]), QStringLiteral("start")); }\n',
+     'Rec::real with the literal key QStringLiteral("start")'),
+    ("value with a plain literal", 'QVariant f(const QVariantMap& m) { return m.value("kind"); }\n', 'value with the literal key "kind"'),
+    ("value with QStringLiteral through a pointer", 'QVariant f(const QVariantMap* m) { return m->value(QStringLiteral("kind"), 1); }\n',
+     'value with the literal key QStringLiteral("kind")'),
+]
+
+# Reads the rule lets through anywhere: keys named once as constants, a literal
+# that is the fallback of a keyed read, and look-alikes in comments and texts.
+NAMED_READS = (
+    'const QString KIND = QStringLiteral("kind");\n'
+    'void f(const QVariantMap& m, const QVariant& v) {\n'
+    '  Rec::text(m, KIND);\n'
+    '  Rec::text(m, KIND, QStringLiteral("news"));\n'
+    '  Rec::whole(v, 3);\n'
+    '  Rec::whole(Rec::map(m, KIND), PostView::ID);\n'
+    '  m.value(KIND);\n'
+    '  // Rec::text(m, "in a comment") and m.value("in a comment")\n'
+    '  const char* t = "Rec::text(m, \\"in a text\\") m.value(\\"x\\")";\n'
+    '  const char* r = R"(m.value("raw"))";\n'
+    '}\n'
+)
+
+
 def plant(root, files):
     for rel, text in files.items():
         path = os.path.join(root, rel)
@@ -51,12 +81,12 @@ def plant(root, files):
 
 
 class CheckLayers(unittest.TestCase):
-    def run_on(self, extra):
+    def run_on(self, extra, string_keys=False):
         with tempfile.TemporaryDirectory() as root:
             src = os.path.join(root, "src")
             plant(src, {**CLEAN, **extra})
             # The generated header lives in the build tree, not under src/.
-            return check_layers.check(src)
+            return check_layers.check(src, string_keys)
 
     def test_a_clean_tree_passes(self):
         self.assertEqual(self.run_on({}), [])
@@ -67,6 +97,33 @@ class CheckLayers(unittest.TestCase):
                 faults = self.run_on(files)
                 self.assertEqual(len(faults), 1, faults)
                 self.assertIn(expected, faults[0])
+
+    def test_a_literal_key_read_is_rejected_in_a_panel(self):
+        for name, text, expected in LITERAL_READS:
+            with self.subTest(name):
+                faults = self.run_on({"panels/Plant.cpp": text}, string_keys=True)
+                self.assertEqual(len(faults), 1, faults)
+                self.assertIn("src/panels/Plant.cpp:", faults[0])
+                self.assertIn(expected, faults[0])
+
+    def test_a_literal_key_read_is_accepted_in_the_data_layers(self):
+        for layer in ("state", "net", "core"):
+            for name, text, _ in LITERAL_READS:
+                with self.subTest(layer=layer, read=name):
+                    self.assertEqual(self.run_on({f"{layer}/Plant.cpp": text}, string_keys=True), [])
+
+    def test_a_read_through_a_named_key_is_accepted(self):
+        self.assertEqual(self.run_on({"panels/Plant.cpp": NAMED_READS}, string_keys=True), [])
+
+    def test_literal_keys_are_only_checked_when_asked(self):
+        self.assertEqual(self.run_on({"panels/Plant.cpp": LITERAL_READS[0][1]}), [])
+
+    def test_the_flag_reaches_the_check_from_the_command_line(self):
+        with tempfile.TemporaryDirectory() as root:
+            src = os.path.join(root, "src")
+            plant(src, {**CLEAN, "panels/Plant.cpp": LITERAL_READS[0][1]})
+            self.assertEqual(check_layers.main(["check_layers.py", src]), 0)
+            self.assertEqual(check_layers.main(["check_layers.py", "--string-keys", src]), 1)
 
     def test_every_layer_below_is_reachable_and_nothing_above(self):
         allowed = check_layers.allowed_layers()

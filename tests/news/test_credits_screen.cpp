@@ -339,7 +339,7 @@ private slots:
   void the_packaged_file_builds_a_page() {
     const QVariantList sections = CreditsScreen::load_sections(CreditsScreen::DATA_PATH);
     QVERIFY(sections.size() >= 3);
-    QVERIFY(!CreditsScreen::notices().value("components").toList().isEmpty());
+    QVERIFY(!CreditsScreen::notices().components().isEmpty());
   }
 };
 

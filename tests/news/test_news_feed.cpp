@@ -100,7 +100,7 @@ private slots:
     QFETCH(QVariant, item);
     QFETCH(bool, accepted);
     QFETCH(QString, image);
-    const QVariantMap got = NewsFeed::read_post(item);
+    const QVariantMap got = NewsFeed::read_post(item).record();
     QCOMPARE(!got.isEmpty(), accepted);
     if (!accepted) return;
     QCOMPARE(got.keys(), QStringList({"body", "date", "id", "image", "kind", "title", "version"}));
@@ -112,9 +112,9 @@ private slots:
   }
 
   void version_only_for_updates() {
-    const QVariantMap got = NewsFeed::read_post(post("abc", "2025-01-01", "news", {{"version", "9"}}));
+    const QVariantMap got = NewsFeed::read_post(post("abc", "2025-01-01", "news", {{"version", "9"}})).record();
     QCOMPARE(got.value("version").toString(), QString());
-    QCOMPARE(NewsFeed::read_post(post("abc", "2025-01-01", "news", {{"title", "  Hi  "}})).value("title"),
+    QCOMPARE(NewsFeed::read_post(post("abc", "2025-01-01", "news", {{"title", "  Hi  "}})).record().value("title"),
              QVariant("Hi"));
   }
 
@@ -606,7 +606,7 @@ private slots:
   void saving_without_a_fetch_time_writes_nothing() {
     NewsFeed f;
     setup(f);
-    f.posts = {NewsFeed::read_post(post("aaa"))};
+    f.posts = {NewsFeed::read_post(post("aaa")).record()};
     f.save_cache();
     f.set_read("aaa", true);
     QVERIFY(!QFile::exists(f.cache_path));

@@ -282,10 +282,11 @@ private slots:
 
   void image_paths_come_from_headers_and_bodies() {
     NewsFeed f;
-    f.posts = {NewsFeed::read_post(post(
-                   "aaa", "2025-01-01", "news",
-                   {{"image", "news/h.png"}, {"body", "<p>x<img src=' news/b.png '><img src='news/../c.png'></p>"}})),
-               NewsFeed::read_post(post("bbb", "2025-01-01", "news", {{"image", "img/no.png"}}))};
+    f.posts = {NewsFeed::read_post(post("aaa", "2025-01-01", "news",
+                                        {{"image", "news/h.png"},
+                                         {"body", "<p>x<img src=' news/b.png '><img src='news/../c.png'></p>"}}))
+                   .record(),
+               NewsFeed::read_post(post("bbb", "2025-01-01", "news", {{"image", "img/no.png"}})).record()};
     QCOMPARE(f.image_paths(), QSet<QString>({"news/h.png", "news/b.png"}));
   }
 

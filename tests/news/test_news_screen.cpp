@@ -587,10 +587,11 @@ private slots:
     QFETCH(QString, date);
     QFETCH(QString, text);
     QCOMPARE(NewsScreen::date_text(date), text);
-    QCOMPARE(NewsScreen::tag_text({{"kind", "update"}, {"version", "1.4"}}), QStringLiteral("UPDATE · 1.4"));
-    QCOMPARE(NewsScreen::tag_text({{"kind", "update"}}), QStringLiteral("UPDATE"));
-    QCOMPARE(NewsScreen::tag_text({{"kind", "news"}}), QStringLiteral("NEWS"));
-    QCOMPARE(NewsScreen::tag_text({}), QStringLiteral("NEWS"));
+    const auto tag = [](const QVariantMap& post) { return NewsScreen::tag_text(NewsPostView(post)); };
+    QCOMPARE(tag({{"kind", "update"}, {"version", "1.4"}}), QStringLiteral("UPDATE · 1.4"));
+    QCOMPARE(tag({{"kind", "update"}}), QStringLiteral("UPDATE"));
+    QCOMPARE(tag({{"kind", "news"}}), QStringLiteral("NEWS"));
+    QCOMPARE(tag({}), QStringLiteral("NEWS"));
   }
 };
 

@@ -108,7 +108,7 @@ void DisplaySection::refresh_window_size(Row* r) {
   }
   r->hint_text = SettingsPanel::too_big_text(too_big);
   r->disabled_hint = SettingsPanel::ONLY_WINDOWED;
-  r->set_disabled(Rec::text(store()->get_value(QStringLiteral("window_mode"))) != QLatin1String("windowed"));
+  r->set_disabled(store()->values().window_mode() != SettingsView::WINDOWED);
 }
 
 }  // namespace SettingsUi

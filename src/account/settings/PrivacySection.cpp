@@ -70,8 +70,7 @@ void PrivacySection::refresh() {
 
 void PrivacySection::refresh_restart_note() {
   if (!_restart_note) return;
-  const bool pending =
-      Rec::truth(store()->get_value(QStringLiteral("send_error_reports"))) != store()->error_reports_at_start();
+  const bool pending = store()->values().send_error_reports() != store()->error_reports_at_start();
   _restart_note->set_text(pending ? SettingsPanel::RESTART_PENDING : SettingsPanel::RESTART_NOTE);
   _restart_note->set_font_color(pending ? UiTokens::GOLD : UiTokens::TEXT_DIM);
 }

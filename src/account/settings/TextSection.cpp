@@ -35,25 +35,25 @@ void TextSection::build() {
   caption->set_text_font(spaced);
   caption->setObjectName(QStringLiteral("Caption"));
   box->add_child(caption);
-  _preview_row = preview_row_for(SettingsPanel::TEXT_PREVIEW_ENTRY());
+  _preview_row = preview_row_for(LogEntryView(SettingsPanel::TEXT_PREVIEW_ENTRY()));
   box->add_child(_preview_row);
   r->add_below(well);
 }
 
-Control* TextSection::preview_row_for(const QVariantMap& entry) {
+Control* TextSection::preview_row_for(const LogEntryView& entry) {
   auto* row = new HBoxContainer();
   row->setObjectName(QStringLiteral("Sample"));
   row->set_separation(12);
   row->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  const QVariant round = entry.value(QStringLiteral("round"));
-  const bool has_round = round.isValid() && !round.isNull() && Rec::text(entry, QStringLiteral("kind")) != "legacy";
-  Label* tag = SettingsPanel::_text_label(has_round ? QStringLiteral("R%1").arg(Rec::whole(round)) : QString(),
+  const std::optional<qint64> round = entry.round();
+  const bool has_round = round && entry.kind() != LogEntryView::KIND_LEGACY;
+  Label* tag = SettingsPanel::_text_label(has_round ? QStringLiteral("R%1").arg(*round) : QString(),
                                           UiTokens::FONT_BODY_BOLD, UiTokens::FONT_SIZE, UiTokens::TEXT_ROUND);
   tag->setObjectName(QStringLiteral("Round"));
   tag->set_custom_minimum_size(QSizeF(30, 0));
   tag->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
   row->add_child(tag);
-  const QString team = Rec::text(entry, QStringLiteral("team"));
+  const QString team = entry.team();
   auto* bar = new ColorRect(team == QLatin1String("blue")  ? UiTokens::BLUE
                             : team == QLatin1String("red") ? UiTokens::RED
                                                            : UiTokens::TEXT_MUTE);
@@ -61,8 +61,7 @@ Control* TextSection::preview_row_for(const QVariantMap& entry) {
   bar->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   bar->set_custom_minimum_size(QSizeF(4, 0));
   row->add_child(bar);
-  Label* text = SettingsPanel::_text_label(Rec::text(entry, QStringLiteral("text")), UiTokens::FONT_BODY,
-                                           UiTokens::FONT_SIZE, UiTokens::TEXT_LOG);
+  Label* text = SettingsPanel::_text_label(entry.text(), UiTokens::FONT_BODY, UiTokens::FONT_SIZE, UiTokens::TEXT_LOG);
   text->setObjectName(QStringLiteral("Text"));
   text->set_autowrap(Label::AUTOWRAP_WORD);
   text->set_h_size_flags(Control::SIZE_EXPAND_FILL);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QVariantMap>
-
 #include "account/settings/Section.h"
+#include "state/LogEntryView.h"
 
 namespace SettingsUi {
 
@@ -18,7 +17,7 @@ public:
   Control* preview_row() const { return _preview_row; }
 
 private:
-  static Control* preview_row_for(const QVariantMap& entry);
+  static Control* preview_row_for(const LogEntryView& entry);
 
   Control* _preview_row = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "core/Rec.h"
 #include "foundation/audio/AudioBuses.h"
 #include "foundation/audio/AudioStreamPlayer.h"
+#include "foundation/audio/MusicStructureView.h"
 
 const QHash<QString, QString>& MusicPlayer::tracks() {
   static const QHash<QString, QString> t = {
@@ -54,18 +55,14 @@ QString MusicPlayer::level_for(const QVariantMap& structures, const QString& flo
   int level = 0;
   for (auto it = structures.constBegin(); it != structures.constEnd(); ++it) {
     if (!Rec::is_map(it.value())) continue;
-    const QVariantMap s = Rec::map(it.value());
-    const bool destroyed = Rec::truth(s, QStringLiteral("is_destroyed"), false);
-    // A record without a health value says nothing about damage; reading it
-    // as 0 would start the siege music for a healthy castle.
-    const QVariant hv = s.value(QStringLiteral("current_health"));
-    const bool has_health = Rec::is_whole(hv);
-    const qint64 health = Rec::whole(hv, 0);
-    const QString type = Rec::text(s, QStringLiteral("structure_type"));
-    if (type == QLatin1String("castle")) {
-      if (destroyed || (has_health && health < CASTLE_LOW)) level = std::max(level, 2);
-    } else if (type == QLatin1String("tower")) {
-      if (destroyed || (has_health && health < TOWER_LOW)) level = std::max(level, 1);
+    const MusicStructureView s(it.value());
+    const bool destroyed = s.destroyed();
+    const std::optional<qint64> health = s.health();
+    const QString type = s.type();
+    if (type == MusicStructureView::CASTLE) {
+      if (destroyed || (health && *health < CASTLE_LOW)) level = std::max(level, 2);
+    } else if (type == MusicStructureView::TOWER) {
+      if (destroyed || (health && *health < TOWER_LOW)) level = std::max(level, 1);
     }
   }
   const int floor_index = int(LEVELS.indexOf(floor));

@@ -12,8 +12,8 @@ const int Keybinds::MODIFIER_MASKS = Qt::ShiftModifier | Qt::ControlModifier | Q
 
 namespace {
 
-const QString KEY = QStringLiteral("key");
-const QString MOUSE = QStringLiteral("mouse");
+const QString& KEY = Keybinds::EVENT_KEY;
+const QString& MOUSE = Keybinds::EVENT_MOUSE;
 
 // A key code combines the key, the held modifiers and, for a key of the
 // keypad, Qt's keypad flag ("Kp 7" is another key than "7").

@@ -26,6 +26,12 @@ class Keybinds {
 public:
   Keybinds() = delete;
 
+  // The members of a slot and of an input event (events_for): a key's name
+  // or code, a mouse button's number. First in the class, as the layouts
+  // below are built from them.
+  static inline const QString EVENT_KEY = QStringLiteral("key");
+  static inline const QString EVENT_MOUSE = QStringLiteral("mouse");
+
   static inline const QStringList ACTIONS = {
       QStringLiteral("ui_primary"),   QStringLiteral("ui_move"),         QStringLiteral("ui_attack"),
       QStringLiteral("ui_defend"),    QStringLiteral("ui_watch"),        QStringLiteral("ui_next_unit"),

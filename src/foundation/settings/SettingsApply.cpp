@@ -123,10 +123,10 @@ void SettingsApply::apply_window() {
   const int index = monitor_index();
   QScreen* screen = index >= 0 && index < screens.size() ? screens[index] : QGuiApplication::primaryScreen();
   if (!screen) return;
-  QString mode = Rec::text(_store->get_value(QStringLiteral("window_mode")));
-  if (!WINDOW_MODES.contains(mode)) mode = QStringLiteral("borderless");
+  QString mode = _store->values().window_mode();
+  if (!WINDOW_MODES.contains(mode)) mode = SettingsView::BORDERLESS;
 
-  if (mode == QLatin1String("windowed")) {
+  if (mode == SettingsView::WINDOWED) {
     if (w->isFullScreen() || w->isMaximized() || (w->windowFlags() & Qt::FramelessWindowHint)) {
       w->setWindowFlag(Qt::FramelessWindowHint, false);
       w->showNormal();
@@ -135,7 +135,7 @@ void SettingsApply::apply_window() {
     _window_rect = QRect(centred_position(screen->availableGeometry(), size), size);
     w->setGeometry(_window_rect);
     if (!w->isVisible()) w->showNormal();
-  } else if (mode == QLatin1String("borderless")) {
+  } else if (mode == SettingsView::BORDERLESS) {
     // A frameless window over the whole monitor: full screen without taking
     // the display for itself.
     if (w->isFullScreen()) w->showNormal();
@@ -167,7 +167,7 @@ void SettingsApply::apply_window() {
 }
 
 int SettingsApply::monitor_index() const {
-  const int wanted = int(Rec::whole(_store->get_value(QStringLiteral("monitor")), PRIMARY_MONITOR));
+  const int wanted = int(_store->values().monitor());
   const auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   const QList<QScreen*> screens = gui ? QGuiApplication::screens() : QList<QScreen*>{};
   if (wanted >= 0 && wanted < screens.size()) return wanted;
@@ -176,7 +176,7 @@ int SettingsApply::monitor_index() const {
 }
 
 QSize SettingsApply::window_size_px() const {
-  const QStringList parts = Rec::text(_store->get_value(QStringLiteral("window_size"))).split(QLatin1Char('x'));
+  const QStringList parts = _store->values().window_size().split(QLatin1Char('x'));
   if (parts.size() != 2) return {};
   return QSize(parts[0].toInt(), parts[1].toInt());
 }
@@ -184,7 +184,7 @@ QSize SettingsApply::window_size_px() const {
 // ---- Vertical sync and frame cap --------------------------------------------------------
 
 void SettingsApply::apply_vsync() {
-  _vsync_mode = Rec::truth(_store->get_value(QStringLiteral("vsync")), true) ? VSYNC_ENABLED : VSYNC_DISABLED;
+  _vsync_mode = _store->values().vsync() ? VSYNC_ENABLED : VSYNC_DISABLED;
   // The scene is painted by the raster engine; the swap interval reaches any
   // surface made from now on.
   QSurfaceFormat format = QSurfaceFormat::defaultFormat();
@@ -193,7 +193,7 @@ void SettingsApply::apply_vsync() {
 }
 
 void SettingsApply::apply_frame_cap() {
-  _max_fps = int(Rec::whole(_store->get_value(QStringLiteral("fps_cap")), 0));
+  _max_fps = int(_store->values().fps_cap());
   // 0 lifts the cap; frames then come at the frame clock's own pace.
   if (Viewport* w = window())
     w->set_max_fps(_max_fps);
@@ -205,9 +205,7 @@ void SettingsApply::apply_frame_cap() {
 
 double SettingsApply::level_db(int level) { return 20.0 * std::log10(level / 100.0); }
 
-bool SettingsApply::focus_muted() const {
-  return Rec::truth(_store->get_value(QStringLiteral("mute_unfocused"))) && !_focused;
-}
+bool SettingsApply::focus_muted() const { return _store->values().mute_unfocused() && !_focused; }
 
 void SettingsApply::set_focused(bool focused) {
   if (_focused == focused) return;
@@ -224,10 +222,11 @@ void SettingsApply::apply_bus(const QString& bus, int level, bool muted) {
 }
 
 void SettingsApply::apply_audio() {
-  const int master = int(Rec::whole(_store->get_value(QStringLiteral("volume")), 80));
-  const int music = int(Rec::whole(_store->get_value(QStringLiteral("music_volume")), 70));
-  const int effects = int(Rec::whole(_store->get_value(QStringLiteral("effects_volume")), 80));
-  const bool muted = Rec::truth(_store->get_value(QStringLiteral("muted")), false);
+  const SettingsView settings = _store->values();
+  const int master = int(settings.volume());
+  const int music = int(settings.music_volume());
+  const int effects = int(settings.effects_volume());
+  const bool muted = settings.muted();
   apply_bus(AudioBuses::MASTER, master, muted || focus_muted() || master == 0);
   apply_bus(AudioBuses::MUSIC, music, music == 0);
   apply_bus(AudioBuses::EFFECTS, effects, effects == 0);
@@ -280,14 +279,14 @@ void SettingsApply::apply_action(const QString& action) {
     for (const QVariant& ev : Keybinds::events_for(Rec::map(slot))) {
       const QVariantMap e = Rec::map(ev);
       InputBinding b;
-      if (e.contains(QStringLiteral("key"))) {
-        const int code = int(Rec::whole(e, QStringLiteral("key"), 0));
+      if (e.contains(Keybinds::EVENT_KEY)) {
+        const int code = int(Rec::whole(e, Keybinds::EVENT_KEY, 0));
         b.kind = InputBinding::KEY;
         b.chord.key = code & ~int(Qt::KeyboardModifierMask);
         b.chord.keypad = (code & Qt::KeypadModifier) != 0;
         b.chord.modifiers = Qt::KeyboardModifiers(code & int(Qt::KeyboardModifierMask) & ~int(Qt::KeypadModifier));
-      } else if (e.contains(QStringLiteral("mouse"))) {
-        const auto button = Qt::MouseButton(Rec::whole(e, QStringLiteral("mouse"), 0));
+      } else if (e.contains(Keybinds::EVENT_MOUSE)) {
+        const auto button = Qt::MouseButton(Rec::whole(e, Keybinds::EVENT_MOUSE, 0));
         b = InputBinding::from_mouse(KeyNames::mouse_number(button));
       }
       if (b.is_valid()) events << b;

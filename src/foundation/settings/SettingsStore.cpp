@@ -148,7 +148,7 @@ void SettingsStore::start() {
     open(USER_PATH(), false);
   }
 
-  _error_reports_at_start = Rec::truth(_values.value(QStringLiteral("send_error_reports")), true);
+  _error_reports_at_start = values().send_error_reports();
   Log::start_sentry(_error_reports_at_start);
   _apply->start();
 }
@@ -393,13 +393,11 @@ void SettingsStore::save() {
 }
 
 double SettingsStore::anim_scale() const {
-  const double speed = Rec::real(_values.value(QStringLiteral("anim_speed")), 1.0);
+  const double speed = values().anim_speed();
   return 1.0 / std::max(speed, 0.01);
 }
 
-int SettingsStore::hover_card_ms() const {
-  return int(Rec::whole(_values.value(QStringLiteral("hover_delay_ms")), 400));
-}
+int SettingsStore::hover_card_ms() const { return int(values().hover_delay_ms()); }
 
 int SettingsStore::hover_chip_ms() const { return std::min(250, hover_card_ms()); }
 

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include "core/log/Log.h"
+#include "foundation/settings/SettingsView.h"
 
 class SettingsApply;
 
@@ -68,6 +69,8 @@ public:
   void start();
 
   Q_INVOKABLE QVariant get_value(const QString& key) const;
+  // Every current value, read through named accessors.
+  SettingsView values() const { return SettingsView(_values); }
   Q_INVOKABLE bool set_value(const QString& key, const QVariant& value);
   Q_INVOKABLE void reset_section(const QString& section);
   Q_INVOKABLE bool display_pending() const;

@@ -7,13 +7,20 @@ AvatarFrame::AvatarFrame(QGraphicsItem* parent) : FramedAvatar(parent, QStringLi
   if (scene()) set_mouse_filter(MOUSE_FILTER_PASS);
 }
 
-QVariantMap AvatarFrame::metrics() const {
+AvatarMetricsView AvatarFrame::metrics() const {
   // The plate's metrics are fixed (PLATE), whatever its side.
-  return {
-      {QStringLiteral("border"), 3},          {QStringLiteral("padding"), 4},    {QStringLiteral("radius"), 12},
-      {QStringLiteral("portrait_radius"), 6}, {QStringLiteral("ring"), 3},       {QStringLiteral("glow"), 18},
-      {QStringLiteral("drop_y"), 8.0},        {QStringLiteral("drop_blur"), 14}, {QStringLiteral("hard_y"), 4.0},
-  };
+  using M = AvatarMetricsView;
+  return M(QVariantMap{
+      {M::BORDER, 3},
+      {M::PADDING, 4},
+      {M::RADIUS, 12},
+      {M::PORTRAIT_RADIUS, 6},
+      {M::RING, 3},
+      {M::GLOW, 18},
+      {M::DROP_Y, 8.0},
+      {M::DROP_BLUR, 14},
+      {M::HARD_Y, 4.0},
+  });
 }
 
 void AvatarFrame::bind(const QString& team, const QString& avatar, const QVariant& frame_id, const QString& player_name,

@@ -16,7 +16,7 @@ public:
 
   void bind(const QString& team, const QString& avatar, const QVariant& frame_id, const QString& player_name,
             bool flip = false);
-  QVariantMap metrics() const override;
+  AvatarMetricsView metrics() const override;
 
 protected:
   QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;

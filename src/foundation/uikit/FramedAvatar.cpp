@@ -127,30 +127,31 @@ void FramedAvatar::show_avatar(const QString& avatar, const QVariant& frame_id, 
   paint_layers();
 }
 
-QVariantMap FramedAvatar::metrics() const {
+AvatarMetricsView FramedAvatar::metrics() const {
   const double em = _side / 10.0;
-  return {
-      {QStringLiteral("border"), std::max(2, nearest(0.2 * em))},
-      {QStringLiteral("padding"), nearest(0.4 * em)},
-      {QStringLiteral("radius"), nearest(em)},
-      {QStringLiteral("portrait_radius"), nearest(0.6 * em)},
-      {QStringLiteral("ring"), std::max(2, nearest(0.2 * em))},
-      {QStringLiteral("glow"), nearest(1.2 * em)},
-      {QStringLiteral("drop_y"), 0.5 * em},
-      {QStringLiteral("drop_blur"), nearest(em)},
-      {QStringLiteral("hard_y"), 0.25 * em},
-  };
+  using M = AvatarMetricsView;
+  return M(QVariantMap{
+      {M::BORDER, std::max(2, nearest(0.2 * em))},
+      {M::PADDING, nearest(0.4 * em)},
+      {M::RADIUS, nearest(em)},
+      {M::PORTRAIT_RADIUS, nearest(0.6 * em)},
+      {M::RING, std::max(2, nearest(0.2 * em))},
+      {M::GLOW, nearest(1.2 * em)},
+      {M::DROP_Y, 0.5 * em},
+      {M::DROP_BLUR, nearest(em)},
+      {M::HARD_Y, 0.25 * em},
+  });
 }
 
 void FramedAvatar::entered_scene() { paint_layers(); }
 
 void FramedAvatar::paint_layers() {
   if (!_face) return;
-  const QVariantMap m = metrics();
-  const double border = m.value("border").toDouble();
-  const double padding = m.value("padding").toDouble();
-  const double radius = m.value("radius").toDouble();
-  const double ring = m.value("ring").toDouble();
+  const AvatarMetricsView m = metrics();
+  const double border = m.border();
+  const double padding = m.padding();
+  const double radius = m.radius();
+  const double ring = m.ring();
   const Frame frame = FRAMES().value(_frame);
 
   StyleBox face = StyleBox::flat(frame.fill, radius);
@@ -160,7 +161,7 @@ void FramedAvatar::paint_layers() {
   const double inset = border + padding;
   _well->set_offsets(inset, inset, -inset, -inset);
   _well->set_style(StyleBox::flat(_team.isEmpty() ? UiTokens::AVATAR_WELL : UiTokens::team_color(_team, "av_bg"),
-                                  m.value("portrait_radius").toDouble()));
+                                  m.portrait_radius()));
   _portrait->set_texture(avatar_texture(_team, _avatar));
   _portrait->set_flip_h(_flip);
 
@@ -170,7 +171,7 @@ void FramedAvatar::paint_layers() {
   _ring->set_visible(paid);
   _glow->set_visible(paid);
   if (!paid) {
-    const double hard_y = m.value("hard_y").toDouble();
+    const double hard_y = m.hard_y();
     _hard->set_offsets(0, hard_y, 0, hard_y);
     _hard->set_style(StyleBox::flat(UiTokens::FRAME_HARD, radius));
     update();
@@ -178,8 +179,8 @@ void FramedAvatar::paint_layers() {
   }
   StyleBox drop;
   drop.shadow_color = UiTokens::FRAME_DROP;
-  drop.shadow_size = std::max(1, nearest(m.value("drop_blur").toDouble() / 2.0));
-  drop.shadow_offset = QPointF(0, m.value("drop_y").toDouble());
+  drop.shadow_size = std::max(1, nearest(m.drop_blur() / 2.0));
+  drop.shadow_offset = QPointF(0, m.drop_y());
   drop.set_radius(radius);
   _drop->set_style(drop);
 
@@ -191,7 +192,7 @@ void FramedAvatar::paint_layers() {
   QColor glow_color = frame.glow;
   glow_color.setAlphaF(UiTokens::FRAME_GLOW_ALPHA);
   glow.shadow_color = glow_color;
-  glow.shadow_size = std::max(1, nearest(m.value("glow").toDouble() / 2.0));
+  glow.shadow_size = std::max(1, nearest(m.glow() / 2.0));
   glow.set_expand(ring);
   glow.set_radius(radius + ring);
   _glow->set_style(glow);

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "engine/Control.h"
+#include "foundation/uikit/AvatarMetricsView.h"
 
 class Panel;
 class TextureRect;
@@ -78,7 +79,7 @@ public:
   QString team() const { return _team; }
   bool flipped() const { return _flip; }
   // border, padding, radius, portrait_radius, ring, glow, drop_y, drop_blur, hard_y.
-  virtual QVariantMap metrics() const;
+  virtual AvatarMetricsView metrics() const;
 
 protected:
   // For AvatarFrame: its own starting team and side.

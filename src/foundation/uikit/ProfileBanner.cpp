@@ -71,14 +71,14 @@ QPainterPath corners(const QRectF& r, double radius, bool round_bottom) {
 
 // The strip for one set of parameters, drawn once and kept.
 QImage strip_image(const ShaderMaterial& m, const QSize& size) {
-  const QColor top = m.shader_parameter("top").value<QColor>();
-  const QColor bottom = m.shader_parameter("bottom").value<QColor>();
-  const double alpha = Rec::real(m.shader_parameter("art_alpha"), 0.0);
-  const bool luminosity = Rec::truth(m.shader_parameter("luminosity"), false);
-  const QPointF pos = m.shader_parameter("art_pos").toPointF();
-  const double radius = Rec::real(m.shader_parameter("radius"), 0.0);
-  const bool round_bottom = Rec::truth(m.shader_parameter("round_bottom"), true);
-  const QString art_path = m.shader_parameter("art").toString();
+  const QColor top = m.shader_parameter(ProfileBanner::PARAM_TOP).value<QColor>();
+  const QColor bottom = m.shader_parameter(ProfileBanner::PARAM_BOTTOM).value<QColor>();
+  const double alpha = Rec::real(m.shader_parameter(ProfileBanner::PARAM_ART_ALPHA), 0.0);
+  const bool luminosity = Rec::truth(m.shader_parameter(ProfileBanner::PARAM_LUMINOSITY), false);
+  const QPointF pos = m.shader_parameter(ProfileBanner::PARAM_ART_POS).toPointF();
+  const double radius = Rec::real(m.shader_parameter(ProfileBanner::PARAM_RADIUS), 0.0);
+  const bool round_bottom = Rec::truth(m.shader_parameter(ProfileBanner::PARAM_ROUND_BOTTOM), true);
+  const QString art_path = m.shader_parameter(ProfileBanner::PARAM_ART).toString();
 
   const QString key = QStringLiteral("%1x%2|%3|%4|%5|%6|%7,%8|%9|%10|%11")
                           .arg(size.width())
@@ -218,8 +218,8 @@ ProfileBanner::ProfileBanner(QGraphicsItem* parent) : Control(parent) {
   _fill->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _fill->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   // Set once: the picture and its size.
-  _material.set_shader_parameter(QStringLiteral("art"), ART);
-  _material.set_shader_parameter(QStringLiteral("art_size"), QSizeF(ResourceCache::image(ART).size()));
+  _material.set_shader_parameter(PARAM_ART, ART);
+  _material.set_shader_parameter(PARAM_ART_SIZE, QSizeF(ResourceCache::image(ART).size()));
   repaint_banner();
 }
 
@@ -248,19 +248,19 @@ void ProfileBanner::repaint_banner() {
   if (is_none()) return;
   const Banner b = BANNERS().value(_banner);
   const QSizeF rect_size = size().width() > 0 ? size() : DEFAULT_SIZE;
-  _material.set_shader_parameter(QStringLiteral("rect_size"), rect_size);
-  _material.set_shader_parameter(QStringLiteral("top"), b.top);
-  _material.set_shader_parameter(QStringLiteral("bottom"), b.bottom);
-  _material.set_shader_parameter(QStringLiteral("art_alpha"), b.art);
-  _material.set_shader_parameter(QStringLiteral("luminosity"), b.blend == QLatin1String("luminosity"));
-  _material.set_shader_parameter(QStringLiteral("art_pos"), b.pos);
-  _material.set_shader_parameter(QStringLiteral("radius"), _radius);
-  _material.set_shader_parameter(QStringLiteral("round_bottom"), _round_bottom);
+  _material.set_shader_parameter(PARAM_RECT_SIZE, rect_size);
+  _material.set_shader_parameter(PARAM_TOP, b.top);
+  _material.set_shader_parameter(PARAM_BOTTOM, b.bottom);
+  _material.set_shader_parameter(PARAM_ART_ALPHA, b.art);
+  _material.set_shader_parameter(PARAM_LUMINOSITY, b.blend == QLatin1String("luminosity"));
+  _material.set_shader_parameter(PARAM_ART_POS, b.pos);
+  _material.set_shader_parameter(PARAM_RADIUS, _radius);
+  _material.set_shader_parameter(PARAM_ROUND_BOTTOM, _round_bottom);
   _fill->update();
 }
 
 void ProfileBanner::paint_strip(QPainter* painter, const QRectF& rect, const ShaderMaterial& material) {
-  const QSizeF wanted = material.shader_parameter("rect_size").toSizeF();
+  const QSizeF wanted = material.shader_parameter(PARAM_RECT_SIZE).toSizeF();
   const QSize size = (wanted.isEmpty() ? rect.size() : wanted).toSize();
   if (size.isEmpty()) return;
   painter->drawImage(QRectF(rect.topLeft(), QSizeF(size)), strip_image(material, size));

@@ -31,6 +31,17 @@ public:
   static constexpr int DASH = 6;
   static inline const QString ART = QStringLiteral(":/assets/ui/banner_board.png");
   static inline const QString SHADER = QStringLiteral("shaders/profile_banner");
+  // The strip shader's parameters, set from the banner and read when it is drawn.
+  static inline const QString PARAM_ART = QStringLiteral("art");
+  static inline const QString PARAM_ART_SIZE = QStringLiteral("art_size");
+  static inline const QString PARAM_RECT_SIZE = QStringLiteral("rect_size");
+  static inline const QString PARAM_TOP = QStringLiteral("top");
+  static inline const QString PARAM_BOTTOM = QStringLiteral("bottom");
+  static inline const QString PARAM_ART_ALPHA = QStringLiteral("art_alpha");
+  static inline const QString PARAM_LUMINOSITY = QStringLiteral("luminosity");
+  static inline const QString PARAM_ART_POS = QStringLiteral("art_pos");
+  static inline const QString PARAM_RADIUS = QStringLiteral("radius");
+  static inline const QString PARAM_ROUND_BOTTOM = QStringLiteral("round_bottom");
   static constexpr QSizeF DEFAULT_SIZE{240, 105};
 
   struct Banner {

@@ -193,7 +193,7 @@ QVariant UiTokens::setting(const QString& key, const QVariant& fallback) {
 }
 
 int UiTokens::text_size_pct() {
-  const QVariant v = setting(QStringLiteral("text_size"), 100);
+  const QVariant v = setting(SettingsView::TEXT_SIZE, 100);
   return int(Rec::whole(v, 100));
 }
 

@@ -118,7 +118,7 @@ bool TitleScreen::is_bot_resume() const { return !_bot_resume_game.is_empty() &&
 bool TitleScreen::settled() const { return TitleTutorial::settled(); }
 
 QString TitleScreen::bot_level() {
-  const QString level = Rec::text(UiTokens::setting(QStringLiteral("bot_level"), DEFAULT_BOT_LEVEL));
+  const QString level = Rec::text(UiTokens::setting(SettingsView::BOT_LEVEL, DEFAULT_BOT_LEVEL));
   return BOTS().contains(level) ? level : DEFAULT_BOT_LEVEL;
 }
 

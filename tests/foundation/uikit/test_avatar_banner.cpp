@@ -74,7 +74,7 @@ private slots:
     QCOMPARE(avatar.size(), QSizeF(side, side));
     const QStringList keys = {"border", "padding", "radius",    "portrait_radius", "ring",
                               "glow",   "drop_y",  "drop_blur", "hard_y"};
-    const QVariantMap m = avatar.metrics();
+    const QVariantMap m = avatar.metrics().record();
     for (int i = 0; i < keys.size(); ++i)
       QVERIFY2(qFuzzyCompare(m.value(keys[i]).toDouble(), expected[i].toDouble()), qPrintable(keys[i]));
   }
@@ -84,7 +84,7 @@ private slots:
     QCOMPARE(plate.side(), AvatarFrame::SIZE);
     QCOMPARE(plate.team(), QString("blue"));
     plate.set_side(60);
-    const QVariantMap m = plate.metrics();
+    const QVariantMap m = plate.metrics().record();
     QCOMPARE(m.value("padding").toInt(), 4);
     QCOMPARE(m.value("radius").toInt(), 12);
     QCOMPARE(m.value("drop_y").toDouble(), 8.0);
