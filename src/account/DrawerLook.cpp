@@ -8,6 +8,7 @@
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/LineEdit.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace {
@@ -89,22 +90,15 @@ QColor DrawerLook::mix(const QColor& a, const QColor& b, double share) {
 }
 
 Label* DrawerLook::label(const QString& text, const QString& font_token, int base, const QColor& color, bool wrap) {
-  auto* l = new Label(text);
-  l->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  l->set_autowrap(wrap ? Label::AUTOWRAP_WORD_SMART : Label::AUTOWRAP_OFF);
-  l->set_text_font(UiTokens::body_font(font_token));
-  UiTokens::set_font(l, base);
-  l->set_font_color(color);
-  return l;
+  return TextStyle{.face = UiTokens::body_font(font_token),
+                   .base = base,
+                   .ink = color,
+                   .wrap = wrap ? Label::AUTOWRAP_WORD_SMART : Label::AUTOWRAP_OFF}
+      .label(text);
 }
 
 Label* DrawerLook::display_label(const QString& text, int base, const QColor& color) {
-  auto* l = new Label(text);
-  l->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  l->set_text_font(UiTokens::display_font(400));
-  UiTokens::set_font(l, base);
-  l->set_font_color(color);
-  return l;
+  return TextStyle{.face = UiTokens::display_font(400), .base = base, .ink = color}.label(text);
 }
 
 LineEdit* DrawerLook::field(const QString& name, int pad_right) {

@@ -13,6 +13,7 @@
 #include "engine/PanelContainer.h"
 #include "engine/ScrollContainer.h"
 #include "engine/Slider.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 
 // ---- Static looks and builders ------------------------------------------------------
@@ -67,12 +68,7 @@ Control* SettingsPanel::_spacer() {
 }
 
 Label* SettingsPanel::_text_label(const QString& text, const QString& font, int base, const QColor& color) {
-  auto* label = new Label(text);
-  label->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  label->set_text_font(UiTokens::body_font(font));
-  UiTokens::set_font(label, base);
-  label->set_font_color(color);
-  return label;
+  return TextStyle{.face = UiTokens::body_font(font), .base = base, .ink = color}.label(text);
 }
 
 QFont SettingsPanel::display_face() {
@@ -82,12 +78,7 @@ QFont SettingsPanel::display_face() {
 }
 
 Label* SettingsPanel::_display_label(const QString& text, int base, const QColor& color) {
-  auto* label = new Label(text);
-  label->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  label->set_text_font(SettingsPanel::display_face());
-  UiTokens::set_font(label, base);
-  label->set_font_color(color);
-  return label;
+  return TextStyle{.face = SettingsPanel::display_face(), .base = base, .ink = color}.label(text);
 }
 
 void SettingsPanel::_set_mouse(Control* control, bool enabled) {

@@ -14,6 +14,7 @@
 #include "engine/MarginContainer.h"
 #include "engine/Panel.h"
 #include "engine/PanelContainer.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "state/GameStateFixture.h"
 #include "state/MatchKeys.h"
@@ -189,12 +190,9 @@ void BoardCell::build_marks() {
   _move_tag->setObjectName(QStringLiteral("Tag"));
   _move_tag->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _move_tag->set_style(tag_style(UiTokens::BLUE_DEEP));
-  _move_label = new Label(MOVE_HERE, _move_tag);
-  _move_label->setObjectName(QStringLiteral("Label"));
-  _move_label->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _move_label->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY_BOLD));
-  _move_label->set_font_color(UiTokens::TEXT);
-  UiTokens::set_font(_move_label, TAG_FONT);
+  _move_label =
+      TextStyle{.face = UiTokens::body_font(UiTokens::FONT_BODY_BOLD), .base = TAG_FONT, .ink = UiTokens::TEXT}.label(
+          MOVE_HERE, QStringLiteral("Label"), _move_tag);
   connect(_move_tag, &Control::minimum_size_changed, this, [this] { place_move_tag(); });
   connect(_move_mark, &Control::resized, this, [this] { place_move_tag(); });
 

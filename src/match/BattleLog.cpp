@@ -14,6 +14,7 @@
 #include "engine/Named.h"
 #include "engine/ScrollContainer.h"
 #include "foundation/uikit/PointerPrefilter.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/StatusPanel.h"
 #include "state/LogEntryView.h"
@@ -162,24 +163,20 @@ HBoxContainer* BattleLog::row_view(const QVariant& entry) {
   auto* row = new HBoxContainer();
   row->set_separation(ROW_GAP);
   row->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  auto* round = named(new Label(round_tag(entry)), QStringLiteral("Round"), row);
+  Label* round = TextStyle{.face = UiTokens::body_font(UiTokens::FONT_BODY_BOLD),
+                           .base = UiTokens::FONT_SIZE,
+                           .ink = UiTokens::TEXT_ROUND}
+                     .label(round_tag(entry), QStringLiteral("Round"), row);
   round->set_custom_minimum_size(QSizeF(30, 0));
   round->set_v_size_flags(SIZE_SHRINK_CENTER);
-  round->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY_BOLD));
-  UiTokens::set_font(round, UiTokens::FONT_SIZE);
-  round->set_font_color(UiTokens::TEXT_ROUND);
-  round->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* bar = named(new ColorRect(team_color_of(entry)), QStringLiteral("Bar"), row);
   bar->set_custom_minimum_size(QSizeF(BAR_WIDTH, 0));
   bar->set_v_size_flags(SIZE_FILL);
   bar->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  auto* text = named(new Label(sentence_of(entry)), QStringLiteral("Text"), row);
-  text->set_autowrap(Label::AUTOWRAP_WORD);
+  Label* text = TextStyle{.base = UiTokens::FONT_SIZE, .ink = UiTokens::TEXT_LOG, .wrap = Label::AUTOWRAP_WORD}.label(
+      sentence_of(entry), QStringLiteral("Text"), row);
   text->set_h_size_flags(SIZE_EXPAND_FILL);
   text->set_v_size_flags(SIZE_SHRINK_CENTER);
-  UiTokens::set_font(text, UiTokens::FONT_SIZE);
-  text->set_font_color(UiTokens::TEXT_LOG);
-  text->set_mouse_filter(MOUSE_FILTER_IGNORE);
   return row;
 }
 

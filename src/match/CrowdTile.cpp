@@ -16,6 +16,7 @@
 #include "engine/Panel.h"
 #include "engine/TextureRect.h"
 #include "foundation/uikit/LongPress.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/StackInspector.h"
 #include "state/Team.h"
@@ -31,13 +32,7 @@ constexpr int STAT_CAPTION_SIZE = StackInspector::STAT_CAPTION_SIZE;
 constexpr int STAT_VALUE_SIZE = StackInspector::STAT_VALUE_SIZE;
 
 Label* caption(const QString& name, const QString& text, const QString& face, int base, const QColor& color) {
-  auto* l = new Label(text);
-  l->setObjectName(name);
-  l->set_text_font(UiTokens::body_font(face));
-  UiTokens::set_font(l, base);
-  l->set_font_color(color);
-  l->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  return l;
+  return TextStyle{.face = UiTokens::body_font(face), .base = base, .ink = color}.label(text, name);
 }
 
 }  // namespace

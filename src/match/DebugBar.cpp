@@ -15,6 +15,7 @@
 #include "engine/LineEdit.h"
 #include "engine/MarginContainer.h"
 #include "engine/Named.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace {
@@ -35,10 +36,7 @@ Button* bar_button(const QString& name, const QString& caption, Control* row) {
 }
 
 Label* bar_label(const QString& name, const QString& text, Control* row, const QColor& ink) {
-  auto* label = named(new Label(text), name, row);
-  label->set_font_color(ink);
-  UiTokens::set_font(label, 14);
-  return label;
+  return TextStyle{.base = 14, .ink = ink}.label(text, name, row);
 }
 
 }  // namespace

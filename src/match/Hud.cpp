@@ -20,6 +20,7 @@
 #include "engine/Viewport.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/uikit/AvatarFrame.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/TurnTimer.h"
 #include "panels/GameOverPanel.h"
@@ -30,10 +31,7 @@
 namespace {
 
 Label* label(const QString& name, Control* parent, const QString& face, int base, const QColor& color) {
-  auto* l = named(new Label(), name, parent);
-  l->set_text_font(UiTokens::body_font(face));
-  UiTokens::set_font(l, base);
-  l->set_font_color(color);
+  Label* l = TextStyle{.face = UiTokens::body_font(face), .base = base, .ink = color}.label(QString(), name, parent);
   l->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
   return l;
 }

@@ -5,6 +5,7 @@
 #include "engine/Label.h"
 #include "engine/Panel.h"
 #include "engine/StyleBox.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 
 PhaseStepsRow::PhaseStepsRow(qint64 round, int current, QGraphicsItem* parent)
@@ -65,14 +66,10 @@ Control* PhaseStepsRow::step(int index) {
   mark->set_mouse_filter(MOUSE_FILTER_IGNORE);
   row->add_child(hold);
 
-  auto* name = new Label();
-  name->setObjectName(QStringLiteral("Name"));
-  name->set_text_font(UiTokens::display_font(400));
-  UiTokens::set_font(name, UiTokens::PHASE_STEP_FONT);
-  name->set_font_color(ink);
-  name->set_vertical_alignment(Label::ALIGN_MIDDLE);
-  name->set_text(STEP_NAMES.at(index));
-  name->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  row->add_child(name);
+  row->add_child(TextStyle{.face = UiTokens::display_font(400),
+                           .base = UiTokens::PHASE_STEP_FONT,
+                           .ink = ink,
+                           .v_align = Label::ALIGN_MIDDLE}
+                     .label(STEP_NAMES.at(index), QStringLiteral("Name")));
   return row;
 }

@@ -21,19 +21,16 @@
 #include "engine/ScrollContainer.h"
 #include "engine/TextureRect.h"
 #include "engine/Viewport.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "news/NewsScreen.h"
 
 namespace {
 
 Label* make_label(const QString& text, const QFont& font, int base, const QColor& ink, bool wrap = false) {
-  auto* label = new Label(text);
-  label->set_text_font(font);
-  UiTokens::set_font(label, base);
-  label->set_font_color(ink);
-  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  if (wrap) label->set_autowrap(Label::AUTOWRAP_WORD_SMART);
-  return label;
+  return TextStyle{
+      .face = font, .base = base, .ink = ink, .wrap = wrap ? Label::AUTOWRAP_WORD_SMART : Label::AUTOWRAP_OFF}
+      .label(text);
 }
 
 template <class T>

@@ -24,6 +24,7 @@
 #include "engine/TextureRect.h"
 #include "engine/Viewport.h"
 #include "foundation/uikit/Spinner.h"
+#include "foundation/uikit/TextStyle.h"
 #include "news/NewsBody.h"
 #include "news/NewsBodyView.h"
 
@@ -32,12 +33,7 @@ namespace {
 const QString UPDATE = QStringLiteral("update");
 
 Label* make_label(const QString& text, const QFont& font, int base, const QColor& ink) {
-  auto* label = new Label(text);
-  label->set_text_font(font);
-  UiTokens::set_font(label, base);
-  label->set_font_color(ink);
-  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  return label;
+  return TextStyle{.face = font, .base = base, .ink = ink}.label(text);
 }
 
 Control* spacer() {

@@ -18,6 +18,7 @@
 #include "engine/PanelContainer.h"
 #include "engine/Viewport.h"
 #include "foundation/uikit/FocusLinks.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/LobbySeatView.h"
 #include "net/LobbyView.h"
@@ -71,12 +72,7 @@ StyleBox ready_look(bool hover) {
 // ---- Shared builders ---------------------------------------------------------------
 
 Label* LobbyScreen::_label(const QString& text, const QFont& font, int font_size, const QColor& color) {
-  auto* label = new Label(text);
-  label->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  label->set_text_font(font);
-  UiTokens::set_font(label, font_size);
-  label->set_font_color(color);
-  return label;
+  return TextStyle{.face = font, .base = font_size, .ink = color}.label(text);
 }
 
 StyleBox LobbyScreen::_gold_ring(int radius) {

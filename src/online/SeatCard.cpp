@@ -9,6 +9,7 @@
 #include "engine/MarginContainer.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/LobbySeatView.h"
 #include "online/LobbyScreen.h"
@@ -64,12 +65,9 @@ private:
 };
 
 Label* seat_label(const QString& name, const QFont& font, int base, const QColor& color) {
-  Label* label = LobbyScreen::_label(QString(), font, base, color);
-  label->setObjectName(name);
-  label->set_horizontal_alignment(Label::ALIGN_CENTER);
-  label->set_text_overrun(Label::OVERRUN_ELLIPSIS);
-  label->set_h_size_flags(Control::SIZE_FILL);
-  return label;
+  return TextStyle{
+      .face = font, .base = base, .ink = color, .h_align = Label::ALIGN_CENTER, .overrun = Label::OVERRUN_ELLIPSIS}
+      .label(QString(), name);
 }
 
 void set_alpha(Control* c, double alpha) {

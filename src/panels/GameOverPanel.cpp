@@ -16,6 +16,7 @@
 #include "engine/Tween.h"
 #include "foundation/uikit/Parchment.h"
 #include "foundation/uikit/Ribbon.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/SheetButtons.h"
 #include "state/GameStateFixture.h"
@@ -68,14 +69,7 @@ QStringList ids_in(const QVariantMap& view, const QString& key) {
 }
 
 Label* text_label(const QString& text, const QFont& font, int base, const QColor& ink, const QString& name) {
-  auto* label = new Label(text);
-  label->setObjectName(name);
-  label->set_text_font(font);
-  UiTokens::set_font(label, base);
-  label->set_font_color(ink);
-  label->set_horizontal_alignment(Label::ALIGN_CENTER);
-  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  return label;
+  return TextStyle{.face = font, .base = base, .ink = ink, .h_align = Label::ALIGN_CENTER}.label(text, name);
 }
 
 StyleBox back_style(bool hover) {

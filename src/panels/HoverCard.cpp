@@ -21,6 +21,7 @@
 #include "engine/PanelContainer.h"
 #include "engine/TextureRect.h"
 #include "engine/Viewport.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/UnitPanel.h"
 #include "state/CardCatalog.h"
@@ -512,12 +513,7 @@ StyleBox HoverCard::card_style() {
 }
 
 Label* HoverCard::make_label(const QString& text, const QFont& font, int base, const QColor& color) {
-  auto* label = new Label(text);
-  label->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  label->set_text_font(font);
-  UiTokens::set_font(label, base);
-  label->set_font_color(color);
-  return label;
+  return TextStyle{.face = font, .base = base, .ink = color}.label(text);
 }
 
 VBoxContainer* HoverCard::fill_card(PanelContainer* card, const QVariantMap& subject) {

@@ -15,6 +15,7 @@
 #include "foundation/uikit/DigitRuns.h"
 #include "foundation/uikit/Parchment.h"
 #include "foundation/uikit/Ribbon.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/PlayerBanner.h"
 #include "panels/ResignPanel.h"
@@ -50,13 +51,7 @@ QList<QVariantMap> log_tail(const QVariantMap& state) {
 }
 
 Label* plain_label(const QString& text, const QFont& font, int base, const QColor& ink, const QString& name) {
-  auto* label = new Label(text);
-  label->setObjectName(name);
-  label->set_text_font(font);
-  UiTokens::set_font(label, base);
-  label->set_font_color(ink);
-  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  return label;
+  return TextStyle{.face = font, .base = base, .ink = ink}.label(text, name);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/Label.h"
 #include "engine/PanelContainer.h"
 #include "engine/TextureRect.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/PlayerBanner.h"
 #include "state/CardCatalog.h"
@@ -136,14 +137,11 @@ StatusPanel::StatusPanel(QGraphicsItem* parent) : VBoxContainer(parent) {
 int StatusPanel::px(int n) const { return int(std::lround(n * size_scale)); }
 
 Label* StatusPanel::text(const QString& name, const QString& value, bool bold, int base, const QColor& ink) {
-  auto* label = new Label(value);
-  label->setObjectName(name);
-  label->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  label->set_text_font(UiTokens::body_font(bold ? UiTokens::FONT_BODY_BOLD : UiTokens::FONT_BODY));
-  UiTokens::set_font(label, px(base));
-  label->set_font_color(ink);
-  label->set_vertical_alignment(Label::ALIGN_MIDDLE);
-  return label;
+  return TextStyle{.face = UiTokens::body_font(bold ? UiTokens::FONT_BODY_BOLD : UiTokens::FONT_BODY),
+                   .base = px(base),
+                   .ink = ink,
+                   .v_align = Label::ALIGN_MIDDLE}
+      .label(value, name);
 }
 
 void StatusPanel::bind_state(const QVariantMap& state, const QString& viewer) {

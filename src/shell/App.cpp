@@ -18,6 +18,7 @@
 #include "foundation/audio/MusicPlayer.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/platform/LinkOpener.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/Main.h"
 #include "net/GameClient.h"
@@ -414,12 +415,9 @@ void App::_build_reload_prompt() {
   line->set_separation(14);
   chip->add_child(line);
 
-  auto* text = new Label();
-  text->setObjectName(QStringLiteral("Text"));
-  text->set_text(RELOAD_PROMPT_TEXT);
-  text->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD));
-  text->set_font_color(UiTokens::TEXT);
-  UiTokens::set_font(text, PROMPT_FONT);
+  Label* text =
+      TextStyle{.face = UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD), .base = PROMPT_FONT, .ink = UiTokens::TEXT}
+          .label(RELOAD_PROMPT_TEXT, QStringLiteral("Text"));
   text->set_v_size_flags(SIZE_SHRINK_CENTER);
   line->add_child(text);
 

@@ -11,6 +11,7 @@
 #include "engine/PanelContainer.h"
 #include "engine/Tween.h"
 #include "foundation/uikit/Parchment.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace {
@@ -53,24 +54,17 @@ Notifications::Notifications(QGraphicsItem* parent) : Control(parent) {
   _chip->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _chip->set_z_index(1);
   _chip->set_style(UiTokens::subline_style());
-  _subline = new Label(_chip);
-  _subline->setObjectName(QStringLiteral("Subline"));
-  _subline->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY));
-  UiTokens::set_font(_subline, UiTokens::FONT_SIZE);
-  _subline->set_font_color(UiTokens::TEXT_SOFT);
-  _subline->set_horizontal_alignment(Label::ALIGN_CENTER);
+  const TextStyle chip_text{.face = UiTokens::body_font(UiTokens::FONT_BODY),
+                            .base = UiTokens::FONT_SIZE,
+                            .ink = UiTokens::TEXT_SOFT,
+                            .h_align = Label::ALIGN_CENTER};
+  _subline = chip_text.label(QString(), QStringLiteral("Subline"), _chip);
   _subline->set_h_size_flags(SIZE_SHRINK_CENTER);
   _subline->set_v_size_flags(SIZE_SHRINK_CENTER);
-  _chip_line = new Label(_chip);
-  _chip_line->setObjectName(QStringLiteral("ChipLine"));
+  _chip_line = chip_text.label(QString(), QStringLiteral("ChipLine"), _chip);
   _chip_line->set_visible(false);
-  _chip_line->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY));
-  UiTokens::set_font(_chip_line, UiTokens::FONT_SIZE);
-  _chip_line->set_font_color(UiTokens::TEXT_SOFT);
-  _chip_line->set_horizontal_alignment(Label::ALIGN_CENTER);
   _chip_line->set_h_size_flags(SIZE_SHRINK_CENTER);
   _chip_line->set_v_size_flags(SIZE_SHRINK_END);
-  for (Label* l : {_subline, _chip_line}) l->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _parchment = new Parchment(this);
   _parchment->set_visible(false);

@@ -13,6 +13,7 @@
 #include "engine/NinePatch.h"
 #include "engine/Tween.h"
 #include "foundation/uikit/Ribbon.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace {
@@ -84,15 +85,12 @@ Control* Parchment::lines(const QString& title, const QString& caption) {
   box->set_alignment(BoxContainer::ALIGNMENT_CENTER);
   auto add = [box](const QString& text, const QString& face, int base, const QColor& color, const char* name) {
     if (text.isEmpty()) return;
-    auto* l = new Label(text);
-    l->setObjectName(QLatin1String(name));
-    l->set_text_font(UiTokens::body_font(face));
-    UiTokens::set_font(l, base);
-    l->set_font_color(color);
-    l->set_horizontal_alignment(Label::ALIGN_CENTER);
-    l->set_autowrap(Label::AUTOWRAP_WORD);
-    l->set_h_size_flags(SIZE_FILL);
-    box->add_child(l);
+    box->add_child(TextStyle{.face = UiTokens::body_font(face),
+                             .base = base,
+                             .ink = color,
+                             .h_align = Label::ALIGN_CENTER,
+                             .wrap = Label::AUTOWRAP_WORD}
+                       .label(text, QLatin1String(name)));
   };
   add(title, UiTokens::FONT_BODY_SEMIBOLD, 22, UiTokens::PARCHMENT_INK, "Title");
   add(caption, UiTokens::FONT_BODY_BOLD, 15, UiTokens::PARCHMENT_CAPTION, "Caption");

@@ -7,19 +7,15 @@
 #include "engine/Label.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace {
 
 Label* card_label(const QFont& font, int font_size, const QColor& color) {
-  auto* label = new Label(QString());
-  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  label->set_text_font(font);
-  UiTokens::set_font(label, font_size);
-  label->set_font_color(color);
-  label->set_horizontal_alignment(Label::ALIGN_CENTER);
-  label->set_text_overrun(Label::OVERRUN_ELLIPSIS);
-  return label;
+  return TextStyle{
+      .face = font, .base = font_size, .ink = color, .h_align = Label::ALIGN_CENTER, .overrun = Label::OVERRUN_ELLIPSIS}
+      .label();
 }
 
 }  // namespace
