@@ -10,6 +10,7 @@
 #include "engine/Label.h"
 #include "engine/PanelContainer.h"
 #include "engine/Tween.h"
+#include "foundation/uikit/Durations.h"
 #include "foundation/uikit/Parchment.h"
 #include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
@@ -80,7 +81,7 @@ Notifications::~Notifications() {
       if (w && !w->parentItem() && !w->scene()) delete w;
 }
 
-double Notifications::entrance_length() { return std::max(UNFURL_S, CHIP_DELAY_S + CHIP_DROP_S); }
+double Notifications::entrance_length() { return std::max(Durations::UNFURL, CHIP_DELAY_S + CHIP_DROP_S); }
 
 // ---- Pushing ------------------------------------------------------------------
 
@@ -102,8 +103,8 @@ int Notifications::push_ribbon(const QString& text, const RibbonOptions& options
 
 int Notifications::push_toast(const QString& message) {
   NotificationQueue::ToastOutcome outcome;
-  const int id = _queue.push_toast(message, TOAST_DWELL, &outcome);
-  if (outcome == NotificationQueue::ToastOutcome::RestartedShown) arm_dwell(id, TOAST_DWELL);
+  const int id = _queue.push_toast(message, Durations::TOAST_DWELL, &outcome);
+  if (outcome == NotificationQueue::ToastOutcome::RestartedShown) arm_dwell(id, Durations::TOAST_DWELL);
   request_pump();
   return id;
 }
@@ -281,7 +282,7 @@ void Notifications::start_ribbon_entrance() {
 }
 
 void Notifications::apply_entrance(double t) {
-  _ribbon->set_reveal(Parchment::out_cubic(t / UNFURL_S));
+  _ribbon->set_reveal(Parchment::out_cubic(t / Durations::UNFURL));
   if (_chip->isVisible()) {
     const double d = clamp01((t - CHIP_DELAY_S) / CHIP_DROP_S);
     _chip->set_position(

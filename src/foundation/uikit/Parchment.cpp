@@ -12,6 +12,7 @@
 #include "engine/MarginContainer.h"
 #include "engine/NinePatch.h"
 #include "engine/Tween.h"
+#include "foundation/uikit/Durations.h"
 #include "foundation/uikit/Ribbon.h"
 #include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
@@ -58,7 +59,7 @@ double Parchment::out_quad(double x) {
 
 double Parchment::entrance_length() {
   return std::max(
-      {SCRIM_IN_S, UNFURL_S, UNROLL_FROM_S + UNROLL_S, BODY_FROM_S + BODY_IN_S, EMBLEM_FROM_S + EMBLEM_IN_S});
+      {SCRIM_IN_S, Durations::UNFURL, UNROLL_FROM_S + UNROLL_S, BODY_FROM_S + BODY_IN_S, EMBLEM_FROM_S + EMBLEM_IN_S});
 }
 
 QString Parchment::word_wrap(const QString& text, const QFont& font, int px, double width) {
@@ -336,7 +337,7 @@ void Parchment::apply_time(double e) {
   QColor scrim = _scrim->color();
   scrim.setAlphaF(float(_scrim_target * clamp01(e / SCRIM_IN_S)));
   _scrim->set_color(scrim);
-  if (_header) _header->set_reveal(out_cubic(e / UNFURL_S));
+  if (_header) _header->set_reveal(out_cubic(e / Durations::UNFURL));
   if (_frame) {
     const double full = _frame_h;
     const double rolled = std::min(double(min_sheet_height()), full);
