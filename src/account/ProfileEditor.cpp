@@ -261,6 +261,7 @@ Control* ProfileEditor::_build_section(int index) {
     s.swatch = swatch;
   } else {
     auto* swatch = new TextureRect();
+    swatch->set_mouse_filter(Control::MOUSE_FILTER_PASS);
     swatch->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
     swatch->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
     swatch->set_nearest(true);
@@ -338,6 +339,7 @@ Button* ProfileEditor::_build_cell(const QString& kind, const QString& item, int
     cell->art = art;
   } else {
     auto* art = new TextureRect(cell);
+    art->set_mouse_filter(Control::MOUSE_FILTER_PASS);
     art->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
     art->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
     art->set_nearest(true);

@@ -133,6 +133,7 @@ void SettingsPanel::_build() {
   frame->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
 
   auto* column = new VBoxContainer(frame);
+  column->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   column->setObjectName(QStringLiteral("Column"));
   column->set_separation(0);
   column->add_child(_build_modal_header());
@@ -152,6 +153,7 @@ Control* SettingsPanel::_build_modal_header() {
   header->set_style(look);
 
   auto* row = new HBoxContainer(header);
+  row->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   row->setObjectName(QStringLiteral("Row"));
   row->set_separation(14);
   Label* title = _display_label(QStringLiteral("Settings"), MODAL_TITLE_FONT, UiTokens::TEXT);
@@ -207,20 +209,24 @@ Control* SettingsPanel::_build_card() {
   card->set_style(look);
 
   auto* stack = new VBoxContainer(card);
+  stack->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   stack->setObjectName(QStringLiteral("Stack"));
   stack->set_separation(0);
 
   auto* split = new HBoxContainer(stack);
+  split->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   split->setObjectName(QStringLiteral("Split"));
   split->set_separation(0);
   split->set_v_size_flags(SIZE_EXPAND_FILL);
   split->add_child(_build_nav());
 
   auto* content = new VBoxContainer(split);
+  content->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   content->setObjectName(QStringLiteral("Content"));
   content->set_separation(0);
   content->set_h_size_flags(SIZE_EXPAND_FILL);
   auto* title_margin = new MarginContainer(content);
+  title_margin->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   title_margin->setObjectName(QStringLiteral("TitleMargin"));
   title_margin->set_margins(28, 22, 28, 10);
   _section_title = _display_label(QString(), SECTION_FONT, UiTokens::TEXT);
@@ -233,10 +239,12 @@ Control* SettingsPanel::_build_card() {
   _scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
   _scroll->set_bar_colors(UiTokens::BG_WELL, UiTokens::SEAT_LINE);
   auto* rows_margin = new MarginContainer(_scroll);
+  rows_margin->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   rows_margin->setObjectName(QStringLiteral("RowsMargin"));
   rows_margin->set_margins(16, 0, 16, 16);
   rows_margin->set_h_size_flags(SIZE_EXPAND_FILL);
   _rows = new VBoxContainer(rows_margin);
+  _rows->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   _rows->setObjectName(QStringLiteral("Rows"));
   _rows->set_separation(2);
 
@@ -256,6 +264,7 @@ Control* SettingsPanel::_build_nav() {
   nav->set_style(look);
 
   auto* list = new VBoxContainer(nav);
+  list->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   list->setObjectName(QStringLiteral("List"));
   list->set_separation(4);
   for (const auto& [key, title] : SECTIONS()) {
@@ -290,6 +299,7 @@ Control* SettingsPanel::_build_footer() {
   footer->set_style(look);
 
   auto* row = new HBoxContainer(footer);
+  row->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   row->setObjectName(QStringLiteral("Row"));
   row->set_separation(18);
 

@@ -38,6 +38,7 @@ QVariantList cells_of(const QVariant& entry) {
 }  // namespace
 
 BattleLog::BattleLog(QGraphicsItem* parent) : Panel(parent) {
+  set_mouse_filter(MOUSE_FILTER_STOP);
   setObjectName(QStringLiteral("BattleLog"));
 
   auto* margin = named(new MarginContainer(), QStringLiteral("Margin"), this);
@@ -67,6 +68,7 @@ BattleLog::BattleLog(QGraphicsItem* parent) : Panel(parent) {
   _toggle = link(QStringLiteral("Toggle"), LOG_LINK, latest);
 
   _drawer = new Panel(this);
+  _drawer->set_mouse_filter(Control::MOUSE_FILTER_STOP);
   _drawer->setObjectName(QStringLiteral("Drawer"));
   _drawer->set_anchors(0, 0, 1, 0);
   _drawer->set_offsets(0, -DRAWER_GAP - DRAWER_HEIGHT, 0, -DRAWER_GAP);

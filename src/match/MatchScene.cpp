@@ -52,6 +52,7 @@ void MatchScene::make_scene_children() {
   background->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
 
   auto* column = named(new VBoxContainer(), Main::LAYOUT, screen);
+  column->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   layout = column;
   fill(layout);
   layout->set_offsets(SIDE_MARGIN, 8, -SIDE_MARGIN, -SIDE_MARGIN);

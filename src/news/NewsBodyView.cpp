@@ -45,6 +45,7 @@ const QMap<QString, QColor>& NewsBodyView::HEADING_INKS() {
 }
 
 NewsBodyView::NewsBodyView(QGraphicsItem* parent) : VBoxContainer(parent) {
+  set_mouse_filter(MOUSE_FILTER_PASS);
   connect(this, &Control::resized, this, &NewsBodyView::_fit_images);
 }
 

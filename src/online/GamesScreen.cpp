@@ -81,6 +81,7 @@ PanelContainer* portrait(double side, double border, const QColor& edge, double 
   look.set_content_margins_all(border);
   well->set_style(look);
   auto* image = new TextureRect(well);
+  image->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   image->setObjectName(QStringLiteral("Art"));
   image->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
   image->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
@@ -243,6 +244,7 @@ Button* GamesScreen::_mode_button(const QString& mode) {
   b->set_cursor_shape(Qt::PointingHandCursor);
   b->set_focus_style(UiTokens::focus_ring_style(RADIUS_MODE));
   auto* content = new HBoxContainer();
+  content->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   content->set_separation(8);
   auto* names = new VBoxContainer();
   names->setObjectName(QStringLiteral("Names"));
@@ -295,6 +297,7 @@ void GamesScreen::_build_rail(PanelContainer* rail) {
   _quick->set_style(Button::STATE_HOVER_PRESSED, hover);
   _quick->set_focus_style(LobbyScreen::_gold_ring(12));
   auto* quick_content = new VBoxContainer();
+  quick_content->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   quick_content->set_separation(0);
   quick_content->set_alignment(BoxContainer::ALIGNMENT_CENTER);
   quick_content->add_child(
@@ -320,6 +323,7 @@ void GamesScreen::_build_rail(PanelContainer* rail) {
   _bot->set_style(Button::STATE_HOVER_PRESSED, _box(UiTokens::PICK_BG, UiTokens::GOLD, 12));
   _bot->set_focus_style(UiTokens::focus_ring_style(12));
   auto* bot_content = new HBoxContainer();
+  bot_content->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   bot_content->set_separation(BOT_GAP);
   bot_content->add_child(portrait(BOT_PORTRAIT, 2, UiTokens::SEAT_LINE, 7,
                                   FramedAvatar::avatar_texture(QStringLiteral("red"), QStringLiteral("mage"))));
@@ -366,6 +370,7 @@ void GamesScreen::_build_content(Control* content) {
   _join_id->set_focus_style(UiTokens::focus_ring_style(ID_RADIUS));
   _join_id->set_v_size_flags(SIZE_SHRINK_CENTER);
   auto* id_content = new HBoxContainer();
+  id_content->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   id_content->set_separation(ID_GAP);
   for (Label* l : {label(QStringLiteral("Hash"), QStringLiteral("#"), display(), 24, UiTokens::GOLD_ID),
                    label(QStringLiteral("Name"), QStringLiteral("Join by game ID"), body(UiTokens::FONT_BODY_SEMIBOLD),

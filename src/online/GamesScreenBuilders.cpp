@@ -39,6 +39,7 @@ PanelContainer* GamesScreen::rail_panel() {
   look.set_content_margins(RAIL_PAD_LEFT, RAIL_PAD_TOP, RAIL_PAD_RIGHT + RAIL_EDGE, RAIL_PAD_BOTTOM);
   rail->set_style(look);
   auto* items = new VBoxContainer(rail);
+  items->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   items->setObjectName(QStringLiteral("Items"));
   items->set_separation(RAIL_GAP);
   return rail;

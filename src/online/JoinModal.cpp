@@ -266,6 +266,7 @@ void JoinModal::_build() {
   look.shadow_offset = UiTokens::MODAL_SHADOW_OFFSET;
   _panel->set_style(look);
   auto* stack = new VBoxContainer(_panel);
+  stack->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   stack->setObjectName(QStringLiteral("Steps"));
   stack->set_separation(0);
   _id_step = _build_id_step();
@@ -280,6 +281,7 @@ void JoinModal::_build() {
 
 Control* JoinModal::_build_id_step() {
   auto* step = new VBoxContainer();
+  step->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   step->setObjectName(QStringLiteral("JoinById"));
   step->set_separation(0);
   PanelContainer* header = _header(step, ID_TITLE, nullptr, false);
@@ -288,6 +290,7 @@ Control* JoinModal::_build_id_step() {
   header->find_as<Control>(QStringLiteral("Items"))->add_child(_id_close);
 
   auto* row = new HBoxContainer();
+  row->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   row->setObjectName(QStringLiteral("Row"));
   row->set_separation(ROW_GAP);
   step->add_child(margin(row, ROW_PAD_X, ROW_PAD_TOP, ROW_PAD_X, ROW_PAD_BOTTOM_ID));
@@ -369,6 +372,7 @@ Control* JoinModal::_build_id_step() {
 
 Control* JoinModal::_build_password_step() {
   auto* step = new VBoxContainer();
+  step->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   step->setObjectName(QStringLiteral("Password"));
   step->set_separation(0);
   PanelContainer* header = _header(step, QString(), nullptr, true);
@@ -410,6 +414,7 @@ Control* JoinModal::_build_password_step() {
   items->add_child(_password_close);
 
   auto* row = new HBoxContainer();
+  row->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   row->setObjectName(QStringLiteral("Row"));
   row->set_separation(ROW_GAP);
   step->add_child(margin(row, ROW_PAD_X, ROW_PAD_TOP, ROW_PAD_X, ROW_PAD_BOTTOM_PASSWORD));
@@ -425,6 +430,7 @@ Control* JoinModal::_build_password_step() {
 
 Control* JoinModal::_build_host_step() {
   auto* step = new VBoxContainer();
+  step->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   step->setObjectName(QStringLiteral("HostPrivate"));
   step->set_separation(0);
   PanelContainer* header = _header(step, HOST_TITLE, nullptr, false);
@@ -433,6 +439,7 @@ Control* JoinModal::_build_host_step() {
   header->find_as<Control>(QStringLiteral("Items"))->add_child(_host_close);
 
   auto* row = new HBoxContainer();
+  row->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   row->setObjectName(QStringLiteral("Row"));
   row->set_separation(ROW_GAP);
   step->add_child(margin(row, ROW_PAD_X, ROW_PAD_TOP, ROW_PAD_X, ROW_PAD_BOTTOM_PASSWORD));

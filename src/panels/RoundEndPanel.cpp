@@ -227,6 +227,7 @@ void RoundEndPanel::build() {
 
 void RoundEndPanel::build_foot(Control* parent) {
   auto* foot = _foot = new VBoxContainer();
+  _foot->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   foot->setObjectName(QStringLiteral("Foot"));
   foot->set_mouse_filter(MOUSE_FILTER_IGNORE);
   foot->set_separation(4);

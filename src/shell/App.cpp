@@ -411,6 +411,7 @@ void App::_build_reload_prompt() {
   prompt->add_child(chip);
 
   auto* line = new HBoxContainer();
+  line->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   line->setObjectName(QStringLiteral("Line"));
   line->set_separation(14);
   chip->add_child(line);

@@ -34,6 +34,7 @@ Parchment::Parchment(QGraphicsItem* parent) : Control(parent) {
   set_mouse_filter(MOUSE_FILTER_IGNORE);
   set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   _scrim = new ColorRect(UiTokens::SCRIM, this);
+  _scrim->set_mouse_filter(Control::MOUSE_FILTER_STOP);
   _scrim->setObjectName(QStringLiteral("Scrim"));
   _scrim->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   _scrim->set_visible(false);

@@ -84,6 +84,7 @@ void ModesHero::_build() {
   clip->radius = radius;
   _clip = clip;
   _art = new TextureRect(clip);
+  _art->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   _art->setObjectName(QStringLiteral("Art"));
   _art->set_visible(false);  // the clip draws the picture itself, rounded
 
