@@ -119,7 +119,6 @@ VBoxContainer* DrawerLook::field_group(const QString& name, const QString& capti
   auto* group = new VBoxContainer();
   group->setObjectName(name);
   group->set_separation(GROUP_SPACING);
-  group->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   Label* cap = label(caption, UiTokens::FONT_BODY_BOLD, 15, UiTokens::TEXT_MUTE);
   cap->setObjectName(QStringLiteral("Caption"));
   group->add_child(cap);
@@ -228,7 +227,6 @@ HBoxContainer* DrawerLook::link_row(const QString& name, Label** words, const QS
   row->setObjectName(name);
   row->set_separation(6);
   row->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  row->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   Label* w = label(text, UiTokens::FONT_BODY, LINK_FONT, UiTokens::TEXT_DIM);
   w->setObjectName(QStringLiteral("Words"));
   w->set_v_size_flags(Control::SIZE_SHRINK_CENTER);

@@ -165,7 +165,6 @@ Control* SettingsPanel::_build_modal_header() {
   auto* hint = new HBoxContainer();
   hint->setObjectName(QStringLiteral("EscHint"));
   hint->set_separation(8);
-  hint->set_mouse_filter(MOUSE_FILTER_IGNORE);
   hint->set_v_size_flags(SIZE_SHRINK_CENTER);
   auto* chip = new PanelContainer();
   chip->setObjectName(QStringLiteral("EscChip"));

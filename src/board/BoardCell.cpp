@@ -92,7 +92,6 @@ StyleBox counter_style(const QColor& fill, const QColor& edge) {
 }  // namespace
 
 BoardCell::BoardCell(QGraphicsItem* parent) : Control(parent) {
-  set_mouse_filter(MOUSE_FILTER_STOP);
   // A cell's wash changes only when the state or a drag changes it; cached, it is
   // one picture per frame instead of a translucent fill of the whole cell.
   set_draw_cache(true);
@@ -140,12 +139,10 @@ void BoardCell::build_marks() {
   margin->setObjectName(QStringLiteral("Margin"));
   margin->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   margin->set_margins(STACK_MARGIN_SIDE, STACK_MARGIN_TOP, STACK_MARGIN_SIDE, STACK_MARGIN_BOTTOM);
-  margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _margin = margin;
   auto* box = new VBoxContainer(margin);
   box->setObjectName(QStringLiteral("VBox"));
   box->set_separation(0);
-  box->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _stack_root = new Control(box);
   _stack_root->setObjectName(QStringLiteral("StackRoot"));
   _stack_root->set_h_size_flags(SIZE_EXPAND_FILL);

@@ -43,24 +43,19 @@ BattleLog::BattleLog(QGraphicsItem* parent) : Panel(parent) {
 
   auto* margin = named(new MarginContainer(), QStringLiteral("Margin"), this);
   margin->set_margins(18, 14, 18, 14);
-  margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   margin->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   _vbox = named(new VBoxContainer(), QStringLiteral("VBox"), margin);
   _vbox->set_separation(10);
-  _vbox->set_mouse_filter(MOUSE_FILTER_IGNORE);
   // The log owns its status panel from the start: every bind refreshes it,
   // so castle and tower health never wait for someone to hand one in.
   _status = named(new StatusPanel(), QStringLiteral("Status"), _vbox);
 
   auto* latest = named(new HBoxContainer(), QStringLiteral("Latest"), _vbox);
   latest->set_separation(14);
-  latest->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _clip = named(new MarginContainer(), QStringLiteral("Clip"), latest);
   _clip->set_clip_contents(true);
   _clip->set_h_size_flags(SIZE_EXPAND_FILL);
-  _clip->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _latest_list = named(new VBoxContainer(), QStringLiteral("List"), _clip);
-  _latest_list->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _empty = named(new Label(EMPTY_TEXT), QStringLiteral("Empty"), latest);
   _empty->set_h_size_flags(SIZE_EXPAND_FILL);
   _empty->set_v_size_flags(SIZE_SHRINK_CENTER);
@@ -75,13 +70,10 @@ BattleLog::BattleLog(QGraphicsItem* parent) : Panel(parent) {
   _drawer->set_z_index(10);
   auto* drawer_margin = named(new MarginContainer(), QStringLiteral("Margin"), _drawer);
   drawer_margin->set_margins(18, 14, 12, 14);
-  drawer_margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   drawer_margin->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   auto* drawer_box = named(new VBoxContainer(), QStringLiteral("VBox"), drawer_margin);
   drawer_box->set_separation(10);
-  drawer_box->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* header = named(new HBoxContainer(), QStringLiteral("Header"), drawer_box);
-  header->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _title = named(new Label(DRAWER_TITLE), QStringLiteral("Title"), header);
   _title->set_h_size_flags(SIZE_EXPAND_FILL);
   _title->set_v_size_flags(SIZE_SHRINK_CENTER);
@@ -92,7 +84,6 @@ BattleLog::BattleLog(QGraphicsItem* parent) : Panel(parent) {
   _scroll->set_bar_colors(UiTokens::BG_WELL, UiTokens::LINE_CARD);
   _full_list = named(new VBoxContainer(), QStringLiteral("List"), _scroll);
   _full_list->set_separation(8);
-  _full_list->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _drawer->set_visible(false);
 
   connect(_toggle, &Button::pressed, this, &BattleLog::open_full);
@@ -164,7 +155,6 @@ QColor BattleLog::team_color_of(const QVariant& entry) {
 HBoxContainer* BattleLog::row_view(const QVariant& entry) {
   auto* row = new HBoxContainer();
   row->set_separation(ROW_GAP);
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   Label* round = TextStyle{.face = UiTokens::body_font(UiTokens::FONT_BODY_BOLD),
                            .base = UiTokens::FONT_SIZE,
                            .ink = UiTokens::TEXT_ROUND}
@@ -174,7 +164,6 @@ HBoxContainer* BattleLog::row_view(const QVariant& entry) {
   auto* bar = named(new ColorRect(team_color_of(entry)), QStringLiteral("Bar"), row);
   bar->set_custom_minimum_size(QSizeF(BAR_WIDTH, 0));
   bar->set_v_size_flags(SIZE_FILL);
-  bar->set_mouse_filter(MOUSE_FILTER_IGNORE);
   Label* text = TextStyle{.base = UiTokens::FONT_SIZE, .ink = UiTokens::TEXT_LOG, .wrap = Label::AUTOWRAP_WORD}.label(
       sentence_of(entry), QStringLiteral("Text"), row);
   text->set_h_size_flags(SIZE_EXPAND_FILL);

@@ -26,7 +26,6 @@ ConnectionBanner::ConnectionBanner(QGraphicsItem* parent) : Control(parent) {
   _row = new HBoxContainer(this);
   _row->setObjectName(QStringLiteral("Row"));
   _row->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  _row->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _chip = new PanelContainer(_row);
   _chip->setObjectName(QStringLiteral("Chip"));
@@ -36,7 +35,6 @@ ConnectionBanner::ConnectionBanner(QGraphicsItem* parent) : Control(parent) {
   _lines = new VBoxContainer(_chip);
   _lines->setObjectName(QStringLiteral("Lines"));
   _lines->set_separation(LINE_GAP);
-  _lines->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _title = TextStyle{.face = UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD),
                      .base = TITLE_FONT,

@@ -68,10 +68,7 @@ std::optional<QVariantMap> dial_entry(const QVariantMap& record, bool structure)
 
 // ---- The arrow --------------------------------------------------------------------
 
-CrowdArrow::CrowdArrow(QGraphicsItem* parent) : Control(parent) {
-  setObjectName(QStringLiteral("Arrow"));
-  set_mouse_filter(MOUSE_FILTER_STOP);
-}
+CrowdArrow::CrowdArrow(QGraphicsItem* parent) : Control(parent) { setObjectName(QStringLiteral("Arrow")); }
 
 void CrowdArrow::gui_input(QEvent* event) {
   // Every press on the arrow stays here, so none reaches the board below.
@@ -121,7 +118,6 @@ StackInspector::StackInspector(QGraphicsItem* parent) : Control(parent) {
 
   _panel = new PanelContainer(this);
   _panel->setObjectName(QStringLiteral("Panel"));
-  _panel->set_mouse_filter(MOUSE_FILTER_STOP);
   auto* margin = named(new MarginContainer(), QStringLiteral("Margin"), _panel);
   margin->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   margin->set_margins(16, 12, 16, 14);

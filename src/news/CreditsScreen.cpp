@@ -280,7 +280,6 @@ void CreditsScreen::_build() {
 
 Control* CreditsScreen::_build_rail() {
   auto* rail = named(new PanelContainer(), QStringLiteral("Rail"));
-  rail->set_mouse_filter(MOUSE_FILTER_STOP);
   rail->set_custom_minimum_size(QSizeF(RAIL_WIDTH, 0));
   StyleBox look;
   look.bg_color = UiTokens::BG_BAR;

@@ -140,7 +140,6 @@ RichText* NewsBodyView::_rich(const QString& bbcode, double line) {
   const int size = em_px(PARA_EM);
   auto* rich = new RichText();
   rich->set_h_size_flags(SIZE_EXPAND_FILL);
-  rich->set_mouse_filter(MOUSE_FILTER_PASS);
   rich->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY));
   rich->set_bold_font(UiTokens::body_font(UiTokens::FONT_BODY_BOLD));
   rich->set_italic_font(italic_font());
@@ -162,7 +161,6 @@ Control* NewsBodyView::_heading(const QString& text) {
   const int size = em_px(HEADING_EM);
   auto* box = new MarginContainer();
   box->set_margins(0, round_px(HEADING_TOP_EM * size), 0, 0);
-  box->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* label = new Label(text.toUpper());
   label->set_autowrap(Label::AUTOWRAP_WORD_SMART);
   label->set_text_font(heading_font(round_px(HEADING_SPACING_EM * size)));
@@ -176,7 +174,6 @@ Control* NewsBodyView::_item(const QVariantMap& block) {
   const int size = em_px(PARA_EM);
   auto* row = new HBoxContainer();
   row->set_separation(round_px(BULLET_GAP_EM * size));
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const int depth = int(qMax<qint64>(1, Rec::whole(block, QStringLiteral("depth"), 1)));
   const int indent = round_px((depth - 1) * PARA_EM * _scaled_base());
   if (indent > 0) {
@@ -222,7 +219,6 @@ void NewsBodyView::_image(const QString& src, const QString& alt) {
   picture->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   picture->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_CENTERED);
   picture->set_nearest(false);
-  picture->set_mouse_filter(MOUSE_FILTER_IGNORE);
   frame->add_child(picture);
   add_child(frame);
   _load_image(src, picture, frame, _generation);

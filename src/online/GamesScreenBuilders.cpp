@@ -17,7 +17,6 @@ GamesScreen::ScreenLayers GamesScreen::screen_layers(Control* screen) {
   auto* scrim = new ColorRect(UiTokens::LOBBY_SCRIM, screen);
   scrim->setObjectName(QStringLiteral("Scrim"));
   scrim->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  scrim->set_mouse_filter(MOUSE_FILTER_IGNORE);
   layers.frame = new Control(screen);
   layers.frame->setObjectName(QStringLiteral("Frame"));
   layers.frame->set_mouse_filter(MOUSE_FILTER_IGNORE);
@@ -71,11 +70,9 @@ MarginContainer* GamesScreen::rail_rule() {
   // Half the gap between rail items already stands on each side of the rule.
   const int m = RULE_MARGIN - RAIL_GAP / 2;
   margin->set_margins(0, m, 0, m);
-  margin->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   auto* rule = new ColorRect(UiTokens::LINE_PANEL, margin);
   rule->setObjectName(QStringLiteral("Rule"));
   rule->set_custom_minimum_size(QSizeF(0, UiTokens::BORDER));
-  rule->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   return margin;
 }
 

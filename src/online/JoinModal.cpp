@@ -57,7 +57,6 @@ Button* modal_gold(const QString& name, const QString& text) {
 MarginContainer* margin(Control* child, double l, double t, double r, double b) {
   auto* m = new MarginContainer();
   m->set_margins(l, t, r, b);
-  m->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   m->add_child(child);
   return m;
 }
@@ -119,7 +118,6 @@ double JoinModal::panel_top(double modal_height, double panel_height) {
 JoinModal::JoinModal(QGraphicsItem* parent) : Control(parent) {
   setObjectName(QStringLiteral("JoinModal"));
   set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  set_mouse_filter(MOUSE_FILTER_STOP);
   _build();
   set_visible(false);
 }
@@ -173,7 +171,6 @@ PanelContainer* JoinModal::_header(Control* step, const QString& title, Label** 
   auto* row = new HBoxContainer(header);
   row->setObjectName(QStringLiteral("Items"));
   row->set_separation(HEADER_GAP);
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   if (!title.isEmpty()) {
     Label* t = LobbyScreen::_label(title, UiTokens::display_font(400), TITLE_FONT, UiTokens::TEXT);
     t->setObjectName(QStringLiteral("Title"));
@@ -196,7 +193,6 @@ PanelContainer* JoinModal::_password_frame(LineEdit** field, Button** show, cons
   frame->set_style(look);
   auto* row = new HBoxContainer(frame);
   row->setObjectName(QStringLiteral("Items"));
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* edit = new LineEdit();
   edit->setObjectName(QStringLiteral("PasswordField"));
   edit->set_secret(true);
@@ -390,7 +386,6 @@ Control* JoinModal::_build_password_step() {
   titles->set_separation(2);
   titles->set_h_size_flags(SIZE_EXPAND_FILL);
   titles->set_v_size_flags(SIZE_SHRINK_CENTER);
-  titles->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _password_title = LobbyScreen::_label(QString(), UiTokens::display_font(400), HOST_FONT, UiTokens::TEXT);
   _password_title->setObjectName(QStringLiteral("Title"));
   _password_title->set_text_overrun(Label::OVERRUN_ELLIPSIS);
@@ -399,7 +394,6 @@ Control* JoinModal::_build_password_step() {
   auto* sub = new HBoxContainer();
   sub->setObjectName(QStringLiteral("Sub"));
   sub->set_separation(0);
-  sub->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _password_sub = LobbyScreen::_label(QStringLiteral("Private · "), UiTokens::body_font(UiTokens::FONT_BODY), SUB_FONT,
                                       UiTokens::TEXT_DIM);
   _password_code = LobbyScreen::_label(QString(), SeatCard::_spaced(UiTokens::body_font(UiTokens::FONT_BODY_BOLD), 2),
@@ -452,7 +446,6 @@ Control* JoinModal::_build_host_step() {
   auto* timers = new HBoxContainer();
   timers->setObjectName(QStringLiteral("TurnTimer"));
   timers->set_separation(TIMER_GAP);
-  timers->set_mouse_filter(MOUSE_FILTER_IGNORE);
   Label* label =
       LobbyScreen::_label(TIMER_LABEL, UiTokens::body_font(UiTokens::FONT_BODY), HINT_FONT, UiTokens::TEXT_DIM);
   label->set_custom_minimum_size(QSizeF(120, 0));

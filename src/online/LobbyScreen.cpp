@@ -43,7 +43,6 @@ HBoxContainer* rail_row(const QString& name, const QString& key, const QColor& v
   auto* row = new HBoxContainer();
   row->setObjectName(name);
   row->set_separation(LobbyScreen::RAIL_ROW_GAP);
-  row->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   Label* k =
       LobbyScreen::_label(key, UiTokens::body_font(UiTokens::FONT_BODY), LobbyScreen::ROW_FONT, UiTokens::TEXT_DIM);
   k->setObjectName(QStringLiteral("Key"));
@@ -219,12 +218,10 @@ void LobbyScreen::_build() {
   items->add_child(_title);
   auto* rows_margin = new MarginContainer();
   rows_margin->set_margins(0, TITLE_GAP, 0, 0);
-  rows_margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   items->add_child(rows_margin);
   _rows = new VBoxContainer(rows_margin);
   _rows->setObjectName(QStringLiteral("Rows"));
   _rows->set_separation(ROW_GAP);
-  _rows->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _mode_row = rail_row(QStringLiteral("ModeRow"), QStringLiteral("Mode"), UiTokens::TEXT);
   _password_row = rail_row(QStringLiteral("PasswordRow"), QStringLiteral("Password"), UiTokens::GOLD_ID);
   _turns_row = rail_row(QStringLiteral("TurnsRow"), QStringLiteral("Turns"), UiTokens::TEXT);
@@ -245,7 +242,6 @@ void LobbyScreen::_build() {
   _game_id->set_style(well);
   auto* id_column = new VBoxContainer(_game_id);
   id_column->set_separation(ID_GAP);
-  id_column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   Label* caption =
       _label(QStringLiteral("GAME ID"), SeatCard::_spaced(UiTokens::body_font(UiTokens::FONT_BODY_BOLD), 1),
              ID_CAPTION_FONT, UiTokens::TEXT_MUTE);
@@ -278,16 +274,13 @@ void LobbyScreen::_build() {
   stage->setObjectName(QStringLiteral("Stage"));
   stage->set_separation(0);
   stage->set_h_size_flags(SIZE_EXPAND_FILL);
-  stage->set_mouse_filter(MOUSE_FILTER_IGNORE);
   row->add_child(stage);
   _seats_margin = new MarginContainer(stage);
   _seats_margin->setObjectName(QStringLiteral("SeatsMargin"));
   _seats_margin->set_v_size_flags(SIZE_EXPAND_FILL);
-  _seats_margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _seats = new HBoxContainer(_seats_margin);
   _seats->setObjectName(QStringLiteral("Seats"));
   _seats->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  _seats->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _you = new SeatCard();
   _you->setObjectName(QStringLiteral("You"));
   _vs = _label(QStringLiteral("VS"), UiTokens::display_font(400), VS_FONT, UiTokens::GOLD);
@@ -302,11 +295,9 @@ void LobbyScreen::_build() {
   auto* footer_margin = new MarginContainer(stage);
   footer_margin->setObjectName(QStringLiteral("FooterMargin"));
   footer_margin->set_margins(FOOTER_PAD_X, FOOTER_PAD_TOP, FOOTER_PAD_X, FOOTER_PAD_BOTTOM);
-  footer_margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* footer = new HBoxContainer(footer_margin);
   footer->setObjectName(QStringLiteral("Footer"));
   footer->set_separation(FOOTER_GAP);
-  footer->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _status = _label(QString(), UiTokens::body_font(UiTokens::FONT_BODY), STATUS_FONT, UiTokens::TEXT_SOFT);
   _status->setObjectName(QStringLiteral("Status"));
   _status->set_autowrap(Label::AUTOWRAP_WORD);

@@ -34,7 +34,6 @@ QString count_caption(int count) { return QStringLiteral("\u00d7%1").arg(count);
 
 HandCard::HandCard(QGraphicsItem* parent) : PanelContainer(parent) {
   setObjectName(QStringLiteral("HandCard"));
-  set_mouse_filter(MOUSE_FILTER_STOP);
   set_custom_minimum_size(CARD_SIZE);
 
   auto* box = new VBoxContainer(this);

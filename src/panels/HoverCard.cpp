@@ -520,7 +520,6 @@ VBoxContainer* HoverCard::fill_card(PanelContainer* card, const QVariantMap& sub
   auto* column = new VBoxContainer(card);
   column->setObjectName(QStringLiteral("VBox"));
   column->set_separation(10);
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const QString kind = subject.value(KIND).toString();
   if (kind == KIND_HIDDEN) {
     Label* name = make_label(subject.value(NAME).toString(), UiTokens::body_font(UiTokens::FONT_BODY_BOLD),
@@ -535,7 +534,6 @@ VBoxContainer* HoverCard::fill_card(PanelContainer* card, const QVariantMap& sub
   auto* header = new HBoxContainer(column);
   header->setObjectName(QStringLiteral("Header"));
   header->set_separation(10);
-  header->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* portrait = new PanelContainer(header);
   portrait->setObjectName(QStringLiteral("Portrait"));
@@ -554,7 +552,6 @@ VBoxContainer* HoverCard::fill_card(PanelContainer* card, const QVariantMap& sub
                                                : TextureRect::STRETCH_KEEP_ASPECT_COVERED);
   art->set_nearest(true);
   art->set_flip_h(subject.value(FLIP).toBool());
-  art->set_mouse_filter(MOUSE_FILTER_IGNORE);
   art->set_texture(subject.value(ART).value<QPixmap>());
 
   auto* title = new VBoxContainer(header);
@@ -562,7 +559,6 @@ VBoxContainer* HoverCard::fill_card(PanelContainer* card, const QVariantMap& sub
   title->set_separation(0);
   title->set_alignment(BoxContainer::ALIGNMENT_CENTER);
   title->set_h_size_flags(SIZE_EXPAND_FILL);
-  title->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto add = [title](Label* label, const QString& name) {
     label->setObjectName(name);
     title->add_child(label);
@@ -586,7 +582,6 @@ VBoxContainer* HoverCard::fill_card(PanelContainer* card, const QVariantMap& sub
   grid->set_columns(2);
   grid->set_h_separation(6);
   grid->set_v_separation(6);
-  grid->set_mouse_filter(MOUSE_FILTER_IGNORE);
   for (const QVariant& entry : subject.value(STATS).toList()) {
     const QStringList slot = entry.toStringList();
     const QString caption = slot.value(0);

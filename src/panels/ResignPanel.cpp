@@ -138,7 +138,6 @@ PanelContainer* ResignPanel::red_face(const QString& text, int base_font) {
 ResignPanel::ResignPanel(QGraphicsItem* parent) : VBoxContainer(parent) {
   setObjectName(_node_name);
   set_separation(GAP);
-  set_mouse_filter(MOUSE_FILTER_IGNORE);
 }
 
 QString ResignPanel::body_text(const QString& viewer, const QString& other_name) {
@@ -215,7 +214,6 @@ void ResignPanel::build() {
 
   auto* actions = new HBoxContainer();
   actions->setObjectName(QStringLiteral("Actions"));
-  actions->set_mouse_filter(MOUSE_FILTER_IGNORE);
   actions->set_alignment(BoxContainer::ALIGNMENT_END);
   actions->set_separation(ACTIONS_GAP);
   add_child(actions);

@@ -191,13 +191,11 @@ void RoundEndPanel::build() {
 
   _highlights = new VBoxContainer();
   _highlights->setObjectName(QStringLiteral("Highlights"));
-  _highlights->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _highlights->set_separation(LINE_GAP);
   add_child(_highlights);
 
   _rule = new ColorRect(UiTokens::PARCHMENT_RULE);
   _rule->setObjectName(QStringLiteral("Rule"));
-  _rule->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _rule->set_custom_minimum_size({0, 2});
   add_child(_rule);
 
@@ -208,7 +206,6 @@ void RoundEndPanel::build() {
     add_child(_chapter);
     auto* actions = new HBoxContainer();
     actions->setObjectName(QStringLiteral("Actions"));
-    actions->set_mouse_filter(MOUSE_FILTER_IGNORE);
     actions->set_alignment(BoxContainer::ALIGNMENT_END);
     actions->set_separation(CHOICE_GAP);
     add_child(actions);
@@ -217,7 +214,6 @@ void RoundEndPanel::build() {
   } else {
     _actions = new HBoxContainer();
     _actions->setObjectName(QStringLiteral("Actions"));
-    _actions->set_mouse_filter(MOUSE_FILTER_IGNORE);
     add_child(_actions);
     build_foot(_actions);
     _actions->add_child(build_continue());
@@ -237,12 +233,10 @@ void RoundEndPanel::build_foot(Control* parent) {
 
   auto* starter_row = new HBoxContainer();
   starter_row->setObjectName(QStringLiteral("StarterRow"));
-  starter_row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   starter_row->set_separation(8);
   foot->add_child(starter_row);
   _dot = new Panel();
   _dot->setObjectName(QStringLiteral("Dot"));
-  _dot->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _dot->set_custom_minimum_size({10, 10});
   _dot->set_v_size_flags(SIZE_SHRINK_CENTER);
   starter_row->add_child(_dot);
@@ -417,7 +411,6 @@ void RoundEndPanel::add_row(const QVariantMap& highlight, int index) {
     frame->set_style(look);
     frame->add_child(row);
     row->setObjectName(QStringLiteral("Row"));
-    row->set_mouse_filter(MOUSE_FILTER_IGNORE);
     hover = frame;
   }
   hover->setObjectName(name);
@@ -450,7 +443,6 @@ void RoundEndPanel::add_row(const QVariantMap& highlight, int index) {
 
   auto* words = new VBoxContainer();
   words->setObjectName(QStringLiteral("Words"));
-  words->set_mouse_filter(MOUSE_FILTER_IGNORE);
   words->set_separation(0);
   words->set_h_size_flags(SIZE_EXPAND_FILL);
   row->add_child(words);

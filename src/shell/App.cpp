@@ -80,7 +80,6 @@ void App::_enter_tree() {
   _background->setObjectName(QStringLiteral("Background"));
   add_child(_background);
   _background->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  _background->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _screen_root = full_layer(QStringLiteral("Screen"), this);
   _build_reload_prompt();
   _overlay = full_layer(QStringLiteral("Overlay"), this);
@@ -398,7 +397,6 @@ void App::_build_reload_prompt() {
   prompt->set_anchors_and_offsets_preset(PRESET_TOP_WIDE);
   prompt->set_offset(SIDE_TOP, PROMPT_TOP);
   prompt->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  prompt->set_mouse_filter(MOUSE_FILTER_IGNORE);
   prompt->set_visible(false);
   _prompt = prompt;
 

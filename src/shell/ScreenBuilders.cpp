@@ -75,7 +75,6 @@ Label* TitleScreen::_label(const QString& text, const QFont& font, int font_size
 Control* TitleScreen::_icon(const QString& icon, double side, const QColor& tint) {
   auto* art = new TextureRect(icon_texture(icon));
   art->setObjectName(QStringLiteral("Icon"));
-  art->set_mouse_filter(MOUSE_FILTER_IGNORE);
   art->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   art->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_CENTERED);
   art->set_nearest(false);

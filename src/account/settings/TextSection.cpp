@@ -27,7 +27,6 @@ void TextSection::build() {
   auto* box = new VBoxContainer(well);
   box->setObjectName(QStringLiteral("Box"));
   box->set_separation(4);
-  box->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   Label* caption =
       SettingsPanel::_text_label(QStringLiteral("PREVIEW"), UiTokens::FONT_BODY_BOLD, 15, UiTokens::TEXT_MUTE);
   QFont spaced = caption->text_font();
@@ -44,7 +43,6 @@ Control* TextSection::preview_row_for(const QVariantMap& entry) {
   auto* row = new HBoxContainer();
   row->setObjectName(QStringLiteral("Sample"));
   row->set_separation(12);
-  row->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   const QVariant round = entry.value(QStringLiteral("round"));
   const bool has_round = round.isValid() && !round.isNull() && Rec::text(entry, QStringLiteral("kind")) != "legacy";
   Label* tag = SettingsPanel::_text_label(has_round ? QStringLiteral("R%1").arg(Rec::whole(round)) : QString(),

@@ -40,7 +40,6 @@ Parchment::Parchment(QGraphicsItem* parent) : Control(parent) {
   _scrim->set_visible(false);
   _center = new CenterContainer(this);
   _center->setObjectName(QStringLiteral("Center"));
-  _center->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _center->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
 }
 
@@ -82,7 +81,6 @@ QString Parchment::word_wrap(const QString& text, const QFont& font, int px, dou
 
 Control* Parchment::lines(const QString& title, const QString& caption) {
   auto* box = new VBoxContainer();
-  box->set_mouse_filter(MOUSE_FILTER_IGNORE);
   box->set_separation(8);
   box->set_alignment(BoxContainer::ALIGNMENT_CENTER);
   auto add = [box](const QString& text, const QString& face, int base, const QColor& color, const char* name) {
@@ -131,7 +129,6 @@ void Parchment::show_panel(Control* content, double width, bool use_tails, doubl
   _frame->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _sheet = new NinePatch(_frame);
   _sheet->setObjectName(QStringLiteral("PanelSheet"));
-  _sheet->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _sheet->set_texture(UiTokens::texture(use_tails ? TEX_TAILS : TEX_PANEL));
   _sheet->set_patch_margins(SLICE_SIDE, SLICE_TOP, SLICE_SIDE, use_tails ? SLICE_BOTTOM_TAILS : SLICE_BOTTOM);
   _sheet->set_axis_stretch(NinePatch::AXIS_TILE_FIT, NinePatch::AXIS_TILE_FIT);
@@ -139,7 +136,6 @@ void Parchment::show_panel(Control* content, double width, bool use_tails, doubl
   _sheet->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   _margin = new MarginContainer(_frame);
   _margin->setObjectName(QStringLiteral("Margin"));
-  _margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _margin->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   const int left = padding[0] >= 0 ? padding[0] : PAD_SIDE;
   const int upper = padding[1] >= 0 ? padding[1] : PAD_TOP;
@@ -149,7 +145,6 @@ void Parchment::show_panel(Control* content, double width, bool use_tails, doubl
   _margins_tb = upper + bottom;
   _box = new VBoxContainer(_margin);
   _box->setObjectName(QStringLiteral("Box"));
-  _box->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _box->set_alignment(BoxContainer::ALIGNMENT_CENTER);
 
   _inner_width = width - left - right;

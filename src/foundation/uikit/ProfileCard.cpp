@@ -57,7 +57,6 @@ ProfileCard::ProfileCard(QGraphicsItem* parent) : Control(parent) {
   _column = new VBoxContainer(_body);
   _column->setObjectName(QStringLiteral("Column"));
   _column->set_separation(GAP);
-  _column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _column->set_anchors(0, 0, 1, 1);
   const double top = EDGE + BANNER_HEIGHT - AVATAR_RISE + AVATAR_SIDE + PAD_TOP;
   _column->set_offsets(EDGE + PAD_X, top, -(EDGE + PAD_X), -(EDGE + PAD_BOTTOM));
