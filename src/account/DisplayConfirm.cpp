@@ -35,7 +35,6 @@ QString without_trailing_space(const QString& text) {
 DisplayConfirm::DisplayConfirm(const QString& summary, QGraphicsItem* parent)
     : VBoxContainer(parent), _summary(summary) {
   setObjectName(QStringLiteral("DisplayConfirm"));
-  set_mouse_filter(MOUSE_FILTER_IGNORE);
   set_separation(GAP);
   _build();
   set_left(15.0, 15.0);
@@ -86,7 +85,6 @@ Control* DisplayConfirm::_build_body() {
   auto* body = new VBoxContainer();
   body->setObjectName(QStringLiteral("Body"));
   body->set_separation(0);
-  body->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const QFont& regular = UiTokens::body_font(UiTokens::FONT_BODY);
   const QFont& bold = UiTokens::body_font(UiTokens::FONT_BODY_BOLD);
   const double line_h = _line_px(BODY_LINE, BODY_FONT);
@@ -94,7 +92,6 @@ Control* DisplayConfirm::_build_body() {
     auto* row = new HBoxContainer();
     row->setObjectName(QStringLiteral("Line"));
     row->set_separation(0);
-    row->set_mouse_filter(MOUSE_FILTER_IGNORE);
     row->set_custom_minimum_size(QSizeF(0, line_h));
     for (const Run& run : line) {
       Label* l = ParchmentKit::label(run.text, run.bold ? bold : regular, BODY_FONT, UiTokens::PARCHMENT_INK);
@@ -111,11 +108,9 @@ Control* DisplayConfirm::_build_countdown() {
   auto* margin = new MarginContainer();
   margin->setObjectName(QStringLiteral("Countdown"));
   margin->set_margins(0, COUNT_TOP, 0, 0);
-  margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* block = new VBoxContainer(margin);
   block->setObjectName(QStringLiteral("Block"));
   block->set_separation(COUNT_SPACING);
-  block->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _count = ParchmentKit::label(QString(), UiTokens::body_font(UiTokens::FONT_BODY_BOLD), COUNT_FONT,
                                UiTokens::PARCHMENT_CAPTION);
   _count->setObjectName(QStringLiteral("Count"));
@@ -134,12 +129,10 @@ Control* DisplayConfirm::_build_actions() {
   auto* margin = new MarginContainer();
   margin->setObjectName(QStringLiteral("ActionsMargin"));
   margin->set_margins(0, ACTIONS_TOP, 0, 0);
-  margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* row = new HBoxContainer(margin);
   row->setObjectName(QStringLiteral("Actions"));
   row->set_separation(ACTIONS_SPACING);
   row->set_alignment(BoxContainer::ALIGNMENT_END);
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _revert = ParchmentKit::button(REVERT_TEXT, UiTokens::PARCHMENT_INK);
   _revert->setObjectName(QStringLiteral("Revert"));

@@ -8,6 +8,7 @@
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/LineEdit.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace {
@@ -89,22 +90,15 @@ QColor DrawerLook::mix(const QColor& a, const QColor& b, double share) {
 }
 
 Label* DrawerLook::label(const QString& text, const QString& font_token, int base, const QColor& color, bool wrap) {
-  auto* l = new Label(text);
-  l->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  l->set_autowrap(wrap ? Label::AUTOWRAP_WORD_SMART : Label::AUTOWRAP_OFF);
-  l->set_text_font(UiTokens::body_font(font_token));
-  UiTokens::set_font(l, base);
-  l->set_font_color(color);
-  return l;
+  return TextStyle{.face = UiTokens::body_font(font_token),
+                   .base = base,
+                   .ink = color,
+                   .wrap = wrap ? Label::AUTOWRAP_WORD_SMART : Label::AUTOWRAP_OFF}
+      .label(text);
 }
 
 Label* DrawerLook::display_label(const QString& text, int base, const QColor& color) {
-  auto* l = new Label(text);
-  l->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  l->set_text_font(UiTokens::display_font(400));
-  UiTokens::set_font(l, base);
-  l->set_font_color(color);
-  return l;
+  return TextStyle{.face = UiTokens::display_font(400), .base = base, .ink = color}.label(text);
 }
 
 LineEdit* DrawerLook::field(const QString& name, int pad_right) {
@@ -125,7 +119,6 @@ VBoxContainer* DrawerLook::field_group(const QString& name, const QString& capti
   auto* group = new VBoxContainer();
   group->setObjectName(name);
   group->set_separation(GROUP_SPACING);
-  group->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   Label* cap = label(caption, UiTokens::FONT_BODY_BOLD, 15, UiTokens::TEXT_MUTE);
   cap->setObjectName(QStringLiteral("Caption"));
   group->add_child(cap);
@@ -234,7 +227,6 @@ HBoxContainer* DrawerLook::link_row(const QString& name, Label** words, const QS
   row->setObjectName(name);
   row->set_separation(6);
   row->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  row->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   Label* w = label(text, UiTokens::FONT_BODY, LINK_FONT, UiTokens::TEXT_DIM);
   w->setObjectName(QStringLiteral("Words"));
   w->set_v_size_flags(Control::SIZE_SHRINK_CENTER);

@@ -165,7 +165,6 @@ public:
     row = new HBoxContainer(this);
     row->setObjectName(QStringLiteral("Row"));
     row->set_separation(12);
-    row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   }
   HBoxContainer* row;
 
@@ -195,7 +194,6 @@ void ProfileEditor::_build() {
   auto* column = new VBoxContainer();
   column->setObjectName(QStringLiteral("Cosmetics"));
   column->set_separation(SECTION_GAP);
-  column->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   for (int i = 0; i < SECTIONS.size(); ++i) column->add_child(_build_section(i));
   _cosmetics = column;
   _preview = _build_preview();
@@ -227,7 +225,6 @@ Control* ProfileEditor::_build_section(int index) {
   auto* box = new VBoxContainer();
   box->setObjectName(capitalised(s.kind) + QStringLiteral("Section"));
   box->set_separation(SECTION_GAP);
-  box->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   s.box = box;
 
   auto* header = new SectionHeader();
@@ -257,6 +254,7 @@ Control* ProfileEditor::_build_section(int index) {
     s.swatch = swatch;
   } else {
     auto* swatch = new TextureRect();
+    swatch->set_mouse_filter(Control::MOUSE_FILTER_PASS);
     swatch->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
     swatch->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
     swatch->set_nearest(true);
@@ -289,13 +287,11 @@ Control* ProfileEditor::_build_section(int index) {
   auto* margin = new MarginContainer();
   margin->setObjectName(QStringLiteral("Margin"));
   margin->set_margins_all(SECTION_INSET);
-  margin->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   auto* grid = new GridContainer();
   grid->setObjectName(QStringLiteral("Grid"));
   grid->set_columns(SECTION_COLUMNS[index]);
   grid->set_h_separation(CELL_GAP);
   grid->set_v_separation(CELL_GAP);
-  grid->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   const int height = s.kind == BANNER ? BANNER_CELL_HEIGHT : s.kind == FRAME ? FRAME_CELL_HEIGHT : AVATAR_CELL_HEIGHT;
   for (const QString& item : section_items(s.kind)) {
     Button* cell = _build_cell(s.kind, item, height);
@@ -334,6 +330,7 @@ Button* ProfileEditor::_build_cell(const QString& kind, const QString& item, int
     cell->art = art;
   } else {
     auto* art = new TextureRect(cell);
+    art->set_mouse_filter(Control::MOUSE_FILTER_PASS);
     art->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
     art->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
     art->set_nearest(true);
@@ -352,11 +349,9 @@ Button* ProfileEditor::_build_cell(const QString& kind, const QString& item, int
 Control* ProfileEditor::_build_preview() {
   auto* center = new CenterContainer();
   center->setObjectName(QStringLiteral("Center"));
-  center->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   auto* column = new VBoxContainer(center);
   column->setObjectName(QStringLiteral("Column"));
   column->set_separation(14);
-  column->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   Label* caption = DrawerLook::label(PREVIEW_CAPTION, UiTokens::FONT_BODY_BOLD, 15, UiTokens::TEXT_MUTE);
   caption->setObjectName(QStringLiteral("Caption"));
   caption->set_horizontal_alignment(Label::ALIGN_CENTER);

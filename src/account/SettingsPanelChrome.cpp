@@ -13,6 +13,7 @@
 #include "engine/PanelContainer.h"
 #include "engine/ScrollContainer.h"
 #include "engine/Slider.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 
 // ---- Static looks and builders ------------------------------------------------------
@@ -67,12 +68,7 @@ Control* SettingsPanel::_spacer() {
 }
 
 Label* SettingsPanel::_text_label(const QString& text, const QString& font, int base, const QColor& color) {
-  auto* label = new Label(text);
-  label->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  label->set_text_font(UiTokens::body_font(font));
-  UiTokens::set_font(label, base);
-  label->set_font_color(color);
-  return label;
+  return TextStyle{.face = UiTokens::body_font(font), .base = base, .ink = color}.label(text);
 }
 
 QFont SettingsPanel::display_face() {
@@ -82,12 +78,7 @@ QFont SettingsPanel::display_face() {
 }
 
 Label* SettingsPanel::_display_label(const QString& text, int base, const QColor& color) {
-  auto* label = new Label(text);
-  label->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  label->set_text_font(SettingsPanel::display_face());
-  UiTokens::set_font(label, base);
-  label->set_font_color(color);
-  return label;
+  return TextStyle{.face = SettingsPanel::display_face(), .base = base, .ink = color}.label(text);
 }
 
 void SettingsPanel::_set_mouse(Control* control, bool enabled) {
@@ -142,6 +133,7 @@ void SettingsPanel::_build() {
   frame->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
 
   auto* column = new VBoxContainer(frame);
+  column->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   column->setObjectName(QStringLiteral("Column"));
   column->set_separation(0);
   column->add_child(_build_modal_header());
@@ -161,6 +153,7 @@ Control* SettingsPanel::_build_modal_header() {
   header->set_style(look);
 
   auto* row = new HBoxContainer(header);
+  row->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   row->setObjectName(QStringLiteral("Row"));
   row->set_separation(14);
   Label* title = _display_label(QStringLiteral("Settings"), MODAL_TITLE_FONT, UiTokens::TEXT);
@@ -172,7 +165,6 @@ Control* SettingsPanel::_build_modal_header() {
   auto* hint = new HBoxContainer();
   hint->setObjectName(QStringLiteral("EscHint"));
   hint->set_separation(8);
-  hint->set_mouse_filter(MOUSE_FILTER_IGNORE);
   hint->set_v_size_flags(SIZE_SHRINK_CENTER);
   auto* chip = new PanelContainer();
   chip->setObjectName(QStringLiteral("EscChip"));
@@ -216,20 +208,24 @@ Control* SettingsPanel::_build_card() {
   card->set_style(look);
 
   auto* stack = new VBoxContainer(card);
+  stack->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   stack->setObjectName(QStringLiteral("Stack"));
   stack->set_separation(0);
 
   auto* split = new HBoxContainer(stack);
+  split->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   split->setObjectName(QStringLiteral("Split"));
   split->set_separation(0);
   split->set_v_size_flags(SIZE_EXPAND_FILL);
   split->add_child(_build_nav());
 
   auto* content = new VBoxContainer(split);
+  content->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   content->setObjectName(QStringLiteral("Content"));
   content->set_separation(0);
   content->set_h_size_flags(SIZE_EXPAND_FILL);
   auto* title_margin = new MarginContainer(content);
+  title_margin->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   title_margin->setObjectName(QStringLiteral("TitleMargin"));
   title_margin->set_margins(28, 22, 28, 10);
   _section_title = _display_label(QString(), SECTION_FONT, UiTokens::TEXT);
@@ -242,10 +238,12 @@ Control* SettingsPanel::_build_card() {
   _scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
   _scroll->set_bar_colors(UiTokens::BG_WELL, UiTokens::SEAT_LINE);
   auto* rows_margin = new MarginContainer(_scroll);
+  rows_margin->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   rows_margin->setObjectName(QStringLiteral("RowsMargin"));
   rows_margin->set_margins(16, 0, 16, 16);
   rows_margin->set_h_size_flags(SIZE_EXPAND_FILL);
   _rows = new VBoxContainer(rows_margin);
+  _rows->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   _rows->setObjectName(QStringLiteral("Rows"));
   _rows->set_separation(2);
 
@@ -265,6 +263,7 @@ Control* SettingsPanel::_build_nav() {
   nav->set_style(look);
 
   auto* list = new VBoxContainer(nav);
+  list->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   list->setObjectName(QStringLiteral("List"));
   list->set_separation(4);
   for (const auto& [key, title] : SECTIONS()) {
@@ -299,6 +298,7 @@ Control* SettingsPanel::_build_footer() {
   footer->set_style(look);
 
   auto* row = new HBoxContainer(footer);
+  row->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   row->setObjectName(QStringLiteral("Row"));
   row->set_separation(18);
 

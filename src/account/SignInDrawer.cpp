@@ -133,7 +133,6 @@ void SignInDrawer::_build() {
   auto* column = new VBoxContainer(_panel);
   column->setObjectName(QStringLiteral("Column"));
   column->set_separation(0);
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   column->add_child(_build_header());
   column->add_child(_build_body());
   column->add_child(_build_guest_foot());
@@ -149,7 +148,6 @@ Control* SignInDrawer::_build_header() {
   auto* row = new HBoxContainer(_header);
   row->setObjectName(QStringLiteral("Row"));
   row->set_separation(14);
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _back = DrawerLook::icon_button(QStringLiteral("Back"), DrawerLook::ICON_BACK, BACK_TIP);
   connect(_back, &Button::pressed, this, [this] { go_back(); });
   row->add_child(_back);
@@ -177,11 +175,9 @@ Control* SignInDrawer::_build_body() {
   auto* margin = new MarginContainer(scroll);
   margin->setObjectName(QStringLiteral("Margin"));
   margin->set_margins(PAD_X, 28, PAD_X, 28);
-  margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _body = new VBoxContainer(margin);
   _body->setObjectName(QStringLiteral("Rows"));
   _body->set_separation(16);
-  _body->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _jump_line = DrawerLook::label(JUMP_TEXT, UiTokens::FONT_BODY, BODY_FONT, UiTokens::TEXT_DIM, true);
   _jump_line->setObjectName(QStringLiteral("JumpLine"));
@@ -192,7 +188,6 @@ Control* SignInDrawer::_build_body() {
   auto* rule = new ColorRect(UiTokens::LINE_PANEL);
   rule->setObjectName(QStringLiteral("Rule"));
   rule->set_custom_minimum_size(QSizeF(0, 2));
-  rule->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _rule = rule;
   _body->add_child(_rule);
   _signin_link = DrawerLook::link(QStringLiteral("SignInLink"), SIGN_IN_TEXT, UiTokens::LINK);
@@ -268,11 +263,9 @@ Control* SignInDrawer::_build_guest_foot() {
   auto* column = new VBoxContainer(_guest_foot);
   column->setObjectName(QStringLiteral("Column"));
   column->set_separation(12);
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* words = new VBoxContainer(column);
   words->setObjectName(QStringLiteral("Words"));
   words->set_separation(2);
-  words->set_mouse_filter(MOUSE_FILTER_IGNORE);
   Label* head = DrawerLook::label(FOOT_TITLE, UiTokens::FONT_BODY_BOLD, 17, UiTokens::TEXT);
   head->setObjectName(QStringLiteral("Lead"));
   words->add_child(head);
@@ -293,7 +286,6 @@ Control* SignInDrawer::_build_profile_foot() {
   auto* column = new VBoxContainer(_profile_foot);
   column->setObjectName(QStringLiteral("Column"));
   column->set_separation(14);
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _profile_primary = DrawerLook::gold_button(QStringLiteral("ProfilePrimary"), SAVE_TEXT);
   connect(_profile_primary, &Button::pressed, this, [this] { _profile_primary_flow(); });
   column->add_child(_profile_primary);

@@ -14,6 +14,7 @@
 #include "engine/MarginContainer.h"
 #include "engine/Panel.h"
 #include "engine/PanelContainer.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "state/GameStateFixture.h"
 #include "state/MatchKeys.h"
@@ -91,7 +92,6 @@ StyleBox counter_style(const QColor& fill, const QColor& edge) {
 }  // namespace
 
 BoardCell::BoardCell(QGraphicsItem* parent) : Control(parent) {
-  set_mouse_filter(MOUSE_FILTER_STOP);
   // A cell's wash changes only when the state or a drag changes it; cached, it is
   // one picture per frame instead of a translucent fill of the whole cell.
   set_draw_cache(true);
@@ -139,12 +139,10 @@ void BoardCell::build_marks() {
   margin->setObjectName(QStringLiteral("Margin"));
   margin->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   margin->set_margins(STACK_MARGIN_SIDE, STACK_MARGIN_TOP, STACK_MARGIN_SIDE, STACK_MARGIN_BOTTOM);
-  margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _margin = margin;
   auto* box = new VBoxContainer(margin);
   box->setObjectName(QStringLiteral("VBox"));
   box->set_separation(0);
-  box->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _stack_root = new Control(box);
   _stack_root->setObjectName(QStringLiteral("StackRoot"));
   _stack_root->set_h_size_flags(SIZE_EXPAND_FILL);
@@ -189,12 +187,9 @@ void BoardCell::build_marks() {
   _move_tag->setObjectName(QStringLiteral("Tag"));
   _move_tag->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _move_tag->set_style(tag_style(UiTokens::BLUE_DEEP));
-  _move_label = new Label(MOVE_HERE, _move_tag);
-  _move_label->setObjectName(QStringLiteral("Label"));
-  _move_label->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _move_label->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY_BOLD));
-  _move_label->set_font_color(UiTokens::TEXT);
-  UiTokens::set_font(_move_label, TAG_FONT);
+  _move_label =
+      TextStyle{.face = UiTokens::body_font(UiTokens::FONT_BODY_BOLD), .base = TAG_FONT, .ink = UiTokens::TEXT}.label(
+          MOVE_HERE, QStringLiteral("Label"), _move_tag);
   connect(_move_tag, &Control::minimum_size_changed, this, [this] { place_move_tag(); });
   connect(_move_mark, &Control::resized, this, [this] { place_move_tag(); });
 

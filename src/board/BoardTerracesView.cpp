@@ -98,7 +98,6 @@ void BoardTerracesView::_build_lane_labels() {
   for (int lane = 0; lane < LANES; ++lane) {
     auto* label = new Label(QString::number(lane), _labels);
     label->setObjectName(QStringLiteral("Tile_%1").arg(lane));
-    label->set_mouse_filter(MOUSE_FILTER_IGNORE);
     label->set_horizontal_alignment(Label::ALIGN_CENTER);
     label->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY_BOLD));
     label->set_font_color(LABEL_COLOR);

@@ -243,7 +243,6 @@ int IslandScenery::_build_terrain_effects(const TerrainGrid& grid, Control* foam
 TextureRect* IslandScenery::_add_decor(Control* decor, const QPixmap& texture, const QPointF& base, double scale) {
   const QSize size(int(std::floor(texture.width() * scale)), int(std::floor(texture.height() * scale)));
   auto* sprite = new TextureRect(ScaledArt::smooth(texture, size), decor);
-  sprite->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   sprite->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   sprite->set_stretch_mode(TextureRect::STRETCH_SCALE);
   sprite->set_nearest(true);

@@ -76,7 +76,6 @@ Control* IslandStructures::building(const AtlasTexture& image, double scale, con
   holder->set_rect(QRectF(at, size));
   auto* picture = new TextureRect(image.pixmap(), holder);
   picture->setObjectName(QStringLiteral("Picture"));
-  picture->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   picture->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   picture->set_stretch_mode(TextureRect::STRETCH_SCALE);
   picture->set_nearest(true);

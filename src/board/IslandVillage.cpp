@@ -32,7 +32,6 @@ void IslandVillage::_build_village(const QVariantMap& state) {
   for (const BoardVillage::Piece* p : order) {
     auto* sprite = new TextureRect(_layer);
     sprite->setObjectName(p->id);
-    sprite->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
     sprite->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
     sprite->set_stretch_mode(TextureRect::STRETCH_SCALE);
     _village_sprites.insert(p->id, sprite);

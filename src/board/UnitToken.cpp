@@ -45,7 +45,6 @@ QPointF rounded(const QPointF& p) { return {std::round(p.x()), std::round(p.y())
 TextureRect* image_child(const QString& name, QGraphicsItem* parent) {
   auto* image = new TextureRect(parent);
   image->setObjectName(name);
-  image->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   image->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   image->set_stretch_mode(TextureRect::STRETCH_SCALE);
   image->set_nearest(true);
@@ -78,13 +77,11 @@ void UnitToken::ensure_children() {
   if (_dial) return;
   _ring = new Panel(this);
   _ring->setObjectName(QStringLiteral("Ring"));
-  _ring->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _ring->set_visible(false);
   move_child(_ring, 0);  // under everything
 
   _pip = new Label(PIP, this);
   _pip->setObjectName(QStringLiteral("Pip"));
-  _pip->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _pip->set_horizontal_alignment(Label::ALIGN_CENTER);
   _pip->set_font_color(SELECTED);
   _pip->set_shadow(QColor::fromRgbF(0, 0, 0, 0.85f), {1, 1});

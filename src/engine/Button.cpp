@@ -10,8 +10,7 @@
 
 Button::Button(QGraphicsItem* parent) : Button(QString(), parent) {}
 
-Button::Button(const QString& text, QGraphicsItem* parent)
-    : Control(parent), _text(text), _font(Theme::default_font()) {
+Button::Button(const QString& text, QGraphicsItem* parent) : TextControl(parent), _text(text) {
   set_focus_mode(FOCUS_ALL);
   // A readable default look until the screen gives its own.
   StyleBox normal = StyleBox::flat(QColor(0x1f, 0x2a, 0x4d), 6);
@@ -58,29 +57,7 @@ void Button::set_icon_nearest(bool on) {
   update();
 }
 
-void Button::set_text_font(const QFont& font) {
-  const int px = _font.pixelSize();
-  _font = font;
-  if (_font.pixelSize() > 0)
-    _own_font_size = true;
-  else
-    _font.setPixelSize(px);
-  update_minimum_size();
-  update();
-}
-
-void Button::set_font_size(int px) {
-  if (px <= 0) return;
-  _own_font_size = true;
-  _font.setPixelSize(px);
-  update_minimum_size();
-  update();
-}
-
-void Button::follow_theme_font_size() {
-  const int px = Theme::default_font_size();
-  if (_own_font_size || px == _font.pixelSize()) return;
-  _font.setPixelSize(px);
+void Button::text_font_changed() {
   update_minimum_size();
   update();
 }
@@ -178,7 +155,7 @@ QSizeF Button::icon_draw_size() const {
 }
 
 QSizeF Button::minimum_size() const {
-  const QFontMetricsF fm(_font);
+  const QFontMetricsF fm(font_ref());
   qreal w = 0, h = 0;
   if (!_text.isEmpty()) {
     w = _clip_text ? 0 : std::ceil(fm.horizontalAdvance(_text));
@@ -213,7 +190,7 @@ void Button::draw(QPainter* painter) {
   const QColor tint = draw_tint();
   if (!_flat) box.paint(painter, rect(), tint);
   const QRectF inner = box.content_rect(rect()).adjusted(0, 0, -_reserved_right, 0);
-  const QFontMetricsF fm(_font);
+  const QFontMetricsF fm(font_ref());
   const QSizeF is = icon_draw_size();
   const qreal text_w = _text.isEmpty() ? 0 : fm.horizontalAdvance(_text);
   const qreal gap = (!is.isEmpty() && !_text.isEmpty()) ? _icon_sep : 0;
@@ -228,7 +205,7 @@ void Button::draw(QPainter* painter) {
   }
   if (!_text.isEmpty()) {
     painter->save();
-    painter->setFont(_font);
+    painter->setFont(font_ref());
     painter->setPen(StyleBox::multiply(font_color(state), tint));
     const qreal room = inner.right() - x;
     const QString shown = text_w > room + 0.5 ? fm.elidedText(_text, Qt::ElideRight, room) : _text;

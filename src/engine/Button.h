@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QFont>
 #include <QPixmap>
 
-#include "engine/Control.h"
+#include "engine/TextControl.h"
 
 // A push or toggle button with a style box per state, an optional icon before
 // the text, and keyboard activation (Space or Enter while it has focus).
@@ -18,7 +17,7 @@
 // `pressed` fires when a left click is released over the button (or on the
 // press itself with ACTION_ON_PRESS). Disabled buttons ignore input and draw
 // their disabled look. The focus style is drawn outside the control.
-class Button : public Control {
+class Button : public TextControl {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE set_text)
   Q_PROPERTY(int font_size READ font_size WRITE set_font_size)
@@ -36,14 +35,6 @@ public:
   void set_icon(const QPixmap& icon);
   void set_icon_size(const QSizeF& size);  // empty: the icon's own size
   void set_icon_nearest(bool on);
-  QFont text_font() const { return _font; }
-  void set_text_font(const QFont& font);
-  // A size given here, or by a font given with a pixel size, is the button's
-  // own; until then it shows the theme's size and follows it.
-  void set_font_size(int px);
-  int font_size() const { return _font.pixelSize(); }
-  bool has_own_font_size() const override { return _own_font_size; }
-  void follow_theme_font_size() override;
   void set_text_alignment(HAlign a);
   void set_clip_text(bool on);
 
@@ -81,6 +72,7 @@ signals:
 
 protected:
   void gui_input(QEvent* event) override;
+  void text_font_changed() override;
   // Room kept free at the right of the content for a subclass's drawing.
   void set_reserved_right(qreal px) { _reserved_right = px; }
 
@@ -93,8 +85,6 @@ private:
   QSizeF _icon_size;
   bool _icon_nearest = false;
   qreal _icon_sep = 6;
-  QFont _font;
-  bool _own_font_size = false;
   HAlign _align = ALIGN_CENTER;
   bool _clip_text = false;
   StyleBox _styles[STATE_COUNT];

@@ -2,9 +2,11 @@
 
 #include <QPainter>
 
-ColorRect::ColorRect(QGraphicsItem* parent) : Control(parent) {}
+ColorRect::ColorRect(QGraphicsItem* parent) : ColorRect(Qt::white, parent) {}
 
-ColorRect::ColorRect(const QColor& color, QGraphicsItem* parent) : Control(parent), _color(color) {}
+ColorRect::ColorRect(const QColor& color, QGraphicsItem* parent) : Control(parent), _color(color) {
+  set_mouse_filter(MOUSE_FILTER_IGNORE);
+}
 
 void ColorRect::set_color(const QColor& c) {
   if (c == _color) return;

@@ -2,7 +2,9 @@
 
 #include "engine/Control.h"
 
-// A rectangle filled with one colour (scrims, washes, bars).
+// A rectangle filled with one colour (scrims, washes, bars). It ignores the
+// pointer by default: a scrim that blocks clicks says so with
+// MOUSE_FILTER_STOP.
 class ColorRect : public Control {
   Q_OBJECT
   Q_PROPERTY(QColor color READ color WRITE set_color)

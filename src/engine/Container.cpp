@@ -5,7 +5,7 @@
 
 #include "engine/LayoutStats.h"
 
-Container::Container(QGraphicsItem* parent) : Control(parent) { set_mouse_filter(MOUSE_FILTER_PASS); }
+Container::Container(QGraphicsItem* parent) : Control(parent) { set_mouse_filter(MOUSE_FILTER_IGNORE); }
 
 QList<Control*> Container::layout_children() const {
   QList<Control*> out;

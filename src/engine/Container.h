@@ -11,6 +11,10 @@
 // uses the room it is given: FILL takes all of it, otherwise the child keeps
 // its minimum size at the begin, centre or end; EXPAND asks for a share of
 // the spare room (boxes and grids), in proportion to `stretch_ratio`.
+//
+// A container is layout only: it ignores the pointer by default (its children
+// still take it). Panel and scroll containers, which players click and drag,
+// stop it.
 class Container : public Control {
   Q_OBJECT
 public:

@@ -16,17 +16,21 @@ class QGraphicsSceneMouseEvent;
 //   auto* panel = new ColorRect(QColor("#141b36"), parent);
 //   panel->set_anchors_preset(Control::PRESET_FULL_RECT);    // cover the parent
 //   panel->set_offsets(8, 8, -8, -8);                        // with an 8 px inset
-//   panel->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);   // let clicks through
+//   panel->set_mouse_filter(Control::MOUSE_FILTER_STOP);     // block the clicks below
 //
 // Each side's edge is anchor × parent size + offset. The size never drops below
 // `combined_minimum_size()` (the custom minimum and what the content needs);
 // grow directions say which side moves when it has to grow.
 //
-// Pointer input: "stop" takes the event, "pass" sees it and, unless a handler
-// accepted it, lets the control below have it, "ignore" is invisible to the
-// pointer while its children are not. Wheel turns that no handler accepted go
-// on to the controls below in every case, so lists of buttons still scroll. Override `gui_input` (or connect to
-// `gui_event`) and call `event->accept()` to consume.
+// Pointer input: "stop" (the default) takes the event, "pass" sees it and,
+// unless a handler accepted it, lets the control below have it, "ignore" is
+// invisible to the pointer while its children are not. What only shows or
+// lays out ignores it by default: labels, pictures (TextureRect, NinePatch),
+// colour rectangles, panels and the layout containers; panel and scroll
+// containers stop it, rich text passes it. Wheel turns that no handler
+// accepted go on to the controls below in every case, so lists of buttons
+// still scroll. Override `gui_input` (or connect to `gui_event`) and call
+// `event->accept()` to consume.
 //
 // Colour: `modulate` tints and fades the whole subtree, `self_modulate` only
 // this control's own drawing. Subclasses paint through `draw()` and read the

@@ -30,11 +30,7 @@ protected:
 }  // namespace
 
 EditorControl::EditorControl(QWidget* editor, const StyleBox& normal, QGraphicsItem* parent)
-    : Control(parent),
-      _editor(editor),
-      _font(Theme::default_font()),
-      _color(Theme::default_font_color()),
-      _normal(normal) {
+    : TextControl(parent), _editor(editor), _color(Theme::default_font_color()), _normal(normal) {
   _proxy = new EditorHost(this);
   _proxy->setWidget(_editor);
   set_focus_mode(FOCUS_ALL);
@@ -51,29 +47,7 @@ StyleBox EditorControl::field_box(qreal pad_x, qreal pad_y) {
   return box;
 }
 
-void EditorControl::set_text_font(const QFont& font) {
-  const int px = _font.pixelSize();
-  _font = font;
-  if (_font.pixelSize() > 0)
-    _own_font_size = true;
-  else
-    _font.setPixelSize(px);
-  restyle();
-  update_minimum_size();
-}
-
-void EditorControl::set_font_size(int px) {
-  if (px <= 0) return;
-  _own_font_size = true;
-  _font.setPixelSize(px);
-  restyle();
-  update_minimum_size();
-}
-
-void EditorControl::follow_theme_font_size() {
-  const int px = Theme::default_font_size();
-  if (_own_font_size || px == _font.pixelSize()) return;
-  _font.setPixelSize(px);
+void EditorControl::text_font_changed() {
   restyle();
   update_minimum_size();
 }
@@ -109,7 +83,7 @@ void EditorControl::set_focus_box(const StyleBox& focused) {
 }
 
 void EditorControl::restyle() {
-  _editor->setFont(_font);
+  _editor->setFont(font_ref());
   QPalette pal = _editor->palette();
   pal.setColor(QPalette::Base, Qt::transparent);
   pal.setColor(QPalette::Window, Qt::transparent);

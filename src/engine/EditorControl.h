@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QFont>
-
-#include "engine/Control.h"
+#include "engine/TextControl.h"
 
 class QGraphicsProxyWidget;
 class QWidget;
@@ -18,16 +16,11 @@ class QWidget;
 // A subclass hands over its configured editor, adds the editor's own API,
 // gives the editor's style sheet and its minimum size, and calls restyle()
 // and update_minimum_size() at the end of its constructor.
-class EditorControl : public Control {
+class EditorControl : public TextControl {
   Q_OBJECT
 public:
   ~EditorControl() override;
 
-  void set_text_font(const QFont& font);
-  void set_font_size(int px);
-  int font_size() const { return _font.pixelSize(); }
-  bool has_own_font_size() const override { return _own_font_size; }
-  void follow_theme_font_size() override;
   void set_font_color(const QColor& color);
   void set_style(const StyleBox& normal);
   void set_focus_box(const StyleBox& focused);
@@ -43,7 +36,6 @@ protected:
   static StyleBox field_box(qreal pad_x, qreal pad_y);
 
   QWidget* hosted_editor() const { return _editor; }
-  const QFont& text_font() const { return _font; }
   const QColor& font_color() const { return _color; }
   const StyleBox& normal_style() const { return _normal; }
 
@@ -58,12 +50,11 @@ protected:
 
   void resized_event() override;
   void gui_input(QEvent* event) override;
+  void text_font_changed() override;
 
 private:
   QGraphicsProxyWidget* _proxy;
   QWidget* _editor;
-  QFont _font;
-  bool _own_font_size = false;
   QColor _color;
   QColor _placeholder_color = QColor(0x7d, 0x86, 0xa6);
   QColor _selection = QColor(0x3a, 0x5a, 0x92);

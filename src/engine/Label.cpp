@@ -11,7 +11,7 @@
 Label::Label(QGraphicsItem* parent) : Label(QString(), parent) {}
 
 Label::Label(const QString& text, QGraphicsItem* parent)
-    : Control(parent), _text(text), _font(Theme::default_font()), _color(Theme::default_font_color()) {
+    : TextControl(parent), _text(text), _color(Theme::default_font_color()) {
   set_mouse_filter(MOUSE_FILTER_IGNORE);
   update_minimum_size();
 }
@@ -26,31 +26,6 @@ void Label::changed() {
 void Label::set_text(const QString& text) {
   if (text == _text) return;
   _text = text;
-  changed();
-}
-
-void Label::set_text_font(const QFont& font) {
-  const int px = _font.pixelSize();
-  _font = font;
-  if (_font.pixelSize() > 0)
-    _own_font_size = true;
-  else
-    _font.setPixelSize(px > 0 ? px : Theme::default_font_size());
-  changed();
-}
-
-void Label::set_font_size(int px) {
-  if (px <= 0) return;
-  _own_font_size = true;
-  if (px == _font.pixelSize()) return;
-  _font.setPixelSize(px);
-  changed();
-}
-
-void Label::follow_theme_font_size() {
-  const int px = Theme::default_font_size();
-  if (_own_font_size || px == _font.pixelSize()) return;
-  _font.setPixelSize(px);
   changed();
 }
 
@@ -111,20 +86,20 @@ void Label::set_line_spacing(qreal px) {
 }
 
 qreal Label::line_height() const {
-  const QFontMetricsF fm(_font);
+  const QFontMetricsF fm(font_ref());
   return std::ceil(fm.height()) + _line_spacing;
 }
 
 std::vector<Label::Line> Label::wrap(qreal width) const {
   std::vector<Line> out;
-  const QFontMetricsF fm(_font);
+  const QFontMetricsF fm(font_ref());
   const QStringList paragraphs = _text.split('\n');
   for (const QString& para : paragraphs) {
     if (_autowrap == AUTOWRAP_OFF || width <= 0) {
       out.push_back({para, fm.horizontalAdvance(para)});
       continue;
     }
-    QTextLayout layout(para, _font);
+    QTextLayout layout(para, font_ref());
     QTextOption opt;
     opt.setWrapMode(_autowrap == AUTOWRAP_ARBITRARY    ? QTextOption::WrapAnywhere
                     : _autowrap == AUTOWRAP_WORD_SMART ? QTextOption::WrapAtWordBoundaryOrAnywhere
@@ -151,7 +126,7 @@ void Label::relayout() const {
   _dirty = false;
   _laid_width = width;
   _all_lines = wrap(width);
-  const QFontMetricsF fm(_font);
+  const QFontMetricsF fm(font_ref());
   int shown = int(_all_lines.size());
   if (_max_lines > 0) shown = std::min(shown, _max_lines);
   _visible.clear();
@@ -178,7 +153,7 @@ void Label::relayout() const {
     QStaticText st(line);
     st.setTextFormat(Qt::PlainText);
     st.setPerformanceHint(QStaticText::AggressiveCaching);
-    st.prepare(QTransform(), _font);
+    st.prepare(QTransform(), font_ref());
     _static.push_back(st);
     _widths.push_back(fm.horizontalAdvance(line));
   }
@@ -192,7 +167,7 @@ QStringList Label::visible_lines() const {
 QSizeF Label::text_size() const {
   const qsizetype lines = _text.count('\n') + 1;
   if (_text_width < 0) {
-    const QFontMetricsF fm(_font);
+    const QFontMetricsF fm(font_ref());
     qreal w = 0;
     for (const QString& p : _text.split('\n')) w = std::max(w, fm.horizontalAdvance(p));
     _text_width = std::ceil(w);
@@ -207,8 +182,9 @@ QSizeF Label::minimum_size() const {
     if (_max_lines > 0) lines = std::min(lines, _max_lines);
     const qreal h = lines * line_height() - _line_spacing;
     if (_clip_text || _overrun == OVERRUN_ELLIPSIS) {
-      const qreal w =
-          _overrun == OVERRUN_ELLIPSIS ? std::ceil(QFontMetricsF(_font).horizontalAdvance(QStringLiteral("…"))) : 0;
+      const qreal w = _overrun == OVERRUN_ELLIPSIS
+                          ? std::ceil(QFontMetricsF(font_ref()).horizontalAdvance(QStringLiteral("…")))
+                          : 0;
       return {std::min(w, ts.width()), h};
     }
     return {ts.width(), h};
@@ -251,7 +227,7 @@ void Label::draw(QPainter* painter) {
   if (_visible.isEmpty()) return;
   const QColor tint = draw_tint();
   if (tint.alpha() == 0) return;
-  const QFontMetricsF fm(_font);
+  const QFontMetricsF fm(font_ref());
   const qreal lh = line_height();
   const qreal block = _visible.size() * lh - _line_spacing;
   qreal y = 0;
@@ -260,7 +236,7 @@ void Label::draw(QPainter* painter) {
 
   painter->save();
   if (_clip_text) painter->setClipRect(rect(), Qt::IntersectClip);
-  painter->setFont(_font);
+  painter->setFont(font_ref());
   painter->setRenderHint(QPainter::TextAntialiasing, true);
   painter->setRenderHint(QPainter::Antialiasing, true);
   const QColor ink = StyleBox::multiply(_color, tint);
@@ -271,7 +247,7 @@ void Label::draw(QPainter* painter) {
     _outlines.clear();
     for (const QString& line : std::as_const(_visible)) {
       QPainterPath path;
-      path.addText(QPointF(0, fm.ascent()), _font, line);
+      path.addText(QPointF(0, fm.ascent()), font_ref(), line);
       _outlines.push_back(path);
     }
   }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QFont>
 #include <QPainterPath>
 #include <QStaticText>
 #include <vector>
 
-#include "engine/Control.h"
+#include "engine/TextControl.h"
 
 // One or more lines of text. Without wrapping the label's minimum size is its
 // text's size; with wrapping it is as wide as it is given and as high as its
@@ -19,7 +18,7 @@
 //   title->set_horizontal_alignment(Label::ALIGN_CENTER);
 //   title->set_autowrap(Label::AUTOWRAP_WORD);
 //   title->set_shadow(QColor(0, 0, 0, 200), {0, 2});
-class Label : public Control {
+class Label : public TextControl {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE set_text)
   Q_PROPERTY(QColor font_color READ font_color WRITE set_font_color)
@@ -35,14 +34,6 @@ public:
 
   QString text() const { return _text; }
   void set_text(const QString& text);
-  QFont text_font() const { return _font; }
-  void set_text_font(const QFont& font);
-  int font_size() const { return _font.pixelSize(); }
-  // A size given here, or by a font given with a pixel size, is the label's
-  // own; until then it shows the theme's size and follows it.
-  void set_font_size(int px);
-  bool has_own_font_size() const override { return _own_font_size; }
-  void follow_theme_font_size() override;
   QColor font_color() const { return _color; }
   void set_font_color(const QColor& c);
 
@@ -73,6 +64,7 @@ public:
 
 protected:
   void resized_event() override;
+  void text_font_changed() override { changed(); }
 
 private:
   struct Line {
@@ -84,14 +76,12 @@ private:
   std::vector<Line> wrap(qreal width) const;
 
   QString _text;
-  QFont _font;
   QColor _color;
   HAlign _h_align = ALIGN_LEFT;
   VAlign _v_align = ALIGN_TOP;
   Autowrap _autowrap = AUTOWRAP_OFF;
   Overrun _overrun = OVERRUN_NONE;
   bool _clip_text = false;
-  bool _own_font_size = false;
   int _max_lines = -1;
   int _outline = 0;
   QColor _outline_color = Qt::black;

@@ -93,6 +93,7 @@ void OptionButton::open_popup() {
   auto* panel = new PanelContainer(catcher);
   panel->set_style(_panel_style);
   auto* list = new VBoxContainer();
+  list->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   list->set_separation(0);
   panel->add_child(list);
   for (int i = 0; i < _items.size(); ++i) {

@@ -1,8 +1,10 @@
 #include "engine/Panel.h"
 
-Panel::Panel(QGraphicsItem* parent) : Control(parent) {}
+Panel::Panel(QGraphicsItem* parent) : Panel(StyleBox(), parent) {}
 
-Panel::Panel(const StyleBox& style, QGraphicsItem* parent) : Control(parent), _style(style) {}
+Panel::Panel(const StyleBox& style, QGraphicsItem* parent) : Control(parent), _style(style) {
+  set_mouse_filter(MOUSE_FILTER_IGNORE);
+}
 
 void Panel::set_style(const StyleBox& style) {
   prepareGeometryChange();

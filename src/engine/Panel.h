@@ -3,7 +3,7 @@
 #include "engine/Control.h"
 
 // A plain control that draws a style box (its children are placed by their
-// own anchors).
+// own anchors). It ignores the pointer by default, like every picture.
 class Panel : public Control {
   Q_OBJECT
 public:

@@ -7,8 +7,7 @@
 
 #include "engine/Theme.h"
 
-ProgressBar::ProgressBar(QGraphicsItem* parent)
-    : Control(parent), _font(Theme::default_font()), _color(Theme::default_font_color()) {
+ProgressBar::ProgressBar(QGraphicsItem* parent) : TextControl(parent), _color(Theme::default_font_color()) {
   set_mouse_filter(MOUSE_FILTER_IGNORE);
   _bg = StyleBox::flat(QColor(0x0b, 0x10, 0x20), 4);
   _fill = StyleBox::flat(QColor(0x5a, 0xa6, 0xec), 4);
@@ -48,25 +47,7 @@ void ProgressBar::set_fill_style(const StyleBox& style) {
   update();
 }
 
-void ProgressBar::set_text_font(const QFont& font) {
-  _font = font;
-  if (_font.pixelSize() > 0) _own_font_size = true;
-  update_minimum_size();
-  update();
-}
-
-void ProgressBar::set_font_size(int px) {
-  if (px <= 0) return;
-  _own_font_size = true;
-  _font.setPixelSize(px);
-  update_minimum_size();
-  update();
-}
-
-void ProgressBar::follow_theme_font_size() {
-  const int px = Theme::default_font_size();
-  if (_own_font_size || px == _font.pixelSize()) return;
-  _font.setPixelSize(px);
+void ProgressBar::text_font_changed() {
   update_minimum_size();
   update();
 }
@@ -95,7 +76,7 @@ QRectF ProgressBar::fill_rect() const {
 QSizeF ProgressBar::minimum_size() const {
   QSizeF m = _bg.minimum_size();
   if (_show_pct) {
-    const QFontMetricsF fm(_font);
+    const QFontMetricsF fm(font_ref());
     m += QSizeF(std::ceil(fm.horizontalAdvance("100%")), std::ceil(fm.height()));
   }
   return m;
@@ -114,7 +95,7 @@ void ProgressBar::draw(QPainter* painter) {
   }
   if (_show_pct) {
     painter->save();
-    painter->setFont(_font);
+    painter->setFont(font_ref());
     painter->setPen(StyleBox::multiply(_color, tint));
     painter->drawText(rect(), Qt::AlignCenter, percentage_text());
     painter->restore();

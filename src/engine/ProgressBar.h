@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QFont>
-
-#include "engine/Control.h"
+#include "engine/TextControl.h"
 
 // A bar filled in proportion to `value` between `min_value` and `max_value`,
 // from any side, optionally with the percentage written over it.
-class ProgressBar : public Control {
+class ProgressBar : public TextControl {
   Q_OBJECT
   Q_PROPERTY(double value READ value WRITE set_value)
   Q_PROPERTY(int font_size READ font_size WRITE set_font_size)
@@ -22,11 +20,6 @@ public:
   void set_fill_mode(FillMode mode);
   void set_show_percentage(bool on);
   void set_fill_style(const StyleBox& style);
-  void set_text_font(const QFont& font);
-  void set_font_size(int px);
-  int font_size() const { return _font.pixelSize(); }
-  bool has_own_font_size() const override { return _own_font_size; }
-  void follow_theme_font_size() override;
   void set_font_color(const QColor& color);
   QRectF fill_rect() const;
   QString percentage_text() const;
@@ -37,13 +30,14 @@ public:
 signals:
   void value_changed(double value);
 
+protected:
+  void text_font_changed() override;
+
 private:
   double _min = 0, _max = 100, _value = 0;
   FillMode _mode = FILL_BEGIN_TO_END;
   bool _show_pct = false;
   StyleBox _bg;
   StyleBox _fill;
-  QFont _font;
-  bool _own_font_size = false;
   QColor _color;
 };

@@ -16,10 +16,7 @@
 #include "engine/Theme.h"
 
 RichText::RichText(QGraphicsItem* parent)
-    : Control(parent),
-      _doc(new QTextDocument(this)),
-      _font(Theme::default_font()),
-      _color(Theme::default_font_color()) {
+    : TextControl(parent), _doc(new QTextDocument(this)), _color(Theme::default_font_color()) {
   set_mouse_filter(MOUSE_FILTER_PASS);
   _doc->setDocumentMargin(0);
   rebuild();
@@ -142,7 +139,7 @@ void RichText::ensure_document() const {
 void RichText::build_document() {
   _stale = false;
   _fit_height = -1;
-  _doc->setDefaultFont(_font);
+  _doc->setDefaultFont(font_ref());
   _doc->setDefaultStyleSheet(
       QStringLiteral("body { color: %1; } a { color: %1; text-decoration: underline; }").arg(_color.name()));
   QTextOption opt = _doc->defaultTextOption();
@@ -170,16 +167,6 @@ void RichText::set_text(const QString& markup) {
 QString RichText::plain_text() const {
   ensure_document();
   return _doc->toPlainText();
-}
-
-void RichText::set_text_font(const QFont& font) {
-  const int px = _font.pixelSize();
-  _font = font;
-  if (_font.pixelSize() > 0)
-    _own_font_size = true;
-  else
-    _font.setPixelSize(px);
-  rebuild();
 }
 
 void RichText::set_bold_font(const QFont& font) {
@@ -272,20 +259,6 @@ void RichText::draw_slanted(QPainter* painter, const QColor& tint) {
       }
     }
   }
-}
-
-void RichText::set_font_size(int px) {
-  if (px <= 0) return;
-  _own_font_size = true;
-  _font.setPixelSize(px);
-  rebuild();
-}
-
-void RichText::follow_theme_font_size() {
-  const int px = Theme::default_font_size();
-  if (_own_font_size || px == _font.pixelSize()) return;
-  _font.setPixelSize(px);
-  rebuild();
 }
 
 void RichText::set_default_color(const QColor& color) {

@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "engine/Control.h"
+#include "engine/TextControl.h"
 
 class QTextDocument;
 
@@ -18,7 +18,7 @@ class QTextDocument;
 //
 // It wraps at its width and ignores the pointer except over links (mouse
 // filter "pass" by default, so the parent still sees the press).
-class RichText : public Control {
+class RichText : public TextControl {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE set_text)
   Q_PROPERTY(int font_size READ font_size WRITE set_font_size)
@@ -30,7 +30,6 @@ public:
   void set_text(const QString& markup);
   // The text without tags, as a player reads it.
   QString plain_text() const;
-  void set_text_font(const QFont& font);
   void set_bold_font(const QFont& font);
   void set_italic_font(const QFont& font);
   // The face of text that is both bold and italic, whichever tag is inside.
@@ -40,11 +39,6 @@ public:
   // glyph a fifth of its height to the right) around their baseline. 0, the
   // default, leaves italics to the face.
   void set_slant(qreal shear);
-  // All four faces (normal, bold, italic, bold italic) take this size.
-  void set_font_size(int px);
-  int font_size() const { return _font.pixelSize(); }
-  bool has_own_font_size() const override { return _own_font_size; }
-  void follow_theme_font_size() override;
   void set_default_color(const QColor& color);
   void set_line_spacing(qreal px);  // extra pixels between lines
   void set_fit_content(bool on);
@@ -65,6 +59,9 @@ signals:
 protected:
   void resized_event() override;
   void gui_input(QEvent* event) override;
+  // The size of the text font is the size of all four faces (normal, bold,
+  // italic, bold italic).
+  void text_font_changed() override { rebuild(); }
 
 private:
   void rebuild();
@@ -75,8 +72,6 @@ private:
 
   QString _markup;
   QTextDocument* _doc;
-  QFont _font;
-  bool _own_font_size = false;
   QFont _bold;
   QFont _italic;
   bool _has_bold = false;

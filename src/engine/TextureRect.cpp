@@ -8,7 +8,7 @@
 TextureRect::TextureRect(QGraphicsItem* parent) : TextureRect(QPixmap(), parent) {}
 
 TextureRect::TextureRect(const QPixmap& texture, QGraphicsItem* parent) : Control(parent), _texture(texture) {
-  set_mouse_filter(MOUSE_FILTER_PASS);
+  set_mouse_filter(MOUSE_FILTER_IGNORE);
   update_minimum_size();
 }
 

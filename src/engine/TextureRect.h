@@ -15,6 +15,8 @@
 // draws native size at the top-left, KEEP_CENTERED in the middle;
 // KEEP_ASPECT fits inside (top-left), KEEP_ASPECT_CENTERED fits inside
 // centred, KEEP_ASPECT_COVERED covers the rectangle, cropped, centred.
+//
+// A picture ignores the pointer by default; one that takes it says so.
 class TextureRect : public Control {
   Q_OBJECT
 public:

@@ -14,6 +14,7 @@
 #include "engine/Named.h"
 #include "engine/ScrollContainer.h"
 #include "foundation/uikit/PointerPrefilter.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/StatusPanel.h"
 #include "state/LogEntryView.h"
@@ -30,28 +31,24 @@ Button* link(const QString& name, const QString& text, Control* parent) {
 }  // namespace
 
 BattleLog::BattleLog(QGraphicsItem* parent) : Panel(parent) {
+  set_mouse_filter(MOUSE_FILTER_STOP);
   setObjectName(QStringLiteral("BattleLog"));
 
   auto* margin = named(new MarginContainer(), QStringLiteral("Margin"), this);
   margin->set_margins(18, 14, 18, 14);
-  margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   margin->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   _vbox = named(new VBoxContainer(), QStringLiteral("VBox"), margin);
   _vbox->set_separation(10);
-  _vbox->set_mouse_filter(MOUSE_FILTER_IGNORE);
   // The log owns its status panel from the start: every bind refreshes it,
   // so castle and tower health never wait for someone to hand one in.
   _status = named(new StatusPanel(), QStringLiteral("Status"), _vbox);
 
   auto* latest = named(new HBoxContainer(), QStringLiteral("Latest"), _vbox);
   latest->set_separation(14);
-  latest->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _clip = named(new MarginContainer(), QStringLiteral("Clip"), latest);
   _clip->set_clip_contents(true);
   _clip->set_h_size_flags(SIZE_EXPAND_FILL);
-  _clip->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _latest_list = named(new VBoxContainer(), QStringLiteral("List"), _clip);
-  _latest_list->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _empty = named(new Label(EMPTY_TEXT), QStringLiteral("Empty"), latest);
   _empty->set_h_size_flags(SIZE_EXPAND_FILL);
   _empty->set_v_size_flags(SIZE_SHRINK_CENTER);
@@ -59,19 +56,17 @@ BattleLog::BattleLog(QGraphicsItem* parent) : Panel(parent) {
   _toggle = link(QStringLiteral("Toggle"), LOG_LINK, latest);
 
   _drawer = new Panel(this);
+  _drawer->set_mouse_filter(Control::MOUSE_FILTER_STOP);
   _drawer->setObjectName(QStringLiteral("Drawer"));
   _drawer->set_anchors(0, 0, 1, 0);
   _drawer->set_offsets(0, -DRAWER_GAP - DRAWER_HEIGHT, 0, -DRAWER_GAP);
   _drawer->set_z_index(10);
   auto* drawer_margin = named(new MarginContainer(), QStringLiteral("Margin"), _drawer);
   drawer_margin->set_margins(18, 14, 12, 14);
-  drawer_margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   drawer_margin->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   auto* drawer_box = named(new VBoxContainer(), QStringLiteral("VBox"), drawer_margin);
   drawer_box->set_separation(10);
-  drawer_box->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* header = named(new HBoxContainer(), QStringLiteral("Header"), drawer_box);
-  header->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _title = named(new Label(DRAWER_TITLE), QStringLiteral("Title"), header);
   _title->set_h_size_flags(SIZE_EXPAND_FILL);
   _title->set_v_size_flags(SIZE_SHRINK_CENTER);
@@ -82,7 +77,6 @@ BattleLog::BattleLog(QGraphicsItem* parent) : Panel(parent) {
   _scroll->set_bar_colors(UiTokens::BG_WELL, UiTokens::LINE_CARD);
   _full_list = named(new VBoxContainer(), QStringLiteral("List"), _scroll);
   _full_list->set_separation(8);
-  _full_list->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _drawer->set_visible(false);
 
   connect(_toggle, &Button::pressed, this, &BattleLog::open_full);
@@ -149,25 +143,19 @@ QColor BattleLog::team_color_of(const LogEntryView& entry) {
 HBoxContainer* BattleLog::row_view(const LogEntryView& entry) {
   auto* row = new HBoxContainer();
   row->set_separation(ROW_GAP);
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  auto* round = named(new Label(round_tag(entry)), QStringLiteral("Round"), row);
+  Label* round = TextStyle{.face = UiTokens::body_font(UiTokens::FONT_BODY_BOLD),
+                           .base = UiTokens::FONT_SIZE,
+                           .ink = UiTokens::TEXT_ROUND}
+                     .label(round_tag(entry), QStringLiteral("Round"), row);
   round->set_custom_minimum_size(QSizeF(30, 0));
   round->set_v_size_flags(SIZE_SHRINK_CENTER);
-  round->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY_BOLD));
-  UiTokens::set_font(round, UiTokens::FONT_SIZE);
-  round->set_font_color(UiTokens::TEXT_ROUND);
-  round->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* bar = named(new ColorRect(team_color_of(entry)), QStringLiteral("Bar"), row);
   bar->set_custom_minimum_size(QSizeF(BAR_WIDTH, 0));
   bar->set_v_size_flags(SIZE_FILL);
-  bar->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  auto* text = named(new Label(sentence_of(entry)), QStringLiteral("Text"), row);
-  text->set_autowrap(Label::AUTOWRAP_WORD);
+  Label* text = TextStyle{.base = UiTokens::FONT_SIZE, .ink = UiTokens::TEXT_LOG, .wrap = Label::AUTOWRAP_WORD}.label(
+      sentence_of(entry), QStringLiteral("Text"), row);
   text->set_h_size_flags(SIZE_EXPAND_FILL);
   text->set_v_size_flags(SIZE_SHRINK_CENTER);
-  UiTokens::set_font(text, UiTokens::FONT_SIZE);
-  text->set_font_color(UiTokens::TEXT_LOG);
-  text->set_mouse_filter(MOUSE_FILTER_IGNORE);
   return row;
 }
 

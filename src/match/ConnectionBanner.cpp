@@ -7,6 +7,7 @@
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
 #include "engine/PanelContainer.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 
 ConnectionBanner::ConnectionBanner(QGraphicsItem* parent) : Control(parent) {
@@ -25,7 +26,6 @@ ConnectionBanner::ConnectionBanner(QGraphicsItem* parent) : Control(parent) {
   _row = new HBoxContainer(this);
   _row->setObjectName(QStringLiteral("Row"));
   _row->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  _row->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _chip = new PanelContainer(_row);
   _chip->setObjectName(QStringLiteral("Chip"));
@@ -35,23 +35,17 @@ ConnectionBanner::ConnectionBanner(QGraphicsItem* parent) : Control(parent) {
   _lines = new VBoxContainer(_chip);
   _lines->setObjectName(QStringLiteral("Lines"));
   _lines->set_separation(LINE_GAP);
-  _lines->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
-  _title = new Label(_lines);
-  _title->setObjectName(QStringLiteral("Title"));
-  _title->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD));
-  UiTokens::set_font(_title, TITLE_FONT);
-  _title->set_font_color(UiTokens::TEXT);
-
-  _count = new Label(_lines);
-  _count->setObjectName(QStringLiteral("Count"));
-  _count->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY));
-  UiTokens::set_font(_count, LINE_FONT);
-  _count->set_font_color(UiTokens::TEXT_SOFT);
-  for (Label* l : {_title, _count}) {
-    l->set_horizontal_alignment(Label::ALIGN_CENTER);
-    l->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  }
+  _title = TextStyle{.face = UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD),
+                     .base = TITLE_FONT,
+                     .ink = UiTokens::TEXT,
+                     .h_align = Label::ALIGN_CENTER}
+               .label(QString(), QStringLiteral("Title"), _lines);
+  _count = TextStyle{.face = UiTokens::body_font(UiTokens::FONT_BODY),
+                     .base = LINE_FONT,
+                     .ink = UiTokens::TEXT_SOFT,
+                     .h_align = Label::ALIGN_CENTER}
+               .label(QString(), QStringLiteral("Count"), _lines);
 
   place_row();
   set_visible(false);

@@ -15,7 +15,6 @@ namespace {
 TextureRect* image_child(Control* parent, const QString& name) {
   auto* rect = new TextureRect(parent);
   rect->setObjectName(name);
-  rect->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   rect->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   rect->set_stretch_mode(TextureRect::STRETCH_SCALE);
   return rect;

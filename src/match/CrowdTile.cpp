@@ -16,6 +16,7 @@
 #include "engine/Panel.h"
 #include "engine/TextureRect.h"
 #include "foundation/uikit/LongPress.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/StackInspector.h"
 #include "state/Team.h"
@@ -31,13 +32,7 @@ constexpr int STAT_CAPTION_SIZE = StackInspector::STAT_CAPTION_SIZE;
 constexpr int STAT_VALUE_SIZE = StackInspector::STAT_VALUE_SIZE;
 
 Label* caption(const QString& name, const QString& text, const QString& face, int base, const QColor& color) {
-  auto* l = new Label(text);
-  l->setObjectName(name);
-  l->set_text_font(UiTokens::body_font(face));
-  UiTokens::set_font(l, base);
-  l->set_font_color(color);
-  l->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  return l;
+  return TextStyle{.face = UiTokens::body_font(face), .base = base, .ink = color}.label(text, name);
 }
 
 }  // namespace
@@ -64,19 +59,16 @@ void CrowdTile::build() {
   auto* column = new VBoxContainer(this);
   column->setObjectName(QStringLiteral("Column"));
   column->set_separation(2);
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _portrait = new Panel();
   _portrait->setObjectName(QStringLiteral("Portrait"));
   _portrait->set_custom_minimum_size(QSizeF(PORTRAIT, PORTRAIT));
   _portrait->set_clip_contents(true);
-  _portrait->set_mouse_filter(MOUSE_FILTER_IGNORE);
   column->add_child(_portrait);
 
   // The art fills the square inside the border, covered and cropped.
   _art = new TextureRect(_portrait);
   _art->setObjectName(QStringLiteral("Art"));
-  _art->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _art->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   _art->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
   _art->set_nearest(true);
@@ -91,7 +83,6 @@ void CrowdTile::build() {
   if (!_item.base.isNull()) {
     auto* base = new TextureRect(_item.base, _portrait);
     base->setObjectName(QStringLiteral("Base"));
-    base->set_mouse_filter(MOUSE_FILTER_IGNORE);
     base->set_nearest(true);
     base->set_stretch_mode(TextureRect::STRETCH_KEEP);
     base->set_rect(QRectF(std::round((PORTRAIT - _item.base.width()) / 2.0), PORTRAIT - BASE_SHOWN, _item.base.width(),
@@ -134,7 +125,6 @@ void CrowdTile::build() {
     grid->set_columns(2);
     grid->set_h_separation(6);
     grid->set_v_separation(0);
-    grid->set_mouse_filter(MOUSE_FILTER_IGNORE);
     grid->set_h_size_flags(SIZE_SHRINK_CENTER);
     for (const QStringList& slot : _item.stats) {
       const QString cap = slot.value(0);
@@ -146,7 +136,6 @@ void CrowdTile::build() {
       auto* cell = new HBoxContainer(grid);
       cell->setObjectName(QStringLiteral("Stat_") + cap);
       cell->set_separation(3);
-      cell->set_mouse_filter(MOUSE_FILTER_IGNORE);
       Label* c =
           caption(QStringLiteral("Caption"), cap, UiTokens::FONT_BODY_BOLD, STAT_CAPTION_SIZE, UiTokens::TEXT_MUTE);
       c->set_v_size_flags(SIZE_SHRINK_CENTER);

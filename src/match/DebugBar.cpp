@@ -15,6 +15,7 @@
 #include "engine/LineEdit.h"
 #include "engine/MarginContainer.h"
 #include "engine/Named.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace {
@@ -35,10 +36,7 @@ Button* bar_button(const QString& name, const QString& caption, Control* row) {
 }
 
 Label* bar_label(const QString& name, const QString& text, Control* row, const QColor& ink) {
-  auto* label = named(new Label(text), name, row);
-  label->set_font_color(ink);
-  UiTokens::set_font(label, 14);
-  return label;
+  return TextStyle{.base = 14, .ink = ink}.label(text, name, row);
 }
 
 }  // namespace
@@ -49,11 +47,14 @@ DebugBar::DebugBar(QGraphicsItem* parent) : PanelContainer(parent) {
   set_style(box);
 
   auto* margin = named(new MarginContainer(), QStringLiteral("Margin"), this);
+  margin->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   margin->set_margins_all(12);
   auto* rows = named(new VBoxContainer(), QStringLiteral("Rows"), margin);
+  rows->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   rows->set_separation(8);
 
   auto* sandbox = named(new HBoxContainer(), QStringLiteral("Sandbox"), rows);
+  sandbox->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   sandbox->set_separation(8);
   Button* fill_open = bar_button(QStringLiteral("FillOpen"), QStringLiteral("Fill 5B"), sandbox);
   Button* fill_tower = bar_button(QStringLiteral("FillTower"), QStringLiteral("Fill 3A"), sandbox);
@@ -71,6 +72,7 @@ DebugBar::DebugBar(QGraphicsItem* parent) : PanelContainer(parent) {
   test_error->set_visible(shows_test_error());
 
   auto* live = named(new FlowContainer(), QStringLiteral("Live"), rows);
+  live->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   live->set_h_separation(8);
   live->set_v_separation(6);
   _host = named(new LineEdit(), QStringLiteral("HostUrl"), live);
@@ -90,6 +92,7 @@ DebugBar::DebugBar(QGraphicsItem* parent) : PanelContainer(parent) {
   connect(drop, &Button::pressed, this, &DebugBar::live_disconnect_requested);
 
   auto* battle = named(new HBoxContainer(), QStringLiteral("Battle"), rows);
+  battle->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   _selected = bar_label(QStringLiteral("Selected"), NO_SELECTION, battle, UiTokens::TEXT_SOFT);
   UiTokens::adopt_fonts(this);
 }

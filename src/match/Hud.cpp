@@ -20,6 +20,7 @@
 #include "engine/Viewport.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/uikit/AvatarFrame.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/TurnTimer.h"
 #include "panels/GameOverPanel.h"
@@ -30,10 +31,7 @@
 namespace {
 
 Label* label(const QString& name, Control* parent, const QString& face, int base, const QColor& color) {
-  auto* l = named(new Label(), name, parent);
-  l->set_text_font(UiTokens::body_font(face));
-  UiTokens::set_font(l, base);
-  l->set_font_color(color);
+  Label* l = TextStyle{.face = UiTokens::body_font(face), .base = base, .ink = color}.label(QString(), name, parent);
   l->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
   return l;
 }
@@ -56,14 +54,11 @@ Hud::Hud(QGraphicsItem* parent) : PanelContainer(parent) {
 
   auto* margin = named(new MarginContainer(), QStringLiteral("Margin"), this);
   margin->set_margins(24, 0, 0, 0);
-  margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _row = named(new HBoxContainer(), QStringLiteral("Row"), margin);
   _row->set_separation(16);
-  _row->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* round_box = named(new HBoxContainer(), QStringLiteral("RoundBox"), _row);
   round_box->set_separation(8);
-  round_box->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _round_caption = label(QStringLiteral("Caption"), round_box, UiTokens::FONT_BODY_SEMIBOLD, 14, UiTokens::TEXT_DIM);
   _round_caption->set_text(ROUND_CAPTION);
   _round_value = label(QStringLiteral("Value"), round_box, UiTokens::FONT_BODY_BOLD, 22, UiTokens::TEXT);
@@ -71,7 +66,6 @@ Hud::Hud(QGraphicsItem* parent) : PanelContainer(parent) {
   _divider = named(new ColorRect(UiTokens::DIVIDER), QStringLiteral("Divider"), _row);
   _divider->set_custom_minimum_size(QSizeF(2, 30));
   _divider->set_v_size_flags(SIZE_SHRINK_CENTER);
-  _divider->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _phase_chip = named(new PanelContainer(), QStringLiteral("PhaseChip"), _row);
   _phase_chip->set_v_size_flags(SIZE_SHRINK_CENTER);
@@ -81,18 +75,15 @@ Hud::Hud(QGraphicsItem* parent) : PanelContainer(parent) {
   _turn = named(new HBoxContainer(), QStringLiteral("Turn"), _row);
   _turn->set_separation(10);
   _turn->set_h_size_flags(SIZE_EXPAND_FILL);
-  _turn->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _turn_dot = named(new Panel(), QStringLiteral("Dot"), _turn);
   _turn_dot->set_custom_minimum_size(QSizeF(12, 12));
   _turn_dot->set_v_size_flags(SIZE_SHRINK_CENTER);
-  _turn_dot->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _turn_label = label(QStringLiteral("Label"), _turn, UiTokens::FONT_BODY_BOLD, 20, UiTokens::BLUE_TEXT);
   _turn_label->set_h_size_flags(SIZE_EXPAND_FILL);
 
   _plate = named(new PanelContainer(), QStringLiteral("Plate"), _row);
   _plate->set_mouse_filter(MOUSE_FILTER_PASS);
   auto* plate_row = named(new HBoxContainer(), QStringLiteral("Row"), _plate);
-  plate_row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _status = named(new PanelContainer(), QStringLiteral("Status"), plate_row);
   _status->set_v_size_flags(SIZE_SHRINK_CENTER);
   _status->set_mouse_filter(MOUSE_FILTER_IGNORE);
@@ -101,26 +92,21 @@ Hud::Hud(QGraphicsItem* parent) : PanelContainer(parent) {
 
   auto* coins = named(new HBoxContainer(), QStringLiteral("Coins"), plate_row);
   coins->set_separation(8);
-  coins->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _coin_dot = named(new Panel(), QStringLiteral("Dot"), coins);
   _coin_dot->set_custom_minimum_size(QSizeF(18, 18));
   _coin_dot->set_v_size_flags(SIZE_SHRINK_CENTER);
-  _coin_dot->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* figures = named(new HBoxContainer(), QStringLiteral("Figures"), coins);
   figures->set_separation(1);
-  figures->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _coin_value = label(QStringLiteral("Value"), figures, UiTokens::FONT_BODY_BOLD, 20, UiTokens::TEXT);
   _coin_cap = label(QStringLiteral("Cap"), figures, UiTokens::FONT_BODY_BOLD, 20, UiTokens::TEXT_MUTE);
 
   auto* names = named(new VBoxContainer(), QStringLiteral("Names"), plate_row);
   names->set_separation(0);
   names->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  names->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _name = named(new Label(), QStringLiteral("Name"), names);
   _name->set_font_color(UiTokens::TEXT);
   auto* sub = named(new HBoxContainer(), QStringLiteral("Sub"), names);
   sub->set_separation(0);
-  sub->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _team_label = label(QStringLiteral("Team"), sub, UiTokens::FONT_BODY_BOLD, 13, UiTokens::TEXT);
   _count = label(QStringLiteral("Count"), sub, UiTokens::FONT_BODY, 13, UiTokens::TEXT_SOFT);
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/Control.h"
+#include "foundation/uikit/Durations.h"
 #include "match/MatchSettings.h"
 #include "state/LocalGameState.h"
 #include "state/MatchStateView.h"
@@ -82,9 +83,9 @@ class Main : public Control {
 public:
   // --- Constants ---------------------------------------------------------------
   static constexpr int REVEAL_SANDBOX_SEED = 1;
-  static constexpr double QUIT_ACK_SECONDS = 2.0;
-  static constexpr int ROUND_END_MS = 5000;
-  static constexpr double FALL_HOLD_MAX = 3.0;
+  static constexpr double QUIT_ACK_SECONDS = Durations::QUIT_ACK;
+  static constexpr int ROUND_END_MS = Durations::ms(Durations::ROUND_END);
+  static constexpr double FALL_HOLD_MAX = Durations::FALL_HOLD_MAX;
   static constexpr int BESIDE_Z = 4;
   static constexpr double SKIP_CONFIRM_WIDTH = 720.0;
   static constexpr int SETTINGS_Z = 100;

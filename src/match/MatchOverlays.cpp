@@ -5,6 +5,7 @@
 #include "core/Timer.h"
 #include "core/log/Log.h"
 #include "foundation/notify/Notifications.h"
+#include "foundation/uikit/Durations.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/PhaseHost.h"
 #include "panels/CardsTable.h"
@@ -299,7 +300,7 @@ void MatchOverlays::confirm_quit() {
   if (!_quit_timer) _quit_timer = new Timer(this);
   _quit_timer->disconnect(this);
   connect(_quit_timer, &Timer::timeout, this, &MatchOverlays::finish_quit);
-  _quit_timer->start(QUIT_ACK_SECONDS);
+  _quit_timer->start(Durations::QUIT_ACK);
   _host->send_action(QStringLiteral("resign"));
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "foundation/uikit/Durations.h"
 #include "panels/CardsTable.h"
 #include "panels/DiscardPanel.h"
 #include "panels/MenuPanel.h"
@@ -25,7 +26,6 @@ class Timer;
 class MatchOverlays : public QObject {
   Q_OBJECT
 public:
-  static constexpr double QUIT_ACK_SECONDS = 2.0;
   static constexpr double SKIP_CONFIRM_WIDTH = 720.0;
   static inline const QString RESIGN_NEEDS_LIVE = QStringLiteral("Resign needs a live game");
 

@@ -49,9 +49,9 @@ void MatchScene::make_scene_children() {
   // stack popover, the crest, the developer drawer, the notification layer.
   background = named(new ColorRect(UiTokens::BG_PAGE), Main::BACKGROUND, screen);
   fill(background);
-  background->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
 
   auto* column = named(new VBoxContainer(), Main::LAYOUT, screen);
+  column->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   layout = column;
   fill(layout);
   layout->set_offsets(SIDE_MARGIN, 8, -SIDE_MARGIN, -SIDE_MARGIN);
@@ -70,14 +70,12 @@ void MatchScene::make_scene_children() {
   board_frame = frame;
   frame->set_v_size_flags(Control::SIZE_EXPAND_FILL);
   frame->set_margins(0, 0, 0, 0);
-  frame->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   auto* ratio = named(new AspectRatioContainer(), QStringLiteral("Aspect"), board_frame);
   aspect = ratio;
   // The frame takes the island's own shape, so the board fills it edge to edge.
   const QPointF world = IslandGeometry::world_size();
   ratio->set_ratio(world.x() / world.y());
   ratio->set_stretch_mode(AspectRatioContainer::STRETCH_FIT);
-  ratio->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   water = named(new PanelContainer(), QStringLiteral("Water"), aspect);
   water->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   board_slot = named(new Control(), QStringLiteral("BoardSlot"), water);
@@ -85,7 +83,6 @@ void MatchScene::make_scene_children() {
 
   auto* bottom_box = named(new MarginContainer(), QStringLiteral("Bottom"), layout);
   bottom = bottom_box;
-  bottom_box->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   // The panels under the board change on a refresh, a hover or a press, not
   // from one frame to the next: they keep a picture.
   LayerPicture::keep(bottom_box);
@@ -94,7 +91,6 @@ void MatchScene::make_scene_children() {
   bottom_box->set_margins(0, PORTRAIT_RISE, 0, 0);
   auto* row = named(new HBoxContainer(), QStringLiteral("Row"), bottom);
   row->set_separation(12);
-  row->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   context = named(new ContextPanel(), QStringLiteral("ContextPanel"), row);
   context->set_h_size_flags(Control::SIZE_EXPAND_FILL);
   context->set_custom_minimum_size({0, ContextPanel::ROW_HEIGHT});

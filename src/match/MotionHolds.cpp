@@ -6,6 +6,7 @@
 
 #include "core/Rec.h"
 #include "core/Timer.h"
+#include "foundation/uikit/Durations.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/PhaseHost.h"
 #include "state/MatchStateView.h"
@@ -113,7 +114,7 @@ void MotionHolds::start_hold(double seconds, bool flight, const QVariantMap& hel
   if (!_hold_timer) _hold_timer = new Timer(this);
   _hold_timer->disconnect(this);
   connect(_hold_timer, &Timer::timeout, this, [this, serial] { end_hold(serial); });
-  _hold_timer->start(std::min(seconds, FALL_HOLD_MAX));
+  _hold_timer->start(std::min(seconds, Durations::FALL_HOLD_MAX));
 }
 
 void MotionHolds::end_hold(int serial) {

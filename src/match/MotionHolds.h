@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "foundation/uikit/Durations.h"
 #include "match/MotionBoard.h"
 
 class PhaseHost;
@@ -25,8 +26,6 @@ class Timer;
 class MotionHolds : public QObject {
   Q_OBJECT
 public:
-  static constexpr double FALL_HOLD_MAX = 3.0;
-
   MotionHolds(PhaseHost* host, QObject* parent = nullptr);
   ~MotionHolds() override;
 

@@ -2,6 +2,7 @@
 
 #include "core/Rec.h"
 #include "foundation/notify/Notifications.h"
+#include "foundation/uikit/Durations.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/PhaseHost.h"
 #include "match/PhaseStepsRow.h"
@@ -140,7 +141,7 @@ void PhaseRibbons::push_turn_ribbon(const MatchStateView& state, const QString& 
   layer->clear(TAG_TURN);
   const int id = layer->push_ribbon(title, {.color = acting == Team::RED ? Ribbon::RED : Ribbon::TEAL,
                                             .height = Ribbon::HEIGHT_RIBBON,
-                                            .dwell = Notifications::RIBBON_DWELL,
+                                            .dwell = Durations::RIBBON_DWELL,
                                             .subline = line,
                                             .tag = TAG_TURN});
   _turn_ribbons.insert(id, acting);
@@ -186,7 +187,7 @@ void PhaseRibbons::push_phase_ribbon(const MatchStateView& state, const QString&
   layer->push_ribbon(battle ? QStringLiteral("Battle") : QStringLiteral("Preparation"),
                      {.color = Ribbon::TEAL,
                       .height = Ribbon::HEIGHT_RIBBON,
-                      .dwell = Notifications::RIBBON_DWELL,
+                      .dwell = Durations::RIBBON_DWELL,
                       .chip = new PhaseStepsRow(round, battle ? PhaseStepsRow::BATTLE : PhaseStepsRow::PREPARATION),
                       .tag = TAG_PHASE,
                       .chip_line = chip_line,

@@ -5,6 +5,7 @@
 #include "engine/Label.h"
 #include "engine/Panel.h"
 #include "engine/StyleBox.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 
 PhaseStepsRow::PhaseStepsRow(qint64 round, int current, QGraphicsItem* parent)
@@ -12,7 +13,6 @@ PhaseStepsRow::PhaseStepsRow(qint64 round, int current, QGraphicsItem* parent)
   setObjectName(QStringLiteral("Steps"));
   set_alignment(ALIGNMENT_CENTER);
   set_separation(UiTokens::PHASE_ROW_GAP);
-  set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* label = new Label(this);
   label->setObjectName(QStringLiteral("Round"));
@@ -26,7 +26,6 @@ PhaseStepsRow::PhaseStepsRow(qint64 round, int current, QGraphicsItem* parent)
   QFont measured = face;
   measured.setPixelSize(UiTokens::font_px(UiTokens::PHASE_ROUND_FONT));
   label->set_custom_minimum_size({std::ceil(QFontMetricsF(measured).horizontalAdvance(label->text())), 0});
-  label->set_mouse_filter(MOUSE_FILTER_IGNORE);
   add_child(label);
 
   for (int i = 0; i < STEP_NAMES.size(); ++i) add_child(step(i));
@@ -47,7 +46,6 @@ Control* PhaseStepsRow::step(int index) {
   row->setObjectName(QStringLiteral("Step%1").arg(index));
   row->set_alignment(ALIGNMENT_CENTER);
   row->set_separation(UiTokens::PHASE_MARK_GAP);
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   const qreal side = UiTokens::PHASE_DIAMOND + 2 * UiTokens::BORDER;
   auto* hold = new Control();
@@ -62,17 +60,12 @@ Control* PhaseStepsRow::step(int index) {
   mark->set_size({side, side});
   mark->set_pivot({side / 2, side / 2});
   mark->set_rotation_deg(45);
-  mark->set_mouse_filter(MOUSE_FILTER_IGNORE);
   row->add_child(hold);
 
-  auto* name = new Label();
-  name->setObjectName(QStringLiteral("Name"));
-  name->set_text_font(UiTokens::display_font(400));
-  UiTokens::set_font(name, UiTokens::PHASE_STEP_FONT);
-  name->set_font_color(ink);
-  name->set_vertical_alignment(Label::ALIGN_MIDDLE);
-  name->set_text(STEP_NAMES.at(index));
-  name->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  row->add_child(name);
+  row->add_child(TextStyle{.face = UiTokens::display_font(400),
+                           .base = UiTokens::PHASE_STEP_FONT,
+                           .ink = ink,
+                           .v_align = Label::ALIGN_MIDDLE}
+                     .label(STEP_NAMES.at(index), QStringLiteral("Name")));
   return row;
 }

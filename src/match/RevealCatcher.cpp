@@ -19,7 +19,6 @@ ColorRect* RevealCatcher::make_dim(const QString& name) {
   dim.setAlphaF(UiTokens::REVEAL_DIM);
   auto* rect = new ColorRect(dim, this);
   rect->setObjectName(name);
-  rect->set_mouse_filter(MOUSE_FILTER_IGNORE);
   rect->set_visible(false);
   return rect;
 }

@@ -3,6 +3,7 @@
 #include "core/Rec.h"
 #include "engine/StableHash.h"
 #include "foundation/notify/Notifications.h"
+#include "foundation/uikit/Durations.h"
 #include "match/MatchSettings.h"
 #include "match/MotionBoard.h"
 #include "match/PhaseHost.h"
@@ -106,7 +107,7 @@ void RevealFlow::open(const MatchStateView& state) {
   const bool can_play =
       !_host->setting(MatchSettings::SKIP_REVEAL, false).toBool() && _have_prep && _board && _board->offers_reveal();
   if (!can_play) {
-    push_ribbon(state, Notifications::RIBBON_DWELL);
+    push_ribbon(state, Durations::RIBBON_DWELL);
     send_ack();
     return;
   }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "foundation/uikit/Durations.h"
 #include "panels/RoundEndPanel.h"
 #include "state/MatchStateView.h"
 
@@ -19,7 +20,7 @@ class PhaseHost;
 class RoundEndFlow : public QObject {
   Q_OBJECT
 public:
-  static constexpr int ROUND_END_MS = 5000;
+  static constexpr int ROUND_END_MS = Durations::ms(Durations::ROUND_END);
   static constexpr double CAPTION_OVERLAP = -4;
   static inline const QString ACK_ACTION = QStringLiteral("end_round_complete");
   static inline const QString ACK_MEMORY = QStringLiteral("round_end");

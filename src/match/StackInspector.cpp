@@ -64,10 +64,7 @@ std::optional<CrowdTile::Dial> dial_entry(const std::optional<qint64>& current, 
 
 // ---- The arrow --------------------------------------------------------------------
 
-CrowdArrow::CrowdArrow(QGraphicsItem* parent) : Control(parent) {
-  setObjectName(QStringLiteral("Arrow"));
-  set_mouse_filter(MOUSE_FILTER_STOP);
-}
+CrowdArrow::CrowdArrow(QGraphicsItem* parent) : Control(parent) { setObjectName(QStringLiteral("Arrow")); }
 
 void CrowdArrow::gui_input(QEvent* event) {
   // Every press on the arrow stays here, so none reaches the board below.
@@ -117,27 +114,33 @@ StackInspector::StackInspector(QGraphicsItem* parent) : Control(parent) {
 
   _panel = new PanelContainer(this);
   _panel->setObjectName(QStringLiteral("Panel"));
-  _panel->set_mouse_filter(MOUSE_FILTER_STOP);
   auto* margin = named(new MarginContainer(), QStringLiteral("Margin"), _panel);
+  margin->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   margin->set_margins(16, 12, 16, 14);
   auto* vbox = named(new VBoxContainer(), QStringLiteral("VBox"), margin);
+  vbox->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   vbox->set_separation(10);
   auto* header = named(new VBoxContainer(), QStringLiteral("Header"), vbox);
+  header->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   header->set_separation(2);
   _title = named(new Label(), QStringLiteral("Title"), header);
   _hint = named(new Label(), QStringLiteral("Hint"), header);
   auto* columns = named(new HBoxContainer(), QStringLiteral("Columns"), vbox);
+  columns->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   columns->set_separation(14);
   auto side_column = [columns](const QString& name, Label** label, GridContainer** row) {
     auto* box = named(new VBoxContainer(), name, columns);
+    box->set_mouse_filter(Control::MOUSE_FILTER_PASS);
     box->set_separation(6);
     *label = named(new Label(), QStringLiteral("Label"), box);
     *row = named(new GridContainer(), QStringLiteral("Row"), box);
+    (*row)->set_mouse_filter(Control::MOUSE_FILTER_PASS);
     (*row)->set_h_separation(8);
     (*row)->set_v_separation(8);
   };
   side_column(QStringLiteral("Blue"), &_blue_label, &_blue_row);
   _divider = named(new ColorRect(UiTokens::DIVIDER), QStringLiteral("Divider"), columns);
+  _divider->set_mouse_filter(Control::MOUSE_FILTER_STOP);
   _divider->set_custom_minimum_size(QSizeF(2, 0));
   side_column(QStringLiteral("Red"), &_red_label, &_red_row);
   // Drawn above the panel.

@@ -21,6 +21,7 @@
 #include "engine/ScrollContainer.h"
 #include "engine/TextureRect.h"
 #include "engine/Viewport.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "news/ComponentNoticeView.h"
 #include "news/NewsScreen.h"
@@ -29,13 +30,9 @@
 namespace {
 
 Label* make_label(const QString& text, const QFont& font, int base, const QColor& ink, bool wrap = false) {
-  auto* label = new Label(text);
-  label->set_text_font(font);
-  UiTokens::set_font(label, base);
-  label->set_font_color(ink);
-  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  if (wrap) label->set_autowrap(Label::AUTOWRAP_WORD_SMART);
-  return label;
+  return TextStyle{
+      .face = font, .base = base, .ink = ink, .wrap = wrap ? Label::AUTOWRAP_WORD_SMART : Label::AUTOWRAP_OFF}
+      .label(text);
 }
 
 template <class T>
@@ -214,12 +211,14 @@ void CreditsScreen::_enter_tree() {
 
 void CreditsScreen::_build() {
   auto* background = new ColorRect(UiTokens::BG_PAGE, this);
+  background->set_mouse_filter(Control::MOUSE_FILTER_STOP);
   named(background, QStringLiteral("Background"));
   background->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
 
   _frame = named(new Control(this), QStringLiteral("Frame"));
   _frame->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   auto* row = named(new HBoxContainer(_frame), QStringLiteral("Row"));
+  row->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   row->set_separation(0);
   row->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   row->add_child(_build_rail());
@@ -230,11 +229,13 @@ void CreditsScreen::_build() {
   row->add_child(content);
   auto* board = named(new TextureRect(UiTokens::texture(QStringLiteral(":/assets/ui/banner_board.png")), content),
                       QStringLiteral("Board"));
+  board->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   board->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   board->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
   board->set_nearest(true);
   board->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   auto* scrim = named(new ColorRect(UiTokens::CREDITS_SCRIM, content), QStringLiteral("Scrim"));
+  scrim->set_mouse_filter(Control::MOUSE_FILTER_STOP);
   scrim->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
 
   _page = new ScrollContainer(content);
@@ -243,7 +244,9 @@ void CreditsScreen::_build() {
   _page->set_bar_colors(UiTokens::BG_WELL, UiTokens::OUTLINE_BUTTON);
   _page->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   _pad = named(new MarginContainer(_page), QStringLiteral("Pad"));
+  _pad->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   auto* column = named(new VBoxContainer(_pad), QStringLiteral("Column"));
+  column->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   column->set_separation(CONTENT_GAP);
   column->add_child(_build_header());
   for (const QVariant& s : std::as_const(sections)) column->add_child(_build_section(CreditsSectionView(s)));
@@ -252,6 +255,7 @@ void CreditsScreen::_build() {
       QStringList{MAKER_NOTICE, QStringLiteral("Made with ") + notices().engine_name(), THANKS_TEXT}.join(
           QStringLiteral(" · "));
   auto* footer_box = named(new MarginContainer(), QStringLiteral("FooterBox"));
+  footer_box->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   footer_box->set_margins(0, 15, 0, 0);
   Label* footer =
       make_label(footer_text, UiTokens::body_font(UiTokens::FONT_BODY), FOOTER_FONT, UiTokens::TEXT_MUTE, true);
@@ -269,7 +273,6 @@ void CreditsScreen::_build() {
 
 Control* CreditsScreen::_build_rail() {
   auto* rail = named(new PanelContainer(), QStringLiteral("Rail"));
-  rail->set_mouse_filter(MOUSE_FILTER_STOP);
   rail->set_custom_minimum_size(QSizeF(RAIL_WIDTH, 0));
   StyleBox look;
   look.bg_color = UiTokens::BG_BAR;
@@ -278,6 +281,7 @@ Control* CreditsScreen::_build_rail() {
   look.set_content_margins(RAIL_PAD_LEFT, RAIL_PAD_TOP, RAIL_PAD_RIGHT + RAIL_EDGE, RAIL_PAD_BOTTOM);
   rail->set_style(look);
   auto* items = named(new VBoxContainer(rail), QStringLiteral("Items"));
+  items->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   items->set_separation(RAIL_GAP);
 
   _back = new Button(BACK_TEXT);
@@ -297,9 +301,11 @@ Control* CreditsScreen::_build_rail() {
   items->add_child(_back);
 
   auto* rule_box = named(new MarginContainer(), QStringLiteral("RuleMargin"));
+  rule_box->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   const int rule_pad = RULE_MARGIN - RAIL_GAP / 2;
   rule_box->set_margins(0, rule_pad, 0, rule_pad);
   auto* rule = named(new ColorRect(UiTokens::LINE_PANEL, rule_box), QStringLiteral("Rule"));
+  rule->set_mouse_filter(Control::MOUSE_FILTER_STOP);
   rule->set_custom_minimum_size(QSizeF(0, UiTokens::BORDER));
   items->add_child(rule_box);
 
@@ -309,8 +315,10 @@ Control* CreditsScreen::_build_rail() {
   _rail_scroll->set_vertical_mode(ScrollContainer::SCROLL_NEVER_SHOW);
   _rail_scroll->set_v_size_flags(SIZE_EXPAND_FILL);
   auto* ring_room = named(new MarginContainer(_rail_scroll), QStringLiteral("RingRoom"));
+  ring_room->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   ring_room->set_margins_all(UiTokens::FOCUS_RING_GAP + UiTokens::FOCUS_RING_WIDTH);
   auto* buttons = named(new VBoxContainer(ring_room), QStringLiteral("Buttons"));
+  buttons->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   buttons->set_separation(9);
   for (const QVariant& s : std::as_const(sections)) {
     const CreditsSectionView section(s);
@@ -329,6 +337,7 @@ Button* CreditsScreen::_make_nav(const QString& key, const QString& label, int c
   b->set_focus_mode(FOCUS_ALL);
   b->set_focus_style(UiTokens::focus_ring_style(NAV_RADIUS));
   auto* row = named(new HBoxContainer(b), QStringLiteral("Content"));
+  row->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   row->set_separation(8);
   row->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   row->set_offsets(RAIL_ITEM_PAD, 0, -RAIL_ITEM_PAD, 0);
@@ -354,9 +363,11 @@ Button* CreditsScreen::_make_nav(const QString& key, const QString& label, int c
 
 Control* CreditsScreen::_build_header() {
   auto* header = named(new HBoxContainer(), QStringLiteral("Header"));
+  header->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   header->set_separation(HEADER_GAP);
   _crest = named(new TextureRect(UiTokens::texture(QStringLiteral(":/assets/ui/duneholme-crest.png"))),
                  QStringLiteral("Crest"));
+  _crest->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   _crest->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   _crest->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_CENTERED);
   _crest->set_nearest(true);
@@ -364,6 +375,7 @@ Control* CreditsScreen::_build_header() {
   _crest->set_v_size_flags(SIZE_SHRINK_CENTER);
   header->add_child(_crest);
   auto* words = named(new VBoxContainer(), QStringLiteral("Words"));
+  words->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   words->set_separation(6);
   words->set_alignment(BoxContainer::ALIGNMENT_CENTER);
   words->set_h_size_flags(SIZE_EXPAND_FILL);
@@ -388,6 +400,7 @@ Control* CreditsScreen::_build_head(const QString& title, const QString& note) {
   look.set_content_margins(0, 0, 0, SECTION_RULE_PAD + UiTokens::BORDER);
   head->set_style(look);
   auto* row = named(new HBoxContainer(head), QStringLiteral("Line"));
+  row->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   row->set_separation(SECTION_GAP);
   Label* t = make_label(title, UiTokens::display_font(400), SECTION_FONT, UiTokens::TEXT);
   t->setObjectName(QStringLiteral("Title"));
@@ -404,12 +417,14 @@ Control* CreditsScreen::_build_head(const QString& title, const QString& note) {
 Control* CreditsScreen::_build_section(const CreditsSectionView& section) {
   const QString key = section.key();
   auto* block = named(new VBoxContainer(), QStringLiteral("Section-") + key);
+  block->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   block->set_separation(SECTION_GAP);
   block->add_child(_build_head(section.title(), section.note()));
   QList<Control*> controls;
   const QVariantList rows = section.rows();
   if (section.grid()) {
     auto* grid = named(new GridContainer(), QStringLiteral("Grid"));
+    grid->set_mouse_filter(Control::MOUSE_FILTER_PASS);
     grid->set_h_separation(TESTER_GAP);
     grid->set_v_separation(TESTER_GAP);
     int index = 0;
@@ -436,6 +451,7 @@ Control* CreditsScreen::_build_section(const CreditsSectionView& section) {
     block->add_child(grid);
   } else {
     auto* list = named(new VBoxContainer(), QStringLiteral("Rows"));
+    list->set_mouse_filter(Control::MOUSE_FILTER_PASS);
     list->set_separation(0);
     int index = 0;
     for (const QVariant& r : rows) {
@@ -454,10 +470,13 @@ Control* CreditsScreen::_build_section(const CreditsSectionView& section) {
 
 Control* CreditsScreen::_build_row(const CreditsRowView& row) {
   auto* inner = named(new MarginContainer(), QStringLiteral("Pad"));
+  inner->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   inner->set_margins(ROW_PAD_X, ROW_PAD_Y, ROW_PAD_X, ROW_PAD_Y);
   auto* line = named(new HBoxContainer(inner), QStringLiteral("Line"));
+  line->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   line->set_separation(ROW_GAP);
   auto* words = named(new VBoxContainer(line), QStringLiteral("Words"));
+  words->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   words->set_separation(4);
   words->set_h_size_flags(SIZE_EXPAND_FILL);
   Label* name = make_label(row.name(), UiTokens::display_font(400), ROW_NAME_FONT, UiTokens::TEXT, true);
@@ -503,9 +522,11 @@ Control* CreditsScreen::_build_row(const CreditsRowView& row) {
 Control* CreditsScreen::_build_licences() {
   const QList<Licence> table = LICENCES();
   auto* block = named(new VBoxContainer(), QStringLiteral("Section-") + LICENCES_KEY);
+  block->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   block->set_separation(SECTION_GAP);
   block->add_child(_build_head(LICENCES_TITLE, LICENCES_NOTE.arg(table.size())));
   auto* list = named(new VBoxContainer(), QStringLiteral("Rows"));
+  list->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   list->set_separation(0);
   const int components = int(notices().components().size());
   const int texts = int(notices().licenses().size());
@@ -515,11 +536,14 @@ Control* CreditsScreen::_build_licences() {
     fold->setObjectName(QStringLiteral("Fold-") + l.key);
     style_row_button(fold);
     auto* inner = named(new MarginContainer(fold), QStringLiteral("Pad"));
+    inner->set_mouse_filter(Control::MOUSE_FILTER_PASS);
     inner->set_margins(3, 14, 12, 14);
     inner->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
     auto* line = named(new HBoxContainer(inner), QStringLiteral("Line"));
+    line->set_mouse_filter(Control::MOUSE_FILTER_PASS);
     line->set_separation(ROW_GAP);
     auto* words = named(new VBoxContainer(line), QStringLiteral("Words"));
+    words->set_mouse_filter(Control::MOUSE_FILTER_PASS);
     words->set_separation(4);
     words->set_h_size_flags(SIZE_EXPAND_FILL);
     Label* name = make_label(l.title, UiTokens::display_font(400), ROW_NAME_FONT, UiTokens::TEXT, true);
@@ -541,6 +565,7 @@ Control* CreditsScreen::_build_licences() {
     connect(fold, &Button::pressed, this, [this, key] { toggle_licence(key); });
     list->add_child(fold);
     auto* body = named(new VBoxContainer(), QStringLiteral("Text-") + l.key);
+    body->set_mouse_filter(Control::MOUSE_FILTER_PASS);
     body->set_separation(0);
     body->set_visible(false);
     list->add_child(body);
@@ -656,12 +681,14 @@ void CreditsScreen::set_licence_open(const QString& key, bool on) {
 void CreditsScreen::_fill_licence(const QString& key) {
   VBoxContainer* body = _fold_bodies.value(key);
   auto* margin = named(new MarginContainer(), QStringLiteral("Margin"));
+  margin->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   margin->set_margins(0, 6, 0, 12);
   auto* panel = named(new PanelContainer(margin), QStringLiteral("Panel"));
   StyleBox look = StyleBox::flat(UiTokens::CREDITS_FOLD_BG, TESTER_RADIUS);
   look.set_content_margins(FOLD_TEXT_PAD_X, FOLD_TEXT_PAD_Y, FOLD_TEXT_PAD_X, FOLD_TEXT_PAD_Y);
   panel->set_style(look);
   auto* column = named(new VBoxContainer(panel), QStringLiteral("Column"));
+  column->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   column->set_separation(FOLD_ENTRY_GAP);
   const LicenceNoticesView& data = notices();
   if (key == QLatin1String("engine")) {
@@ -695,6 +722,7 @@ void CreditsScreen::_fill_licence(const QString& key) {
 
 void CreditsScreen::_add_entry(VBoxContainer* column, const QString& head, const QString& text) {
   auto* entry = named(new VBoxContainer(), QStringLiteral("Entry"));
+  entry->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   entry->set_separation(6);
   Label* h = make_label(head, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), FOLD_HEAD_FONT, UiTokens::TEXT, true);
   h->setObjectName(QStringLiteral("Head"));

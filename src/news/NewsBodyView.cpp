@@ -45,6 +45,7 @@ const QMap<QString, QColor>& NewsBodyView::HEADING_INKS() {
 }
 
 NewsBodyView::NewsBodyView(QGraphicsItem* parent) : VBoxContainer(parent) {
+  set_mouse_filter(MOUSE_FILTER_PASS);
   connect(this, &Control::resized, this, &NewsBodyView::_fit_images);
 }
 
@@ -139,7 +140,6 @@ RichText* NewsBodyView::_rich(const QString& bbcode, double line) {
   const int size = em_px(PARA_EM);
   auto* rich = new RichText();
   rich->set_h_size_flags(SIZE_EXPAND_FILL);
-  rich->set_mouse_filter(MOUSE_FILTER_PASS);
   rich->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY));
   rich->set_bold_font(UiTokens::body_font(UiTokens::FONT_BODY_BOLD));
   rich->set_italic_font(italic_font());
@@ -161,7 +161,6 @@ Control* NewsBodyView::_heading(const QString& text) {
   const int size = em_px(HEADING_EM);
   auto* box = new MarginContainer();
   box->set_margins(0, round_px(HEADING_TOP_EM * size), 0, 0);
-  box->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* label = new Label(text.toUpper());
   label->set_autowrap(Label::AUTOWRAP_WORD_SMART);
   label->set_text_font(heading_font(round_px(HEADING_SPACING_EM * size)));
@@ -221,7 +220,6 @@ void NewsBodyView::_image(const QString& src, const QString& alt) {
   picture->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   picture->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_CENTERED);
   picture->set_nearest(false);
-  picture->set_mouse_filter(MOUSE_FILTER_IGNORE);
   frame->add_child(picture);
   add_child(frame);
   _load_image(src, picture, frame, _generation);

@@ -23,6 +23,7 @@
 #include "engine/TextureRect.h"
 #include "engine/Viewport.h"
 #include "foundation/uikit/Spinner.h"
+#include "foundation/uikit/TextStyle.h"
 #include "news/NewsBody.h"
 #include "news/NewsBodyView.h"
 #include "news/NewsRail.h"
@@ -30,12 +31,7 @@
 namespace {
 
 Label* make_label(const QString& text, const QFont& font, int base, const QColor& ink) {
-  auto* label = new Label(text);
-  label->set_text_font(font);
-  UiTokens::set_font(label, base);
-  label->set_font_color(ink);
-  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  return label;
+  return TextStyle{.face = font, .base = base, .ink = ink}.label(text);
 }
 
 // Its own visibility, whatever its ancestors'.
@@ -166,7 +162,6 @@ void NewsScreen::_build() {
   auto* background = new ColorRect(UiTokens::BG_PAGE, this);
   background->setObjectName(QStringLiteral("Background"));
   background->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  background->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _frame = new Control(this);
   _frame->setObjectName(QStringLiteral("Frame"));
@@ -175,7 +170,6 @@ void NewsScreen::_build() {
   auto* row = new HBoxContainer(_frame);
   row->setObjectName(QStringLiteral("Row"));
   row->set_separation(0);
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   row->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   _rail = new NewsRail();
   connect(_rail, &NewsRail::back_pressed, this, &NewsScreen::back_requested);
@@ -195,7 +189,6 @@ void NewsScreen::_build() {
   auto* columns = new HBoxContainer(content);
   columns->setObjectName(QStringLiteral("Columns"));
   columns->set_separation(0);
-  columns->set_mouse_filter(MOUSE_FILTER_IGNORE);
   columns->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   _columns = columns;
   columns->add_child(_build_list());
@@ -217,20 +210,16 @@ Control* NewsScreen::_build_list() {
   auto* column = new VBoxContainer(list);
   column->setObjectName(QStringLiteral("Column"));
   column->set_separation(0);
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* header = new MarginContainer();
   header->setObjectName(QStringLiteral("Header"));
   header->set_margins(LIST_PAD_X, LIST_PAD_TOP, LIST_PAD_X, LIST_PAD_BOTTOM);
-  header->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* lines = new VBoxContainer(header);
   lines->setObjectName(QStringLiteral("Lines"));
   lines->set_separation(6);
-  lines->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* line = new HBoxContainer(lines);
   line->setObjectName(QStringLiteral("Line"));
   line->set_separation(LIST_TITLE_GAP);
-  line->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _title = make_label(filter_name(QString()), UiTokens::display_font(400), LIST_TITLE_FONT, UiTokens::TEXT);
   _title->setObjectName(QStringLiteral("Title"));
   _title->set_v_size_flags(SIZE_SHRINK_END);
@@ -254,11 +243,9 @@ Control* NewsScreen::_build_list() {
   auto* pad = new MarginContainer(_list_scroll);
   pad->setObjectName(QStringLiteral("Pad"));
   pad->set_margins(ITEMS_PAD_X, ITEMS_PAD_TOP, ITEMS_PAD_X, ITEMS_PAD_BOTTOM);
-  pad->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _item_box_list = new VBoxContainer(pad);
   _item_box_list->setObjectName(QStringLiteral("Items"));
   _item_box_list->set_separation(ITEM_GAP);
-  _item_box_list->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _nothing = make_label(NOTHING_TEXT, UiTokens::body_font(UiTokens::FONT_BODY), STALE_FONT, UiTokens::TEXT_MUTE);
   _nothing->setObjectName(QStringLiteral("Nothing"));
   _nothing->set_visible(false);
@@ -277,7 +264,6 @@ Control* NewsScreen::_build_post() {
   auto* post = new VBoxContainer(_post_scroll);
   post->setObjectName(QStringLiteral("Post"));
   post->set_separation(0);
-  post->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _header_image = new Control();
   _header_image->setObjectName(QStringLiteral("HeaderImage"));
@@ -287,34 +273,28 @@ Control* NewsScreen::_build_post() {
   _header_image->set_visible(false);
   auto* well = new ColorRect(UiTokens::NAV_PICK_BG, _header_image);
   well->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  well->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _art = new TextureRect(_header_image);
   _art->setObjectName(QStringLiteral("Art"));
   _art->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   _art->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
   _art->set_nearest(true);
-  _art->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _art->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   auto* fade = new TextureRect(fade_picture(), _header_image);
   fade->setObjectName(QStringLiteral("Fade"));
   fade->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   fade->set_stretch_mode(TextureRect::STRETCH_SCALE);
-  fade->set_mouse_filter(MOUSE_FILTER_IGNORE);
   fade->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   post->add_child(_header_image);
 
   _detail = new MarginContainer();
   _detail->setObjectName(QStringLiteral("Detail"));
-  _detail->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* box = new VBoxContainer(_detail);
   box->setObjectName(QStringLiteral("Box"));
   box->set_separation(DETAIL_GAP);
-  box->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* head = new HBoxContainer(box);
   head->setObjectName(QStringLiteral("Head"));
   head->set_separation(15);
-  head->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _chip = new PanelContainer();
   _chip->setObjectName(QStringLiteral("Chip"));
   _chip->set_mouse_filter(MOUSE_FILTER_IGNORE);
@@ -355,7 +335,6 @@ Control* NewsScreen::_build_post() {
   auto* body_pad = new MarginContainer(box);
   body_pad->setObjectName(QStringLiteral("BodyPad"));
   body_pad->set_margins(0, BODY_TOP, 0, 0);
-  body_pad->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _body = new NewsBodyView();
   _body->setObjectName(QStringLiteral("Body"));
   _body->set_h_size_flags(SIZE_EXPAND_FILL);
@@ -370,19 +349,16 @@ Control* NewsScreen::_build_post() {
 Control* NewsScreen::_build_message() {
   auto* message = new CenterContainer();
   message->setObjectName(QStringLiteral("Message"));
-  message->set_mouse_filter(MOUSE_FILTER_IGNORE);
   message->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   message->set_visible(false);
   _message = message;
   auto* column = new VBoxContainer(message);
   column->setObjectName(QStringLiteral("Column"));
   column->set_separation(MESSAGE_GAP);
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* line = new HBoxContainer(column);
   line->setObjectName(QStringLiteral("Line"));
   line->set_separation(14);
   line->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  line->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _spinner = new Spinner(line);
   _spinner->setObjectName(QStringLiteral("Spinner"));
   _spinner->set_custom_minimum_size(QSizeF(SPINNER_SIZE, SPINNER_SIZE));
@@ -421,17 +397,14 @@ Button* NewsScreen::_make_item(const NewsPostView& post) {
 
   auto* pad = new MarginContainer(button);
   pad->setObjectName(QStringLiteral("Pad"));
-  pad->set_mouse_filter(MOUSE_FILTER_IGNORE);
   pad->set_margins(ITEM_PAD[3], ITEM_PAD[0], ITEM_PAD[1], ITEM_PAD[2]);
   pad->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   auto* column = new VBoxContainer(pad);
   column->setObjectName(QStringLiteral("Column"));
   column->set_separation(ITEM_INNER_GAP);
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* line = new HBoxContainer(column);
   line->setObjectName(QStringLiteral("Line"));
   line->set_separation(9);
-  line->set_mouse_filter(MOUSE_FILTER_IGNORE);
   Label* tag = make_label(tag_text(post), _spaced(UiTokens::FONT_BODY_BOLD, TAG_FONT, 0.1), TAG_FONT, tag_ink(post));
   tag->setObjectName(QStringLiteral("Tag"));
   tag->set_h_size_flags(SIZE_EXPAND_FILL);

@@ -215,7 +215,6 @@ void SuggestionForm::_build() {
   _column = new VBoxContainer();
   _column->setObjectName(QStringLiteral("SuggestionPanel"));
   _column->set_separation(GAP);
-  _column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _column->add_child(_build_kinds());
   Label* kind_error = _error_line(QStringLiteral("KindError"));
   _errors.insert(QStringLiteral("kind"), kind_error);
@@ -235,7 +234,6 @@ Control* SuggestionForm::_build_kinds() {
   row->setObjectName(QStringLiteral("Kinds"));
   // Neighbouring edges overlap into one line.
   row->set_separation(-BORDER);
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   for (int i = 0; i < KINDS.size(); ++i) {
     const QString which = KINDS[i];
     auto* b = new Button(KIND_NAMES[i]);
@@ -257,11 +255,9 @@ Control* SuggestionForm::_build_text_group() {
   auto* group = new VBoxContainer();
   group->setObjectName(QStringLiteral("TextGroup"));
   group->set_separation(6);
-  group->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* head = new HBoxContainer(group);
   head->setObjectName(QStringLiteral("Head"));
-  head->set_mouse_filter(MOUSE_FILTER_IGNORE);
   Label* caption = _caption(TEXT_CAPTION);
   caption->set_h_size_flags(SIZE_EXPAND_FILL);
   head->add_child(caption);
@@ -298,7 +294,6 @@ Control* SuggestionForm::_build_email_group() {
   auto* group = new VBoxContainer();
   group->setObjectName(QStringLiteral("EmailGroup"));
   group->set_separation(6);
-  group->set_mouse_filter(MOUSE_FILTER_IGNORE);
   group->add_child(_caption(EMAIL_CAPTION));
 
   _email = new SuggestionEmail();
@@ -338,7 +333,6 @@ Control* SuggestionForm::_build_contact() {
   auto* row = new HBoxContainer(_contact);
   row->setObjectName(QStringLiteral("Row"));
   row->set_separation(12);
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   row->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   _check = new Control(row);
   _check->setObjectName(QStringLiteral("Box"));
@@ -370,7 +364,6 @@ Control* SuggestionForm::_build_actions() {
   row->setObjectName(QStringLiteral("Actions"));
   row->set_separation(14);
   row->set_alignment(BoxContainer::ALIGNMENT_END);
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _cancel = ParchmentKit::button(CANCEL_TEXT, UiTokens::PARCHMENT_INK);
   _cancel->setObjectName(QStringLiteral("Cancel"));

@@ -117,7 +117,6 @@ void GamesScreen::_build() {
   auto* background = new ColorRect(UiTokens::BG_PAGE, this);
   background->setObjectName(QStringLiteral("Background"));
   background->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  background->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const ScreenLayers layers = screen_layers(this);
   _backdrop = layers.backdrop;
   _frame = layers.frame;
@@ -186,13 +185,13 @@ Button* GamesScreen::_mode_button(const QString& mode) {
   b->set_cursor_shape(Qt::PointingHandCursor);
   b->set_focus_style(UiTokens::focus_ring_style(RADIUS_MODE));
   auto* content = new HBoxContainer();
+  content->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   content->set_separation(8);
   auto* names = new VBoxContainer();
   names->setObjectName(QStringLiteral("Names"));
   names->set_separation(0);
   names->set_alignment(BoxContainer::ALIGNMENT_CENTER);
   names->set_h_size_flags(SIZE_EXPAND_FILL);
-  names->set_mouse_filter(MOUSE_FILTER_IGNORE);
   names->add_child(label(QStringLiteral("Name"), mode_name(mode), display(), 28, UiTokens::TEXT_DIM));
   Label* caption = label(QStringLiteral("Caption"), mode_caption(mode), body(), 15, UiTokens::CAPTION_LIST);
   caption->set_text_overrun(Label::OVERRUN_ELLIPSIS);
@@ -238,6 +237,7 @@ void GamesScreen::_build_rail(PanelContainer* rail) {
   _quick->set_style(Button::STATE_HOVER_PRESSED, hover);
   _quick->set_focus_style(LobbyScreen::_gold_ring(12));
   auto* quick_content = new VBoxContainer();
+  quick_content->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   quick_content->set_separation(0);
   quick_content->set_alignment(BoxContainer::ALIGNMENT_CENTER);
   quick_content->add_child(
@@ -263,6 +263,7 @@ void GamesScreen::_build_rail(PanelContainer* rail) {
   _bot->set_style(Button::STATE_HOVER_PRESSED, _box(UiTokens::PICK_BG, UiTokens::GOLD, 12));
   _bot->set_focus_style(UiTokens::focus_ring_style(12));
   auto* bot_content = new HBoxContainer();
+  bot_content->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   bot_content->set_separation(BOT_GAP);
   bot_content->add_child(_portrait_well(BOT_PORTRAIT, 2, UiTokens::SEAT_LINE, 7,
                                         FramedAvatar::avatar_texture(Team::RED, QStringLiteral("mage"))));
@@ -281,16 +282,13 @@ void GamesScreen::_build_content(Control* content) {
   column->setObjectName(QStringLiteral("Column"));
   column->set_separation(0);
   column->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* header_margin = new MarginContainer(column);
   header_margin->setObjectName(QStringLiteral("HeaderMargin"));
   header_margin->set_margins(HEADER_PAD_X, HEADER_PAD_TOP, HEADER_PAD_X, HEADER_PAD_BOTTOM);
-  header_margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* header = new HBoxContainer(header_margin);
   header->setObjectName(QStringLiteral("Header"));
   header->set_separation(HEADER_GAP);
-  header->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _title = label(QStringLiteral("Title"), QString(), display(), 33, UiTokens::TEXT);
   _title->set_v_size_flags(SIZE_SHRINK_CENTER);
   _count = label(QStringLiteral("OpenCount"), QString(), body(UiTokens::FONT_BODY_BOLD), 21, UiTokens::TEXT_MUTE);
@@ -309,6 +307,7 @@ void GamesScreen::_build_content(Control* content) {
   _join_id->set_focus_style(UiTokens::focus_ring_style(ID_RADIUS));
   _join_id->set_v_size_flags(SIZE_SHRINK_CENTER);
   auto* id_content = new HBoxContainer();
+  id_content->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   id_content->set_separation(ID_GAP);
   for (Label* l : {label(QStringLiteral("Hash"), QStringLiteral("#"), display(), 24, UiTokens::GOLD_ID),
                    label(QStringLiteral("Name"), QStringLiteral("Join by game ID"), body(UiTokens::FONT_BODY_SEMIBOLD),
@@ -323,18 +322,15 @@ void GamesScreen::_build_content(Control* content) {
   _strip_margin = new MarginContainer(column);
   _strip_margin->setObjectName(QStringLiteral("YourMatchesStrip"));
   _strip_margin->set_margins(HEADER_PAD_X, MINE_PAD_TOP, HEADER_PAD_X, 0);
-  _strip_margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* strip = new VBoxContainer(_strip_margin);
   strip->setObjectName(QStringLiteral("YourMatches"));
   strip->set_separation(8);
-  strip->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _strip = strip;
   strip->add_child(label(QStringLiteral("Heading"), QStringLiteral("YOUR MATCHES"),
                          SeatCard::_spaced(body(UiTokens::FONT_BODY_BOLD), 1), 15, UiTokens::GOLD));
   _strip_rows = new HBoxContainer(strip);
   _strip_rows->setObjectName(QStringLiteral("Rows"));
   _strip_rows->set_separation(MINE_GAP);
-  _strip_rows->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _strip_margin->set_visible(false);
 
   _scroll = new ScrollContainer(column);
@@ -345,12 +341,10 @@ void GamesScreen::_build_content(Control* content) {
   _pad = new MarginContainer(_scroll);
   _pad->setObjectName(QStringLiteral("Pad"));
   _pad->set_margins(CARDS_PAD_X, CARDS_PAD_TOP, CARDS_PAD_X, CARDS_PAD_BOTTOM);
-  _pad->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _cards = new FlowContainer(_pad);
   _cards->setObjectName(QStringLiteral("Cards"));
   _cards->set_h_separation(CARD_GAP);
   _cards->set_v_separation(CARD_GAP);
-  _cards->set_mouse_filter(MOUSE_FILTER_IGNORE);
   connect(_cards, &Container::sort_children_done, this, &GamesScreen::_relink_grid);
 
   _host_card = new Button();
@@ -373,7 +367,6 @@ void GamesScreen::_build_content(Control* content) {
   host_content->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   host_content->set_separation(HOST_GAP);
   host_content->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  host_content->set_mouse_filter(MOUSE_FILTER_IGNORE);
   Label* plus = label(QStringLiteral("Plus"), QStringLiteral("+"), display(), 75, UiTokens::GOLD);
   Label* host_name = label(QStringLiteral("Name"), QStringLiteral("Host a game"), display(), 30, UiTokens::TEXT);
   _host_caption = label(QStringLiteral("Caption"), QString(), body(), 20, UiTokens::CAPTION_LIST);
@@ -393,11 +386,9 @@ void GamesScreen::_build_content(Control* content) {
   auto* empty = new CenterContainer();
   empty->setObjectName(QStringLiteral("Empty"));
   empty->set_custom_minimum_size(QSizeF(EMPTY_WIDTH, card_size().height()));
-  empty->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* empty_column = new VBoxContainer(empty);
   empty_column->setObjectName(QStringLiteral("Column"));
   empty_column->set_separation(10);
-  empty_column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _empty_title = label(QStringLiteral("EmptyTitle"), QString(), display(), 28, UiTokens::TEXT);
   Label* hint = label(QStringLiteral("EmptyHint"), EMPTY_HINT, body(), 19, UiTokens::TEXT_DIM);
   for (Label* l : {_empty_title, hint}) {

@@ -18,7 +18,6 @@ GamesScreen::ScreenLayers GamesScreen::screen_layers(Control* screen) {
   auto* scrim = new ColorRect(UiTokens::LOBBY_SCRIM, screen);
   scrim->setObjectName(QStringLiteral("Scrim"));
   scrim->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  scrim->set_mouse_filter(MOUSE_FILTER_IGNORE);
   layers.frame = new Control(screen);
   layers.frame->setObjectName(QStringLiteral("Frame"));
   layers.frame->set_mouse_filter(MOUSE_FILTER_IGNORE);
@@ -40,6 +39,7 @@ PanelContainer* GamesScreen::rail_panel() {
   look.set_content_margins(RAIL_PAD_LEFT, RAIL_PAD_TOP, RAIL_PAD_RIGHT + RAIL_EDGE, RAIL_PAD_BOTTOM);
   rail->set_style(look);
   auto* items = new VBoxContainer(rail);
+  items->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   items->setObjectName(QStringLiteral("Items"));
   items->set_separation(RAIL_GAP);
   return rail;
@@ -71,11 +71,9 @@ MarginContainer* GamesScreen::rail_rule() {
   // Half the gap between rail items already stands on each side of the rule.
   const int m = RULE_MARGIN - RAIL_GAP / 2;
   margin->set_margins(0, m, 0, m);
-  margin->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   auto* rule = new ColorRect(UiTokens::LINE_PANEL, margin);
   rule->setObjectName(QStringLiteral("Rule"));
   rule->set_custom_minimum_size(QSizeF(0, UiTokens::BORDER));
-  rule->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   return margin;
 }
 
@@ -101,6 +99,7 @@ PanelContainer* GamesScreen::_portrait_well(double side, double border, const QC
   look.set_content_margins_all(border);
   well->set_style(look);
   auto* image = new TextureRect(well);
+  image->set_mouse_filter(MOUSE_FILTER_PASS);
   image->setObjectName(QStringLiteral("Art"));
   image->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
   image->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);

@@ -56,7 +56,6 @@ Button* modal_gold(const QString& name, const QString& text) {
 MarginContainer* margin(Control* child, double l, double t, double r, double b) {
   auto* m = new MarginContainer();
   m->set_margins(l, t, r, b);
-  m->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   m->add_child(child);
   return m;
 }
@@ -115,7 +114,6 @@ double JoinModal::panel_top(double modal_height, double panel_height) {
 JoinModal::JoinModal(QGraphicsItem* parent) : Control(parent) {
   setObjectName(QStringLiteral("JoinModal"));
   set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  set_mouse_filter(MOUSE_FILTER_STOP);
   _build();
   set_visible(false);
 }
@@ -169,7 +167,6 @@ PanelContainer* JoinModal::_header(Control* step, const QString& title, Label** 
   auto* row = new HBoxContainer(header);
   row->setObjectName(QStringLiteral("Items"));
   row->set_separation(HEADER_GAP);
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   if (!title.isEmpty()) {
     Label* t = LobbyScreen::_label(title, UiTokens::display_font(400), TITLE_FONT, UiTokens::TEXT);
     t->setObjectName(QStringLiteral("Title"));
@@ -192,7 +189,6 @@ PanelContainer* JoinModal::_password_frame(LineEdit** field, Button** show, cons
   frame->set_style(look);
   auto* row = new HBoxContainer(frame);
   row->setObjectName(QStringLiteral("Items"));
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* edit = new LineEdit();
   edit->setObjectName(QStringLiteral("PasswordField"));
   edit->set_secret(true);
@@ -262,6 +258,7 @@ void JoinModal::_build() {
   look.shadow_offset = UiTokens::MODAL_SHADOW_OFFSET;
   _panel->set_style(look);
   auto* stack = new VBoxContainer(_panel);
+  stack->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   stack->setObjectName(QStringLiteral("Steps"));
   stack->set_separation(0);
   _id_step = _build_id_step();
@@ -276,6 +273,7 @@ void JoinModal::_build() {
 
 Control* JoinModal::_build_id_step() {
   auto* step = new VBoxContainer();
+  step->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   step->setObjectName(QStringLiteral("JoinById"));
   step->set_separation(0);
   PanelContainer* header = _header(step, ID_TITLE, nullptr, false);
@@ -284,6 +282,7 @@ Control* JoinModal::_build_id_step() {
   header->find_as<Control>(QStringLiteral("Items"))->add_child(_id_close);
 
   auto* row = new HBoxContainer();
+  row->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   row->setObjectName(QStringLiteral("Row"));
   row->set_separation(ROW_GAP);
   step->add_child(margin(row, ROW_PAD_X, ROW_PAD_TOP, ROW_PAD_X, ROW_PAD_BOTTOM_ID));
@@ -365,6 +364,7 @@ Control* JoinModal::_build_id_step() {
 
 Control* JoinModal::_build_password_step() {
   auto* step = new VBoxContainer();
+  step->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   step->setObjectName(QStringLiteral("Password"));
   step->set_separation(0);
   PanelContainer* header = _header(step, QString(), nullptr, true);
@@ -382,7 +382,6 @@ Control* JoinModal::_build_password_step() {
   titles->set_separation(2);
   titles->set_h_size_flags(SIZE_EXPAND_FILL);
   titles->set_v_size_flags(SIZE_SHRINK_CENTER);
-  titles->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _password_title = LobbyScreen::_label(QString(), UiTokens::display_font(400), HOST_FONT, UiTokens::TEXT);
   _password_title->setObjectName(QStringLiteral("Title"));
   _password_title->set_text_overrun(Label::OVERRUN_ELLIPSIS);
@@ -391,7 +390,6 @@ Control* JoinModal::_build_password_step() {
   auto* sub = new HBoxContainer();
   sub->setObjectName(QStringLiteral("Sub"));
   sub->set_separation(0);
-  sub->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _password_sub = LobbyScreen::_label(QStringLiteral("Private · "), UiTokens::body_font(UiTokens::FONT_BODY), SUB_FONT,
                                       UiTokens::TEXT_DIM);
   _password_code = LobbyScreen::_label(QString(), SeatCard::_spaced(UiTokens::body_font(UiTokens::FONT_BODY_BOLD), 2),
@@ -406,6 +404,7 @@ Control* JoinModal::_build_password_step() {
   items->add_child(_password_close);
 
   auto* row = new HBoxContainer();
+  row->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   row->setObjectName(QStringLiteral("Row"));
   row->set_separation(ROW_GAP);
   step->add_child(margin(row, ROW_PAD_X, ROW_PAD_TOP, ROW_PAD_X, ROW_PAD_BOTTOM_PASSWORD));
@@ -421,6 +420,7 @@ Control* JoinModal::_build_password_step() {
 
 Control* JoinModal::_build_host_step() {
   auto* step = new VBoxContainer();
+  step->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   step->setObjectName(QStringLiteral("HostPrivate"));
   step->set_separation(0);
   PanelContainer* header = _header(step, HOST_TITLE, nullptr, false);
@@ -429,6 +429,7 @@ Control* JoinModal::_build_host_step() {
   header->find_as<Control>(QStringLiteral("Items"))->add_child(_host_close);
 
   auto* row = new HBoxContainer();
+  row->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   row->setObjectName(QStringLiteral("Row"));
   row->set_separation(ROW_GAP);
   step->add_child(margin(row, ROW_PAD_X, ROW_PAD_TOP, ROW_PAD_X, ROW_PAD_BOTTOM_PASSWORD));
@@ -441,7 +442,6 @@ Control* JoinModal::_build_host_step() {
   auto* timers = new HBoxContainer();
   timers->setObjectName(QStringLiteral("TurnTimer"));
   timers->set_separation(TIMER_GAP);
-  timers->set_mouse_filter(MOUSE_FILTER_IGNORE);
   Label* label =
       LobbyScreen::_label(TIMER_LABEL, UiTokens::body_font(UiTokens::FONT_BODY), HINT_FONT, UiTokens::TEXT_DIM);
   label->set_custom_minimum_size(QSizeF(120, 0));

@@ -17,6 +17,7 @@
 #include "engine/PanelContainer.h"
 #include "engine/Viewport.h"
 #include "foundation/uikit/FocusLinks.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/LobbySeatView.h"
 #include "net/LobbyView.h"
@@ -41,7 +42,6 @@ HBoxContainer* rail_row(const QString& name, const QString& key, const QColor& v
   auto* row = new HBoxContainer();
   row->setObjectName(name);
   row->set_separation(LobbyScreen::RAIL_ROW_GAP);
-  row->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   Label* k =
       LobbyScreen::_label(key, UiTokens::body_font(UiTokens::FONT_BODY), LobbyScreen::ROW_FONT, UiTokens::TEXT_DIM);
   k->setObjectName(QStringLiteral("Key"));
@@ -70,12 +70,7 @@ StyleBox ready_look(bool hover) {
 // ---- Shared builders ---------------------------------------------------------------
 
 Label* LobbyScreen::_label(const QString& text, const QFont& font, int font_size, const QColor& color) {
-  auto* label = new Label(text);
-  label->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  label->set_text_font(font);
-  UiTokens::set_font(label, font_size);
-  label->set_font_color(color);
-  return label;
+  return TextStyle{.face = font, .base = font_size, .ink = color}.label(text);
 }
 
 StyleBox LobbyScreen::_gold_ring(int radius) {
@@ -222,12 +217,10 @@ void LobbyScreen::_build() {
   items->add_child(_title);
   auto* rows_margin = new MarginContainer();
   rows_margin->set_margins(0, TITLE_GAP, 0, 0);
-  rows_margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   items->add_child(rows_margin);
   _rows = new VBoxContainer(rows_margin);
   _rows->setObjectName(QStringLiteral("Rows"));
   _rows->set_separation(ROW_GAP);
-  _rows->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _mode_row = rail_row(QStringLiteral("ModeRow"), QStringLiteral("Mode"), UiTokens::TEXT);
   _password_row = rail_row(QStringLiteral("PasswordRow"), QStringLiteral("Password"), UiTokens::GOLD_ID);
   _turns_row = rail_row(QStringLiteral("TurnsRow"), QStringLiteral("Turns"), UiTokens::TEXT);
@@ -248,7 +241,6 @@ void LobbyScreen::_build() {
   _game_id->set_style(well);
   auto* id_column = new VBoxContainer(_game_id);
   id_column->set_separation(ID_GAP);
-  id_column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   Label* caption =
       _label(QStringLiteral("GAME ID"), SeatCard::_spaced(UiTokens::body_font(UiTokens::FONT_BODY_BOLD), 1),
              ID_CAPTION_FONT, UiTokens::TEXT_MUTE);
@@ -281,16 +273,13 @@ void LobbyScreen::_build() {
   stage->setObjectName(QStringLiteral("Stage"));
   stage->set_separation(0);
   stage->set_h_size_flags(SIZE_EXPAND_FILL);
-  stage->set_mouse_filter(MOUSE_FILTER_IGNORE);
   row->add_child(stage);
   _seats_margin = new MarginContainer(stage);
   _seats_margin->setObjectName(QStringLiteral("SeatsMargin"));
   _seats_margin->set_v_size_flags(SIZE_EXPAND_FILL);
-  _seats_margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _seats = new HBoxContainer(_seats_margin);
   _seats->setObjectName(QStringLiteral("Seats"));
   _seats->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  _seats->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _you = new SeatCard();
   _you->setObjectName(QStringLiteral("You"));
   _vs = _label(QStringLiteral("VS"), UiTokens::display_font(400), VS_FONT, UiTokens::GOLD);
@@ -305,11 +294,9 @@ void LobbyScreen::_build() {
   auto* footer_margin = new MarginContainer(stage);
   footer_margin->setObjectName(QStringLiteral("FooterMargin"));
   footer_margin->set_margins(FOOTER_PAD_X, FOOTER_PAD_TOP, FOOTER_PAD_X, FOOTER_PAD_BOTTOM);
-  footer_margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* footer = new HBoxContainer(footer_margin);
   footer->setObjectName(QStringLiteral("Footer"));
   footer->set_separation(FOOTER_GAP);
-  footer->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _status = _label(QString(), UiTokens::body_font(UiTokens::FONT_BODY), STATUS_FONT, UiTokens::TEXT_SOFT);
   _status->setObjectName(QStringLiteral("Status"));
   _status->set_autowrap(Label::AUTOWRAP_WORD);

@@ -8,6 +8,7 @@
 #include "engine/MarginContainer.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/LobbySeatView.h"
 #include "online/LobbyScreen.h"
@@ -63,12 +64,9 @@ private:
 };
 
 Label* seat_label(const QString& name, const QFont& font, int base, const QColor& color) {
-  Label* label = LobbyScreen::_label(QString(), font, base, color);
-  label->setObjectName(name);
-  label->set_horizontal_alignment(Label::ALIGN_CENTER);
-  label->set_text_overrun(Label::OVERRUN_ELLIPSIS);
-  label->set_h_size_flags(Control::SIZE_FILL);
-  return label;
+  return TextStyle{
+      .face = font, .base = base, .ink = color, .h_align = Label::ALIGN_CENTER, .overrun = Label::OVERRUN_ELLIPSIS}
+      .label(QString(), name);
 }
 
 void set_alpha(Control* c, double alpha) {
@@ -92,11 +90,9 @@ SeatCard::SeatCard(QGraphicsItem* parent) : PanelContainer(parent) {
   auto* inner = new MarginContainer(this);
   inner->setObjectName(QStringLiteral("Inner"));
   inner->set_margins_all(EDGE);
-  inner->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* column = new VBoxContainer(inner);
   column->setObjectName(QStringLiteral("Column"));
   column->set_separation(0);
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _top = new Control(column);
   _top->setObjectName(QStringLiteral("Top"));
@@ -151,13 +147,11 @@ SeatCard::SeatCard(QGraphicsItem* parent) : PanelContainer(parent) {
   _body = new MarginContainer(column);
   _body->setObjectName(QStringLiteral("Body"));
   _body->set_margins(PAD_X, PAD_TOP, PAD_X, PAD_BOTTOM);
-  _body->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _body->set_v_size_flags(SIZE_EXPAND_FILL);
   auto* lines = new VBoxContainer(_body);
   lines->setObjectName(QStringLiteral("Lines"));
   lines->set_separation(GAP);
   lines->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  lines->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _name = seat_label(QStringLiteral("Name"), UiTokens::display_font(400), NAME_FONT, UiTokens::TEXT);
   // The name is cut when long; its tooltip gives it whole, so it sees the pointer.
   _name->set_mouse_filter(MOUSE_FILTER_PASS);

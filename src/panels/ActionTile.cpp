@@ -9,7 +9,6 @@
 ActionTile::ActionTile(const QString& which_, const QString& title_, const QString& kind_, QGraphicsItem* parent)
     : PanelContainer(parent), which(which_), title(title_), kind(kind_) {
   setObjectName(title + QStringLiteral("Card"));
-  set_mouse_filter(MOUSE_FILTER_STOP);
   set_clip_contents(true);
   set_h_size_flags(SIZE_EXPAND_FILL);
 
@@ -17,7 +16,6 @@ ActionTile::ActionTile(const QString& which_, const QString& title_, const QStri
   _column->setObjectName(QStringLiteral("VBox"));
   _column->set_separation(3);
   _column->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  _column->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _name = new Label(title, _column);
   _name->setObjectName(QStringLiteral("Name"));
@@ -31,7 +29,6 @@ ActionTile::ActionTile(const QString& which_, const QString& title_, const QStri
   _cap->setObjectName(QStringLiteral("Cap"));
   _cap->set_h_size_flags(SIZE_SHRINK_END);
   _cap->set_v_size_flags(SIZE_SHRINK_BEGIN);
-  _cap->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _key = new PanelContainer(_cap);
   _key->setObjectName(QStringLiteral("Key"));
   _key->set_mouse_filter(MOUSE_FILTER_IGNORE);

@@ -47,7 +47,6 @@ Button* CardsTable::close_button(QObject* context, std::function<void()> on_pres
 
 CardsTable::CardsTable(QGraphicsItem* parent) : VBoxContainer(parent) {
   setObjectName(QStringLiteral("CardsTable"));
-  set_mouse_filter(MOUSE_FILTER_IGNORE);
   set_separation(16);
 }
 
@@ -64,7 +63,6 @@ void CardsTable::build() {
   _grid->set_columns(int(COLUMNS.size()));
   _grid->set_h_separation(18);
   _grid->set_v_separation(6);
-  _grid->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const QFont& bold = UiTokens::body_font(UiTokens::FONT_BODY_BOLD);
   for (int i = 0; i < COLUMNS.size(); ++i) {
     Label* head = PanelText::sheet_label(QStringLiteral("Head%1").arg(i), COLUMNS[i], bold, HEAD_FONT,
@@ -78,7 +76,6 @@ void CardsTable::build() {
     name->setObjectName(CardCatalog::display_name(type));
     name->set_separation(10);
     name->set_h_size_flags(SIZE_EXPAND_FILL);
-    name->set_mouse_filter(MOUSE_FILTER_IGNORE);
     QPixmap art = TinySwordsPack::card_texture(_team, type).pixmap();
     if (art.isNull()) art = UiTokens::texture(CardCatalog::CARD_ART().value(type));
     auto* portrait = new TextureRect(art, name);
@@ -88,7 +85,6 @@ void CardsTable::build() {
     portrait->set_nearest(true);
     portrait->set_flip_h(red);
     portrait->set_custom_minimum_size({ART, ART});
-    portrait->set_mouse_filter(MOUSE_FILTER_IGNORE);
     name->add_child(PanelText::sheet_label(QStringLiteral("Label"), CardCatalog::display_name(type),
                                            UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD), NAME_FONT,
                                            UiTokens::PARCHMENT_INK));
@@ -110,7 +106,6 @@ void CardsTable::build() {
   auto* actions = new HBoxContainer(this);
   actions->setObjectName(QStringLiteral("Actions"));
   actions->set_alignment(BoxContainer::ALIGNMENT_END);
-  actions->set_mouse_filter(MOUSE_FILTER_IGNORE);
   actions->add_child(close_button(this, [this] { emit close_pressed(); }));
 }
 

@@ -17,7 +17,6 @@ ContextPanel::ContextPanel(QGraphicsItem* parent) : PanelContainer(parent) {
   _column = new VBoxContainer(this);
   _column->setObjectName(QStringLiteral("Column"));
   _column->set_separation(0);
-  _column->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _banner = new PlayerBanner(_column);
   _banner->setObjectName(QStringLiteral("Banner"));

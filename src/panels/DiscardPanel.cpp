@@ -30,7 +30,6 @@ QVariantMap DiscardRow::hover_subject() const {
 
 DiscardPanel::DiscardPanel(QGraphicsItem* parent) : VBoxContainer(parent) {
   setObjectName(QStringLiteral("DiscardPile"));
-  set_mouse_filter(MOUSE_FILTER_IGNORE);
   set_separation(18);
 }
 
@@ -43,11 +42,9 @@ void DiscardPanel::build() {
   _columns = new HBoxContainer(this);
   _columns->setObjectName(QStringLiteral("Columns"));
   _columns->set_separation(COLUMN_GAP);
-  _columns->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* actions = new HBoxContainer(this);
   actions->setObjectName(QStringLiteral("Actions"));
   actions->set_alignment(BoxContainer::ALIGNMENT_END);
-  actions->set_mouse_filter(MOUSE_FILTER_IGNORE);
   actions->add_child(CardsTable::close_button(this, [this] { emit close_pressed(); }));
   rebuild();
 }
@@ -73,7 +70,6 @@ Control* DiscardPanel::column(const QString& team) {
   box->setObjectName(CardCatalog::display_name(team));
   box->set_separation(ROW_GAP);
   box->set_h_size_flags(SIZE_EXPAND_FILL);
-  box->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   const QMap<QString, CardCountView> mine = _state.card_counts(team);
   QStringList lost_types;
@@ -99,7 +95,6 @@ Control* DiscardPanel::column(const QString& team) {
   auto* rule = new ColorRect(UiTokens::PARCHMENT_RULE, box);
   rule->setObjectName(QStringLiteral("Rule"));
   rule->set_custom_minimum_size({0, 2});
-  rule->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   if (lost_types.isEmpty()) {
     box->add_child(PanelText::sheet_label(QStringLiteral("Empty"), NOTHING_LOST,
@@ -119,7 +114,6 @@ Control* DiscardPanel::column(const QString& team) {
     portrait->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_CENTERED);
     portrait->set_nearest(true);
     portrait->set_custom_minimum_size({ART, ART});
-    portrait->set_mouse_filter(MOUSE_FILTER_IGNORE);
     Label* label =
         PanelText::sheet_label(QStringLiteral("Name"), CardCatalog::display_name(type),
                                UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD), NAME_FONT, UiTokens::PARCHMENT_INK);

@@ -16,6 +16,7 @@
 #include "engine/Tween.h"
 #include "foundation/uikit/Parchment.h"
 #include "foundation/uikit/Ribbon.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/SheetButtons.h"
 #include "state/MatchStateView.h"
@@ -65,14 +66,7 @@ QStringList ids_in(const QVariantMap& view, const QString& key) {
 }
 
 Label* text_label(const QString& text, const QFont& font, int base, const QColor& ink, const QString& name) {
-  auto* label = new Label(text);
-  label->setObjectName(name);
-  label->set_text_font(font);
-  UiTokens::set_font(label, base);
-  label->set_font_color(ink);
-  label->set_horizontal_alignment(Label::ALIGN_CENTER);
-  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  return label;
+  return TextStyle{.face = font, .base = base, .ink = ink, .h_align = Label::ALIGN_CENTER}.label(text, name);
 }
 
 StyleBox back_style(bool hover) {
@@ -134,7 +128,6 @@ Control* GameOverPanel::emblem_for(const QString& outcome, double factor) {
   auto add = [emblem, size](const QPixmap& pixmap, const QString& name, double dy) {
     auto* picture = new TextureRect(pixmap, emblem);
     picture->setObjectName(name);
-    picture->set_mouse_filter(MOUSE_FILTER_IGNORE);
     picture->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
     picture->set_stretch_mode(TextureRect::STRETCH_SCALE);
     picture->set_nearest(true);
@@ -311,7 +304,6 @@ void GameOverPanel::entered_scene() {
 Control* GameOverPanel::stat_column(const QString& name, const QString& caption, Label** value) {
   auto* column = new VBoxContainer();
   column->setObjectName(name);
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   column->set_separation(STAT_GAP);
   *value = text_label(QString(), UiTokens::number_font_native(), VALUE_NUMBER_PX, UiTokens::PARCHMENT_INK,
                       QStringLiteral("Value"));
@@ -331,14 +323,12 @@ void GameOverPanel::build() {
 
   _lines = new VBoxContainer();
   _lines->setObjectName(QStringLiteral("Lines"));
-  _lines->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _lines->set_separation(LINE_GAP);
   _lines->set_alignment(BoxContainer::ALIGNMENT_CENTER);
   add_child(_lines);
 
   auto* stats = new HBoxContainer();
   stats->setObjectName(QStringLiteral("Stats"));
-  stats->set_mouse_filter(MOUSE_FILTER_IGNORE);
   stats->set_separation(STAT_COL_GAP);
   stats->set_h_size_flags(SIZE_SHRINK_CENTER);
   add_child(stats);
@@ -347,7 +337,6 @@ void GameOverPanel::build() {
 
   auto* answer = new VBoxContainer();
   answer->setObjectName(QStringLiteral("Answer"));
-  answer->set_mouse_filter(MOUSE_FILTER_IGNORE);
   answer->set_separation(NOTE_GAP);
   answer->set_alignment(BoxContainer::ALIGNMENT_CENTER);
   add_child(answer);

@@ -34,7 +34,6 @@ QString count_caption(int count) { return QStringLiteral("\u00d7%1").arg(count);
 
 HandCard::HandCard(QGraphicsItem* parent) : PanelContainer(parent) {
   setObjectName(QStringLiteral("HandCard"));
-  set_mouse_filter(MOUSE_FILTER_STOP);
   set_custom_minimum_size(CARD_SIZE);
 
   auto* box = new VBoxContainer(this);
@@ -42,9 +41,11 @@ HandCard::HandCard(QGraphicsItem* parent) : PanelContainer(parent) {
   box->set_separation(0);
 
   _art_well = new Panel(box);
+  _art_well->set_mouse_filter(Control::MOUSE_FILTER_STOP);
   _art_well->setObjectName(QStringLiteral("ArtWell"));
   _art_well->set_v_size_flags(SIZE_EXPAND_FILL);
   _art = new TextureRect(_art_well);
+  _art->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   _art->setObjectName(QStringLiteral("Art"));
   _art->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   _art->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_CENTERED);
@@ -69,6 +70,7 @@ HandCard::HandCard(QGraphicsItem* parent) : PanelContainer(parent) {
   footer.set_content_margins(8, 0, 8, 0);
   _footer->set_style(footer);
   auto* row = new HBoxContainer(_footer);
+  row->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   row->setObjectName(QStringLiteral("Row"));
   row->set_separation(4);
   _name = PanelText::label(QStringLiteral("Name"), UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD),

@@ -27,12 +27,10 @@ HandPanel::HandPanel(QGraphicsItem* parent) : MarginContainer(parent) {
   set_mouse_filter(MOUSE_FILTER_PASS);
   auto* box = new VBoxContainer(this);
   box->setObjectName(QStringLiteral("VBox"));
-  box->set_mouse_filter(MOUSE_FILTER_IGNORE);
   box->set_alignment(BoxContainer::ALIGNMENT_CENTER);
   _cards = new HBoxContainer(box);
   _cards->setObjectName(QStringLiteral("Cards"));
   _cards->set_separation(CARD_GAP);
-  _cards->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _cards->set_v_size_flags(SIZE_SHRINK_CENTER);
 
   // The context panel's border lights while a drag runs that this hand would take.

@@ -21,6 +21,7 @@
 #include "engine/PanelContainer.h"
 #include "engine/TextureRect.h"
 #include "engine/Viewport.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/UnitPanel.h"
 #include "state/CardCatalog.h"
@@ -513,19 +514,13 @@ StyleBox HoverCard::card_style() {
 }
 
 Label* HoverCard::make_label(const QString& text, const QFont& font, int base, const QColor& color) {
-  auto* label = new Label(text);
-  label->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  label->set_text_font(font);
-  UiTokens::set_font(label, base);
-  label->set_font_color(color);
-  return label;
+  return TextStyle{.face = font, .base = base, .ink = color}.label(text);
 }
 
 VBoxContainer* HoverCard::fill_card(PanelContainer* card, const QVariantMap& subject) {
   auto* column = new VBoxContainer(card);
   column->setObjectName(QStringLiteral("VBox"));
   column->set_separation(10);
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const QString kind = subject.value(KIND).toString();
   if (kind == KIND_HIDDEN) {
     Label* name = make_label(subject.value(NAME).toString(), UiTokens::body_font(UiTokens::FONT_BODY_BOLD),
@@ -540,7 +535,6 @@ VBoxContainer* HoverCard::fill_card(PanelContainer* card, const QVariantMap& sub
   auto* header = new HBoxContainer(column);
   header->setObjectName(QStringLiteral("Header"));
   header->set_separation(10);
-  header->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* portrait = new PanelContainer(header);
   portrait->setObjectName(QStringLiteral("Portrait"));
@@ -559,7 +553,6 @@ VBoxContainer* HoverCard::fill_card(PanelContainer* card, const QVariantMap& sub
                                                : TextureRect::STRETCH_KEEP_ASPECT_COVERED);
   art->set_nearest(true);
   art->set_flip_h(subject.value(FLIP).toBool());
-  art->set_mouse_filter(MOUSE_FILTER_IGNORE);
   art->set_texture(subject.value(ART).value<QPixmap>());
 
   auto* title = new VBoxContainer(header);
@@ -567,7 +560,6 @@ VBoxContainer* HoverCard::fill_card(PanelContainer* card, const QVariantMap& sub
   title->set_separation(0);
   title->set_alignment(BoxContainer::ALIGNMENT_CENTER);
   title->set_h_size_flags(SIZE_EXPAND_FILL);
-  title->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto add = [title](Label* label, const QString& name) {
     label->setObjectName(name);
     title->add_child(label);
@@ -591,7 +583,6 @@ VBoxContainer* HoverCard::fill_card(PanelContainer* card, const QVariantMap& sub
   grid->set_columns(2);
   grid->set_h_separation(6);
   grid->set_v_separation(6);
-  grid->set_mouse_filter(MOUSE_FILTER_IGNORE);
   for (const QVariant& entry : subject.value(STATS).toList()) {
     const QStringList slot = entry.toStringList();
     const QString caption = slot.value(0);

@@ -24,7 +24,6 @@ StyleBox gold_style(bool hover) {
 
 MenuPanel::MenuPanel(QGraphicsItem* parent) : VBoxContainer(parent) {
   setObjectName(QStringLiteral("MenuPanel"));
-  set_mouse_filter(MOUSE_FILTER_IGNORE);
   build();
 }
 

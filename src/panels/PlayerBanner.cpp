@@ -75,7 +75,6 @@ PlayerBanner::PlayerBanner(QGraphicsItem* parent) : Control(parent) {
   _row = new HBoxContainer(_bar);
   _row->setObjectName(QStringLiteral("Row"));
   _row->set_separation(14);
-  _row->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _name_label = new Label(QString(), _row);
   _name_label->setObjectName(QStringLiteral("Name"));
@@ -96,11 +95,9 @@ PlayerBanner::PlayerBanner(QGraphicsItem* parent) : Control(parent) {
   _coin_dot->setObjectName(QStringLiteral("Dot"));
   _coin_dot->set_custom_minimum_size(QSizeF(18, 18));
   _coin_dot->set_v_size_flags(SIZE_SHRINK_CENTER);
-  _coin_dot->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* figures = new HBoxContainer(coins);
   figures->setObjectName(QStringLiteral("Figures"));
   figures->set_separation(1);
-  figures->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _coin_value = PanelText::label(QStringLiteral("Value"), PanelText::bold(), 20, UiTokens::TEXT, figures);
   _coin_value->set_text(QStringLiteral("0"));
   _coin_cap = PanelText::label(QStringLiteral("Cap"), PanelText::bold(), 20, UiTokens::TEXT, figures);

@@ -11,6 +11,7 @@
 #include "engine/Tween.h"
 #include "foundation/uikit/Parchment.h"
 #include "foundation/uikit/Ribbon.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/SheetButtons.h"
 #include "state/Team.h"
@@ -24,15 +25,12 @@ QFont sized(const QFont& font, int px) {
 }
 
 Label* face_label(const QString& text, int base_font, const QColor& ink) {
-  auto* label = new Label(text);
-  label->setObjectName(QStringLiteral("Label"));
-  label->set_text_font(UiTokens::display_font(400));
-  UiTokens::set_font(label, base_font);
-  label->set_font_color(ink);
-  label->set_horizontal_alignment(Label::ALIGN_CENTER);
-  label->set_vertical_alignment(Label::ALIGN_MIDDLE);
-  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  return label;
+  return TextStyle{.face = UiTokens::display_font(400),
+                   .base = base_font,
+                   .ink = ink,
+                   .h_align = Label::ALIGN_CENTER,
+                   .v_align = Label::ALIGN_MIDDLE}
+      .label(text, QStringLiteral("Label"));
 }
 
 }  // namespace
@@ -140,7 +138,6 @@ PanelContainer* ResignPanel::red_face(const QString& text, int base_font) {
 ResignPanel::ResignPanel(QGraphicsItem* parent) : VBoxContainer(parent) {
   setObjectName(_node_name);
   set_separation(GAP);
-  set_mouse_filter(MOUSE_FILTER_IGNORE);
 }
 
 QString ResignPanel::body_text(const QString& viewer, const QString& other_name) {
@@ -197,21 +194,16 @@ void ResignPanel::build() {
   _built = true;
   setObjectName(_node_name);
 
-  _title_label = new Label(_title);
-  _title_label->setObjectName(QStringLiteral("Title"));
-  _title_label->set_text_font(UiTokens::display_font(700));
-  UiTokens::set_font(_title_label, TITLE_FONT);
-  _title_label->set_font_color(UiTokens::PARCHMENT_INK);
-  _title_label->set_horizontal_alignment(Label::ALIGN_LEFT);
+  _title_label =
+      TextStyle{.face = UiTokens::display_font(700), .base = TITLE_FONT, .ink = UiTokens::PARCHMENT_INK}.label(
+          _title, QStringLiteral("Title"));
   add_child(_title_label);
 
-  _body = new Label();
-  _body->setObjectName(QStringLiteral("Body"));
-  _body->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY));
-  UiTokens::set_font(_body, BODY_FONT);
-  _body->set_font_color(UiTokens::PARCHMENT_INK);
-  _body->set_horizontal_alignment(Label::ALIGN_LEFT);
-  _body->set_vertical_alignment(Label::ALIGN_MIDDLE);
+  _body = TextStyle{.face = UiTokens::body_font(UiTokens::FONT_BODY),
+                    .base = BODY_FONT,
+                    .ink = UiTokens::PARCHMENT_INK,
+                    .v_align = Label::ALIGN_MIDDLE}
+              .label(QString(), QStringLiteral("Body"));
   add_child(_body);
 
   auto* gap = new Control();
@@ -222,7 +214,6 @@ void ResignPanel::build() {
 
   auto* actions = new HBoxContainer();
   actions->setObjectName(QStringLiteral("Actions"));
-  actions->set_mouse_filter(MOUSE_FILTER_IGNORE);
   actions->set_alignment(BoxContainer::ALIGNMENT_END);
   actions->set_separation(ACTIONS_GAP);
   add_child(actions);

@@ -14,6 +14,7 @@
 #include "foundation/uikit/DigitRuns.h"
 #include "foundation/uikit/Parchment.h"
 #include "foundation/uikit/Ribbon.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/PlayerBanner.h"
 #include "panels/ResignPanel.h"
@@ -34,13 +35,7 @@ QList<LogEntryView> log_tail(const MatchStateView& state) {
 }
 
 Label* plain_label(const QString& text, const QFont& font, int base, const QColor& ink, const QString& name) {
-  auto* label = new Label(text);
-  label->setObjectName(name);
-  label->set_text_font(font);
-  UiTokens::set_font(label, base);
-  label->set_font_color(ink);
-  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  return label;
+  return TextStyle{.face = font, .base = base, .ink = ink}.label(text, name);
 }
 
 }  // namespace
@@ -151,13 +146,11 @@ void RoundEndPanel::build() {
 
   _highlights = new VBoxContainer();
   _highlights->setObjectName(QStringLiteral("Highlights"));
-  _highlights->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _highlights->set_separation(LINE_GAP);
   add_child(_highlights);
 
   _rule = new ColorRect(UiTokens::PARCHMENT_RULE);
   _rule->setObjectName(QStringLiteral("Rule"));
-  _rule->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _rule->set_custom_minimum_size({0, 2});
   add_child(_rule);
 
@@ -168,7 +161,6 @@ void RoundEndPanel::build() {
     add_child(_chapter);
     auto* actions = new HBoxContainer();
     actions->setObjectName(QStringLiteral("Actions"));
-    actions->set_mouse_filter(MOUSE_FILTER_IGNORE);
     actions->set_alignment(BoxContainer::ALIGNMENT_END);
     actions->set_separation(CHOICE_GAP);
     add_child(actions);
@@ -177,7 +169,6 @@ void RoundEndPanel::build() {
   } else {
     _actions = new HBoxContainer();
     _actions->setObjectName(QStringLiteral("Actions"));
-    _actions->set_mouse_filter(MOUSE_FILTER_IGNORE);
     add_child(_actions);
     build_foot(_actions);
     _actions->add_child(build_continue());
@@ -187,6 +178,7 @@ void RoundEndPanel::build() {
 
 void RoundEndPanel::build_foot(Control* parent) {
   auto* foot = _foot = new VBoxContainer();
+  _foot->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   foot->setObjectName(QStringLiteral("Foot"));
   foot->set_mouse_filter(MOUSE_FILTER_IGNORE);
   foot->set_separation(4);
@@ -196,12 +188,10 @@ void RoundEndPanel::build_foot(Control* parent) {
 
   auto* starter_row = new HBoxContainer();
   starter_row->setObjectName(QStringLiteral("StarterRow"));
-  starter_row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   starter_row->set_separation(8);
   foot->add_child(starter_row);
   _dot = new Panel();
   _dot->setObjectName(QStringLiteral("Dot"));
-  _dot->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _dot->set_custom_minimum_size({10, 10});
   _dot->set_v_size_flags(SIZE_SHRINK_CENTER);
   starter_row->add_child(_dot);
@@ -373,7 +363,6 @@ void RoundEndPanel::add_row(const HighlightView& highlight, int index) {
     frame->set_style(look);
     frame->add_child(row);
     row->setObjectName(QStringLiteral("Row"));
-    row->set_mouse_filter(MOUSE_FILTER_IGNORE);
     hover = frame;
   }
   hover->setObjectName(name);
@@ -405,7 +394,6 @@ void RoundEndPanel::add_row(const HighlightView& highlight, int index) {
 
   auto* words = new VBoxContainer();
   words->setObjectName(QStringLiteral("Words"));
-  words->set_mouse_filter(MOUSE_FILTER_IGNORE);
   words->set_separation(0);
   words->set_h_size_flags(SIZE_EXPAND_FILL);
   row->add_child(words);

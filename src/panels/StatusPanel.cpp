@@ -12,6 +12,7 @@
 #include "engine/Label.h"
 #include "engine/PanelContainer.h"
 #include "engine/TextureRect.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/PlayerBanner.h"
 #include "state/CardCatalog.h"
@@ -115,22 +116,16 @@ QString StatusPanel::tower_tip(const QString& team, const QString& column, const
 
 // ---- The panel ---------------------------------------------------------------------------------
 
-StatusPanel::StatusPanel(QGraphicsItem* parent) : VBoxContainer(parent) {
-  setObjectName(QStringLiteral("Status"));
-  set_mouse_filter(MOUSE_FILTER_IGNORE);
-}
+StatusPanel::StatusPanel(QGraphicsItem* parent) : VBoxContainer(parent) { setObjectName(QStringLiteral("Status")); }
 
 int StatusPanel::px(int n) const { return int(std::lround(n * size_scale)); }
 
 Label* StatusPanel::text(const QString& name, const QString& value, bool bold, int base, const QColor& ink) {
-  auto* label = new Label(value);
-  label->setObjectName(name);
-  label->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  label->set_text_font(UiTokens::body_font(bold ? UiTokens::FONT_BODY_BOLD : UiTokens::FONT_BODY));
-  UiTokens::set_font(label, px(base));
-  label->set_font_color(ink);
-  label->set_vertical_alignment(Label::ALIGN_MIDDLE);
-  return label;
+  return TextStyle{.face = UiTokens::body_font(bold ? UiTokens::FONT_BODY_BOLD : UiTokens::FONT_BODY),
+                   .base = px(base),
+                   .ink = ink,
+                   .v_align = Label::ALIGN_MIDDLE}
+      .label(value, name);
 }
 
 void StatusPanel::bind_state(const MatchStateView& state, const QString& viewer) {
@@ -143,7 +138,6 @@ void StatusPanel::bind_state(const MatchStateView& state, const QString& viewer)
   auto* rule = new ColorRect(UiTokens::DIVIDER);
   rule->setObjectName(QStringLiteral("Rule"));
   rule->set_custom_minimum_size({0, 1});
-  rule->set_mouse_filter(MOUSE_FILTER_IGNORE);
   add_child(rule);
   add_child(team_block(state, other));
   FrameClock::instance().defer_once(this, "fit_chips", [this] {
@@ -156,7 +150,6 @@ Control* StatusPanel::team_block(const MatchStateView& state, const QString& tea
   auto* block = new VBoxContainer();
   block->setObjectName(team_word(team));
   block->set_separation(px(6));
-  block->set_mouse_filter(MOUSE_FILTER_IGNORE);
   HBoxContainer* health = health_row(state, team);
   block->add_child(health);
   if (compact) {
@@ -166,7 +159,6 @@ Control* StatusPanel::team_block(const MatchStateView& state, const QString& tea
     auto* row = new HBoxContainer(block);
     row->setObjectName(QStringLiteral("TowerRow"));
     row->set_separation(px(ROW_GAP));
-    row->set_mouse_filter(MOUSE_FILTER_IGNORE);
     Label* caption = text(QStringLiteral("Caption"), QStringLiteral("TOWERS"), true, 12, UiTokens::TEXT_MUTE);
     caption->set_custom_minimum_size({qreal(px(NAME_WIDTH + 14)), 0});
     row->add_child(caption);
@@ -180,12 +172,10 @@ HBoxContainer* StatusPanel::health_row(const MatchStateView& state, const QStrin
   auto* row = new HBoxContainer();
   row->setObjectName(QStringLiteral("Health"));
   row->set_separation(px(ROW_GAP));
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* who = new HBoxContainer(row);
   who->setObjectName(QStringLiteral("Who"));
   who->set_separation(px(6));
-  who->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const QColor main = team == Team::RED ? UiTokens::RED : UiTokens::BLUE;
   auto* dot = new PanelContainer(who);
   dot->setObjectName(QStringLiteral("Dot"));
@@ -210,7 +200,6 @@ HBoxContainer* StatusPanel::health_row(const MatchStateView& state, const QStrin
   figures->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* hp = new Label(QString::number(castle.current_health().value_or(0)), figures);
   hp->setObjectName(QStringLiteral("Hp"));
-  hp->set_mouse_filter(MOUSE_FILTER_IGNORE);
   hp->set_font_color(UiTokens::TEXT);
   UiTokens::set_number_font(hp, px(HP_PX));
   const QFontMetricsF line([&] {
@@ -241,7 +230,6 @@ HBoxContainer* StatusPanel::health_row(const MatchStateView& state, const QStrin
   auto* pips = new HBoxContainer(row);
   pips->setObjectName(QStringLiteral("Towers"));
   pips->set_separation(px(VAD_GAP));
-  pips->set_mouse_filter(MOUSE_FILTER_IGNORE);
   for (const QString& column : COLUMNS) {
     if (!mine.towers.contains(column)) continue;
     const KeyedStructure tower = mine.towers.value(column);
@@ -266,7 +254,6 @@ HBoxContainer* StatusPanel::lost_row(const MatchStateView& state, const QString&
   auto* row = new HBoxContainer();
   row->setObjectName(QStringLiteral("Lost"));
   row->set_separation(px(ROW_GAP));
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   Label* caption = text(QStringLiteral("Caption"), QStringLiteral("LOST"), true, 12, UiTokens::TEXT_MUTE);
   caption->set_custom_minimum_size({qreal(px(NAME_WIDTH + 14)), 0});
   row->add_child(caption);
@@ -339,7 +326,6 @@ PanelContainer* StatusPanel::chip(const QString& team, const QString& type, cons
   auto* inner = new HBoxContainer(chip);
   inner->setObjectName(QStringLiteral("Row"));
   inner->set_separation(px(5));
-  inner->set_mouse_filter(MOUSE_FILTER_IGNORE);
   QPixmap art = TinySwordsPack::card_texture(team, type).pixmap();
   if (art.isNull()) art = UiTokens::texture(CardCatalog::CARD_ART().value(type));
   auto* picture = new TextureRect(art, inner);
@@ -348,7 +334,6 @@ PanelContainer* StatusPanel::chip(const QString& team, const QString& type, cons
   picture->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_CENTERED);
   picture->set_nearest(true);
   picture->set_custom_minimum_size({qreal(px(CHIP_ART)), qreal(px(CHIP_ART))});
-  picture->set_mouse_filter(MOUSE_FILTER_IGNORE);
   inner->add_child(text(QStringLiteral("Lost"), MINUS + QString::number(lost), true, 14, UiTokens::RED));
   inner->add_child(
       text(QStringLiteral("Remaining"), QStringLiteral("%1 left").arg(left), false, 13, UiTokens::TEXT_DIM));

@@ -104,18 +104,15 @@ void TargetPanel::build() {
   auto* column = new VBoxContainer(this);
   column->setObjectName(QStringLiteral("VBox"));
   column->set_separation(10);
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* header = new HBoxContainer(column);
   header->setObjectName(QStringLiteral("Header"));
   header->set_separation(10);
-  header->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _title = PanelText::label(QStringLiteral("Title"), UiTokens::display_font(400), TITLE_PX, UiTokens::RED_TEXT, header);
   _title->set_v_size_flags(SIZE_SHRINK_CENTER);
   _chips = new HBoxContainer(header);
   _chips->setObjectName(QStringLiteral("Chips"));
   _chips->set_separation(10);
-  _chips->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _chips->set_v_size_flags(SIZE_SHRINK_CENTER);
   _hint = PanelText::label(QStringLiteral("Hint"), PanelText::body(), UiTokens::FONT_SIZE, UiTokens::TEXT_DIM, header);
   _hint->set_h_size_flags(SIZE_EXPAND_FILL);
@@ -132,7 +129,6 @@ void TargetPanel::build() {
   _groups = new HBoxContainer(_scroll);
   _groups->setObjectName(QStringLiteral("Groups"));
   _groups->set_separation(GROUP_GAP);
-  _groups->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   set_hint();
   if (SettingsStore* store = SettingsStore::node())
@@ -183,12 +179,10 @@ PanelContainer* TargetPanel::chip(const QString& text, const QColor& fill, const
   auto* row = new HBoxContainer(pill);
   row->setObjectName(QStringLiteral("Row"));
   row->set_separation(6);
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* dot = new Panel(UiTokens::circle_style(dot_fill, dot_edge), row);
   dot->setObjectName(QStringLiteral("Dot"));
   dot->set_custom_minimum_size({10, 10});
   dot->set_v_size_flags(SIZE_SHRINK_CENTER);
-  dot->set_mouse_filter(MOUSE_FILTER_IGNORE);
   Label* label = PanelText::label(QStringLiteral("Text"), PanelText::body(), CHIP_PX, UiTokens::TEXT, row);
   label->set_v_size_flags(SIZE_SHRINK_CENTER);
   label->set_text(text);
@@ -223,11 +217,9 @@ VBoxContainer* TargetPanel::group_column(const UnitPanel::TargetGroup& group, co
   column->setObjectName(QStringLiteral("Group"));
   column->set_separation(8);
   column->set_h_size_flags(SIZE_EXPAND_FILL);
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* header = new HBoxContainer(column);
   header->setObjectName(QStringLiteral("Header"));
   header->set_separation(8);
-  header->set_mouse_filter(MOUSE_FILTER_IGNORE);
   Label* label =
       PanelText::label(QStringLiteral("Label"), PanelText::bold(), GROUP_LABEL_PX, UiTokens::RED_TEXT, header);
   label->set_text(group.label);
@@ -248,7 +240,6 @@ PanelContainer* TargetPanel::target_row(const TargetView& target, const MatchSta
 
   auto* row = new PanelContainer();
   row->setObjectName(row_name(target_id));
-  row->set_mouse_filter(MOUSE_FILTER_STOP);
   row->set_cursor_shape(Qt::CrossCursor);
   StyleBox look;
   look.bg_color = UiTokens::BG_WELL;
@@ -271,7 +262,6 @@ PanelContainer* TargetPanel::target_row(const TargetView& target, const MatchSta
   line->setObjectName(QStringLiteral("Line"));
   line->set_separation(LINE_GAP);
   line->set_v_size_flags(SIZE_SHRINK_CENTER);
-  line->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* portrait = new PortraitWell(line);
   StyleBox frame = StyleBox::flat(team == Team::RED ? UiTokens::BG_ART_RED : UiTokens::BG_ART, 5);

@@ -287,7 +287,6 @@ PanelContainer* UnitPanel::stat_cell(const QString& caption, const QString& valu
   auto* column = new VBoxContainer(cell);
   column->setObjectName(QStringLiteral("VBox"));
   column->set_separation(0);
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   PanelText::label(QStringLiteral("Caption"), PanelText::bold(), 13, UiTokens::TEXT_MUTE, column)->set_text(caption);
   PanelText::label(QStringLiteral("Value"), PanelText::bold(), 20, UiTokens::TEXT, column)->set_text(value);
   return cell;
@@ -311,11 +310,9 @@ void UnitPanel::build() {
   _columns = new HBoxContainer(this);
   _columns->setObjectName(QStringLiteral("Columns"));
   _columns->set_separation(COLUMN_GAP);
-  _columns->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _left = new VBoxContainer(_columns);
   _left->setObjectName(QStringLiteral("Left"));
-  _left->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _left->set_v_size_flags(SIZE_SHRINK_CENTER);
 
   _name_box = new PanelContainer(_left);
@@ -334,17 +331,14 @@ void UnitPanel::build() {
   _side->setObjectName(QStringLiteral("Side"));
   _side->set_h_size_flags(SIZE_EXPAND_FILL);
   _side->set_v_size_flags(SIZE_SHRINK_CENTER);
-  _side->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _chips = new HBoxContainer(_side);
   _chips->setObjectName(QStringLiteral("Chips"));
   _chips->set_separation(CHIP_GAP);
-  _chips->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _actions = new HBoxContainer(_side);
   _actions->setObjectName(QStringLiteral("Actions"));
   _actions->set_separation(TILE_GAP);
-  _actions->set_mouse_filter(MOUSE_FILTER_IGNORE);
   build_tiles();
 
   _strip = new PanelContainer(_side);
@@ -353,7 +347,6 @@ void UnitPanel::build() {
   auto* strip_row = new HBoxContainer(_strip);
   strip_row->setObjectName(QStringLiteral("Row"));
   strip_row->set_separation(10);
-  strip_row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _strip_name =
       PanelText::label(QStringLiteral("Name"), UiTokens::display_font(400), STRIP_NAME_PX, UiTokens::TEXT, strip_row);
   _strip_name->set_v_size_flags(SIZE_SHRINK_CENTER);
@@ -378,7 +371,6 @@ void UnitPanel::build_tiles() {
       _divider->setObjectName(QStringLiteral("Divider"));
       _divider->set_custom_minimum_size({2, 0});
       _divider->set_h_size_flags(SIZE_FILL);
-      _divider->set_mouse_filter(MOUSE_FILTER_IGNORE);
     }
     auto* tile = new ActionTile(action.which, action.title, action.kind, _actions);
     tile->name_label()->set_text_font(UiTokens::display_font(400));
@@ -474,7 +466,6 @@ PanelContainer* UnitPanel::stat_chip(const QString& name, const QString& glyph, 
   auto* row = new HBoxContainer(chip);
   row->setObjectName(QStringLiteral("Row"));
   row->set_separation(5);
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* mark = new StatGlyph(glyph, CHIP_TINT().value(name), row);
   mark->set_custom_minimum_size({GLYPH, GLYPH});
   mark->set_v_size_flags(SIZE_SHRINK_CENTER);

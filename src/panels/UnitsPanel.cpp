@@ -96,12 +96,10 @@ void UnitsPanel::build() {
   auto* column = new VBoxContainer(this);
   column->setObjectName(QStringLiteral("VBox"));
   column->set_separation(COLUMN_GAP);
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* header = new HBoxContainer(column);
   header->setObjectName(QStringLiteral("Header"));
   header->set_separation(12);
-  header->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _title =
       PanelText::label(QStringLiteral("Title"), UiTokens::display_font(400), TITLE_PX, UiTokens::BLUE_TEXT, header);
   _title->set_v_size_flags(SIZE_SHRINK_CENTER);
@@ -147,7 +145,6 @@ void UnitsPanel::build() {
   _grid->set_h_separation(GRID_GAP);
   _grid->set_v_separation(GRID_GAP);
   _grid->set_h_size_flags(SIZE_EXPAND_FILL);
-  _grid->set_mouse_filter(MOUSE_FILTER_IGNORE);
   connect(_grid, &Control::resized, this, &UnitsPanel::defer_more);
 
   _empty =
@@ -236,7 +233,6 @@ Control* UnitsPanel::unit_row(const CardView& unit) {
   auto* line = new HBoxContainer(row);
   line->setObjectName(QStringLiteral("Line"));
   line->set_separation(LINE_GAP);
-  line->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* portrait = new PortraitWell(line);
   portrait->set_frame(StyleBox::flat(team == Team::RED ? UiTokens::BG_ART_RED : UiTokens::BG_ART, 6));
@@ -249,7 +245,6 @@ Control* UnitsPanel::unit_row(const CardView& unit) {
   names->set_separation(0);
   names->set_h_size_flags(SIZE_EXPAND_FILL);
   names->set_v_size_flags(SIZE_SHRINK_CENTER);
-  names->set_mouse_filter(MOUSE_FILTER_IGNORE);
   Label* name = PanelText::label(QStringLiteral("Name"), PanelText::bold(), NAME_PX, UiTokens::TEXT, names);
   name->set_text(type.isEmpty() ? HIDDEN : CardCatalog::display_name(type));
   Label* cell = PanelText::label(QStringLiteral("Cell"), PanelText::body(), CELL_PX, UiTokens::TEXT_MUTE, names);

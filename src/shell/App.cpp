@@ -19,6 +19,7 @@
 #include "foundation/audio/MusicPlayer.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/platform/LinkOpener.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/Main.h"
 #include "net/GameClient.h"
@@ -80,7 +81,6 @@ void App::_enter_tree() {
   _background->setObjectName(QStringLiteral("Background"));
   add_child(_background);
   _background->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  _background->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _screen_root = full_layer(QStringLiteral("Screen"), this);
   _build_reload_prompt();
   _overlay = full_layer(QStringLiteral("Overlay"), this);
@@ -405,7 +405,6 @@ void App::_build_reload_prompt() {
   prompt->set_anchors_and_offsets_preset(PRESET_TOP_WIDE);
   prompt->set_offset(SIDE_TOP, PROMPT_TOP);
   prompt->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  prompt->set_mouse_filter(MOUSE_FILTER_IGNORE);
   prompt->set_visible(false);
   _prompt = prompt;
 
@@ -418,16 +417,14 @@ void App::_build_reload_prompt() {
   prompt->add_child(chip);
 
   auto* line = new HBoxContainer();
+  line->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   line->setObjectName(QStringLiteral("Line"));
   line->set_separation(14);
   chip->add_child(line);
 
-  auto* text = new Label();
-  text->setObjectName(QStringLiteral("Text"));
-  text->set_text(RELOAD_PROMPT_TEXT);
-  text->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD));
-  text->set_font_color(UiTokens::TEXT);
-  UiTokens::set_font(text, PROMPT_FONT);
+  Label* text =
+      TextStyle{.face = UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD), .base = PROMPT_FONT, .ink = UiTokens::TEXT}
+          .label(RELOAD_PROMPT_TEXT, QStringLiteral("Text"));
   text->set_v_size_flags(SIZE_SHRINK_CENTER);
   line->add_child(text);
 

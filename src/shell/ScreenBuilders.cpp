@@ -13,6 +13,7 @@
 #include "engine/TextureRect.h"
 #include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/FramedAvatar.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "shell/title/TitleScreen.h"
 
@@ -68,18 +69,12 @@ StyleBox TitleScreen::_box(const QColor& fill, const QColor& edge, double width,
 }
 
 Label* TitleScreen::_label(const QString& text, const QFont& font, int font_size, const QColor& color) {
-  auto* label = new Label(text);
-  label->set_text_font(font);
-  label->set_font_color(color);
-  label->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  UiTokens::set_font(label, font_size);
-  return label;
+  return TextStyle{.face = font, .base = font_size, .ink = color}.label(text);
 }
 
 Control* TitleScreen::_icon(const QString& icon, double side, const QColor& tint) {
   auto* art = new TextureRect(icon_texture(icon));
   art->setObjectName(QStringLiteral("Icon"));
-  art->set_mouse_filter(MOUSE_FILTER_IGNORE);
   art->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   art->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_CENTERED);
   art->set_nearest(false);

@@ -4,10 +4,24 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "engine/AspectRatioContainer.h"
 #include "engine/BoxContainer.h"
 #include "engine/Button.h"
+#include "engine/CenterContainer.h"
+#include "engine/ColorRect.h"
+#include "engine/FlowContainer.h"
+#include "engine/GridContainer.h"
+#include "engine/Label.h"
 #include "engine/LineEdit.h"
+#include "engine/MarginContainer.h"
+#include "engine/NinePatch.h"
+#include "engine/Panel.h"
+#include "engine/PanelContainer.h"
+#include "engine/ProgressBar.h"
+#include "engine/RichText.h"
+#include "engine/ScrollContainer.h"
 #include "engine/TextEdit.h"
+#include "engine/TextureRect.h"
 #include "engine/Viewport.h"
 #include "support/TestViewport.h"
 
@@ -26,6 +40,30 @@ struct PressLog : QObject {
     });
   }
 };
+
+// A new control of the named class, as a screen makes one: no filter given.
+Control* make_kind(const QString& kind, Control* parent) {
+  QPixmap picture(8, 8);
+  picture.fill(Qt::gray);
+  if (kind == "Label") return new Label("Text", parent);
+  if (kind == "TextureRect") return new TextureRect(picture, parent);
+  if (kind == "NinePatch") return new NinePatch(picture, parent);
+  if (kind == "ColorRect") return new ColorRect(QColor(0, 0, 0, 80), parent);
+  if (kind == "Panel") return new Panel(parent);
+  if (kind == "ProgressBar") return new ProgressBar(parent);
+  if (kind == "RichText") return new RichText(parent);
+  if (kind == "HBoxContainer") return new HBoxContainer(parent);
+  if (kind == "VBoxContainer") return new VBoxContainer(parent);
+  if (kind == "MarginContainer") return new MarginContainer(parent);
+  if (kind == "GridContainer") return new GridContainer(parent);
+  if (kind == "CenterContainer") return new CenterContainer(parent);
+  if (kind == "FlowContainer") return new FlowContainer(parent);
+  if (kind == "AspectRatioContainer") return new AspectRatioContainer(parent);
+  if (kind == "PanelContainer") return new PanelContainer(parent);
+  if (kind == "ScrollContainer") return new ScrollContainer(parent);
+  if (kind == "Button") return new Button("Over", parent);
+  return new Control(parent);
+}
 
 Control* full_rect(Control* parent) {
   auto* c = new Control(parent);
@@ -64,6 +102,38 @@ private slots:
     _ui->click_at({200, 150});
     QCOMPARE(overlay_log.presses, overlay_presses);
     QCOMPARE(below_log.presses, below_presses);
+  }
+
+  // Screens leave out the filter of what only shows or lays out; were one of
+  // these to start taking the pointer, every such control on every screen
+  // would swallow the clicks and the hover meant for what lies below.
+  void a_control_made_without_a_filter_takes_the_pointer_by_what_it_is_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("press_goes_below");
+    QTest::addColumn<bool>("hover_goes_below");
+    for (const char* k :
+         {"Label", "TextureRect", "NinePatch", "ColorRect", "Panel", "ProgressBar", "HBoxContainer", "VBoxContainer",
+          "MarginContainer", "GridContainer", "CenterContainer", "FlowContainer", "AspectRatioContainer"})
+      QTest::newRow(k) << k << true << true;
+    // Rich text passes the pointer on, but is there for its links.
+    QTest::newRow("RichText") << "RichText" << true << false;
+    for (const char* k : {"Control", "Button", "PanelContainer", "ScrollContainer"})
+      QTest::newRow(k) << k << false << false;
+  }
+
+  void a_control_made_without_a_filter_takes_the_pointer_by_what_it_is() {
+    QFETCH(QString, kind);
+    QFETCH(bool, press_goes_below);
+    QFETCH(bool, hover_goes_below);
+    auto* under = new Button("Under", _ui->root());
+    under->set_rect({20, 20, 200, 100});
+    Control* over = make_kind(kind, _ui->root());
+    over->set_rect({0, 0, 400, 300});
+    QSignalSpy pressed(under, &Button::pressed);
+    _ui->view().push_pointer(QEvent::MouseMove, QPointF(100, 60), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(under->is_hovered(), hover_goes_below);
+    _ui->click_at({100, 60});
+    QCOMPARE(pressed.count(), press_goes_below ? 1 : 0);
   }
 
   void ignoring_overlay_lets_click_reach_button_but_its_own_child_takes_clicks() {

@@ -9,6 +9,7 @@
 #include "engine/ProgressBar.h"
 #include "engine/RichText.h"
 #include "engine/TextEdit.h"
+#include "engine/Theme.h"
 #include "engine/Viewport.h"
 
 class TestText : public QObject {
@@ -67,6 +68,52 @@ private slots:
     QCOMPARE(label.combined_minimum_size().width(), w);
     label.set_clip_text(true);
     QCOMPARE(label.combined_minimum_size().width(), 0.0);
+  }
+
+  // Every text control keeps one font the same way: it shows the theme's size
+  // and follows it until given a size of its own (by hand or in a font), and
+  // a face given without a size keeps the size shown.
+  void text_controls_share_one_rule_for_their_font_data() { text_controls_take_a_font_size_by_property_name_data(); }
+  void text_controls_share_one_rule_for_their_font() {
+    QFETCH(QString, kind);
+    const int theme = Theme::default_font_size();
+    std::unique_ptr<TextControl> c;
+    if (kind == "Label") c.reset(new Label("Text"));
+    if (kind == "Button") c.reset(new Button("Text"));
+    if (kind == "LineEdit") c.reset(new LineEdit());
+    if (kind == "TextEdit") c.reset(new TextEdit());
+    if (kind == "RichText") c.reset(new RichText());
+    if (kind == "ProgressBar") c.reset(new ProgressBar());
+    QCOMPARE(c->font_size(), theme);
+    QVERIFY(!c->has_own_font_size());
+
+    Theme::set_default_font_size(theme + 4);
+    c->follow_theme_font_size();
+    QCOMPARE(c->font_size(), theme + 4);
+
+    QFont face(QStringLiteral("DejaVu Serif"));
+    face.setBold(true);
+    c->set_text_font(face);
+    QCOMPARE(c->text_font().family(), face.family());
+    QVERIFY(c->text_font().bold());
+    QCOMPARE(c->font_size(), theme + 4);
+    QVERIFY(!c->has_own_font_size());
+
+    c->set_font_size(30);
+    QVERIFY(c->has_own_font_size());
+    Theme::set_default_font_size(theme);
+    c->follow_theme_font_size();
+    QCOMPARE(c->font_size(), 30);
+    // A face swapped later keeps the size set by hand.
+    c->set_text_font(QFont(QStringLiteral("DejaVu Sans")));
+    QCOMPARE(c->font_size(), 30);
+
+    QFont sized(QStringLiteral("DejaVu Sans"));
+    sized.setPixelSize(12);
+    c->set_text_font(sized);
+    QCOMPARE(c->font_size(), 12);
+    c->set_font_size(0);  // ignored
+    QCOMPARE(c->font_size(), 12);
   }
 
   void text_controls_take_a_font_size_by_property_name_data() {

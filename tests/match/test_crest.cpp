@@ -14,7 +14,8 @@ namespace {
 // What lies under the crest: counts the presses that reach it.
 class Below : public ColorRect {
 public:
-  explicit Below(QGraphicsItem* parent) : ColorRect(UiTokens::WATER, parent) {}
+  // Takes presses, as the board under the crest does.
+  explicit Below(QGraphicsItem* parent) : ColorRect(UiTokens::WATER, parent) { set_mouse_filter(MOUSE_FILTER_STOP); }
   int presses = 0;
 
 protected:

@@ -42,7 +42,10 @@ QVariantMap tower(const QString& team, int hp = 8, const QVariantMap& more = {})
 // match screen may claim (it does when the press opens or swaps the popover).
 class BoardStandIn : public ColorRect {
 public:
-  explicit BoardStandIn(QGraphicsItem* parent) : ColorRect(UiTokens::WATER, parent) {}
+  // Takes presses, as the board does.
+  explicit BoardStandIn(QGraphicsItem* parent) : ColorRect(UiTokens::WATER, parent) {
+    set_mouse_filter(MOUSE_FILTER_STOP);
+  }
   std::function<void(const QPointF&)> on_press;
 
 protected:

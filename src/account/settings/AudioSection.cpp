@@ -37,7 +37,6 @@ Row* AudioSection::volume_row(const QString& key, const QString& label, const QS
   auto* box = new HBoxContainer();
   box->setObjectName(QStringLiteral("Volume"));
   box->set_separation(16);
-  box->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   if (master) {
     auto* speaker = new Speaker();
     speaker->set_v_size_flags(Control::SIZE_SHRINK_CENTER);

@@ -49,7 +49,6 @@ VBoxContainer* cap_column(const QString& name, KeyCap* cap, Label* sub) {
   auto* column = new VBoxContainer();
   column->setObjectName(name);
   column->set_separation(4);
-  column->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   column->set_custom_minimum_size(QSizeF(BindRow::CAP_COLUMN, 0));
   column->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
   cap->set_h_size_flags(Control::SIZE_SHRINK_BEGIN);
@@ -64,7 +63,6 @@ BindRow::BindRow(const QString& row_action, const QString& label, QGraphicsItem*
     : VBoxContainer(parent), action(row_action) {
   setObjectName(QStringLiteral("Bind-") + row_action);
   set_separation(0);
-  set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _line = new PanelContainer(this);
   _line->setObjectName(QStringLiteral("Line"));
@@ -72,7 +70,6 @@ BindRow::BindRow(const QString& row_action, const QString& label, QGraphicsItem*
   auto* box = new HBoxContainer(_line);
   box->setObjectName(QStringLiteral("Box"));
   box->set_separation(GAP);
-  box->set_mouse_filter(MOUSE_FILTER_IGNORE);
   Label* name =
       SettingsPanel::_text_label(label, UiTokens::FONT_BODY_SEMIBOLD, SettingsPanel::LABEL_FONT, UiTokens::TEXT);
   name->setObjectName(QStringLiteral("Label"));
@@ -92,10 +89,8 @@ BindRow::BindRow(const QString& row_action, const QString& label, QGraphicsItem*
   banner = new MarginContainer(this);
   banner->setObjectName(QStringLiteral("Banner"));
   banner->set_margins(12, 4, 12, 8);
-  banner->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* panel = new PanelContainer(banner);
   panel->setObjectName(QStringLiteral("Panel"));
-  panel->set_mouse_filter(MOUSE_FILTER_STOP);
   StyleBox look;
   look.bg_color = UiTokens::DANGER_WASH;
   look.set_border(UiTokens::BORDER, UiTokens::RED);
@@ -105,7 +100,6 @@ BindRow::BindRow(const QString& row_action, const QString& label, QGraphicsItem*
   auto* bar = new HBoxContainer(panel);
   bar->setObjectName(QStringLiteral("Box"));
   bar->set_separation(12);
-  bar->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _message = SettingsPanel::_text_label(QString(), UiTokens::FONT_BODY_SEMIBOLD, 17, UiTokens::RED_TEXT);
   _message->setObjectName(QStringLiteral("Message"));
   _message->set_h_size_flags(SIZE_EXPAND_FILL);

@@ -77,7 +77,6 @@ void ControlsSection::build_bind_table() {
   auto* line = new HBoxContainer(header);
   line->setObjectName(QStringLiteral("Box"));
   line->set_separation(BindRow::GAP);
-  line->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   auto caption = [](const QString& text) {
     Label* l = SettingsPanel::_text_label(text, UiTokens::FONT_BODY_BOLD, 15, UiTokens::TEXT_MUTE);
     QFont spaced = l->text_font();

@@ -18,7 +18,6 @@ void PrivacySection::build() {
     auto* inset = new MarginContainer();
     inset->setObjectName(QStringLiteral("PrivacyInset"));
     inset->set_margins(SettingsPanel::WEB_LINK_INSET, 0, 0, 0);
-    inset->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
     inset->add_child(make_privacy_link());
     rows()->add_child(inset);
     return;
@@ -28,7 +27,6 @@ void PrivacySection::build() {
   auto* below = new VBoxContainer();
   below->setObjectName(QStringLiteral("Below"));
   below->set_separation(6);
-  below->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   _restart_note =
       SettingsPanel::_text_label(SettingsPanel::RESTART_NOTE, UiTokens::FONT_BODY_SEMIBOLD, 15, UiTokens::TEXT_DIM);
   _restart_note->setObjectName(QStringLiteral("RestartNote"));

@@ -21,17 +21,14 @@ Row::Row(const QString& row_key, const QString& label, const QString& hint, cons
   _stack = new VBoxContainer(this);
   _stack->setObjectName(QStringLiteral("Stack"));
   _stack->set_separation(10);
-  _stack->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* line = new HBoxContainer(_stack);
   line->setObjectName(QStringLiteral("Line"));
   line->set_separation(24);
-  line->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* words = new VBoxContainer(line);
   words->setObjectName(QStringLiteral("Words"));
   words->set_separation(3);
-  words->set_mouse_filter(MOUSE_FILTER_IGNORE);
   words->set_h_size_flags(SIZE_EXPAND_FILL);
   words->set_v_size_flags(SIZE_SHRINK_CENTER);
   _label = SettingsPanel::_text_label(label, UiTokens::FONT_BODY_SEMIBOLD, SettingsPanel::LABEL_FONT, UiTokens::TEXT);
@@ -46,7 +43,6 @@ Row::Row(const QString& row_key, const QString& label, const QString& hint, cons
   _holder = new HBoxContainer(line);
   _holder->setObjectName(QStringLiteral("Holder"));
   _holder->set_alignment(BoxContainer::ALIGNMENT_END);
-  _holder->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _holder->set_v_size_flags(SIZE_SHRINK_CENTER);
   if (control) {
     control->set_v_size_flags(SIZE_SHRINK_CENTER);

@@ -20,7 +20,6 @@ Segments::Segments(const QVariantList& option_values, const QStringList& labels,
   auto* box = new HBoxContainer(this);
   box->setObjectName(QStringLiteral("Options"));
   box->set_separation(2);
-  box->set_mouse_filter(MOUSE_FILTER_IGNORE);
   for (int i = 0; i < values.size(); ++i) {
     auto* option = new Button(labels.value(i));
     option->setObjectName(QStringLiteral("Option%1").arg(i));

@@ -36,7 +36,6 @@ Select::Select(QGraphicsItem* parent) : Button(parent) {
   auto* row = new HBoxContainer(this);
   row->setObjectName(QStringLiteral("Contents"));
   row->set_separation(10);
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   row->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   row->set_offsets(16, 0, -16, 0);
   _value = SettingsPanel::_text_label(QString(), UiTokens::FONT_BODY, SettingsPanel::SELECT_FONT, UiTokens::TEXT);

@@ -27,7 +27,6 @@ void TextSection::build() {
   auto* box = new VBoxContainer(well);
   box->setObjectName(QStringLiteral("Box"));
   box->set_separation(4);
-  box->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   Label* caption =
       SettingsPanel::_text_label(QStringLiteral("PREVIEW"), UiTokens::FONT_BODY_BOLD, 15, UiTokens::TEXT_MUTE);
   QFont spaced = caption->text_font();

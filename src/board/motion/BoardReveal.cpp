@@ -103,7 +103,6 @@ void BoardView::begin_reveal(const QVariantList& cards, const QSet<QString>& blu
   for (RevealItem& item : rows) {
     auto* dust = new TextureRect(run->layer);
     dust->setObjectName(QStringLiteral("Puff"));
-    dust->set_mouse_filter(MOUSE_FILTER_IGNORE);
     dust->set_nearest(true);
     dust->set_stretch_mode(TextureRect::STRETCH_SCALE);
     dust->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);

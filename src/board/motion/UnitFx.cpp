@@ -340,7 +340,6 @@ TextureRect* UnitFx::new_flash(Control* layer, const QVariantMap& source) {
   flash->set_stretch_mode(TextureRect::STRETCH_SCALE);
   flash->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   flash->set_nearest(true);
-  flash->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   flash->setProperty(TINT.toUtf8().constData(), QColor::fromRgbF(1, 1, 1, float(FLASH_ALPHA)));
   set_alpha(flash, FLASH_ALPHA);
   place_rect(layer, flash, source.value(QStringLiteral("rect")).toRectF());
@@ -354,7 +353,6 @@ QString UnitFx::number_text(int delta) {
 Label* UnitFx::new_number(Control* layer, int delta, bool viewer_side) {
   auto* label = new Label(layer);
   label->setObjectName(QStringLiteral("Number"));
-  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   label->set_text(number_text(delta));
   label->set_font_color(delta > 0 ? UiTokens::OK_TEXT : (viewer_side ? UiTokens::RED_TEXT : UiTokens::TEXT));
   UiTokens::set_number_font(label, FONT_SIZE);
@@ -512,7 +510,6 @@ Panel* UnitFx::new_flight_shadow(Control* layer) {
   style.anti_aliased = false;
   auto* shadow = new Panel(style, layer);
   shadow->setObjectName(QStringLiteral("FlightShadow"));
-  shadow->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   return shadow;
 }
 

@@ -10,7 +10,9 @@
 #include "engine/Label.h"
 #include "engine/PanelContainer.h"
 #include "engine/Tween.h"
+#include "foundation/uikit/Durations.h"
 #include "foundation/uikit/Parchment.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace {
@@ -53,24 +55,17 @@ Notifications::Notifications(QGraphicsItem* parent) : Control(parent) {
   _chip->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _chip->set_z_index(1);
   _chip->set_style(UiTokens::subline_style());
-  _subline = new Label(_chip);
-  _subline->setObjectName(QStringLiteral("Subline"));
-  _subline->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY));
-  UiTokens::set_font(_subline, UiTokens::FONT_SIZE);
-  _subline->set_font_color(UiTokens::TEXT_SOFT);
-  _subline->set_horizontal_alignment(Label::ALIGN_CENTER);
+  const TextStyle chip_text{.face = UiTokens::body_font(UiTokens::FONT_BODY),
+                            .base = UiTokens::FONT_SIZE,
+                            .ink = UiTokens::TEXT_SOFT,
+                            .h_align = Label::ALIGN_CENTER};
+  _subline = chip_text.label(QString(), QStringLiteral("Subline"), _chip);
   _subline->set_h_size_flags(SIZE_SHRINK_CENTER);
   _subline->set_v_size_flags(SIZE_SHRINK_CENTER);
-  _chip_line = new Label(_chip);
-  _chip_line->setObjectName(QStringLiteral("ChipLine"));
+  _chip_line = chip_text.label(QString(), QStringLiteral("ChipLine"), _chip);
   _chip_line->set_visible(false);
-  _chip_line->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY));
-  UiTokens::set_font(_chip_line, UiTokens::FONT_SIZE);
-  _chip_line->set_font_color(UiTokens::TEXT_SOFT);
-  _chip_line->set_horizontal_alignment(Label::ALIGN_CENTER);
   _chip_line->set_h_size_flags(SIZE_SHRINK_CENTER);
   _chip_line->set_v_size_flags(SIZE_SHRINK_END);
-  for (Label* l : {_subline, _chip_line}) l->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _parchment = new Parchment(this);
   _parchment->set_visible(false);
@@ -86,7 +81,7 @@ Notifications::~Notifications() {
       if (w && !w->parentItem() && !w->scene()) delete w;
 }
 
-double Notifications::entrance_length() { return std::max(UNFURL_S, CHIP_DELAY_S + CHIP_DROP_S); }
+double Notifications::entrance_length() { return std::max(Durations::UNFURL, CHIP_DELAY_S + CHIP_DROP_S); }
 
 // ---- Pushing ------------------------------------------------------------------
 
@@ -108,8 +103,8 @@ int Notifications::push_ribbon(const QString& text, const RibbonOptions& options
 
 int Notifications::push_toast(const QString& message) {
   NotificationQueue::ToastOutcome outcome;
-  const int id = _queue.push_toast(message, TOAST_DWELL, &outcome);
-  if (outcome == NotificationQueue::ToastOutcome::RestartedShown) arm_dwell(id, TOAST_DWELL);
+  const int id = _queue.push_toast(message, Durations::TOAST_DWELL, &outcome);
+  if (outcome == NotificationQueue::ToastOutcome::RestartedShown) arm_dwell(id, Durations::TOAST_DWELL);
   request_pump();
   return id;
 }
@@ -287,7 +282,7 @@ void Notifications::start_ribbon_entrance() {
 }
 
 void Notifications::apply_entrance(double t) {
-  _ribbon->set_reveal(Parchment::out_cubic(t / UNFURL_S));
+  _ribbon->set_reveal(Parchment::out_cubic(t / Durations::UNFURL));
   if (_chip->isVisible()) {
     const double d = clamp01((t - CHIP_DELAY_S) / CHIP_DROP_S);
     _chip->set_position(

@@ -9,6 +9,7 @@
 
 #include "engine/Control.h"
 #include "foundation/notify/NotificationQueue.h"
+#include "foundation/uikit/Durations.h"
 #include "foundation/uikit/Ribbon.h"
 
 class Label;
@@ -22,7 +23,7 @@ class Tween;
 struct RibbonOptions {
   QString color = Ribbon::TEAL;
   int height = Ribbon::HEIGHT_RIBBON;
-  double dwell = 1.5;  // seconds; Notifications::RIBBON_DWELL
+  double dwell = Durations::RIBBON_DWELL;
   QString subline{};
   Control* chip = nullptr;  // a control shown under the ribbon; the layer takes it over
   QString tag = QStringLiteral("ribbon");
@@ -68,12 +69,9 @@ class Notifications : public Control {
   Q_OBJECT
 public:
   static constexpr double RIBBON_TOP = 8.0;
-  static constexpr double UNFURL_S = 0.32;
   static constexpr double CHIP_DELAY_S = 0.18;
   static constexpr double CHIP_DROP_S = 0.22;
   static constexpr double CHIP_DROP_PX = 24.0;
-  static constexpr double RIBBON_DWELL = 1.5;
-  static constexpr double TOAST_DWELL = 3.0;
 
   // Shared by every layer: while set, dwell times end nothing.
   static inline bool hold_dwell = false;

@@ -13,6 +13,7 @@
 #include "core/log/JsonWriter.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsApply.h"
+#include "foundation/uikit/Durations.h"
 
 namespace {
 
@@ -71,8 +72,9 @@ QList<SettingsStore::Entry> build_table() {
       CUSTOM, QStringLiteral("controls"), SettingsStore::KIND_CUSTOM, QVariantMap{}, {}, 0, 0, true, true};
   t << flag("confirm_end_turn", "gameplay", true) << flag("auto_continue", "gameplay", true)
     << flag("skip_reveal", "gameplay", false) << choice("anim_speed", "gameplay", 1.0, {0.5, 1.0, 2.0})
-    << choice("hover_delay_ms", "gameplay", 400, {0, 400, 800}) << flag("flash_taskbar", "notifications", true)
-    << choice("text_size", "text", 100, {90, 100, 115, 130}) << flag("send_error_reports", "privacy", true, true)
+    << choice("hover_delay_ms", "gameplay", Durations::ms(Durations::HOVER_CARD_DELAY), {0, 400, 800})
+    << flag("flash_taskbar", "notifications", true) << choice("text_size", "text", 100, {90, 100, 115, 130})
+    << flag("send_error_reports", "privacy", true, true)
     << choice("tutorial", "tutorial", QStringLiteral("new"), {"new", "done", "skipped"}, true, true)
     << choice("tutorial_chapters", "tutorial", QString(""), {"", "1", "2", "3", "12", "13", "23", "123"}, true, true)
     << choice("bot_level", "play", QStringLiteral("normal"), {"easy", "normal", "hard"}, true, true);
@@ -399,7 +401,9 @@ double SettingsStore::anim_scale() const {
 
 int SettingsStore::hover_card_ms() const { return int(values().hover_delay_ms()); }
 
-int SettingsStore::hover_chip_ms() const { return std::min(250, hover_card_ms()); }
+int SettingsStore::hover_chip_ms() const {
+  return std::min(Durations::ms(Durations::HOVER_CHIP_DELAY), hover_card_ms());
+}
 
 QVariantMap SettingsStore::current_bindings() const {
   QVariantMap out;

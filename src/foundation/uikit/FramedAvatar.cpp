@@ -105,7 +105,6 @@ void FramedAvatar::build() {
   _well->set_clip_contents(true);
   _portrait = new TextureRect(_well);
   _portrait->setObjectName(QStringLiteral("Portrait"));
-  _portrait->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _portrait->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   _portrait->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
   _portrait->set_nearest(true);

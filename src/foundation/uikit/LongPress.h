@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointF>
 
+#include "foundation/uikit/Durations.h"
 #include "foundation/uikit/PointerPrefilter.h"
 
 // A touch held still for half a second: the phone's right click.
@@ -22,7 +23,7 @@
 class LongPress : public QObject {
   Q_OBJECT
 public:
-  static constexpr int HOLD_MS = 500;
+  static constexpr int HOLD_MS = Durations::ms(Durations::LONG_PRESS);
   static constexpr double SLOP_PX = 12.0;
 
   explicit LongPress(QObject* parent = nullptr);

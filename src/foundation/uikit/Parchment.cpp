@@ -12,7 +12,9 @@
 #include "engine/MarginContainer.h"
 #include "engine/NinePatch.h"
 #include "engine/Tween.h"
+#include "foundation/uikit/Durations.h"
 #include "foundation/uikit/Ribbon.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace {
@@ -32,12 +34,12 @@ Parchment::Parchment(QGraphicsItem* parent) : Control(parent) {
   set_mouse_filter(MOUSE_FILTER_IGNORE);
   set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   _scrim = new ColorRect(UiTokens::SCRIM, this);
+  _scrim->set_mouse_filter(Control::MOUSE_FILTER_STOP);
   _scrim->setObjectName(QStringLiteral("Scrim"));
   _scrim->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   _scrim->set_visible(false);
   _center = new CenterContainer(this);
   _center->setObjectName(QStringLiteral("Center"));
-  _center->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _center->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
 }
 
@@ -57,7 +59,7 @@ double Parchment::out_quad(double x) {
 
 double Parchment::entrance_length() {
   return std::max(
-      {SCRIM_IN_S, UNFURL_S, UNROLL_FROM_S + UNROLL_S, BODY_FROM_S + BODY_IN_S, EMBLEM_FROM_S + EMBLEM_IN_S});
+      {SCRIM_IN_S, Durations::UNFURL, UNROLL_FROM_S + UNROLL_S, BODY_FROM_S + BODY_IN_S, EMBLEM_FROM_S + EMBLEM_IN_S});
 }
 
 QString Parchment::word_wrap(const QString& text, const QFont& font, int px, double width) {
@@ -79,20 +81,16 @@ QString Parchment::word_wrap(const QString& text, const QFont& font, int px, dou
 
 Control* Parchment::lines(const QString& title, const QString& caption) {
   auto* box = new VBoxContainer();
-  box->set_mouse_filter(MOUSE_FILTER_IGNORE);
   box->set_separation(8);
   box->set_alignment(BoxContainer::ALIGNMENT_CENTER);
   auto add = [box](const QString& text, const QString& face, int base, const QColor& color, const char* name) {
     if (text.isEmpty()) return;
-    auto* l = new Label(text);
-    l->setObjectName(QLatin1String(name));
-    l->set_text_font(UiTokens::body_font(face));
-    UiTokens::set_font(l, base);
-    l->set_font_color(color);
-    l->set_horizontal_alignment(Label::ALIGN_CENTER);
-    l->set_autowrap(Label::AUTOWRAP_WORD);
-    l->set_h_size_flags(SIZE_FILL);
-    box->add_child(l);
+    box->add_child(TextStyle{.face = UiTokens::body_font(face),
+                             .base = base,
+                             .ink = color,
+                             .h_align = Label::ALIGN_CENTER,
+                             .wrap = Label::AUTOWRAP_WORD}
+                       .label(text, QLatin1String(name)));
   };
   add(title, UiTokens::FONT_BODY_SEMIBOLD, 22, UiTokens::PARCHMENT_INK, "Title");
   add(caption, UiTokens::FONT_BODY_BOLD, 15, UiTokens::PARCHMENT_CAPTION, "Caption");
@@ -131,7 +129,6 @@ void Parchment::show_panel(Control* content, double width, bool use_tails, doubl
   _frame->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _sheet = new NinePatch(_frame);
   _sheet->setObjectName(QStringLiteral("PanelSheet"));
-  _sheet->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _sheet->set_texture(UiTokens::texture(use_tails ? TEX_TAILS : TEX_PANEL));
   _sheet->set_patch_margins(SLICE_SIDE, SLICE_TOP, SLICE_SIDE, use_tails ? SLICE_BOTTOM_TAILS : SLICE_BOTTOM);
   _sheet->set_axis_stretch(NinePatch::AXIS_TILE_FIT, NinePatch::AXIS_TILE_FIT);
@@ -139,7 +136,6 @@ void Parchment::show_panel(Control* content, double width, bool use_tails, doubl
   _sheet->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   _margin = new MarginContainer(_frame);
   _margin->setObjectName(QStringLiteral("Margin"));
-  _margin->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _margin->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   const int left = padding[0] >= 0 ? padding[0] : PAD_SIDE;
   const int upper = padding[1] >= 0 ? padding[1] : PAD_TOP;
@@ -149,7 +145,6 @@ void Parchment::show_panel(Control* content, double width, bool use_tails, doubl
   _margins_tb = upper + bottom;
   _box = new VBoxContainer(_margin);
   _box->setObjectName(QStringLiteral("Box"));
-  _box->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _box->set_alignment(BoxContainer::ALIGNMENT_CENTER);
 
   _inner_width = width - left - right;
@@ -338,7 +333,7 @@ void Parchment::apply_time(double e) {
   QColor scrim = _scrim->color();
   scrim.setAlphaF(float(_scrim_target * clamp01(e / SCRIM_IN_S)));
   _scrim->set_color(scrim);
-  if (_header) _header->set_reveal(out_cubic(e / UNFURL_S));
+  if (_header) _header->set_reveal(out_cubic(e / Durations::UNFURL));
   if (_frame) {
     const double full = _frame_h;
     const double rolled = std::min(double(min_sheet_height()), full);

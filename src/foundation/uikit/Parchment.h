@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/Control.h"
+#include "foundation/uikit/Durations.h"
 #include "foundation/uikit/Ribbon.h"
 
 class CenterContainer;
@@ -50,7 +51,6 @@ public:
   static constexpr int SLICE_BOTTOM_TAILS = 192;
 
   static constexpr double SCRIM_IN_S = 0.2;
-  static constexpr double UNFURL_S = 0.32;
   static constexpr double UNROLL_FROM_S = 0.12;
   static constexpr double UNROLL_S = 0.33;
   static constexpr double BODY_FROM_S = 0.36;

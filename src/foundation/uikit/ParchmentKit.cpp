@@ -4,6 +4,7 @@
 
 #include "engine/Button.h"
 #include "engine/Label.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace {
@@ -54,11 +55,5 @@ void ParchmentKit::draw_gold_band(const Button* button, QPainter* painter) {
 }
 
 Label* ParchmentKit::label(const QString& text, const QFont& font, int size, const QColor& color) {
-  auto* label = new Label(text);
-  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  label->set_autowrap(Label::AUTOWRAP_OFF);
-  label->set_text_font(font);
-  UiTokens::set_font(label, size);
-  label->set_font_color(color);
-  return label;
+  return TextStyle{.face = font, .base = size, .ink = color}.label(text);
 }

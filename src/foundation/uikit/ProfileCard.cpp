@@ -7,19 +7,15 @@
 #include "engine/Label.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace {
 
 Label* card_label(const QFont& font, int font_size, const QColor& color) {
-  auto* label = new Label(QString());
-  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  label->set_text_font(font);
-  UiTokens::set_font(label, font_size);
-  label->set_font_color(color);
-  label->set_horizontal_alignment(Label::ALIGN_CENTER);
-  label->set_text_overrun(Label::OVERRUN_ELLIPSIS);
-  return label;
+  return TextStyle{
+      .face = font, .base = font_size, .ink = color, .h_align = Label::ALIGN_CENTER, .overrun = Label::OVERRUN_ELLIPSIS}
+      .label();
 }
 
 }  // namespace
@@ -61,7 +57,6 @@ ProfileCard::ProfileCard(QGraphicsItem* parent) : Control(parent) {
   _column = new VBoxContainer(_body);
   _column->setObjectName(QStringLiteral("Column"));
   _column->set_separation(GAP);
-  _column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _column->set_anchors(0, 0, 1, 1);
   const double top = EDGE + BANNER_HEIGHT - AVATAR_RISE + AVATAR_SIDE + PAD_TOP;
   _column->set_offsets(EDGE + PAD_X, top, -(EDGE + PAD_X), -(EDGE + PAD_BOTTOM));

@@ -13,7 +13,6 @@ Ribbon::Ribbon(QGraphicsItem* parent) : Control(parent) {
   // Drawing order: image, shadow, title, spinner.
   _image = new NinePatch(this);
   _image->setObjectName(QStringLiteral("Image"));
-  _image->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _image->set_patch_margins(CAP, 0, CAP, 0);
   _image->set_axis_stretch(NinePatch::AXIS_TILE_FIT, NinePatch::AXIS_STRETCH);
   _image->set_nearest(true);

@@ -16,6 +16,7 @@
 #include "engine/ResourceCache.h"
 #include "engine/Theme.h"
 #include "foundation/settings/SettingsStore.h"
+#include "foundation/uikit/Durations.h"
 
 namespace {
 
@@ -214,12 +215,12 @@ double UiTokens::anim_duration(double seconds) { return seconds * anim_scale(); 
 
 int UiTokens::hover_card_ms() {
   SettingsStore* s = SettingsStore::node();
-  return s ? s->hover_card_ms() : int(HOVER_CARD_DELAY * 1000);
+  return s ? s->hover_card_ms() : Durations::ms(Durations::HOVER_CARD_DELAY);
 }
 
 int UiTokens::hover_chip_ms() {
   SettingsStore* s = SettingsStore::node();
-  return s ? s->hover_chip_ms() : int(HOVER_CHIP_DELAY * 1000);
+  return s ? s->hover_chip_ms() : Durations::ms(Durations::HOVER_CHIP_DELAY);
 }
 
 // ---- Shared rules ------------------------------------------------------------

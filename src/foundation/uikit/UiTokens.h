@@ -277,9 +277,7 @@ public:
   static inline const char* const CLIP_META = "clip_off_100";
   static inline const char* const NAME_CUT_META = "name_cut";
 
-  // ---- Hover delays without a settings store, phone geometry ------------------
-  static constexpr double HOVER_CHIP_DELAY = 0.25;
-  static constexpr double HOVER_CARD_DELAY = 0.4;
+  // ---- Phone geometry ----------------------------------------------------------
   static constexpr double PHONE_ASPECT = 1.9;
   static constexpr double PHONE_MAX_HEIGHT = 800.0;
   static constexpr double PHONE_FRAME_HEIGHT = 585.0;

@@ -40,7 +40,6 @@ const QHash<QString, ModesDrawer::BotRow>& ModesDrawer::BOT_ROWS() {
 
 ModesDrawer::ModesDrawer(QGraphicsItem* parent) : PanelContainer(parent) {
   setObjectName(QStringLiteral("ModesDrawer"));
-  set_mouse_filter(MOUSE_FILTER_STOP);
 }
 
 void ModesDrawer::set_state(const QString& new_tab, const QString& new_pick, const QString& new_default,

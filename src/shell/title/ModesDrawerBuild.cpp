@@ -148,7 +148,6 @@ void ModesDrawer::_build() {
   rail->setObjectName(QStringLiteral("Rail"));
   rail->set_separation(_m(8, 6));
   rail->set_custom_minimum_size(QSizeF(_m(120, 80), 0));
-  rail->set_mouse_filter(MOUSE_FILTER_IGNORE);
   for (const QString& key : RAIL) rail->add_child(_build_tab(key));
 
   // The tab boxes.
@@ -158,7 +157,6 @@ void ModesDrawer::_build() {
   auto* stack = new VBoxContainer(content);  // only the open tab's box is visible
   stack->setObjectName(QStringLiteral("Stack"));
   stack->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  stack->set_mouse_filter(MOUSE_FILTER_IGNORE);
   connect(stack, &Control::minimum_size_changed, content,
           [content, stack] { content->set_custom_minimum_size(stack->combined_minimum_size()); });
 
@@ -166,28 +164,24 @@ void ModesDrawer::_build() {
   bot->setObjectName(QStringLiteral("Bot"));
   bot->set_separation(_m(12, 8));
   bot->set_v_size_flags(SIZE_EXPAND_FILL);
-  bot->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _contents.insert(TAB_BOT, bot);
   if (!phone) bot->add_child(_heroes[TAB_BOT]);
   auto* rows = new VBoxContainer(bot);
   rows->setObjectName(QStringLiteral("Rows"));
   rows->set_separation(_m(12, 6));
   rows->set_v_size_flags(SIZE_EXPAND_FILL);
-  rows->set_mouse_filter(MOUSE_FILTER_IGNORE);
   for (const QString& level : LEVELS) rows->add_child(_build_bot_row(level));
 
   auto* learn = new VBoxContainer(stack);
   learn->setObjectName(QStringLiteral("Learn"));
   learn->set_separation(_m(12, 8));
   learn->set_v_size_flags(SIZE_EXPAND_FILL);
-  learn->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _contents.insert(TAB_TUTORIAL, learn);
   if (!phone) learn->add_child(_heroes[TAB_TUTORIAL]);
   auto* lessons = new VBoxContainer();
   lessons->setObjectName(QStringLiteral("Lessons"));
   lessons->set_separation(_m(4, 6));
   lessons->set_v_size_flags(SIZE_EXPAND_FILL);
-  lessons->set_mouse_filter(MOUSE_FILTER_IGNORE);
   if (!phone) {
     auto* well = new PanelContainer(learn);
     well->setObjectName(QStringLiteral("Well"));
@@ -203,7 +197,6 @@ void ModesDrawer::_build() {
   auto* skip_row = new HBoxContainer(learn);
   skip_row->setObjectName(QStringLiteral("SkipRow"));
   skip_row->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  skip_row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _skip =
       LobbyScreen::_text_button(SKIP_TEXT, UiTokens::body_font(UiTokens::FONT_BODY), _m(17, 14), UiTokens::TEXT_DIM);
   _skip->setObjectName(QStringLiteral("Skip"));
@@ -221,7 +214,6 @@ void ModesDrawer::_build() {
   auto* head = new HBoxContainer();
   head->setObjectName(QStringLiteral("Head"));
   head->set_separation(_m(12, 8));
-  head->set_mouse_filter(MOUSE_FILTER_IGNORE);
   if (!phone) {
     _title = TitleScreen::_label(TITLE_TEXT, UiTokens::display_font(400), 32, UiTokens::TEXT);
     _title->setObjectName(QStringLiteral("Title"));
@@ -241,13 +233,11 @@ void ModesDrawer::_build() {
     auto* body = new VBoxContainer(this);
     body->setObjectName(QStringLiteral("Body"));
     body->set_separation(14);
-    body->set_mouse_filter(MOUSE_FILTER_IGNORE);
     body->add_child(head);
     auto* middle = new HBoxContainer(body);
     middle->setObjectName(QStringLiteral("Middle"));
     middle->set_separation(14);
     middle->set_v_size_flags(SIZE_EXPAND_FILL);
-    middle->set_mouse_filter(MOUSE_FILTER_IGNORE);
     middle->add_child(rail);
     content->set_h_size_flags(SIZE_EXPAND_FILL);
     middle->add_child(content);
@@ -256,13 +246,11 @@ void ModesDrawer::_build() {
     auto* body = new HBoxContainer(this);
     body->setObjectName(QStringLiteral("Body"));
     body->set_separation(_m(10, 10));
-    body->set_mouse_filter(MOUSE_FILTER_IGNORE);
     body->add_child(rail);
     auto* main = new VBoxContainer(body);
     main->setObjectName(QStringLiteral("Main"));
     main->set_separation(_m(8, 8));
     main->set_h_size_flags(SIZE_EXPAND_FILL);
-    main->set_mouse_filter(MOUSE_FILTER_IGNORE);
     main->add_child(head);
     content->set_v_size_flags(SIZE_EXPAND_FILL);
     main->add_child(content);
@@ -279,12 +267,10 @@ Control* ModesDrawer::_build_tab(const QString& key) {
   if (phone) panel->set_custom_minimum_size(QSizeF(0, _m(90, 90)));
   _tab_panels.insert(key, panel);
   auto* pad = new MarginContainer(panel);
-  pad->set_mouse_filter(MOUSE_FILTER_IGNORE);
   pad->set_margins(_m(6, 4) + border, _m(10, 4) + border, _m(6, 4) + border, _m(9, 4) + border);
   auto* column = new VBoxContainer(pad);
   column->set_separation(_m(5, 4));
   column->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const int side = _m(66, 44);
   auto* well = new PortraitWell(TitleScreen::avatar_texture(t.avatar, t.team), t.flip, t.color, _m(3, 2), _m(8, 7));
   well->set_custom_minimum_size(QSizeF(side, side));
@@ -321,11 +307,9 @@ Control* ModesDrawer::_build_bot_row(const QString& level) {
   if (phone) panel->set_v_size_flags(SIZE_EXPAND_FILL);
   _row_panels.insert(level, panel);
   auto* pad = new MarginContainer(panel);
-  pad->set_mouse_filter(MOUSE_FILTER_IGNORE);
   pad->set_margins(_m(14, 3) + border, _m(12, 3) + border, _m(14, 12) + border, _m(12, 3) + border);
   auto* line = new HBoxContainer(pad);
   line->set_separation(_m(16, 10));
-  line->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const int side = _m(84, 46);
   auto* well =
       new PortraitWell(TitleScreen::avatar_texture(bot.avatar, Team::RED), true, bot.color, _m(4, 3), _m(10, 7));
@@ -337,10 +321,8 @@ Control* ModesDrawer::_build_bot_row(const QString& level) {
   words->set_separation(2);
   words->set_alignment(BoxContainer::ALIGNMENT_CENTER);
   words->set_h_size_flags(SIZE_EXPAND_FILL);
-  words->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* names = new HBoxContainer(words);
   names->set_separation(_m(10, 8));
-  names->set_mouse_filter(MOUSE_FILTER_IGNORE);
   QFont eyebrow_font = UiTokens::body_font(UiTokens::FONT_BODY_BOLD);
   eyebrow_font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
   Label* eyebrow = TitleScreen::_label(row.eyebrow, eyebrow_font, _m(15, 11), bot.color);
@@ -370,7 +352,6 @@ Control* ModesDrawer::_build_bot_row(const QString& level) {
   pips->setObjectName(QStringLiteral("Pips"));
   pips->set_separation(_m(7, 5));
   pips->set_alignment(BoxContainer::ALIGNMENT_END);
-  pips->set_mouse_filter(MOUSE_FILTER_IGNORE);
   pips->set_v_size_flags(SIZE_SHRINK_CENTER);
   const int pip_side = _m(16, 13);
   for (int i = 0; i < 3; ++i) {
@@ -409,11 +390,9 @@ Control* ModesDrawer::_build_chapter_row(int number) {
   }
   _row_panels.insert(key, panel);
   auto* pad = new MarginContainer(panel);
-  pad->set_mouse_filter(MOUSE_FILTER_IGNORE);
   pad->set_margins(_m(12, 12) + 2, _m(12, 0) + 2, _m(12, 12) + 2, _m(12, 0) + 2);
   auto* line = new HBoxContainer(pad);
   line->set_separation(_m(12, 10));
-  line->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* diamond = new Diamond(line);
   const int side = _m(15, 13);
   diamond->set_custom_minimum_size(QSizeF(side, side));
@@ -475,11 +454,9 @@ Control* ModesDrawer::_build_action() {
   if (phone) panel->set_custom_minimum_size(QSizeF(0, _touch(0)));
   _action_panel = panel;
   auto* pad = new MarginContainer(panel);
-  pad->set_mouse_filter(MOUSE_FILTER_IGNORE);
   pad->set_margins(_m(16, 14) + border, _m(14, 8) + border, _m(16, 14) + border, _m(14, 8) + border + lip);
   auto* line = new HBoxContainer(pad);
   line->set_separation(_m(14, 12));
-  line->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _action_label = TitleScreen::_label(QString(), UiTokens::display_font(700), _m(36, 26), UiTokens::GOLD_INK);
   _action_label->setObjectName(QStringLiteral("Label"));
   _action_label->set_h_size_flags(SIZE_EXPAND_FILL);

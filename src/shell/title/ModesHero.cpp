@@ -84,12 +84,12 @@ void ModesHero::_build() {
   clip->radius = radius;
   _clip = clip;
   _art = new TextureRect(clip);
+  _art->set_mouse_filter(Control::MOUSE_FILTER_PASS);
   _art->setObjectName(QStringLiteral("Art"));
   _art->set_visible(false);  // the clip draws the picture itself, rounded
 
   auto* wash = new Panel(this);
   wash->setObjectName(QStringLiteral("Wash"));
-  wash->set_mouse_filter(MOUSE_FILTER_IGNORE);
   QColor veil = UiTokens::TV_HERO_BG;
   veil.setAlphaF(1.0 - ART_ALPHA);
   wash->set_style(StyleBox::flat(veil, radius));
@@ -97,17 +97,14 @@ void ModesHero::_build() {
 
   auto* pad = new MarginContainer(this);
   pad->setObjectName(QStringLiteral("Pad"));
-  pad->set_mouse_filter(MOUSE_FILTER_IGNORE);
   pad->set_margins(_m(16, 5) + border, _m(16, 5) + border, _m(16, 12) + border, _m(16, 5) + border);
   auto* content = new HBoxContainer(pad);
   content->setObjectName(QStringLiteral("Content"));
   content->set_separation(_m(16, 12));
-  content->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   const int side = _m(96, 54);
   auto* portrait = new Panel(content);
   portrait->setObjectName(QStringLiteral("Portrait"));
-  portrait->set_mouse_filter(MOUSE_FILTER_IGNORE);
   portrait->set_custom_minimum_size(QSizeF(side, side));
   portrait->set_v_size_flags(SIZE_SHRINK_CENTER);
   portrait->set_style(StyleBox::flat(UiTokens::TV_WELL_BLUE, _m(12, 8)));
@@ -115,7 +112,6 @@ void ModesHero::_build() {
   _portrait = portrait;
   _portrait_art = new TextureRect(portrait);
   _portrait_art->setObjectName(QStringLiteral("Art"));
-  _portrait_art->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _portrait_art->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   _portrait_art->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
   _portrait_art->set_nearest(true);
@@ -135,7 +131,6 @@ void ModesHero::_build() {
   words->set_separation(_m(6, 3));
   words->set_alignment(BoxContainer::ALIGNMENT_CENTER);
   words->set_h_size_flags(SIZE_EXPAND_FILL);
-  words->set_mouse_filter(MOUSE_FILTER_IGNORE);
   QFont eyebrow_font = UiTokens::body_font(UiTokens::FONT_BODY_BOLD);
   eyebrow_font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
   _eyebrow = TitleScreen::_label(QString(), eyebrow_font, _m(15, 12), _ring);
@@ -147,7 +142,6 @@ void ModesHero::_build() {
   auto* pips = new HBoxContainer();
   pips->setObjectName(QStringLiteral("Pips"));
   pips->set_separation(_m(14, 8));
-  pips->set_mouse_filter(MOUSE_FILTER_IGNORE);
   pips->set_visible(false);
   _pips = pips;
   if (!phone) {
@@ -158,7 +152,6 @@ void ModesHero::_build() {
     words->add_child(_sub);
     auto* pip_pad = new MarginContainer(words);
     pip_pad->setObjectName(QStringLiteral("PipPad"));
-    pip_pad->set_mouse_filter(MOUSE_FILTER_IGNORE);
     pip_pad->set_margins(3, 4, 0, 0);
     pip_pad->add_child(pips);
     pip_pad->set_visible(false);
@@ -211,7 +204,6 @@ void ModesHero::set_pips(const QList<QStringList>& groups) {
   for (const QStringList& group : groups) {
     auto* row = new HBoxContainer(_pips);
     row->set_separation(_m(6, 3));
-    row->set_mouse_filter(MOUSE_FILTER_IGNORE);
     for (const QString& state : group) {
       auto* pip = new Diamond(row);
       pip->setObjectName(QStringLiteral("Vad"));

@@ -158,7 +158,6 @@ TitleLogo::TitleLogo(QGraphicsItem* parent) : Control(parent) {
   _float->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _image = new TextureRect(UiTokens::texture(ART), _float);
   _image->setObjectName(QStringLiteral("Image"));
-  _image->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _image->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   _image->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_CENTERED);
   _image->set_nearest(true);
@@ -359,7 +358,6 @@ VsCard::VsCard(bool phone, double width, QGraphicsItem* parent) : Control(parent
   pill->set_style(pill_look);
   auto* pill_row = new HBoxContainer(pill);
   pill_row->set_separation(6);
-  pill_row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const int caption_px = m(15, 12);
   lock = TitleScreen::_icon(QStringLiteral("lock"), UiTokens::font_px(caption_px), UiTokens::TV_CREAM);
   lock->setObjectName(QStringLiteral("Lock"));
@@ -384,7 +382,6 @@ VsCard::VsCard(bool phone, double width, QGraphicsItem* parent) : Control(parent
   end->setObjectName(QStringLiteral("LobbyEnd"));
   end->set_separation(6);
   end->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  end->set_mouse_filter(MOUSE_FILTER_IGNORE);
   lobby_icon = TitleScreen::_icon(QStringLiteral("lobby"), m(24, 24), UiTokens::TEXT_SOFT);
   lobby_icon->set_h_size_flags(SIZE_SHRINK_CENTER);
   end->add_child(lobby_icon);
@@ -562,17 +559,14 @@ PlayCard::PlayCard(bool phone, double width, QGraphicsItem* parent) : Control(pa
   _main = new HBoxContainer(content);
   _main->setObjectName(QStringLiteral("Main"));
   _main->set_separation(m(16, 10));
-  _main->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const int side = m(72, 52);
   well = new Panel(_main);
   well->setObjectName(QStringLiteral("Portrait"));
-  well->set_mouse_filter(MOUSE_FILTER_IGNORE);
   well->set_custom_minimum_size(QSizeF(side, side));
   well->set_v_size_flags(SIZE_SHRINK_CENTER);
   well->set_clip_contents(true);
   portrait = new TextureRect(well);
   portrait->setObjectName(QStringLiteral("Art"));
-  portrait->set_mouse_filter(MOUSE_FILTER_IGNORE);
   portrait->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   portrait->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
   portrait->set_nearest(true);
@@ -596,14 +590,12 @@ PlayCard::PlayCard(bool phone, double width, QGraphicsItem* parent) : Control(pa
   _words->set_separation(0);
   _words->set_alignment(BoxContainer::ALIGNMENT_CENTER);
   _words->set_h_size_flags(SIZE_EXPAND_FILL);
-  _words->set_mouse_filter(MOUSE_FILTER_IGNORE);
   name = TitleScreen::_label(TitleScreen::PLAY_NAME, UiTokens::display_font(700), m(46, 34), UiTokens::TEXT);
   name->setObjectName(QStringLiteral("Name"));
   _words->add_child(name);
   _caption_row = new HBoxContainer(_words);
   _caption_row->setObjectName(QStringLiteral("CaptionRow"));
   _caption_row->set_separation(6);
-  _caption_row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const int caption_px = m(16, 14);
   spinner = new Spinner(_caption_row);
   spinner->thickness = 2.5;
@@ -625,7 +617,6 @@ PlayCard::PlayCard(bool phone, double width, QGraphicsItem* parent) : Control(pa
   _end->setObjectName(QStringLiteral("ModesEnd"));
   _end->set_separation(m(6, 4));
   _end->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  _end->set_mouse_filter(MOUSE_FILTER_IGNORE);
   modes_icon = TitleScreen::_icon(QStringLiteral("modes"), m(24, 20), UiTokens::TEXT_DIM);
   modes_icon->set_h_size_flags(SIZE_SHRINK_CENTER);
   _end->add_child(modes_icon);

@@ -286,7 +286,6 @@ void TitleScreen::_build_frame() {
   auto* chip_row = new HBoxContainer(chip.pad);
   chip_row->setObjectName(QStringLiteral("Row"));
   chip_row->set_separation(_m(12, 8));
-  chip_row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const int avatar_side = _m(52, 36);
   _chip->avatar_end = _m(8, 4) + avatar_side;
   _chip->avatar_well = new Panel(_box(UiTokens::TV_WELL, UiTokens::OUTLINE_BUTTON, UiTokens::BORDER, _m(8, 6)));
@@ -307,7 +306,6 @@ void TitleScreen::_build_frame() {
   auto* chip_words = new VBoxContainer(chip_row);
   chip_words->set_separation(0);
   chip_words->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-  chip_words->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _chip->name = _label(SIGN_IN_TEXT, UiTokens::display_font(400), _m(22, 16), UiTokens::TEXT);
   _chip->name->setObjectName(QStringLiteral("Name"));
   chip_words->add_child(_chip->name);
@@ -324,7 +322,6 @@ void TitleScreen::_build_frame() {
   _icons = icons;
   icons->setObjectName(QStringLiteral("Icons"));
   icons->set_separation(_m(10, 8));
-  icons->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const double icon_side = phone ? qMax(double(_m(56, 44)), UiTokens::PHONE_TOUCH) : _m(56, 44);
   auto icon_chip = [&](const QString& name, const QString& icon, const QString& tip, bool quit) {
     auto* panel = new PanelContainer(icons);
@@ -332,7 +329,6 @@ void TitleScreen::_build_frame() {
                              quit ? UiTokens::RED : UiTokens::OUTLINE_BUTTON);
     panel->set_custom_minimum_size(QSizeF(icon_side, icon_side));
     auto* center = new CenterContainer(c.pad);
-    center->set_mouse_filter(MOUSE_FILTER_IGNORE);
     const QColor ink = quit ? UiTokens::RED_TEXT : UiTokens::TEXT_SOFT;
     Control* glyph = _icon(icon, _m(26, 22), ink);
     center->add_child(glyph);
@@ -403,7 +399,6 @@ void TitleScreen::_build_frame() {
   _notice->set_style(notice);
   auto* notice_row = new HBoxContainer(_notice);
   notice_row->set_separation(14);
-  notice_row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _notice_text = _label(UPDATE_TEXT, UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD), 17, UiTokens::TEXT);
   _notice_text->set_v_size_flags(SIZE_SHRINK_CENTER);
   notice_row->add_child(_notice_text);
@@ -419,7 +414,6 @@ void TitleScreen::_build_frame() {
   _column = column;
   column->setObjectName(QStringLiteral("Column"));
   column->set_separation(_m(18, 12));
-  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const double column_width = _m(500, 400);
   _vs = new VsCard(phone, column_width, column);
   connect(_vs->vs, &Button::pressed, this, &TitleScreen::_on_vs);
@@ -429,7 +423,6 @@ void TitleScreen::_build_frame() {
     auto* row = new HBoxContainer(column);
     row->setObjectName(name + QStringLiteral("Row"));
     row->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-    row->set_mouse_filter(MOUSE_FILTER_IGNORE);
     Button* link = LobbyScreen::_text_button(text, UiTokens::body_font(font), _m(17, 14), color);
     link->setObjectName(name);
     link->set_custom_minimum_size(QSizeF(0, phone ? UiTokens::PHONE_TOUCH : 36));
@@ -463,14 +456,11 @@ void TitleScreen::_build_frame() {
     connect(_news, &Button::pressed, this, &TitleScreen::news_pressed);
     auto* row = new HBoxContainer(news.pad);
     row->set_separation(10);
-    row->set_mouse_filter(MOUSE_FILTER_IGNORE);
     auto* words = new VBoxContainer(row);
     words->set_separation(4);
     words->set_h_size_flags(SIZE_EXPAND_FILL);
-    words->set_mouse_filter(MOUSE_FILTER_IGNORE);
     auto* head = new HBoxContainer(words);
     head->set_separation(8);
-    head->set_mouse_filter(MOUSE_FILTER_IGNORE);
     _news_head = _label(NEWS_TEXT, UiTokens::display_font(400), 20, UiTokens::TEXT);
     _news_head->set_v_size_flags(SIZE_SHRINK_CENTER);
     head->add_child(_news_head);
@@ -485,7 +475,6 @@ void TitleScreen::_build_frame() {
     auto* badge_row = new HBoxContainer(badge);
     badge_row->set_separation(4);
     badge_row->set_alignment(BoxContainer::ALIGNMENT_CENTER);
-    badge_row->set_mouse_filter(MOUSE_FILTER_IGNORE);
     _badge_count = _label(QString(), UiTokens::body_font(UiTokens::FONT_BODY_BOLD), 15, UiTokens::GOLD_INK);
     _badge_count->set_v_size_flags(SIZE_SHRINK_CENTER);
     badge_row->add_child(_badge_count);

@@ -5,11 +5,13 @@
 #include "core/Clock.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
+#include "engine/Theme.h"
 #include "engine/Viewport.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/Parchment.h"
 #include "foundation/uikit/Ribbon.h"
+#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "support/MemorySettings.h"
 
@@ -123,6 +125,55 @@ private slots:
     UiTokens::set_font(w->label, 20);
     set("text_size", 130);
     QCOMPARE(w->seen, QList<int>{26});
+  }
+
+  // A label made from a style shows the style, its base scaled by the text
+  // size it was made at, and keeps following the text size from that base.
+  void a_label_from_a_style_shows_it_and_follows_the_text_size_data() {
+    QTest::addColumn<int>("made_at");
+    QTest::newRow("made at 100") << 100;
+    QTest::newRow("made at 130") << 130;
+    QTest::newRow("made at 90") << 90;
+  }
+  void a_label_from_a_style_shows_it_and_follows_the_text_size() {
+    QFETCH(int, made_at);
+    set("text_size", made_at);
+    Viewport view;
+    view.set_canvas_size({800, 600});
+    const TextStyle style{.face = UiTokens::display_font(700),
+                          .base = 22,
+                          .ink = UiTokens::GOLD,
+                          .h_align = Label::ALIGN_CENTER,
+                          .v_align = Label::ALIGN_MIDDLE,
+                          .wrap = Label::AUTOWRAP_WORD,
+                          .overrun = Label::OVERRUN_ELLIPSIS,
+                          .outline = 3,
+                          .outline_color = UiTokens::TV_INK};
+    Label* label = style.label("Victory", "Title", view.root());
+    QCOMPARE(label->objectName(), QString("Title"));
+    QCOMPARE(label->parentItem(), view.root());
+    QCOMPARE(label->text(), QString("Victory"));
+    QCOMPARE(label->text_font().family(), UiTokens::display_font(700).family());
+    QCOMPARE(label->text_font().weight(), UiTokens::display_font(700).weight());
+    QCOMPARE(label->font_size(), UiTokens::font_px(22));
+    QCOMPARE(label->font_color(), UiTokens::GOLD);
+    QCOMPARE(label->horizontal_alignment(), Label::ALIGN_CENTER);
+    QCOMPARE(label->vertical_alignment(), Label::ALIGN_MIDDLE);
+    QCOMPARE(label->autowrap(), Label::AUTOWRAP_WORD);
+    QCOMPARE(label->text_overrun(), Label::OVERRUN_ELLIPSIS);
+    QCOMPARE(label->mouse_filter(), Control::MOUSE_FILTER_IGNORE);
+    for (int pct : {130, 100, 115}) {
+      set("text_size", pct);
+      QCOMPARE(label->font_size(), UiTokens::font_px(22));
+    }
+    QCOMPARE(UiTokens::font_bases(label).value("font_size").toInt(), 22);
+    // A style without a face or a size leaves the theme's, which follows too.
+    Label* plain = TextStyle{}.label("Plain", QString(), view.root());
+    QCOMPARE(plain->font_size(), UiTokens::font_px(UiTokens::FONT_SIZE));
+    QVERIFY(!plain->has_own_font_size());
+    QCOMPARE(plain->font_color(), Theme::default_font_color());
+    set("text_size", 90);
+    QCOMPARE(plain->font_size(), UiTokens::font_px(UiTokens::FONT_SIZE));
   }
 
   // Controls that never had a size of their own show the theme's size and
