@@ -174,7 +174,6 @@ Control* NewsBodyView::_item(const NewsBlockView& block) {
   const int size = em_px(PARA_EM);
   auto* row = new HBoxContainer();
   row->set_separation(round_px(BULLET_GAP_EM * size));
-  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   const int depth = int(block.depth());
   const int indent = round_px((depth - 1) * PARA_EM * _scaled_base());
   if (indent > 0) {

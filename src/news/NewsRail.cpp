@@ -16,7 +16,6 @@ Label* make_label(const QString& text, const QFont& font, int base, const QColor
   label->set_text_font(font);
   UiTokens::set_font(label, base);
   label->set_font_color(ink);
-  label->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   return label;
 }
 
@@ -52,7 +51,6 @@ NewsRail::NewsRail(QGraphicsItem* parent) : PanelContainer(parent) {
   auto* items = new VBoxContainer(this);
   items->setObjectName(QStringLiteral("Items"));
   items->set_separation(NewsScreen::RAIL_GAP);
-  items->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   _back = new Button(NewsScreen::BACK_TEXT);
   _back->setObjectName(QStringLiteral("Back"));
@@ -75,11 +73,9 @@ NewsRail::NewsRail(QGraphicsItem* parent) : PanelContainer(parent) {
   rule_box->setObjectName(QStringLiteral("RuleMargin"));
   const int rule_pad = NewsScreen::RULE_MARGIN - NewsScreen::RAIL_GAP / 2;
   rule_box->set_margins(0, rule_pad, 0, rule_pad);
-  rule_box->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* rule = new ColorRect(UiTokens::LINE_PANEL, rule_box);
   rule->setObjectName(QStringLiteral("Rule"));
   rule->set_custom_minimum_size(QSizeF(0, UiTokens::BORDER));
-  rule->set_mouse_filter(MOUSE_FILTER_IGNORE);
   items->add_child(rule_box);
 
   for (const QString& which : NewsScreen::FILTERS) items->add_child(_make_filter(which));
@@ -116,7 +112,6 @@ Button* NewsRail::_make_filter(const QString& which) {
   auto* content = new HBoxContainer(button);
   content->setObjectName(QStringLiteral("Content"));
   content->set_separation(8);
-  content->set_mouse_filter(MOUSE_FILTER_IGNORE);
   content->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   content->set_offsets(NewsScreen::RAIL_ITEM_PAD, 0, -NewsScreen::RAIL_ITEM_PAD, 0);
   Label* name = make_label(NewsScreen::filter_name(which), UiTokens::display_font(400), NewsScreen::FILTER_FONT,

@@ -116,7 +116,6 @@ void GamesScreen::_rebuild_strip() {
     auto* items = new HBoxContainer(row);
     items->setObjectName(QStringLiteral("Items"));
     items->set_separation(MINE_GAP);
-    items->set_mouse_filter(MOUSE_FILTER_IGNORE);
     PanelContainer* face = _portrait_well(
         MINE_AVATAR, 2, UiTokens::SEAT_LINE, 6,
         view.has_opponent()
@@ -135,7 +134,6 @@ void GamesScreen::_rebuild_strip() {
     texts->set_separation(0);
     texts->set_alignment(BoxContainer::ALIGNMENT_CENTER);
     texts->set_h_size_flags(SIZE_EXPAND_FILL);
-    texts->set_mouse_filter(MOUSE_FILTER_IGNORE);
     Label* title = label(QStringLiteral("Title"), mine_title(view), display(), 21, UiTokens::TEXT);
     Label* detail = label(QStringLiteral("Detail"), mine_detail(view), body(), 15, UiTokens::CAPTION_LIST);
     for (Label* l : {title, detail}) {

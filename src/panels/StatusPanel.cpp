@@ -197,7 +197,6 @@ HBoxContainer* StatusPanel::health_row(const MatchStateView& state, const QStrin
   auto* figures = new HBoxContainer(row);
   figures->setObjectName(QStringLiteral("Castle"));
   figures->set_separation(0);
-  figures->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* hp = new Label(QString::number(castle.current_health().value_or(0)), figures);
   hp->setObjectName(QStringLiteral("Hp"));
   hp->set_font_color(UiTokens::TEXT);

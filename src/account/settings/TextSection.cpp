@@ -43,7 +43,6 @@ Control* TextSection::preview_row_for(const LogEntryView& entry) {
   auto* row = new HBoxContainer();
   row->setObjectName(QStringLiteral("Sample"));
   row->set_separation(12);
-  row->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   const std::optional<qint64> round = entry.round();
   const bool has_round = round && entry.kind() != LogEntryView::KIND_LEGACY;
   Label* tag = SettingsPanel::_text_label(has_round ? QStringLiteral("R%1").arg(*round) : QString(),
