@@ -2,6 +2,7 @@
 
 #include "coach/LessonView.h"
 #include "core/Rec.h"
+#include "state/TutorialView.h"
 
 namespace {
 
@@ -623,18 +624,11 @@ int TutorialCopy::step_of_key(const QString& key) {
 }
 
 int TutorialCopy::server_step(const QVariantMap& tutorial) {
-  const QVariant key = tutorial.value(QStringLiteral("step"));
-  if (!Rec::is_text(key)) return -1;
-  return step_of_key(key.toString());
+  const TutorialView view(tutorial);
+  return view.has_step_text() ? step_of_key(view.step()) : -1;
 }
 
-int TutorialCopy::server_chapter(const QVariantMap& tutorial) {
-  const QVariant chapter = tutorial.value(QStringLiteral("chapter"));
-  if (!Rec::is_number(chapter)) return 0;
-  const double value = Rec::real(chapter);
-  if (!(value >= 1.0 && value < CHAPTER_COUNT + 1.0)) return 0;
-  return static_cast<int>(value);  // cut toward zero
-}
+int TutorialCopy::server_chapter(const QVariantMap& tutorial) { return TutorialView(tutorial).chapter(); }
 
 QVariantMap TutorialCopy::tutorial_chapter(int number) {
   for (const QVariant& row : TUTORIAL_CHAPTERS())

@@ -8,6 +8,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "state/TutorialView.h"
+
 // The vocabulary of the tutorial: a plain class of constants and static
 // lookups, with no state. The server runs the tutorial as a script and names
 // the step it has reached by a key; this class numbers the 57 lesson steps,
@@ -35,7 +37,7 @@ public:
   static constexpr int STACK_STEP = 39;
   static constexpr int STACK_PICK_STEP = 40;
   static constexpr int STATUS_STEP = 28;
-  static constexpr int CHAPTER_COUNT = 3;
+  static constexpr int CHAPTER_COUNT = TutorialView::CHAPTERS;
   static inline const QString CARD_VIEW_TYPE = QStringLiteral("knight");
 
   static inline const QList<int> REVEAL_STEPS = {11, 27};

@@ -51,8 +51,8 @@ void RoundEndFlow::sync(const MatchStateView& state) {
 int RoundEndFlow::ending_chapter(const MatchStateView& state) const {
   const int step = _host->coach_server_step(state);
   if (!CHAPTER_END_STEPS.contains(step) || _host->coach_dismissed()) return 0;
-  const qint64 chapter = state.tutorial().chapter();
-  if (chapter >= 1 && chapter <= 3) return int(chapter);
+  const int chapter = state.tutorial().chapter();
+  if (chapter > 0) return chapter;
   return _host->coach_chapter_of_step(step);
 }
 

@@ -25,9 +25,23 @@ public:
     return TutorialView(value);
   }
 
-  // The chapter being played: a whole number (a whole-valued real counts);
-  // 0, no chapter, when missing or anything else (3.7, "2").
-  qint64 chapter() const { return whole(CHAPTER); }
+  // How many chapters the tutorial has.
+  static constexpr int CHAPTERS = 3;
+
+  // The server's step key; empty when missing or not text.
+  QString step() const { return Rec::is_text(raw(STEP)) ? raw(STEP).toString() : QString(); }
+  bool has_step_text() const { return Rec::is_text(raw(STEP)); }
+
+  // The chapter being played: any number cut toward zero (3.7 is chapter 3),
+  // kept from 1 to CHAPTERS; 0, no chapter, when missing, out of range or not
+  // a number (the text "2").
+  int chapter() const {
+    const QVariant value = raw(CHAPTER);
+    if (!Rec::is_number(value)) return 0;
+    const double number = Rec::real(value);
+    if (!(number >= 1.0 && number < CHAPTERS + 1.0)) return 0;
+    return static_cast<int>(number);
+  }
 
   // The expectation is a record or nothing.
   bool has_expect() const { return Rec::is_map(raw(EXPECT)); }

@@ -202,7 +202,10 @@ private slots:
         "structure_at(4, B).team", text("red"));
     row("tutorial chapter", R"({"tutorial": {"chapter": 2}})", "tutorial.chapter", whole(2));
     row("tutorial chapter as whole real", R"({"tutorial": {"chapter": 3.0}})", "tutorial.chapter", whole(3));
-    row("tutorial chapter as a fraction is none", R"({"tutorial": {"chapter": 3.7}})", "tutorial.chapter", whole(0));
+    row("tutorial chapter as a fraction is cut toward zero", R"({"tutorial": {"chapter": 3.7}})", "tutorial.chapter",
+        whole(3));
+    row("tutorial chapter past the last is none", R"({"tutorial": {"chapter": 4}})", "tutorial.chapter", whole(0));
+    row("tutorial chapter below the first is none", R"({"tutorial": {"chapter": 0.5}})", "tutorial.chapter", whole(0));
     row("tutorial chapter as text is none", R"({"tutorial": {"chapter": "2"}})", "tutorial.chapter", whole(0));
     row("tutorial chapter null", R"({"tutorial": {"chapter": null}})", "tutorial.chapter", whole(0));
     row("tutorial of the wrong type has no chapter", R"({"tutorial": [2]})", "tutorial.chapter", whole(0));
@@ -254,7 +257,7 @@ private slots:
         {"cards_at(10, )", [](const MatchStateView& v) { return count(v.cards_at(10, "")); }},
         {"structure_key_at(4, B)", [](const MatchStateView& v) { return of(v.structure_key_at(4, "B")); }},
         {"structure_at(4, B).team", [](const MatchStateView& v) { return of(v.structure_at(4, "B").team()); }},
-        {"tutorial.chapter", [](const MatchStateView& v) { return of(v.tutorial().chapter()); }},
+        {"tutorial.chapter", [](const MatchStateView& v) { return of(qint64(v.tutorial().chapter())); }},
     };
     check(readers);
   }

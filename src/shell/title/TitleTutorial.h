@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "coach/Coach.h"
+#include "coach/TutorialCopy.h"
 
 // What the title side reads of the tutorial's progress: the saved state
 // ("new", "done" or "skipped") and the finished chapters, and the chapters'
@@ -21,7 +22,7 @@ public:
   static inline const QString& TUTORIAL_NEW = Coach::TUTORIAL_NEW;
   static inline const QString& TUTORIAL_DONE = Coach::TUTORIAL_DONE;
   static inline const QString& TUTORIAL_SKIPPED = Coach::TUTORIAL_SKIPPED;
-  static constexpr int CHAPTERS = 3;
+  static constexpr int CHAPTERS = TutorialCopy::CHAPTER_COUNT;
 
   // The saved state; "new" without a store or a text value.
   static QString state() { return Coach::tutorial_state(); }
