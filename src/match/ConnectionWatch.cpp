@@ -4,25 +4,25 @@
 #include "match/ConnectionBanner.h"
 #include "match/ConnectionHost.h"
 #include "match/Main.h"
-#include "net/GameClient.h"
+#include "net/LiveMatch.h"
 #include "state/MatchStateView.h"
 
 ConnectionWatch::ConnectionWatch(ConnectionBanner* banner, ConnectionHost* host, QObject* parent)
     : QObject(parent), _banner(banner), _host(host) {}
 
-void ConnectionWatch::set_client(GameClient* client, bool listen) {
+void ConnectionWatch::set_client(LiveMatch* client, bool listen) {
   if (_client) disconnect(_client, nullptr, this, nullptr);
   _client = client;
   if (!client || !listen) return;
-  connect(client, &GameClient::presence_changed, this, &ConnectionWatch::sync);
-  connect(client, &GameClient::reconnect_changed, this, &ConnectionWatch::on_reconnect_changed);
-  connect(client, &GameClient::reconnect_failed, this, &ConnectionWatch::on_reconnect_failed);
+  connect(client, &LiveMatch::presence_changed, this, &ConnectionWatch::sync);
+  connect(client, &LiveMatch::reconnect_changed, this, &ConnectionWatch::on_reconnect_changed);
+  connect(client, &LiveMatch::reconnect_failed, this, &ConnectionWatch::on_reconnect_failed);
 }
 
 void ConnectionWatch::sync() {
   if (!_banner) return;
   if (!preview.isEmpty()) {
-    const double seconds = Rec::real(preview, QStringLiteral("seconds"), GameClient::DEFAULT_GRACE_SECONDS);
+    const double seconds = Rec::real(preview, QStringLiteral("seconds"), LiveMatch::DEFAULT_GRACE_SECONDS);
     if (Rec::text(preview, QStringLiteral("mode")) == ConnectionBanner::MODE_RECONNECTING) {
       _banner->show_reconnecting(seconds);
     } else {
@@ -83,4 +83,4 @@ void ConnectionWatch::on_reconnect_failed(const QString& message) {
   sync();
 }
 
-GameClient* ConnectionWatch::client() const { return _client; }
+LiveMatch* ConnectionWatch::client() const { return _client; }

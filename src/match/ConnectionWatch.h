@@ -7,7 +7,7 @@
 
 class ConnectionBanner;
 class ConnectionHost;
-class GameClient;
+class LiveMatch;
 
 // Decides, every frame and on every presence or reconnect signal, what the
 // connection banner says: this player's seat being restored (with the
@@ -24,8 +24,8 @@ public:
 
   // With `listen` the watch takes the client's presence and reconnect
   // signals itself; without, its owner forwards them.
-  void set_client(GameClient* client, bool listen = true);
-  GameClient* client() const;
+  void set_client(LiveMatch* client, bool listen = true);
+  LiveMatch* client() const;
   ConnectionBanner* banner() const { return _banner; }
 
   // The live rule, or the preview while one is set.
@@ -43,5 +43,5 @@ public:
 private:
   QPointer<ConnectionBanner> _banner;
   ConnectionHost* _host;
-  QPointer<GameClient> _client;
+  QPointer<LiveMatch> _client;
 };

@@ -2,7 +2,7 @@
 
 #include "match/DebugBar.h"
 #include "match/Main.h"
-#include "net/GameClient.h"
+#include "net/LiveMatch.h"
 #include "state/Team.h"
 
 namespace {
@@ -33,23 +33,23 @@ void DevBar::on_reset() {
 }
 
 void DevBar::on_host(const QString& host, bool wait_for_opponent) {
-  GameClient* client = _screen->client;
+  LiveMatch* client = _screen->client;
   if (!client) return;
-  client->host = host;
+  client->set_host(host);
   if (!wait_for_opponent) {
-    client->auto_ready = true;
+    client->set_auto_ready(true);
     start(client->host_game(false));
     return;
   }
-  if (own_client) client->auto_ready = true;
+  if (own_client) client->set_auto_ready(true);
   start(client->create_lobby(QStringLiteral("casual"), QString()));
 }
 
 void DevBar::on_join(const QString& host, const QString& game_id) {
-  GameClient* client = _screen->client;
+  LiveMatch* client = _screen->client;
   if (!client) return;
-  client->host = host;
-  if (own_client) client->auto_ready = true;
+  client->set_host(host);
+  if (own_client) client->set_auto_ready(true);
   start(client->join_lobby(game_id, QString()));
 }
 

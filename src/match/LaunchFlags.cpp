@@ -4,6 +4,7 @@
 #include "match/DebugBar.h"
 #include "match/Main.h"
 #include "net/GameClient.h"
+#include "net/LiveMatch.h"
 
 namespace {
 
@@ -49,15 +50,15 @@ void LaunchFlags::apply(const QStringList& arguments) {
   _values = parse(arguments);
   if (_values.debug && _screen->debug_drawer()) _screen->debug_drawer()->set_visible(true);
   if (!_screen->live_flags) return;
-  GameClient* client = _screen->client;
+  LiveMatch* client = _screen->client;
   if (!client) return;
-  client->profile = _values.profile;
+  client->set_profile(_values.profile);
   if (!_values.token.isEmpty()) client->use_token(_values.token);
   if (!_values.live) return;
   const QString host = _values.host_given ? _values.host : GameClient::default_host();
   if (DebugBar* bar = _screen->debug_bar()) bar->set_host_url(host);
-  client->host = host;
-  client->auto_ready = _values.ready;
+  client->set_host(host);
+  client->set_auto_ready(_values.ready);
   if (_values.role == QLatin1String("join")) {
     if (DebugBar* bar = _screen->debug_bar()) bar->set_game_id(_values.game_id);
     start(client->join_game(_values.game_id));

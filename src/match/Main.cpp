@@ -28,6 +28,7 @@
 #include "match/StackInspector.h"
 #include "match/StateSource.h"
 #include "net/GameClient.h"
+#include "net/LiveMatch.h"
 #include "panels/ContextPanel.h"
 #include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
@@ -157,16 +158,16 @@ void Main::build() {
 }
 
 void Main::connect_parts() {
-  GameClient* c = client;
-  connect(c, &GameClient::snapshot_changed, this, [this] { refresh(); });
-  connect(c, &GameClient::status_changed, this, [this](const QString& text) { set_status(text); });
-  connect(c, &GameClient::action_failed, this, [this](const QString& message) {
+  LiveMatch* c = client;
+  connect(c, &LiveMatch::snapshot_changed, this, [this] { refresh(); });
+  connect(c, &LiveMatch::status_changed, this, [this](const QString& text) { set_status(text); });
+  connect(c, &LiveMatch::action_failed, this, [this](const QString& message) {
     if (hooks.action_failed)
       hooks.action_failed(message);
     else
       toast(message);
   });
-  connect(c, &GameClient::joined, this, [this] {
+  connect(c, &LiveMatch::joined, this, [this] {
     if (hooks.joined) {
       hooks.joined();
       return;
@@ -174,7 +175,7 @@ void Main::connect_parts() {
     debug_bar()->set_game_id(client->game_id());
     refresh();
   });
-  connect(c, &GameClient::lobby_changed, this, [this] {
+  connect(c, &LiveMatch::lobby_changed, this, [this] {
     if (hooks.lobby_changed) {
       hooks.lobby_changed();
       return;
@@ -183,19 +184,19 @@ void Main::connect_parts() {
     // it: the bar keeps the id it shows (or the one typed into it) then.
     if (!client->game_id().isEmpty()) debug_bar()->set_game_id(client->game_id());
   });
-  connect(c, &GameClient::rematch_changed, this, [this] {
+  connect(c, &LiveMatch::rematch_changed, this, [this] {
     if (hooks.rematch_changed) hooks.rematch_changed();
   });
-  connect(c, &GameClient::reconnect_changed, this, [this] {
+  connect(c, &LiveMatch::reconnect_changed, this, [this] {
     if (hooks.reconnect_changed) hooks.reconnect_changed();
   });
-  connect(c, &GameClient::reconnect_failed, this, [this](const QString& message) {
+  connect(c, &LiveMatch::reconnect_failed, this, [this](const QString& message) {
     if (hooks.reconnect_failed)
       hooks.reconnect_failed(message);
     else
       go_offline();
   });
-  connect(c, &GameClient::presence_changed, this, [this] {
+  connect(c, &LiveMatch::presence_changed, this, [this] {
     if (hooks.presence_changed) hooks.presence_changed();
   });
 
@@ -279,7 +280,6 @@ void Main::connect_parts() {
 // --- The scene ---------------------------------------------------------------
 
 bool Main::built() const { return _built; }
-QVariantMap Main::overlay_order() const { return _scene->overlay_order(); }
 Control* Main::layout() const { return _scene->layout; }
 Control* Main::background() const { return _scene->background; }
 PanelContainer* Main::water() const { return _scene->water; }
@@ -322,12 +322,6 @@ double Main::panel_scale() const {
   return phone_height(this) / PHONE_MOCK_HEIGHT * PANEL_TOUCH_MOCK / PANEL_DESKTOP_HEIGHT;
 }
 
-bool Main::drawer_big() const { return hooks.drawer_big ? hooks.drawer_big() : false; }
-bool Main::fall_holding() const { return hooks.fall_holding ? hooks.fall_holding() : false; }
-bool Main::drawer_waits_for_motion() const {
-  return hooks.drawer_waits_for_motion ? hooks.drawer_waits_for_motion() : false;
-}
-
 // --- State -------------------------------------------------------------------
 
 LocalGameState* Main::offline_store() const { return _offline; }
@@ -338,8 +332,6 @@ bool Main::joined() const { return _source->joined(); }
 MatchStateView Main::bound_state() const { return _source->bound_state(); }
 QString Main::viewer_team() const { return _source->viewer_team(); }
 void Main::refresh() { _source->refresh(); }
-QString Main::music_level() const { return _source->music_level(); }
-QString Main::music_key() const { return _source->music_key(); }
 QString Main::motion_key() const { return _source->motion_key(); }
 
 // --- Commands ----------------------------------------------------------------
@@ -362,8 +354,6 @@ void Main::send_action(const QString& action_type, const QVariantMap& action_dat
 void Main::set_status(const QString& text) {
   if (debug_bar()) debug_bar()->set_status(text);
 }
-
-QString Main::status_text() const { return debug_bar() ? debug_bar()->status() : QString(); }
 
 void Main::toast(const QString& message) {
   if (notifications()) notifications()->push_toast(message);

@@ -26,11 +26,11 @@ class Crest;
 class DebugBar;
 class DevBar;
 class DropActions;
-class GameClient;
 class HandPanel;
 class HoverCard;
 class Hud;
 class LaunchFlags;
+class LiveMatch;
 class LongPress;
 class MatchCoach;
 class MatchInput;
@@ -135,8 +135,9 @@ public:
   ~Main() override;
 
   // --- Public properties (set before the screen enters the tree) ---------------
-  // The server client; none makes the screen build one of its own as a child.
-  QPointer<GameClient> client;
+  // The live match (the shell's server client, or a stand-in in tests); none
+  // makes the screen build a GameClient of its own as a child.
+  QPointer<LiveMatch> client;
   // When false the live launch flags are ignored (--debug still works).
   bool live_flags = true;
   // The offline fixture loaded by the build.
@@ -181,29 +182,35 @@ public:
   // --- Hooks for the parts of the screen that live elsewhere -------------------
   // Each is optional: an empty hook leaves that step to the default noted.
   struct Hooks {
-    // Refresh steps, in the order they run (see StateSource).
-    // 1: true stops the refresh here and leaves it pending (a fall hold).
+    // Steps of the refresh; StateSource runs them in its fixed order, each
+    // given the state being shown.
+    // Whether the refresh waits: true stops it before anything is bound and
+    // leaves it pending, while a fall hold keeps the picture of the
+    // structures coming down.
     std::function<bool(const MatchStateView& state)> hold_refresh;
-    // 5: the phone drawer's after-action choice.
+    // The phone drawer chooses what it shows after an action, once the
+    // selection has followed the new state.
     std::function<void(const MatchStateView& state)> drawer_after_action;
-    // 9: after the board's bind (motion).
+    // Right after the board took the state: the motion, reveal or flight
+    // the change from the last state calls for.
     std::function<void(const MatchStateView& state)> consider_motion;
-    // 15: the phone drawer sync.
+    // The phone drawer follows the selection and the phase.
     std::function<void(const MatchStateView& state)> drawer_sync;
-    // 16: the enemy-reach display.
+    // The enemy-reach display follows the state.
     std::function<void(const MatchStateView& state)> enemy_reach;
-    // 17: the phone info sheet.
+    // The phone info sheet follows the state.
     std::function<void(const MatchStateView& state)> info_sheet;
-    // 18: the hand's return gate (default: always offline, live only in preparation).
+    // Whether a unit may be dragged back onto the hand (default: always
+    // offline, live only in preparation).
     std::function<void(const MatchStateView& state)> hand_gate;
-    // 20 and 21: the open discard pile and in-match menu.
+    // The open discard pile and in-match menu show the new state.
     std::function<void(const MatchStateView& state)> overlays;
-    // 22: the phase step (ribbons, round end, reveal).
+    // The phase step: ribbons, the reveal, the round end and the game over.
     std::function<void(const MatchStateView& state)> phase_step;
-    // 24: the coach's presentation, after its bind_tutorial.
+    // The coach's presentation, after it took the tutorial record.
     std::function<void(const MatchStateView& state)> coach_sync;
 
-    // Server client handlers.
+    // Live match handlers.
     // Default: a toast with the message.
     std::function<void(const QString& message)> action_failed;
     // Default: the game id to the developer bar, then a refresh.
@@ -233,17 +240,11 @@ public:
     std::function<void()> motion_finished;
     // The system Back action; default "".
     std::function<QString()> go_back;
-    // Inspection of the fall hold and the phone drawer.
-    std::function<bool()> fall_holding;
-    std::function<bool()> drawer_waits_for_motion;
-    std::function<bool()> drawer_big;
   };
   Hooks hooks;
 
   // --- The scene -------------------------------------------------------------
   bool built() const;
-  // For every drawn child: its name → {"index": position, "z": draw order}.
-  QVariantMap overlay_order() const;
   Control* layout() const;
   Control* background() const;
   PanelContainer* water() const;
@@ -281,9 +282,6 @@ public:
   // where both keep their own size.
   double panel_margin() const;
   double panel_scale() const;
-  bool drawer_big() const;
-  bool fall_holding() const;
-  bool drawer_waits_for_motion() const;
 
   // --- State -----------------------------------------------------------------
   LocalGameState* offline_store() const;
@@ -297,8 +295,6 @@ public:
   QString viewer_team() const;
   // The one pass that binds the shown state to every part of the screen.
   void refresh();
-  QString music_level() const;
-  QString music_key() const;
   // "live:%d" with the join serial while seated, else "sandbox:%d".
   QString motion_key() const;
 
@@ -312,7 +308,6 @@ public:
   void send_action(const QString& action_type, const QVariantMap& action_data = {});
   // Writes the developer bar's status line.
   void set_status(const QString& text);
-  QString status_text() const;
   // A toast on the screen's notification layer.
   void toast(const QString& message);
   // Drops the live match and shows the offline store.
@@ -355,6 +350,8 @@ protected:
   void entered_scene() override;
 
 private:
+  friend class MainTestAccess;
+
   void build();
   void connect_parts();
 

@@ -1,7 +1,6 @@
 #include "match/MatchInput.h"
 
 #include "board/BoardView.h"
-#include "core/Rec.h"
 #include "engine/DragDrop.h"
 #include "engine/Viewport.h"
 #include "foundation/notify/Notifications.h"
@@ -15,6 +14,7 @@
 #include "match/Main.h"
 #include "match/MatchOverlays.h"
 #include "match/MatchPhases.h"
+#include "match/MotionHolds.h"
 #include "match/PhaseFlow.h"
 #include "match/RevealFlow.h"
 #include "match/RoundEndFlow.h"
@@ -22,8 +22,7 @@
 #include "match/StackInspector.h"
 #include "match/TimerWarnings.h"
 #include "match/TurnTimer.h"
-#include "net/GameClient.h"
-#include "net/NetKeys.h"
+#include "net/LiveMatch.h"
 #include "panels/ContextPanel.h"
 #include "panels/HoverCard.h"
 #include "panels/MatchCoach.h"
@@ -122,7 +121,10 @@ QRectF MatchInput::parchment_rect() const {
 MatchStateView MatchInput::shown_state() const { return _screen ? _screen->bound_state() : MatchStateView(); }
 QString MatchInput::viewer_team() const { return _screen ? _screen->viewer_team() : QString(); }
 bool MatchInput::connection_blocks() const { return _watch && _watch->blocks(); }
-bool MatchInput::fall_holding() const { return _screen && _screen->fall_holding(); }
+bool MatchInput::fall_holding() const {
+  const PhaseFlow* f = flow();
+  return f && f->holds()->fall_holding();
+}
 
 bool MatchInput::form_open() const {
   MatchPhases* phases = _screen ? _screen->phases() : nullptr;
@@ -304,8 +306,8 @@ void MatchInput::refresh_placement_highlight() { _screen->selection()->sync_plac
 
 QString MatchInput::opponent_name() const {
   if (!_screen) return {};
-  if (GameClient* c = _screen->client) {
-    const QString name = Rec::text(c->opponent(), NetKeys::USERNAME);
+  if (LiveMatch* c = _screen->client) {
+    const QString name = c->opponent_view().username();
     if (!name.isEmpty()) return name;
   }
   const QString other = Team::other(_screen->viewer_team());

@@ -50,8 +50,6 @@ public:
   void sync_frame();
   void sync_banner();
   void sync_warning();
-  // How often the banner step ran (once a frame).
-  qint64 banner_syncs() const { return _banner_syncs; }
   void preview_timer(double seconds, double reveal = 1.0);
   void preview_timer_dismissed();
 
@@ -119,6 +117,8 @@ public:
   void refresh() override;
 
 private:
+  friend class MainTestAccess;
+
   PhaseFlow* flow() const;
   MatchOverlays* overlays() const;
   // The coach the keys go to; null without one.
@@ -131,5 +131,6 @@ private:
   ConnectionWatch* _watch = nullptr;
   std::unique_ptr<TimerWarnings> _warnings;
   bool _installed = false;
+  // How often the banner step ran (once a frame).
   qint64 _banner_syncs = 0;
 };

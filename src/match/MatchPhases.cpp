@@ -21,7 +21,7 @@
 #include "match/RevealCatcher.h"
 #include "match/RevealFlow.h"
 #include "match/StackInspector.h"
-#include "net/GameClient.h"
+#include "net/LiveMatch.h"
 #include "panels/GameOverPanel.h"
 #include "panels/HandCard.h"
 #include "panels/HandPanel.h"
@@ -66,7 +66,7 @@ void MatchPhases::install() {
   _flow->holds()->set_flight_target(
       [this](const QString& team, const QString& card_type) { return flight_target(team, card_type); });
   connect(_flow, &PhaseFlow::attention_wanted, s, &Main::attention_wanted);
-  if (s->client) connect(s->client, &GameClient::action_acked, _flow->overlays(), &MatchOverlays::on_action_acked);
+  if (s->client) connect(s->client, &LiveMatch::action_acked, _flow->overlays(), &MatchOverlays::on_action_acked);
 
   // Hooks set before the build (tests, previews) are left as they are.
   Main::Hooks& h = s->hooks;
@@ -90,7 +90,6 @@ void MatchPhases::install() {
   if (!h.discard_pressed) h.discard_pressed = [this] { _flow->overlays()->open_discard(); };
   if (!h.reveal_finished) h.reveal_finished = [this] { _flow->reveal()->on_reveal_finished(); };
   if (!h.reveal_intro_finished) h.reveal_intro_finished = [this] { _flow->reveal()->on_intro_finished(); };
-  if (!h.fall_holding) h.fall_holding = [this] { return _flow->holds()->fall_holding(); };
 
   _tick = new FrameTick(this);
   _flow->install_ticks(_tick);
@@ -361,26 +360,26 @@ QString MatchPhases::player_id() const {
 
 QVariantMap MatchPhases::rematch_record() const {
   if (_previewing) return _preview_view;
-  return _screen && _screen->client ? _screen->client->rematch() : QVariantMap();
+  return _screen && _screen->client ? _screen->client->rematch_view().record() : QVariantMap();
 }
 
 QVariantMap MatchPhases::opponent_record() const {
   if (_previewing) return _preview_other;
-  return _screen && _screen->client ? _screen->client->opponent() : QVariantMap();
+  return _screen && _screen->client ? _screen->client->opponent_view().record() : QVariantMap();
 }
 
 QVariantMap MatchPhases::lobby_record() const {
-  return _screen && _screen->client ? _screen->client->lobby() : QVariantMap();
+  return _screen && _screen->client ? _screen->client->lobby_view().record() : QVariantMap();
 }
 
 QCoro::Task<QVariantMap> MatchPhases::request_rematch() {
-  QPointer<GameClient> c = _screen ? _screen->client : nullptr;
+  QPointer<LiveMatch> c = _screen ? _screen->client : nullptr;
   if (!c) co_return QVariantMap();
   co_return co_await c->request_rematch();
 }
 
 QCoro::Task<bool> MatchPhases::leave() {
-  QPointer<GameClient> c = _screen ? _screen->client : nullptr;
+  QPointer<LiveMatch> c = _screen ? _screen->client : nullptr;
   if (!c) co_return false;
   co_return co_await c->leave();
 }

@@ -29,9 +29,6 @@ public:
 
   PhaseFlow* flow() const { return _flow; }
   FrameTick* tick() const { return _tick; }
-  // Where a card flying home lands (desktop: the hand card of its type, the
-  // hand, or the opponent plate's names; empty: its castle cell).
-  QRectF flight_target(const QString& team, const QString& card_type) const;
   // Preview: the game-over sheet counts as online and shows this player id,
   // opponent and rematch record in place of the client's (which stays as it is).
   void preview_rematch(const QString& me, const QVariantMap& other, const QVariantMap& view);
@@ -82,6 +79,12 @@ public:
   void refresh() override;
 
 private:
+  friend class MainTestAccess;
+
+  // Where a card flying home lands (desktop: the hand card of its type, the
+  // hand, or the opponent plate's names; empty: its castle cell).
+  QRectF flight_target(const QString& team, const QString& card_type) const;
+
   QPointer<Main> _screen;
   BoardMotionLink _board;
   PhaseFlow* _flow = nullptr;

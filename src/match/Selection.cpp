@@ -7,7 +7,7 @@
 #include "match/DropActions.h"
 #include "match/Main.h"
 #include "match/StackInspector.h"
-#include "net/GameClient.h"
+#include "net/LiveMatch.h"
 #include "panels/ContextPanel.h"
 #include "panels/HandPanel.h"
 #include "panels/MatchCoach.h"
@@ -22,7 +22,7 @@ Selection::Selection(Main* screen) : _screen(screen) {}
 QString Selection::active_card(const MatchStateView& state) { return state.active_card_id(); }
 
 QString Selection::own_team() const {
-  const GameClient* c = _screen->client;
+  const LiveMatch* c = _screen->client;
   return c ? c->team() : QString();
 }
 

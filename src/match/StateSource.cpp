@@ -7,7 +7,7 @@
 #include "match/Hud.h"
 #include "match/Main.h"
 #include "match/Selection.h"
-#include "net/GameClient.h"
+#include "net/LiveMatch.h"
 #include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
 #include "panels/MatchCoach.h"
@@ -18,13 +18,13 @@
 StateSource::StateSource(Main* screen) : _screen(screen) {}
 
 bool StateSource::live_seat() const {
-  const GameClient* c = _screen->client;
+  const LiveMatch* c = _screen->client;
   if (!c) return false;
   return c->is_joined() || (c->reconnecting() && !c->team().isEmpty());
 }
 
 bool StateSource::joined() const {
-  const GameClient* c = _screen->client;
+  const LiveMatch* c = _screen->client;
   return c && c->is_joined();
 }
 

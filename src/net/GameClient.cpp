@@ -26,7 +26,7 @@ bool server_seconds(const QString& text, qint64* out) {
 }  // namespace
 
 GameClient::GameClient(QObject* parent)
-    : QObject(parent),
+    : LiveMatch(parent),
       host(default_host()),
       app_version(client_version()),
       _app_log(QStringLiteral("app"), this, false) {

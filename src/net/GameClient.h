@@ -18,6 +18,7 @@
 #include "net/ClientParts.h"
 #include "net/ClientRequests.h"
 #include "net/GamesCalls.h"
+#include "net/LiveMatch.h"
 #include "net/LiveSeat.h"
 #include "net/NetKeys.h"
 #include "net/ReconnectPolicy.h"
@@ -40,9 +41,10 @@ class SocketIOClient;
 // piece that holds the token and hides it in server texts (ClientRequests),
 // the account calls (AccountCalls), the games and lobby calls (GamesCalls),
 // the live seat (LiveSeat) and the reconnect policy (ReconnectPolicy). The
-// rest of the program knows only this class. What it learns from the server
-// is read-only from outside; the screens read it after each signal.
-class GameClient : public QObject {
+// rest of the program knows only this class; the match screen knows it only
+// as a LiveMatch. What it learns from the server is read-only from outside;
+// the screens read it after each signal.
+class GameClient : public LiveMatch {
   Q_OBJECT
 public:
   // Settings and protocol.
@@ -73,7 +75,6 @@ public:
   static inline const QString NO_GAME_ID = QStringLiteral("The server did not return a game id");
   // A refusal whose error carries no text of its own.
   static inline const QString REFUSED_WITHOUT_TEXT = QStringLiteral("The server refused the request.");
-  static constexpr double DEFAULT_GRACE_SECONDS = 90.0;
   // Refusal texts that mean the session itself is gone: retrying cannot help.
   static inline const QStringList SESSION_REFUSALS = {QStringLiteral("Not signed in"),
                                                       QStringLiteral("Session expired")};
@@ -107,7 +108,7 @@ public:
   QString load_email() const;
   void save_token(const QString& value);
   void save_email(const QString& value);
-  void use_token(const QString& value);
+  void use_token(const QString& value) override;
 
   // Session operations -----------------------------------------------------------
   QCoro::Task<QVariantMap> register_guest();
@@ -127,13 +128,13 @@ public:
   QCoro::Task<QVariantMap> check_name(QString name_text);
   QCoro::Task<QVariantMap> send_suggestion(QVariantMap body);
   QCoro::Task<QVariantMap> create_lobby(QString mode = QStringLiteral("casual"), QString password = {},
-                                        bool password_step = false, QString turn_timer = {});
-  QCoro::Task<QVariantMap> join_lobby(QString code_or_id, QString password = {}, bool password_step = false);
+                                        bool password_step = false, QString turn_timer = {}) override;
+  QCoro::Task<QVariantMap> join_lobby(QString code_or_id, QString password = {}, bool password_step = false) override;
   QCoro::Task<QVariantMap> quick_play(QString mode, bool host_if_none = false);
   QCoro::Task<QVariantMap> set_ready(bool value = true);
-  QCoro::Task<bool> leave();
+  QCoro::Task<bool> leave() override;
   QCoro::Task<bool> abandon(QString game_id);
-  QCoro::Task<QVariantMap> request_rematch();
+  QCoro::Task<QVariantMap> request_rematch() override;
   // The games array, or a null QVariant on failure.
   QCoro::Task<QVariant> list_games(QString search = {}, bool report = true, QString mode = {});
   // The counts record, or a null QVariant.
@@ -141,31 +142,31 @@ public:
   QCoro::Task<QVariant> my_games(bool report = true);
   QCoro::Task<QString> start_bot_game(QString level = {});
   QCoro::Task<QString> start_tutorial_game(int chapter = 1);
-  QCoro::Task<void> join_game(QString game_id);
-  QCoro::Task<void> host_game(bool wait_for_opponent = false);
+  QCoro::Task<void> join_game(QString game_id) override;
+  QCoro::Task<void> host_game(bool wait_for_opponent = false) override;
   QVariantMap my_seat() const;
 
   // Live connection ----------------------------------------------------------------
-  bool is_joined() const;
+  bool is_joined() const override;
   // Seats this player in an existing game and joins its room.
-  QCoro::Task<void> seat(QString game_id);
+  QCoro::Task<void> seat(QString game_id) override;
   // Drops any live connection, stops readying by itself, then seats.
   QCoro::Task<void> resume(QString game_id);
   // One match command, answered by action_acked. Dropped silently while
   // reconnecting; reported as "Not joined" when there is no match.
-  void send_action(const QString& action_type, const QVariantMap& action_data = {});
+  void send_action(const QString& action_type, const QVariantMap& action_data = {}) override;
   // Leaves the live connection and forgets the game, quietly (no snapshot_changed).
-  void disconnect_live();
+  void disconnect_live() override;
   // Developer operation: behaves as if the network had gone.
   void drop_transport();
-  QString opponent_team() const;
+  QString opponent_team() const override;
   // Seconds until a gone seat's grace ends (never below 0); -1 when the seat is
   // connected, unknown or has no deadline.
-  double grace_left(const QString& seat_team) const;
-  bool opponent_away() const;
+  double grace_left(const QString& seat_team) const override;
+  bool opponent_away() const override;
   // While reconnecting from a match: seconds until the server frees this
   // player's seat; -1 otherwise.
-  double own_grace_left() const;
+  double own_grace_left() const override;
   // The program came back from the background: try at once. True when an
   // attempt started. The client calls it itself when the application reports
   // its return; it is public for screens that learn of it another way.
@@ -177,9 +178,9 @@ public:
   static qint64 server_span_msec(const QString& grace_until, const QString& server_time);
 
   // What the client holds (read-only) ----------------------------------------------
-  const QString& game_id() const { return _parts.live->game_id(); }
-  const QString& team() const { return _parts.live->team(); }
-  const QString& player_id() const { return _parts.account->player_id(); }
+  const QString& game_id() const override { return _parts.live->game_id(); }
+  const QString& team() const override { return _parts.live->team(); }
+  const QString& player_id() const override { return _parts.account->player_id(); }
   const QVariantMap& player() const { return _parts.account->player(); }
   const QString& token() const { return _parts.requests->token(); }
   bool token_from_flag() const { return _parts.account->token_from_flag(); }
@@ -188,16 +189,19 @@ public:
   // error): it is still this player's, so it is tried again, never replaced.
   bool session_unconfirmed() const { return !token().isEmpty() && player().isEmpty(); }
   // The last applied match state, and its version (-1 for none).
-  const QVariantMap& snapshot() const { return _parts.live->snapshot(); }
+  const QVariantMap& snapshot() const override { return _parts.live->snapshot(); }
   qint64 state_version() const { return _parts.live->state_version(); }
-  int join_serial() const { return _parts.live->join_serial(); }
+  int join_serial() const override { return _parts.live->join_serial(); }
   const QVariantMap& lobby() const { return _parts.live->lobby(); }
   const QVariantMap& rematch() const { return _parts.live->rematch(); }
   const QVariantMap& opponent() const { return _parts.live->opponent(); }
+  LobbyView lobby_view() const override { return LobbyView(lobby()); }
+  RematchView rematch_view() const override { return RematchView(rematch()); }
+  PlayerProfileView opponent_view() const override { return PlayerProfileView(opponent()); }
   // "blue"/"red" to {connected, grace_until, deadline_msec}.
   const QVariantMap& presence() const { return _parts.live->presence(); }
   bool in_lobby_room() const { return _parts.live->in_lobby_room(); }
-  bool reconnecting() const { return _parts.reconnect->reconnecting(); }
+  bool reconnecting() const override { return _parts.reconnect->reconnecting(); }
   int reconnect_attempts() const { return _parts.reconnect->attempts(); }
   double grace_seconds() const { return _parts.live->grace_seconds(); }
   const QString& last_error() const { return _parts.requests->last_error(); }
@@ -211,29 +215,25 @@ public:
   QString app_version;
   QString profile;
   bool auto_ready = false;
+  // The same three, as the match screen sets them.
+  void set_host(const QString& address) override { host = address; }
+  void set_profile(const QString& name) override { profile = name; }
+  void set_auto_ready(bool on) override { auto_ready = on; }
   // Inspection switch: while set, due reconnect attempts wait.
   void set_reconnect_paused(bool paused) { _parts.reconnect->paused = paused; }
   // Inspection hook: when set, suggestion bodies go to it instead of the server.
   std::function<RequestResult(const QVariantMap&)> suggestion_hook;
 
 signals:
-  void status_changed(const QString& text);
-  void action_failed(const QString& message);
+  // The live match's signals (status, snapshot, join, lobby, rematch, acks,
+  // presence, reconnect) are LiveMatch's.
   void field_rejected(const QString& field, const QString& message);
   void upgrade_required(const QString& message, const QString& download_url);
   // A request other than the health check got no answer at all: the server
   // may be gone.
   void server_unreached();
-  void snapshot_changed();
-  void joined();
-  void lobby_changed();
   void match_started(const QString& game_id);
   void lobby_cancelled(const QVariantMap& last_lobby);
-  void rematch_changed();
-  void action_acked(const QString& action_type, bool ok);
-  void presence_changed();
-  void reconnect_changed();
-  void reconnect_failed(const QString& message);
 
 private slots:
   void on_application_state(Qt::ApplicationState state);

@@ -1,12 +1,12 @@
-// The match screen against the program's own stand-in server: the socket
-// dropped mid-battle shows the reconnecting banner counting down the held
-// seat on the manual clock and blocks every click and key but F1, while an
-// opponent's drop only says so and play goes on.
+// The match screen seated in a live match (an in-process one, driven on the
+// test's word): the seat lost mid-battle shows the reconnecting banner
+// counting down the held seat on the manual clock and blocks every click and
+// key but F1, while an opponent's drop only says so and play goes on; the
+// reveal and round-end acknowledgements go out once, and going offline
+// forgets them.
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
-
-#include <qcoro/qcorotask.h>
 
 #include "board/BoardView.h"
 #include "core/FrameClock.h"
@@ -23,17 +23,18 @@
 #include "match/RevealFlow.h"
 #include "match/RoundEndFlow.h"
 #include "match/Selection.h"
-#include "net/GameClient.h"
+#include "support/FakeLiveMatch.h"
+#include "support/MainTestAccess.h"
 #include "support/MemorySettings.h"
-#include "support/StandInServer.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
 
 namespace {
 
 const QString CELLS = QStringLiteral("Layout/BoardFrame/Aspect/Water/BoardSlot/BoardTerraces/World/Cells/");
+const QString OPPONENT = QStringLiteral("Rook");
 
-// A packaged state, newer than anything the server has sent.
+// A packaged state at `version`.
 QVariantMap fixture(const QString& name, int version) {
   QFile file(test_support::source_dir() + "/data/fixtures/" + name + ".json");
   if (!file.open(QIODevice::ReadOnly)) return {};
@@ -46,16 +47,27 @@ QVariantMap fixture(const QString& name, int version) {
 QVariantMap battle() { return fixture("battle", 100000); }
 
 struct Screen {
+  FakeLiveMatch live;
   TestViewport ui{{1600, 900}};
   Main* main = nullptr;
   int menus = 0;
-  explicit Screen(GameClient* client) {
+  Screen() {
+    live.opponent = {{"username", OPPONENT}};
     main = new Main();
-    main->client = client;
+    main->client = &live;
     main->live_flags = false;
     main->hooks.menu_requested = [this] { ++menus; };
     ui.root()->add_child(main);
     FrameClock::instance().flush_deferred();
+    ui.frame();
+  }
+  // Seated as blue in the packaged battle.
+  void seat() {
+    live.join_as("g1", "blue", battle());
+    ui.frame();
+  }
+  void push(const QVariantMap& state) {
+    live.push(state);
     ui.frame();
   }
   ConnectionBanner* banner() const { return main->input()->banner(); }
@@ -69,68 +81,28 @@ struct Screen {
 
 class TestMatchConnection : public QObject {
   Q_OBJECT
-  StandInServer _server;
   SettingsStore* _store = nullptr;
-
-  void make(GameClient& client) {
-    client.host = _server.host();
-    client.use_token(_server.new_guest().value("token").toString());
-  }
-
-  // Both seats of a lobby match, in the packaged battle.
-  bool two_players(GameClient& host, GameClient& guest) {
-    make(host);
-    make(guest);
-    const QVariantMap hosted = QCoro::waitFor(host.create_lobby("casual"));
-    QCoro::waitFor(guest.join_lobby(hosted.value("code").toString()));
-    if (!QTest::qWaitFor([&] { return guest.in_lobby_room() && host.in_lobby_room(); }, 10000)) return false;
-    QCoro::waitFor(host.set_ready(true));
-    QCoro::waitFor(guest.set_ready(true));
-    if (!QTest::qWaitFor([&] { return host.is_joined() && guest.is_joined(); }, 10000)) return false;
-    return push(host, battle());
-  }
-
-  bool push(GameClient& host, const QVariantMap& state) {
-    _server.control("push_state", {{"game_id", host.game_id()}, {"state", state}, {"team", "blue"}});
-    return QTest::qWaitFor(
-        [&] { return Rec::whole(host.snapshot(), "state_version") == Rec::whole(state, "state_version"); }, 10000);
-  }
-
-  int sent(GameClient& host, const QString& action_type) {
-    int count = 0;
-    const QVariantList actions =
-        _server.call("GET", "/__control/actions?game_id=" + host.game_id()).value("actions").toList();
-    for (const QVariant& raw : actions) count += raw.toMap().value("action_type").toString() == action_type;
-    return count;
-  }
 
 private slots:
   void initTestCase() {
-    QVERIFY(_server.start());
     _store = test_support::open_memory_settings();
     _store->apply_all();
   }
   void cleanupTestCase() { delete _store; }
-  void init() {
-    test_support::reset_home();
-    _server.reset();
-  }
+  void init() { test_support::reset_home(); }
 
   void a_dropped_socket_blocks_the_screen_and_counts_the_held_seat() {
-    GameClient host, guest;
-    Screen s(&host);
-    QVERIFY(two_players(host, guest));
-    s.ui.frame();
+    Screen s;
+    s.seat();
     QCOMPARE(s.main->viewer_team(), QStringLiteral("blue"));
     QVERIFY(!s.banner()->isVisible());
 
-    host.set_reconnect_paused(true);  // the seat stays lost while we look
-    QCOMPARE(_server.control("drop_seat", {{"game_id", host.game_id()}, {"team", "blue"}}).value("dropped").toInt(), 1);
-    QTRY_VERIFY(host.reconnecting());
+    s.live.lose_seat(90);
     s.ui.frame();
     QCOMPARE(s.banner()->title_text(), QStringLiteral("Connection lost. Reconnecting…"));
     QCOMPARE(s.banner()->count_text(), QStringLiteral("Your seat is held for 1:30."));
     // The live state stays on screen meanwhile.
+    QVERIFY(s.main->live_seat());
     QCOMPARE(Rec::text(s.main->bound_state().record(), "phase"), QStringLiteral("battle"));
     s.wait(30000);
     QCOMPARE(s.banner()->count_text(), QStringLiteral("Your seat is held for 1:00."));
@@ -147,15 +119,14 @@ private slots:
     QCOMPARE(s.menus, 0);
     QVERIFY(!s.main->hud()->is_armed());
     QCOMPARE(s.main->go_back(), QStringLiteral("blocked"));
+    QVERIFY(s.live.sent.isEmpty());
     // F1 still reaches the developer drawer.
     QVERIFY(!s.main->debug_drawer()->isVisible());
     s.ui.press(Qt::Key_F1);
     QVERIFY(s.main->debug_drawer()->isVisible());
 
     // Back in the seat, the screen answers again.
-    host.set_reconnect_paused(false);
-    s.ui.frame(1000);
-    QTRY_VERIFY_WITH_TIMEOUT(host.is_joined(), 10000);
+    s.live.restore_seat();
     s.ui.frame();
     QVERIFY(!s.banner()->isVisible());
     QCOMPARE(s.main->go_back(), QStringLiteral("escape"));
@@ -163,18 +134,13 @@ private slots:
   }
 
   void an_opponents_drop_is_shown_and_play_goes_on() {
-    GameClient host, guest;
-    Screen s(&host);
-    QVERIFY(two_players(host, guest));
-    guest.set_reconnect_paused(true);  // keep the guest away
-    _server.control("drop_seat", {{"game_id", host.game_id()}, {"team", "red"}});
-    QTRY_VERIFY(host.opponent_away());
+    Screen s;
+    s.seat();
+    s.live.opponent_leaves(90);
     s.ui.frame();
-    const QString name = guest.player().value("username").toString();
-    QVERIFY(!name.isEmpty());
-    QCOMPARE(s.banner()->title_text(), QStringLiteral("%1 disconnected. They have 1:30 to return.").arg(name));
+    QCOMPARE(s.banner()->title_text(), QStringLiteral("%1 disconnected. They have 1:30 to return.").arg(OPPONENT));
     s.wait(20000);
-    QCOMPARE(s.banner()->title_text(), QStringLiteral("%1 disconnected. They have 1:10 to return.").arg(name));
+    QCOMPARE(s.banner()->title_text(), QStringLiteral("%1 disconnected. They have 1:10 to return.").arg(OPPONENT));
     QVERIFY(!s.banner()->blocks_input());
     // Play goes on: a click on a unit selects it, and Tab steps to the
     // first unit that can act.
@@ -183,9 +149,7 @@ private slots:
     s.main->selection()->clear_selection();
     s.ui.press(Qt::Key_Tab);
     QCOMPARE(s.main->selection()->selected_card_id(), QStringLiteral("blue-11"));
-    guest.set_reconnect_paused(false);
-    s.ui.frame(1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!host.opponent_away(), 10000);
+    s.live.opponent_returns();
     s.ui.frame();
     QVERIFY(!s.banner()->isVisible());
   }
@@ -201,14 +165,11 @@ private slots:
   }
   void a_key_or_click_during_the_reveal_skips_it_and_acknowledges_once() {
     QFETCH(QString, input);
-    GameClient host, guest;
-    Screen s(&host);
+    Screen s;
     s.main->setting_overrides = MatchSettings(QVariantMap{{MatchSettings::SKIP_REVEAL, false}});
-    QVERIFY(two_players(host, guest));
-    QVERIFY(push(host, fixture("preparation", 100001)));
-    s.ui.frame();
-    QVERIFY(push(host, fixture("reveal", 100002)));
-    s.ui.frame();
+    s.seat();
+    s.push(fixture("preparation", 100001));
+    s.push(fixture("reveal", 100002));
     RevealFlow* reveal = s.main->phases()->flow()->reveal();
     QVERIFY(reveal->playing());
     QSignalSpy pressed(s.main->board(), &BoardView::cell_pressed);
@@ -228,17 +189,16 @@ private slots:
     act();
     s.ui.frames(5);
     QCOMPARE(reveal->ack_count(), 1);
-    QTRY_COMPARE(sent(host, RevealFlow::ACK_ACTION), 1);
+    QCOMPARE(s.live.sent_count(RevealFlow::ACK_ACTION), 1);
   }
 
   // Enter on the round-end sheet sends the acknowledgement through the
   // round-end flow, once however often it is pressed.
   void enter_on_the_round_end_sheet_acknowledges_once() {
-    GameClient host, guest;
-    Screen s(&host);
+    Screen s;
     s.main->setting_overrides = MatchSettings(QVariantMap{{MatchSettings::AUTO_CONTINUE, false}});
-    QVERIFY(two_players(host, guest));
-    QVERIFY(push(host, fixture("round_end", 100001)));
+    s.seat();
+    s.live.push(fixture("round_end", 100001));
     s.main->notifications()->flush();
     s.ui.frame();
     RoundEndFlow* round_end = s.main->phases()->flow()->round_end();
@@ -248,27 +208,27 @@ private slots:
     QCOMPARE(round_end->ack_count(), 1);
     QCOMPARE(s.main->phases()->flow()->phase_ack_sent(), RoundEndFlow::ACK_MEMORY);
     QCOMPARE(s.menus, 0);
-    QTRY_COMPARE(sent(host, RoundEndFlow::ACK_ACTION), 1);
+    QCOMPARE(s.live.sent_count(RoundEndFlow::ACK_ACTION), 1);
   }
 
   // Going offline forgets which phase was acknowledged: the memory belongs to
   // the connection that sent it.
   void going_offline_forgets_the_acknowledgement() {
-    GameClient host, guest;
-    Screen s(&host);
+    Screen s;
     s.main->setting_overrides = MatchSettings(QVariantMap{{MatchSettings::SKIP_REVEAL, true}});
-    QVERIFY(two_players(host, guest));
-    QVERIFY(push(host, fixture("reveal", 100001)));
-    s.ui.frame();
+    s.seat();
+    s.push(fixture("reveal", 100001));
     PhaseFlow* flow = s.main->phases()->flow();
     QCOMPARE(flow->phase_ack_sent(), RevealFlow::ACK_MEMORY);
+    QCOMPARE(s.live.sent_count(RevealFlow::ACK_ACTION), 1);
     flow->overlays()->open_quit_confirm();
     QVERIFY(flow->overlays()->quit_confirm_open());
     s.main->go_offline();
-    QVERIFY(!host.is_joined());
+    QCOMPARE(s.live.disconnects, 1);
+    QVERIFY(!s.main->live_seat());
     QCOMPARE(flow->phase_ack_sent(), QString());
     QVERIFY(!flow->overlays()->confirm_open());
-    QCOMPARE(s.main->status_text(), QStringLiteral("Offline fixture"));
+    QCOMPARE(MainTestAccess::status_text(*s.main), QStringLiteral("Offline fixture"));
   }
 };
 

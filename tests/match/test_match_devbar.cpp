@@ -30,7 +30,8 @@ struct Screen {
   }
   ~Screen() { LaunchArgs::clear_command_line_for_tests(); }
   bool click(const QString& path) { return ui.click(main->find_as<Control>("DebugDrawer/DebugBar/" + path)); }
-  GameClient& used() { return *main->client; }
+  // The client the screen uses: the one handed in, or the GameClient it made.
+  GameClient& used() { return *qobject_cast<GameClient*>(main->client.data()); }
 };
 
 int militia_at(const QVariantMap& state, int lane, const QString& column) {

@@ -29,12 +29,12 @@
 #include "match/RevealFlow.h"
 #include "match/Selection.h"
 #include "match/TurnTimer.h"
-#include "net/GameClient.h"
 #include "state/CardView.h"
 #include "state/LocalGameState.h"
 #include "state/MatchStateView.h"
-#include "support/LiveHarness.h"
+#include "support/FakeLiveMatch.h"
 #include "support/LogCapture.h"
+#include "support/MainTestAccess.h"
 #include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
@@ -65,16 +65,18 @@ QString battle_fixture() {
   return path;
 }
 
+// The screen offline on `fixture`, beside a live match that holds no seat
+// until the test seats it.
 struct Screen {
+  FakeLiveMatch live;
   TestViewport ui;
   Main* main = nullptr;
   int menus = 0;
   // `count_menus` puts a counter in place of the screen's own menu.
-  explicit Screen(const QSize& size = {1600, 900}, bool count_menus = true, QString fixture = battle_fixture(),
-                  GameClient* client = nullptr)
+  explicit Screen(const QSize& size = {1600, 900}, bool count_menus = true, QString fixture = battle_fixture())
       : ui(size) {
     main = new Main();
-    if (client) main->client = client;
+    main->client = &live;
     main->live_flags = false;
     main->fixture_path = fixture;
     if (count_menus) main->hooks.menu_requested = [this] { ++menus; };
@@ -253,10 +255,10 @@ private slots:
   // run a frame, none from a frame connection of their own.
   void the_banner_syncs_once_a_frame() {
     Screen s;
-    const qint64 before = s.main->input()->banner_syncs();
+    const qint64 before = MainTestAccess::banner_syncs(*s.main->input());
     const qint64 ticks = s.main->phases()->tick()->runs();
     s.ui.frames(5);
-    QCOMPARE(s.main->input()->banner_syncs() - before, s.main->phases()->tick()->runs() - ticks);
+    QCOMPARE(MainTestAccess::banner_syncs(*s.main->input()) - before, s.main->phases()->tick()->runs() - ticks);
     QVERIFY(s.main->phases()->tick()->runs() - ticks >= 5);
     QVERIFY(s.main->phases()->tick()->has_step(FrameTick::TIMER_WARNING));
   }
@@ -300,13 +302,12 @@ private slots:
   void the_warning_pill_never_draws_over_the_turn_line() {
     QFETCH(QString, fixture);
     QFETCH(QSize, size);
-    GameClient client;
-    Screen s(size, true, LocalGameState::BATTLE_FIXTURE, &client);
+    Screen s(size, true, LocalGameState::BATTLE_FIXTURE);
     QFile file(test_support::source_dir() + "/data/fixtures/" + fixture + ".json");
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVariantMap state = Rec::parse_object(file.readAll());
     state.insert("state_version", 100);
-    LiveHarness::join(client, "g1", "blue", state);
+    s.live.join_as("g1", "blue", state);
     QVERIFY(s.main->live_seat());
     TurnTimer* ring = s.main->hud()->turn_timer();
     auto* line = s.main->find_as<Label>("Layout/Hud/Margin/Row/Turn/Label");

@@ -7,20 +7,17 @@
 #include "engine/ScrollContainer.h"
 #include "match/Main.h"
 #include "match/Selection.h"
-#include "net/GameClient.h"
 #include "panels/ContextPanel.h"
 #include "panels/StatusPanel.h"
 #include "panels/TargetPanel.h"
 #include "panels/UnitPanel.h"
 #include "panels/UnitsPanel.h"
 #include "state/LocalGameState.h"
-#include "support/LiveHarness.h"
+#include "support/FakeLiveMatch.h"
 #include "support/MemorySettings.h"
 #include "support/TestViewport.h"
 
 namespace {
-
-using H = LiveHarness;
 
 const QString LOG = QStringLiteral("Layout/Bottom/Row/BattleLog");
 const QString STATUS = LOG + QStringLiteral("/Margin/VBox/Status");
@@ -58,16 +55,16 @@ QVariantMap battle(const QVariantList& cards, qint64 version = 1) {
 }
 
 // The match screen as the program builds it, in a window of `size`; with a
-// state, a client seated as blue holds it and the screen follows it live.
+// state, a live match seated as blue holds it and the screen follows it.
 struct Screen {
+  FakeLiveMatch live;
   TestViewport ui;
-  GameClient client;
   Main* main = nullptr;
   Screen(const QSize& size, const QVariantMap& live_state, const QString& fixture = LocalGameState::BATTLE_FIXTURE)
       : ui(size) {
-    if (!live_state.isEmpty()) H::join(client, "g1", "blue", live_state);
+    if (!live_state.isEmpty()) live.join_as("g1", "blue", live_state);
     main = new Main();
-    main->client = &client;
+    main->client = &live;
     main->live_flags = false;
     main->fixture_path = fixture;
     ui.root()->add_child(main);
@@ -81,7 +78,7 @@ struct Screen {
     }
   }
   void push(const QVariantMap& state) {
-    H::server_event(client, "game_state", QVariantMap{{"game_state", state}});
+    live.push(state);
     settle();
   }
   template <typename T = Control>

@@ -10,6 +10,8 @@
 #include "match/Main.h"
 #include "panels/ContextPanel.h"
 #include "state/LocalGameState.h"
+#include "support/FakeLiveMatch.h"
+#include "support/MainTestAccess.h"
 #include "support/MemorySettings.h"
 #include "support/TestViewport.h"
 
@@ -18,11 +20,14 @@
 class TestMatchScene : public QObject {
   Q_OBJECT
 
+  // Offline, beside a live match that holds no seat.
   struct Screen {
+    FakeLiveMatch live;
     TestViewport ui{{1920, 1080}};
     Main* main = nullptr;
     explicit Screen(const std::function<void(Main*)>& before = {}) {
       main = new Main();
+      main->client = &live;
       if (before) before(main);
       ui.root()->add_child(main);
       FrameClock::instance().flush_deferred();
@@ -85,7 +90,7 @@ private slots:
         return coach;
       };
     });
-    const QVariantMap order = s.main->overlay_order();
+    const QVariantMap order = MainTestAccess::overlay_order(*s.main);
     const auto at = [&](const QString& name) { return order.value(name).toMap().value("index").toInt(); };
     QCOMPARE(at("FlightHost"), at("Crest") + 1);
     QCOMPARE(at("BoardGrey"), at("Crest") - 1);
@@ -149,7 +154,7 @@ private slots:
     QVERIFY(s.main->board()->snapshot().isEmpty());
     QCOMPARE(s.main->offline_store()->load_serial(), 1);
     s.main->primary_action();
-    QCOMPARE(s.main->status_text(), QString("Ready needs a live game"));
+    QCOMPARE(MainTestAccess::status_text(*s.main), QString("Ready needs a live game"));
   }
 };
 

@@ -6,6 +6,7 @@
 #include "match/Main.h"
 #include "net/GameClient.h"
 #include "support/LiveHarness.h"
+#include "support/MainTestAccess.h"
 #include "support/TestViewport.h"
 
 namespace {
@@ -53,7 +54,7 @@ private slots:
     // The store's own record, shared, not a copy of it.
     QVERIFY(s.main->bound_state().record().isSharedWith(s.main->offline_store()->state()));
     QCOMPARE(s.main->viewer_team(), QString("blue"));
-    QCOMPARE(s.main->music_key(), QString("sandbox:1"));
+    QCOMPARE(MainTestAccess::music_key(*s.main), QString("sandbox:1"));
     QCOMPARE(s.main->motion_key(), QString("sandbox:1"));
   }
 
@@ -64,7 +65,7 @@ private slots:
     QCOMPARE(s.main->viewer_team(), QString("red"));
     QCOMPARE(s.main->debug_bar()->game_id_text(), QString("g9"));
     QCOMPARE(s.main->board()->snapshot().value("state_version").toInt(), 4);
-    QCOMPARE(s.main->music_key(), QString("game:g9"));
+    QCOMPARE(MainTestAccess::music_key(*s.main), QString("game:g9"));
     QCOMPARE(s.main->motion_key(), QString("live:1"));
   }
 
@@ -98,21 +99,21 @@ private slots:
       state["structures"] = structures(30);
       H::join(c, "g1", "blue", state);
     });
-    const QString calm = s.main->music_level();
+    const QString calm = MainTestAccess::music_level(*s.main);
     QVERIFY(!calm.isEmpty());
     QVariantMap hurt = H::state(2, "battle");
     hurt["structures"] = structures(3);
     H::server_event(s.client, "game_state", QVariantMap{{"game_state", hurt}});
-    const QString tense = s.main->music_level();
+    const QString tense = MainTestAccess::music_level(*s.main);
     QVERIFY(tense != calm);
     // No structures: the level stays.
     H::server_event(s.client, "game_state", QVariantMap{{"game_state", H::state(3, "battle")}});
-    QCOMPARE(s.main->music_level(), tense);
+    QCOMPARE(MainTestAccess::music_level(*s.main), tense);
     // A healed castle never lowers it within the game.
     QVariantMap healed = H::state(4, "battle");
     healed["structures"] = structures(30);
     H::server_event(s.client, "game_state", QVariantMap{{"game_state", healed}});
-    QCOMPARE(s.main->music_level(), tense);
+    QCOMPARE(MainTestAccess::music_level(*s.main), tense);
   }
 };
 

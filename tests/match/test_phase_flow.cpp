@@ -36,6 +36,8 @@
 #include "panels/ResignPanel.h"
 #include "panels/RoundEndPanel.h"
 #include "state/LocalGameState.h"
+#include "support/FakeLiveMatch.h"
+#include "support/MainTestAccess.h"
 #include "support/TestViewport.h"
 
 // Holds the server's answer to a rematch request or a leave until opened.
@@ -134,12 +136,14 @@ class TestPhaseFlow : public QObject {
     }
   };
 
-  // The screen itself, offline on a fixture.
+  // The screen itself, offline on a fixture, beside a live match that holds no seat.
   struct Screen {
+    FakeLiveMatch live;
     TestViewport ui{{1600, 900}};
     Main* main = nullptr;
     explicit Screen(const QString& fixture, const QString& viewer = "blue") {
       main = new Main();
+      main->client = &live;
       main->fixture_path = fixture;
       main->offline_viewer_team = viewer;
       main->live_flags = false;
@@ -242,11 +246,11 @@ private slots:
         break;
       }
     QVERIFY(card);
-    QCOMPARE(phases->flight_target("blue", type), card->global_rect());
-    QCOMPARE(phases->flight_target("blue", ""), s.main->hand()->global_rect());
+    QCOMPARE(MainTestAccess::flight_target(*phases, "blue", type), card->global_rect());
+    QCOMPARE(MainTestAccess::flight_target(*phases, "blue", ""), s.main->hand()->global_rect());
     auto* plate = s.main->find_as<Control>("Layout/Hud/Margin/Row/Plate");
     QVERIFY(plate);
-    const QRectF other = phases->flight_target("red", "knight");
+    const QRectF other = MainTestAccess::flight_target(*phases, "red", "knight");
     QVERIFY(!other.isEmpty());
     QVERIFY(plate->global_rect().contains(other.center()));
   }
@@ -255,7 +259,7 @@ private slots:
     // In battle the context panel shows the units, not the hand.
     Screen s(LocalGameState::BATTLE_FIXTURE);
     QVERIFY(!s.main->hand()->isVisible() || s.main->hand()->global_rect().height() <= 1);
-    QVERIFY(s.main->phases()->flight_target("blue", "knight").isEmpty());
+    QVERIFY(MainTestAccess::flight_target(*s.main->phases(), "blue", "knight").isEmpty());
   }
 
   void f1_opens_the_developer_drawer_during_a_hold() {
@@ -269,7 +273,7 @@ private slots:
     QVariantMap fallen = state;
     fallen["structures"] = QVariantMap{{"castle_red", QVariantMap{{"current_health", 0}}}};
     flow->holds()->consider_motion(fallen);
-    QVERIFY(s.main->fall_holding());
+    QVERIFY(MainTestAccess::fall_holding(*s.main));
 
     Control* drawer = s.main->debug_drawer();
     QVERIFY(!drawer->isVisible());

@@ -23,6 +23,7 @@
 #include "panels/MenuPanel.h"
 #include "panels/PlayerBanner.h"
 #include "panels/ResignPanel.h"
+#include "support/MainTestAccess.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
@@ -94,7 +95,7 @@ class TestPhasesLive : public QObject {
     }
 
     void act() {
-      if (waiting || !client.is_joined() || main->fall_holding()) return;
+      if (waiting || !client.is_joined() || MainTestAccess::fall_holding(*main)) return;
       const QVariantMap s = main->bound_state().record();
       const QString phase = Rec::text(s, "phase");
       const int round = int(Rec::whole(s, "round_number"));
@@ -199,9 +200,9 @@ private slots:
 
     // The game-over sheet is up, once the castle's fall has played (at most 3 s).
     GameOverFlow* game_over = main->phases()->flow()->game_over();
-    QVERIFY(!main->fall_holding() || !game_over->open());
+    QVERIFY(!MainTestAccess::fall_holding(*main) || !game_over->open());
     ui.frames(200);
-    QVERIFY(!main->fall_holding());
+    QVERIFY(!MainTestAccess::fall_holding(*main));
     QVERIFY(game_over->open());
     QCOMPARE(main->notifications()->current_id(), game_over->panel_id());
     QVERIFY(player.placements >= 1);

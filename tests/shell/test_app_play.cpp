@@ -24,6 +24,7 @@
 #include "shell/App.h"
 #include "shell/title/TitleScreen.h"
 #include "state/GameStateFixture.h"
+#include "support/MainTestAccess.h"
 #include "support/MemorySettings.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
@@ -142,7 +143,7 @@ private slots:
           const QVariantMap now = match->bound_state().record();
           const QString phase = Rec::text(now, QStringLiteral("phase"));
           if (phase == QLatin1String("game_over")) return true;
-          if (waiting || !s.app->client()->is_joined() || match->fall_holding()) return false;
+          if (waiting || !s.app->client()->is_joined() || MainTestAccess::fall_holding(*match)) return false;
           const int round = int(Rec::whole(now, QStringLiteral("round_number")));
           if (phase == QLatin1String("preparation") && !Rec::list(now, QStringLiteral("ready_teams")).contains(team)) {
             if (placed_round != round) {
@@ -186,7 +187,7 @@ private slots:
     // The game-over sheet, once the castle's fall has played; its back button
     // leaves the match, and the shell shows the title again.
     GameOverFlow* game_over = match->phases()->flow()->game_over();
-    QVERIFY(s.wait([&] { return !match->fall_holding() && game_over->open(); }));
+    QVERIFY(s.wait([&] { return !MainTestAccess::fall_holding(*match) && game_over->open(); }));
     s.ui->frames(120);
     Button* back = game_over->panel() ? game_over->panel()->back_button() : nullptr;
     QVERIFY(enabled(back));

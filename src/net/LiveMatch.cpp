@@ -1,0 +1,3 @@
+#include "net/LiveMatch.h"
+
+LiveMatch::~LiveMatch() = default;
