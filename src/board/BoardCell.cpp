@@ -471,17 +471,17 @@ bool BoardCell::request_inspect() {
   return true;
 }
 
-bool BoardCell::accepts_payload(const QVariantMap& payload) {
+bool BoardCell::accepts_payload(const QVariant& payload) {
   if (is_castle_cell()) return false;
-  return payload.contains(KIND);
+  return !DragPayload::of(payload).is_empty();
 }
 
-void BoardCell::receive_payload(const QVariantMap& payload) { emit card_dropped(_lane, _column, payload); }
+void BoardCell::receive_payload(const QVariant& payload) {
+  emit card_dropped(_lane, _column, DragPayload::of(payload));
+}
 
-void BoardCell::request_select(const QVariantMap& payload) {
-  const QString kind = Rec::text_form(payload.value(KIND));
-  const QString id = Rec::text_form(payload.contains(MatchKeys::CARD_ID) ? payload.value(MatchKeys::CARD_ID)
-                                                                         : payload.value(MatchKeys::TARGET_ID));
-  if ((kind != KIND_CARD && kind != KIND_STRUCTURE) || id.isEmpty()) return;
-  emit card_selected(id, Rec::text_form(payload.value(MatchKeys::TEAM)));
+void BoardCell::request_select(const DragPayload& payload) {
+  const QString id = payload.occupant_id();
+  if ((payload.kind != DragPayload::CARD && payload.kind != DragPayload::STRUCTURE) || id.isEmpty()) return;
+  emit card_selected(id, payload.team);
 }

@@ -99,9 +99,9 @@ public:
   // this base gives the cell's screen centre.
   virtual QPointF reveal_anchor_global(int index, int count) const;
 
-  bool accepts_payload(const QVariantMap& payload) override;
-  void receive_payload(const QVariantMap& payload) override;
-  void request_select(const QVariantMap& payload) override;
+  bool accepts_payload(const QVariant& payload) override;
+  void receive_payload(const QVariant& payload) override;
+  void request_select(const DragPayload& payload) override;
   // Opens the stack of a crowded cell; a token's right press lands here and
   // is taken either way.
   bool request_inspect() override;
@@ -125,7 +125,7 @@ public:
   void draw(QPainter* painter) override;
 
 signals:
-  void card_dropped(int lane, const QString& column, const QVariantMap& payload);
+  void card_dropped(int lane, const QString& column, const DragPayload& payload);
   void stack_activated(int lane, const QString& column);
   void card_selected(const QString& card_id, const QString& team);
   void cell_pressed(int lane, const QString& column, int button);

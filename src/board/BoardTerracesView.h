@@ -84,7 +84,7 @@ public:
   bool structure_shielded(const QString& key) const;
   QRectF structure_global_rect(const QString& key) const;
   // {texture, flip_h, rect} of a structure's picture, for a hit's flash.
-  QVariantMap structure_flash_source(const QString& key) const override;
+  std::optional<FlashSource> structure_flash_source(const QString& key) const override;
   LifeDial* structure_dial(const QString& key) const override;
   QVariantMap structure_life_dial(const QString& key) const;
   QVariantMap structure_shown() const;

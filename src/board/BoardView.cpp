@@ -98,7 +98,7 @@ BoardCell* BoardView::cell_at_point(const QPointF& screen_point) {
 }
 
 // The plain board paints no structures; a board that does answers for them.
-QVariantMap BoardView::structure_flash_source(const QString&) const { return {}; }
+std::optional<FlashSource> BoardView::structure_flash_source(const QString&) const { return std::nullopt; }
 
 LifeDial* BoardView::structure_dial(const QString&) const { return nullptr; }
 
@@ -139,7 +139,7 @@ void BoardView::take_motion_marks() {
       if (!token) continue;
       const QString id = token->card_id();
       if (id.isEmpty()) continue;
-      const QVariantMap before = _previous_cards.value(id, QVariantMap{{MatchKeys::ID, id}});
+      const CardView before = _previous_cards.value(id, CardView(QVariantMap{{MatchKeys::ID, id}}));
       _motion_marks.append({id, token->global_rect(), before});
     }
 }
@@ -148,11 +148,7 @@ void BoardView::remember_cards() {
   // The records are shared copies of a state nobody changes, which is as good
   // as a deep copy here and costs nothing.
   _previous_cards.clear();
-  for (const QVariant& entry : Rec::list(_snapshot, MatchKeys::CARDS)) {
-    if (!Rec::is_map(entry)) continue;
-    const QVariantMap card = entry.toMap();
-    _previous_cards.insert(Rec::text_form(card.value(MatchKeys::ID)), card);
-  }
+  for (const CardView& card : MatchStateView(_snapshot).cards()) _previous_cards.insert(card.id(), card);
 }
 
 // --- Highlights ------------------------------------------------------------------
@@ -287,9 +283,10 @@ void BoardView::paint_reach() {
 
 // --- Drags of a unit ---------------------------------------------------------------
 
-void BoardView::on_drag_started(const QVariantMap& payload) {
-  if (Rec::text(payload, MatchKeys::KIND) != BoardCell::KIND_CARD) return;
-  _drag_move_card_id = Rec::text_form(payload.value(MatchKeys::CARD_ID));
+void BoardView::on_drag_started(const QVariant& carried) {
+  const DragPayload payload = DragPayload::of(carried);
+  if (payload.kind != DragPayload::CARD) return;
+  _drag_move_card_id = payload.card_id;
   collect_cells();
   paint_moves();
 }

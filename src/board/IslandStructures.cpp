@@ -323,12 +323,10 @@ QRectF IslandStructures::structure_global_rect(const QString& key) const {
   return h ? h->global_rect() : QRectF();
 }
 
-QVariantMap IslandStructures::structure_flash_source(const QString& key) const {
+std::optional<FlashSource> IslandStructures::structure_flash_source(const QString& key) const {
   const TextureRect* picture = picture_of(holder(key));
-  if (!picture) return {};
-  return {{QStringLiteral("texture"), picture->texture()},
-          {QStringLiteral("flip_h"), false},
-          {QStringLiteral("rect"), picture->global_rect()}};
+  if (!picture) return std::nullopt;
+  return FlashSource{picture->texture(), false, picture->global_rect()};
 }
 
 LifeDial* IslandStructures::structure_dial(const QString& key) const {

@@ -9,7 +9,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <optional>
+
 #include <QVariantMap>
+#include "board/FlashSource.h"
 
 #include "board/AnimatedSprite.h"
 #include "board/AtlasTexture.h"
@@ -57,7 +61,7 @@ public:
   QString structure_key_at_point(const QPointF& screen_point, int lane = -1, const QString& column = QString()) const;
   bool structure_shielded(const QString& key) const;
   QRectF structure_global_rect(const QString& key) const;
-  QVariantMap structure_flash_source(const QString& key) const;
+  std::optional<FlashSource> structure_flash_source(const QString& key) const;
   LifeDial* structure_dial(const QString& key) const;
   QVariantMap structure_life_dial(const QString& key) const;
 

@@ -30,7 +30,7 @@ QList<QPointF> MapCell::stand_spots(int count) {
 Control* MapCell::_make_view(const QVariantMap& entry) {
   if (Rec::text(entry, QStringLiteral("kind")) != KIND_CARD) return nullptr;
   auto* token = new UnitToken();
-  token->bind_card(Rec::map(entry, QStringLiteral("data")));
+  token->bind_card(CardView(Rec::map(entry, QStringLiteral("data"))));
   return token;
 }
 

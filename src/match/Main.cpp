@@ -102,7 +102,7 @@ void Main::build() {
 
   // The board.
   if (BoardView* made = _scene->make_board()) {
-    connect(made, &BoardView::card_dropped, this, [this](int lane, const QString& column, const QVariantMap& payload) {
+    connect(made, &BoardView::card_dropped, this, [this](int lane, const QString& column, const DragPayload& payload) {
       _drops->on_board_card_dropped(lane, column, payload);
     });
     connect(made, &BoardView::stack_activated, this,
@@ -272,7 +272,7 @@ void Main::connect_parts() {
 
   // Drags of units and hand cards, wherever they start.
   connect(&DragDrop::instance(), &DragDrop::drag_started, this,
-          [this](const QVariantMap& payload) { _selection->on_drag_started(payload); });
+          [this](const QVariant& payload) { _selection->on_drag_started(DragPayload::of(payload)); });
   connect(&DragDrop::instance(), &DragDrop::drag_ended, this, [this](bool) { _selection->on_drag_ended(); });
 }
 

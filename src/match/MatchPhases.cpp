@@ -71,9 +71,9 @@ void MatchPhases::install() {
   // Hooks set before the build (tests, previews) are left as they are.
   Main::Hooks& h = s->hooks;
   if (!h.hold_refresh)
-    h.hold_refresh = [this](const QVariantMap& state) { return !_flow->holds()->gate_refresh(state); };
+    h.hold_refresh = [this](const QVariantMap& state) { return !_flow->holds()->gate_refresh(MatchStateView(state)); };
   if (!h.consider_motion)
-    h.consider_motion = [this](const QVariantMap& state) { _flow->holds()->consider_motion(state); };
+    h.consider_motion = [this](const QVariantMap& state) { _flow->holds()->consider_motion(MatchStateView(state)); };
   if (!h.hand_gate)
     h.hand_gate = [this](const QVariantMap& state) {
       if (HandPanel* hand = _screen ? _screen->hand() : nullptr)

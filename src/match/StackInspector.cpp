@@ -220,9 +220,7 @@ CrowdTile::Item StackInspector::card_item(const QVariantMap& card, const QString
   const bool hidden = type.isEmpty();
   const bool bluff = type == QLatin1String("bluff");
   CrowdTile::Item item;
-  item.payload = {{QStringLiteral("kind"), QStringLiteral("card")},
-                  {QStringLiteral("card_id"), view.id()},
-                  {QStringLiteral("team"), team}};
+  item.payload = DragPayload::card(view.id(), team);
   item.name = hidden ? QStringLiteral("Hidden") : capitalised(type);
   item.hp = health_text(view.current_health(), view.max_health());
   item.team = team;
@@ -247,9 +245,7 @@ CrowdTile::Item StackInspector::structure_item(const QVariantMap& structure, con
                                                bool stat_rows) {
   const StructureView view(structure);
   CrowdTile::Item item;
-  item.payload = {{QStringLiteral("kind"), QStringLiteral("structure")},
-                  {QStringLiteral("target_id"), structure_id},
-                  {QStringLiteral("team"), view.team()}};
+  item.payload = DragPayload::structure(structure_id, view.team());
   item.name = capitalised(view.structure_type());
   item.hp = health_text(view.current_health(), view.max_health());
   item.team = view.team();
@@ -310,9 +306,7 @@ void StackInspector::show_cell(int lane, const QString& column, const QVariantMa
     grid->set_columns(std::clamp(int(items.size()), 1, MAX_COLUMNS));
     for (const CrowdTile::Item& item : items) {
       auto* tile = new CrowdTile(item);
-      const QString id = Rec::text_form(item.payload.value(QStringLiteral("card_id")));
-      tile->setObjectName(
-          tile_name(id.isEmpty() ? Rec::text_form(item.payload.value(QStringLiteral("target_id"))) : id));
+      tile->setObjectName(tile_name(item.payload.occupant_id()));
       grid->add_child(tile);
       _tiles.append(tile);
     }
@@ -419,13 +413,11 @@ void StackInspector::set_anchor_source(std::function<QRectF()> source) { _anchor
 
 // ---- Picks and presses ----------------------------------------------------------------
 
-void StackInspector::request_select(const QVariantMap& payload) {
-  const QString kind = payload.value(QStringLiteral("kind")).toString();
-  if (kind != QLatin1String("card") && kind != QLatin1String("structure")) return;
-  QString id = Rec::text_form(payload.value(QStringLiteral("card_id")));
-  if (id.isEmpty()) id = Rec::text_form(payload.value(QStringLiteral("target_id")));
+void StackInspector::request_select(const DragPayload& payload) {
+  if (payload.kind != DragPayload::CARD && payload.kind != DragPayload::STRUCTURE) return;
+  const QString id = payload.occupant_id();
   if (id.isEmpty()) return;
-  emit card_selected(id, Rec::text_form(payload.value(QStringLiteral("team"))));
+  emit card_selected(id, payload.team);
 }
 
 void StackInspector::claim_click() { _claimed_serial = _click_serial; }

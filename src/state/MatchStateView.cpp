@@ -21,6 +21,23 @@ QMap<QString, StructureView> MatchStateView::structures() const {
   return out;
 }
 
+QString MatchStateView::structure_key_at(qint64 lane, const QString& column) const {
+  if (lane < 0) return {};
+  const QMap<QString, StructureView> all = structures();
+  for (auto it = all.cbegin(); it != all.cend(); ++it)
+    if (it->lane() == lane && it->column() == column) return it.key();
+  return {};
+}
+
+QList<LogEntryView> MatchStateView::battle_logs_from(int position) const {
+  QList<LogEntryView> out;
+  if (position < 0) return out;
+  const QVariantList all = list(MatchKeys::BATTLE_LOGS);
+  for (qsizetype i = position; i < all.size(); ++i)
+    if (Rec::is_map(all[i])) out.append(LogEntryView(all[i].toMap()));
+  return out;
+}
+
 qint64 MatchStateView::castle_health(const QString& team) const {
   for (const StructureView& s : structures()) {
     if (s.structure_type() != StructureView::CASTLE || s.team() != team) continue;

@@ -183,22 +183,20 @@ private slots:
   }
 
   void picks_name_a_card_or_a_structure_data() {
-    QTest::addColumn<QVariantMap>("payload");
+    QTest::addColumn<DragPayload>("payload");
     QTest::addColumn<QVariantList>("selected");
-    QTest::newRow("a card") << QVariantMap{{"kind", "card"}, {"card_id", "c7"}, {"team", "red"}}
-                            << QVariantList{"c7", "red"};
+    QTest::newRow("a card") << DragPayload{.kind = "card", .card_id = "c7", .team = "red"} << QVariantList{"c7", "red"};
     QTest::newRow("a structure by its target id")
-        << QVariantMap{{"kind", "structure"}, {"target_id", "red_tower_B"}, {"team", "red"}}
+        << DragPayload{.kind = "structure", .team = "red", .target_id = "red_tower_B"}
         << QVariantList{"red_tower_B", "red"};
-    QTest::newRow("no team") << QVariantMap{{"kind", "card"}, {"card_id", "c7"}} << QVariantList{"c7", ""};
-    QTest::newRow("a number id") << QVariantMap{{"kind", "card"}, {"card_id", 12}, {"team", "blue"}}
-                                 << QVariantList{"12", "blue"};
-    QTest::newRow("a hand card") << QVariantMap{{"kind", "hand"}, {"card_id", "c7"}} << QVariantList{};
-    QTest::newRow("no id") << QVariantMap{{"kind", "card"}, {"team", "red"}} << QVariantList{};
-    QTest::newRow("an empty id") << QVariantMap{{"kind", "structure"}, {"target_id", ""}} << QVariantList{};
+    QTest::newRow("no team") << DragPayload{.kind = "card", .card_id = "c7"} << QVariantList{"c7", ""};
+    QTest::newRow("a number id") << DragPayload::card("12", "blue") << QVariantList{"12", "blue"};
+    QTest::newRow("a hand card") << DragPayload{.kind = "hand", .card_id = "c7"} << QVariantList{};
+    QTest::newRow("no id") << DragPayload{.kind = "card", .team = "red"} << QVariantList{};
+    QTest::newRow("an empty id") << DragPayload{.kind = "structure", .target_id = ""} << QVariantList{};
   }
   void picks_name_a_card_or_a_structure() {
-    QFETCH(QVariantMap, payload);
+    QFETCH(DragPayload, payload);
     QFETCH(QVariantList, selected);
     BoardCell cell;
     cell.set_cell(3, "B");
@@ -210,18 +208,21 @@ private slots:
 
   void drops_are_taken_by_lane_cells_data() {
     QTest::addColumn<QString>("column");
-    QTest::addColumn<QVariantMap>("payload");
+    // What the drag carries, as the engine holds it.
+    QTest::addColumn<QVariant>("payload");
     QTest::addColumn<bool>("taken");
-    const QVariantMap hand{{"kind", "hand"}, {"team", "blue"}, {"card_type", "archer"}};
-    QTest::newRow("a hand card on 3B") << "B" << hand << true;
-    QTest::newRow("a unit on 3B") << "B" << QVariantMap{{"kind", "card"}, {"card_id", "c7"}, {"team", "blue"}} << true;
-    QTest::newRow("any kind at all") << "B" << QVariantMap{{"kind", "spell"}} << true;
-    QTest::newRow("no kind") << "B" << QVariantMap{{"card_id", "c7"}} << false;
-    QTest::newRow("a hand card on a castle") << "" << hand << false;
+    const DragPayload hand{.kind = "hand", .team = "blue", .card_type = "archer"};
+    QTest::newRow("a hand card on 3B") << "B" << hand.to_variant() << true;
+    QTest::newRow("a unit on 3B") << "B" << DragPayload::card("c7", "blue").to_variant() << true;
+    QTest::newRow("any kind at all") << "B" << DragPayload{.kind = "spell"}.to_variant() << true;
+    QTest::newRow("no kind") << "B" << QVariant::fromValue(DragPayload{.card_id = "c7"}) << false;
+    QTest::newRow("a record is no payload")
+        << "B" << QVariant(QVariantMap{{"kind", "card"}, {"card_id", "c7"}}) << false;
+    QTest::newRow("a hand card on a castle") << "" << hand.to_variant() << false;
   }
   void drops_are_taken_by_lane_cells() {
     QFETCH(QString, column);
-    QFETCH(QVariantMap, payload);
+    QFETCH(QVariant, payload);
     QFETCH(bool, taken);
     Bench<BoardCell> b(3, column);
     auto* source = new Control(b.view.root());
@@ -230,7 +231,7 @@ private slots:
     QVERIFY(DragDrop::instance().begin(source, payload, nullptr, {310, 310}));
     QCOMPARE(DragDrop::instance().drop_at(b.cell->global_rect().center()), taken);
     QCOMPARE(dropped.size(), taken ? 1 : 0);
-    if (taken) QCOMPARE(dropped.first(), (QVariantList{3, column, payload}));
+    if (taken) QCOMPARE(dropped.first(), (QVariantList{3, column, QVariant::fromValue(DragPayload::of(payload))}));
   }
 
   void a_drop_on_a_token_is_a_drop_on_its_cell() {
@@ -239,11 +240,11 @@ private slots:
     auto* source = new Control(b.view.root());
     source->set_rect({300, 300, 20, 20});
     QSignalSpy dropped(b.cell, &BoardCell::card_dropped);
-    const QVariantMap hand{{"kind", "hand"}, {"team", "blue"}, {"card_type", "mage"}};
-    QVERIFY(DragDrop::instance().begin(source, hand, nullptr, {310, 310}));
+    const DragPayload hand{.kind = "hand", .team = "blue", .card_type = "mage"};
+    QVERIFY(DragDrop::instance().begin(source, hand.to_variant(), nullptr, {310, 310}));
     QVERIFY(DragDrop::instance().drop_at(b.tokens().first()->global_rect().center()));
     QCOMPARE(dropped.size(), 1);
-    QCOMPARE(dropped.first(), (QVariantList{3, "B", hand}));
+    QCOMPARE(dropped.first(), (QVariantList{3, "B", QVariant::fromValue(hand)}));
   }
 
   void a_castle_cell_refuses_drops_but_takes_presses() {
@@ -256,10 +257,10 @@ private slots:
     auto* source = new Control(b.view.root());
     source->set_rect({380, 380, 10, 10});
     QSignalSpy dropped(b.cell, &BoardCell::card_dropped);
-    const QVariantMap hand{{"kind", "hand"}, {"team", "blue"}, {"card_type", "knight"}};
-    QVERIFY(DragDrop::instance().begin(source, hand, nullptr, {385, 385}));
+    const DragPayload hand{.kind = "hand", .team = "blue", .card_type = "knight"};
+    QVERIFY(DragDrop::instance().begin(source, hand.to_variant(), nullptr, {385, 385}));
     QVERIFY(!DragDrop::instance().drop_at(b.bare_spot()));
-    QVERIFY(DragDrop::instance().begin(source, hand, nullptr, {385, 385}));
+    QVERIFY(DragDrop::instance().begin(source, hand.to_variant(), nullptr, {385, 385}));
     QVERIFY(!DragDrop::instance().drop_at(b.tokens().first()->global_rect().center()));
     QCOMPARE(dropped.size(), 0);
     // The match screen still hears the press.
@@ -280,7 +281,7 @@ private slots:
 
     auto* source = new Control(other.view.root());
     source->set_rect({300, 300, 20, 20});
-    QVERIFY(DragDrop::instance().begin(source, {{"kind", "hand"}}, nullptr, {310, 310}));
+    QVERIFY(DragDrop::instance().begin(source, DragPayload{.kind = "hand"}.to_variant(), nullptr, {310, 310}));
     QCOMPARE(lit.cell->fill_color(), alpha(UiTokens::BLUE, 0.38));
     QCOMPARE(other.cell->fill_color(), BoardCell::WASH_DRAG);
     DragDrop::instance().cancel();

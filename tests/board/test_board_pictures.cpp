@@ -161,7 +161,8 @@ void TestBoardPictures::a_change_shows_on_the_next_frame_data() {
     const QVariantMap before = battle();
     const QVariantMap after = changed("structures", "red_tower_A", {{"current_health", 4}});
     Stage::bind(b, after);
-    b->play_motion(BoardView::motion_changes(BoardView::motion_picture(before), BoardView::motion_picture(after)),
+    b->play_motion(BoardView::motion_changes(BoardView::motion_picture(MatchStateView(before)),
+                                             BoardView::motion_picture(MatchStateView(after))),
                    "blue");
     b->pin_motion_clock(0.0);
   });

@@ -380,8 +380,7 @@ private slots:
     b.move(b.board->cell_global_rect(6, "A").center());
     b.release(b.board->cell_global_rect(6, "A").center());
     QCOMPARE(dropped.size(), 1);
-    QCOMPARE(dropped.first(),
-             (QVariantList{6, "A", QVariantMap{{"kind", "card"}, {"card_id", "b3"}, {"team", "blue"}}}));
+    QCOMPARE(dropped.first(), (QVariantList{6, "A", QVariant::fromValue(DragPayload::card("b3", "blue"))}));
     b.press(from);
     b.move(from + QPointF(20, 0));
     b.release(b.board->cell_global_rect(10, "").center());
@@ -400,8 +399,8 @@ private slots:
     QSignalSpy pressed(b.board, &BoardView::cell_pressed);
     auto* source = new Control(b.view.root());
     source->set_rect({1500, 10, 10, 10});
-    QVERIFY(DragDrop::instance().begin(source, {{"kind", "hand"}, {"team", "blue"}, {"card_type", "knight"}}, nullptr,
-                                       {1505, 15}));
+    QVERIFY(DragDrop::instance().begin(
+        source, DragPayload{.kind = "hand", .team = "blue", .card_type = "knight"}.to_variant(), nullptr, {1505, 15}));
     QVERIFY(!DragDrop::instance().drop_at(castle->global_rect().center()));
     QCOMPARE(dropped.size(), 0);
     b.press(castle->global_rect().center());
@@ -443,7 +442,8 @@ private slots:
     // A hand card's drag lights no moves and leaves the move card's marks.
     auto* source = new Control(b.view.root());
     source->set_rect({1500, 10, 10, 10});
-    QVERIFY(DragDrop::instance().begin(source, {{"kind", "hand"}, {"team", "blue"}}, nullptr, {1505, 15}));
+    QVERIFY(DragDrop::instance().begin(source, DragPayload{.kind = "hand", .team = "blue"}.to_variant(), nullptr,
+                                       {1505, 15}));
     QCOMPARE(moves(), (QStringList{"6_C", "7_A"}));
     DragDrop::instance().cancel();
     b.board->set_move_card("");
@@ -476,7 +476,7 @@ private slots:
     QCOMPARE(marks.size(), 4);
     QCOMPARE(marks.first().card_id, QString("b1"));
     QCOMPARE(marks.first().rect, b1_rect);
-    QCOMPARE(marks.first().card.value("lane"), QVariant(4));
+    QCOMPARE(marks.first().card.lane(), qint64(4));
   }
 
   void broken_states_bind_without_ghosts_data() {

@@ -69,11 +69,11 @@ QVariantMap board_state(const QString& phase, qint64 version = 1) {
           {"legal_placements", cells({{1, "A"}, {1, "B"}, {2, "A"}})}};
 }
 
-QVariantMap card_payload(const QString& id, const QString& team = "blue") {
-  return {{"kind", "card"}, {"card_id", id}, {"team", team}};
+DragPayload card_payload(const QString& id, const QString& team = "blue") {
+  return DragPayload{.kind = "card", .card_id = id, .team = team};
 }
-QVariantMap hand_payload(const QString& type, const QString& team = "blue") {
-  return {{"kind", "hand"}, {"card_type", type}, {"team", team}};
+DragPayload hand_payload(const QString& type, const QString& team = "blue") {
+  return DragPayload{.kind = "hand", .team = team, .card_type = type};
 }
 
 // The match screen at 1920 × 1080 with the real board and panels; live means
@@ -93,7 +93,7 @@ struct Screen {
     FrameClock::instance().flush_deferred();
   }
   void push(const QVariantMap& state) { H::server_event(client, "game_state", QVariantMap{{"game_state", state}}); }
-  void drop(int lane, const QString& column, const QVariantMap& payload) {
+  void drop(int lane, const QString& column, const DragPayload& payload) {
     emit main->board()->card_dropped(lane, column, payload);
   }
   QString status() const { return main->debug_bar()->status(); }
@@ -191,7 +191,7 @@ private slots:
     QCOMPARE(DropActions::live_action({}, 5, "B", hand_payload("knight")).data,
              (QVariantMap{{"card_type", "knight"}, {"lane", 5}, {"column", "B"}}));
     // Another kind of payload makes no action.
-    QVERIFY(DropActions::live_action({}, 5, "B", {{"kind", "structure"}}).type.isEmpty());
+    QVERIFY(DropActions::live_action({}, 5, "B", DragPayload{.kind = "structure"}).type.isEmpty());
     // A unit back onto the hand: no cell, no refresh.
     log.clear();
     s.main->hand()->card_returned("blue", "b1");

@@ -68,7 +68,7 @@ struct BoardView::MotionRun {
   double scale = 1.0;
   double span = 0.0;
   double pin = -1.0;
-  QVariantList beats;
+  QList<PlayedBeat> beats;
   QMap<QString, MotionTick> ticks;
   QStringList tick_order;
   FlightTargets targets;
