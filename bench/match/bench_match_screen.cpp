@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
       std::printf("  %s: median %.3f ms, resident %.1f MB\n", name, median(ms), memory_mb().second);
     };
     part("top bar", [&] { screen->hud()->bind_state(state, "blue"); });
-    part("board", [&] { screen->board()->bind_state(state); });
+    part("board", [&] { screen->board()->bind_state(MatchStateView(state)); });
     part("context panel", [&] { screen->context_panel()->bind_state(state, "blue", "", "", false); });
     part("  banner", [&] { screen->context_panel()->banner()->bind_plate(state, "blue"); });
     part("  hand", [&] { screen->hand()->bind_state(state); });

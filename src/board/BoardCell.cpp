@@ -219,25 +219,25 @@ QString BoardCell::cell_name() const {
 
 // --- Binding -------------------------------------------------------------------
 
-void BoardCell::bind_state(const QVariantMap& state) {
-  const QVariantMap structure = GameStateFixture::structure_at(state, _lane, _column);
+void BoardCell::bind_state(const MatchStateView& state) {
+  const QVariantMap structure = GameStateFixture::structure_at(state.record(), _lane, _column);
   paint_territory(state);
   _entries.clear();
   if (!structure.isEmpty()) _entries.append(QVariantMap{{KIND, KIND_STRUCTURE}, {DATA, structure}});
-  for (const QVariant& card : GameStateFixture::cards_at(state, _lane, _column))
+  for (const QVariant& card : GameStateFixture::cards_at(state.record(), _lane, _column))
     _entries.append(QVariantMap{{KIND, KIND_CARD}, {DATA, card}});
   rebuild_views();
   // A missing phase leaves dragging on; only a finished match stops it.
-  const bool draggable = Rec::text(state, MatchKeys::PHASE) != MatchStateView::GAME_OVER;
+  const bool draggable = state.phase() != MatchStateView::GAME_OVER;
   for (Control* view : std::as_const(_views))
     if (auto* occupant = dynamic_cast<CellOccupant*>(view); occupant && !occupant->card_id().isEmpty())
       occupant->set_drag_enabled(draggable);
 }
 
-void BoardCell::paint_territory(const QVariantMap& state) {
+void BoardCell::paint_territory(const MatchStateView& state) {
   QColor wash = WASH_NONE;
   if (!is_castle_cell()) {
-    const QString owner = MatchStateView(state).territory(key());
+    const QString owner = state.territory(key());
     if (owner == Team::BLUE)
       wash = WASH_BLUE;
     else if (owner == Team::RED)

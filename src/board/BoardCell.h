@@ -10,6 +10,7 @@
 
 #include "board/BoardHosts.h"
 #include "engine/Control.h"
+#include "state/MatchStateView.h"
 
 class Button;
 class Label;
@@ -78,7 +79,7 @@ public:
   QString cell_name() const;
 
   // Takes the cell's occupants and territory from the state and rebuilds the views.
-  void bind_state(const QVariantMap& state);
+  void bind_state(const MatchStateView& state);
   QList<Control*> occupant_views() const { return _views; }
   // {"kind": "structure" or "card", "data": the record}, the structure first.
   QVariantList entries() const { return _entries; }
@@ -141,7 +142,7 @@ protected:
 
 private:
   void build_marks();
-  void paint_territory(const QVariantMap& state);
+  void paint_territory(const MatchStateView& state);
   void apply_fill();
   void rebuild_views();
   void update_counter();

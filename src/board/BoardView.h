@@ -22,6 +22,7 @@
 #include "engine/Control.h"
 #include "state/CellView.h"
 #include "state/MatchStateView.h"
+#include "state/MoveView.h"
 
 class BoardCell;
 class LifeDial;
@@ -79,7 +80,7 @@ public:
   ~BoardView() override;
 
   // Binds the state to every cell and repaints every highlight.
-  virtual void bind_state(const QVariantMap& state);
+  virtual void bind_state(const MatchStateView& state);
   void set_selected_card_id(const QString& card_id);
   void set_placement_highlight(bool on);
   void set_move_card(const QString& card_id);
@@ -88,13 +89,13 @@ public:
   // Crowd highlight on exactly that cell; a negative tile clears it.
   void set_crowd_cell(int lane, const QString& column);
   // Log highlight on exactly the cells of these records ({lane, column}).
-  void set_log_cells(const QVariantList& cells);
+  void set_log_cells(const QList<CellView>& cells);
   void set_enemy_reach(bool on);
   bool enemy_reach_on() const { return _enemy_reach; }
 
   // The warning on a legal-move entry: "" when no watcher shoots, else
   // "Watched · dies" or "Watched −%d".
-  static QString move_warning(const QVariantMap& entry);
+  static QString move_warning(const MoveView& entry);
 
   BoardCell* cell_at(int lane, const QString& column);
   // The first cell shown in the tree whose screen rectangle holds the point.
@@ -108,7 +109,7 @@ public:
   QString drag_move_card_id() const { return _drag_move_card_id; }
   bool placement_highlight() const { return _placement; }
   // The last state bound (shared, never copied).
-  const QVariantMap& snapshot() const { return _snapshot; }
+  const MatchStateView& snapshot() const { return _snapshot; }
   // The "before" picture taken at the start of the last bind.
   QList<MotionMark> motion_marks() const { return _motion_marks; }
 
@@ -271,7 +272,7 @@ private:
   void on_drag_ended();
 
   QList<BoardCell*> _cells;
-  QVariantMap _snapshot;
+  MatchStateView _snapshot;
   QString _selected_card_id;
   bool _placement = false;
   QString _move_card_id;

@@ -264,7 +264,7 @@ void Main::connect_parts() {
     if (hooks.cells_lit)
       hooks.cells_lit(cells);
     else if (BoardView* b = board())
-      b->set_log_cells(cells);
+      b->set_log_cells(CellView::list_of(cells));
   });
   connect(log, &BattleLog::discard_pressed, this, [this] {
     if (hooks.discard_pressed) hooks.discard_pressed();

@@ -167,7 +167,7 @@ void MatchPhases::disarm_primary() {
 }
 
 void MatchPhases::light_log_cells(const QVariantList& cells) {
-  if (BoardView* board = _screen ? _screen->board() : nullptr) board->set_log_cells(cells);
+  if (BoardView* board = _screen ? _screen->board() : nullptr) board->set_log_cells(CellView::list_of(cells));
 }
 
 QVariantList MatchPhases::battle_log_cells() const {

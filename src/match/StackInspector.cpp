@@ -249,7 +249,7 @@ CrowdTile::Item StackInspector::structure_item(const QVariantMap& structure, con
   item.name = capitalised(view.structure_type());
   item.hp = health_text(view.current_health(), view.max_health());
   item.team = view.team();
-  item.art = DuneholmeArt::structure_art(structure).pixmap();
+  item.art = DuneholmeArt::structure_art(view).pixmap();
   item.destroyed = view.is_destroyed();
   if (!view.is_ruined()) item.dial = dial_entry(structure, true);
   if (stat_rows) item.stats = HoverCard::structure_stat_slots(structure);

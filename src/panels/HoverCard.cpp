@@ -468,7 +468,7 @@ QVariantMap HoverCard::describe(const HoverTarget& raw, const QVariantMap& state
             {NAME, cap(view.structure_type())},
             {TEAM, view.team()},
             {SUB, QStringLiteral("%1 \u00b7 %2").arg(cap(view.team()), place + tail)},
-            {ART, DuneholmeArt::structure_art(structure).pixmap()},
+            {ART, DuneholmeArt::structure_art(view).pixmap()},
             {FLIP, false},
             {COST, -1},
             {STATS, slots_to_list(structure_stat_slots(structure))}};

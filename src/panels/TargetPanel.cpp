@@ -76,7 +76,7 @@ QString TargetPanel::target_hp(const QVariantMap& subject) {
 }
 
 QPixmap TargetPanel::target_art(const QVariantMap& subject, const QVariantMap& target) {
-  if (TargetView(target).is_structure()) return DuneholmeArt::structure_art(subject).pixmap();
+  if (TargetView(target).is_structure()) return DuneholmeArt::structure_art(StructureView(subject)).pixmap();
   const CardView card(subject);
   const QString type = card.card_type();
   if (type.isEmpty() || type == BLUFF) return TinySwordsPack::card_texture(card.team(), BLUFF).pixmap();

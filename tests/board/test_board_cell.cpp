@@ -114,7 +114,7 @@ private slots:
     QFETCH(bool, enabled);
     QFETCH(QString, tooltip);
     Bench<MapCell> b(5, "B");
-    b.cell->bind_state(state);
+    b.cell->bind_state(MatchStateView(state));
     QCOMPARE(b.tokens().size(), tokens);
     Button* counter = b.cell->find_as<Button>("Counter");
     QCOMPARE(counter->isVisibleTo(b.cell), !text.isEmpty());
@@ -143,7 +143,7 @@ private slots:
     QFETCH(int, button);
     QFETCH(QStringList, heard);
     Bench<MapCell> b(5, "B");
-    b.cell->bind_state(state);
+    b.cell->bind_state(MatchStateView(state));
     QSignalSpy pressed(b.cell, &BoardCell::cell_pressed);
     QSignalSpy stack(b.cell, &BoardCell::stack_activated);
     b.press(b.bare_spot(), Qt::MouseButton(button));
@@ -158,19 +158,19 @@ private slots:
 
   void the_counter_opens_the_crowd_alone() {
     Bench<MapCell> b(5, "B");
-    b.cell->bind_state(state(cards_on(5, "B", 3)));
+    b.cell->bind_state(MatchStateView(state(cards_on(5, "B", 3))));
     b.press(b.cell->counter()->global_rect().center());
     QCOMPARE(b.heard, QStringList{"stack 5B"});
     // Below a crowd the counter opens nothing, and a press on it is the cell's.
     b.heard.clear();
-    b.cell->bind_state(state(cards_on(5, "B", 1)));
+    b.cell->bind_state(MatchStateView(state(cards_on(5, "B", 1))));
     b.press(b.cell->counter()->global_rect().center());
     QCOMPARE(b.heard, QStringList{"pressed 5B 1"});
   }
 
   void a_token_takes_its_own_presses() {
     Bench<MapCell> b(5, "B");
-    b.cell->bind_state(state(cards_on(5, "B", 4)));
+    b.cell->bind_state(MatchStateView(state(cards_on(5, "B", 4))));
     QSignalSpy selected(b.cell, &BoardCell::card_selected);
     UnitToken* last = b.tokens().last();
     b.press(last->global_rect().center());
@@ -236,7 +236,7 @@ private slots:
 
   void a_drop_on_a_token_is_a_drop_on_its_cell() {
     Bench<MapCell> b(3, "B");
-    b.cell->bind_state(state(cards_on(3, "B", 1)));
+    b.cell->bind_state(MatchStateView(state(cards_on(3, "B", 1))));
     auto* source = new Control(b.view.root());
     source->set_rect({300, 300, 20, 20});
     QSignalSpy dropped(b.cell, &BoardCell::card_dropped);
@@ -249,7 +249,7 @@ private slots:
 
   void a_castle_cell_refuses_drops_but_takes_presses() {
     Bench<MapCell> b(0, "", {20, 20, 192, 300});
-    b.cell->bind_state(state(cards_on(0, "", 1), {{"territory", QVariantMap{{"0_", "blue"}}}}));
+    b.cell->bind_state(MatchStateView(state(cards_on(0, "", 1), {{"territory", QVariantMap{{"0_", "blue"}}}})));
     QCOMPARE(b.cell->fill_color(), BoardCell::WASH_NONE);
     b.cell->set_placement_lit(true);
     QCOMPARE(b.cell->fill_color(), alpha(UiTokens::BLUE, 0.38));
@@ -272,8 +272,8 @@ private slots:
     Bench<BoardCell> lit(4, "B");
     Bench<BoardCell> other(4, "C");
     const QVariantMap s = state({}, {{"territory", QVariantMap{{"4_B", "red"}, {"4_C", "contested"}}}});
-    lit.cell->bind_state(s);
-    other.cell->bind_state(s);
+    lit.cell->bind_state(MatchStateView(s));
+    other.cell->bind_state(MatchStateView(s));
     QCOMPARE(lit.cell->fill_color(), BoardCell::WASH_RED);
     QCOMPARE(other.cell->fill_color(), BoardCell::WASH_CONTESTED);
     lit.cell->set_placement_lit(true);
@@ -338,7 +338,7 @@ private slots:
 
   void the_pointer_shows_what_a_press_would_do() {
     Bench<MapCell> b(5, "B");
-    b.cell->bind_state(state(cards_on(5, "B", 2)));
+    b.cell->bind_state(MatchStateView(state(cards_on(5, "B", 2))));
     auto shapes = [&] {
       QList<Qt::CursorShape> out{b.cell->cursor_shape(), b.cell->counter()->cursor_shape()};
       for (UnitToken* t : b.tokens()) out << t->cursor_shape();
@@ -355,7 +355,7 @@ private slots:
     b.cell->set_placement_lit(true);
     QCOMPARE(shapes(), all(Qt::PointingHandCursor));
     // Rebuilt tokens take the present shape.
-    b.cell->bind_state(state(cards_on(5, "B", 2)));
+    b.cell->bind_state(MatchStateView(state(cards_on(5, "B", 2))));
     QCOMPARE(shapes(), all(Qt::PointingHandCursor));
   }
 
@@ -376,13 +376,14 @@ private slots:
       s["phase"] = phase;
     else
       s.remove("phase");
-    b.cell->bind_state(s);
+    b.cell->bind_state(MatchStateView(s));
     for (UnitToken* t : b.tokens()) QCOMPARE(t->is_drag_enabled(), draggable);
   }
 
   void an_action_in_progress_locks_out_the_viewers_other_units() {
     Bench<MapCell> b(5, "B");
-    b.cell->bind_state(state({unit("b1", "blue", 5, "B"), unit("b2", "blue", 5, "B"), unit("r1", "red", 5, "B")}));
+    b.cell->bind_state(
+        MatchStateView(state({unit("b1", "blue", 5, "B"), unit("b2", "blue", 5, "B"), unit("r1", "red", 5, "B")})));
     b.cell->apply_lock("b1", "blue");
     const QList<UnitToken*> t = b.tokens();
     QCOMPARE((QList<bool>{t[0]->is_locked_out(), t[1]->is_locked_out(), t[2]->is_locked_out()}),
@@ -394,11 +395,11 @@ private slots:
   void selection_and_hiding_survive_a_rebind() {
     Bench<MapCell> b(5, "B");
     const QVariantMap s = state(cards_on(5, "B", 3));
-    b.cell->bind_state(s);
+    b.cell->bind_state(MatchStateView(s));
     b.cell->apply_selection("blue-2");
     b.cell->set_reveal_hidden({"blue-1"});
     b.cell->set_motion_hidden({"blue-3"});
-    b.cell->bind_state(s);
+    b.cell->bind_state(MatchStateView(s));
     auto looks = [&] {
       QStringList out;
       for (UnitToken* t : b.tokens())
@@ -436,7 +437,7 @@ private slots:
 
   void three_tokens_stand_on_their_spots() {
     Bench<MapCell> b(5, "B");
-    b.cell->bind_state(state(cards_on(5, "B", 3)));
+    b.cell->bind_state(MatchStateView(state(cards_on(5, "B", 3))));
     const QSizeF area = b.cell->stack_root()->size_value();
     QVERIFY(area.width() > 0 && area.height() > 0);
     const QList<UnitToken*> t = b.tokens();
@@ -456,7 +457,7 @@ private slots:
 
   void tokens_wait_for_room() {
     Bench<MapCell> b(5, "B", {20, 20, 0, 0});
-    b.cell->bind_state(state(cards_on(5, "B", 1)));
+    b.cell->bind_state(MatchStateView(state(cards_on(5, "B", 1))));
     UnitToken* token = b.tokens().first();
     QCOMPARE(token->position(), QPointF(0, 0));
     b.cell->set_size({128, 128});

@@ -141,7 +141,7 @@ void TestIslandStructures::structure_kind_resolution() {
   QFETCH(QPointF, corner);
   QFETCH(int, chain);
   IslandStage stage;
-  QCOMPARE(IslandStructures::_structure_ground(record), ground);
+  QCOMPARE(IslandStructures::_structure_ground(StructureView(record)), ground);
   stage.bind(state({{"s", record}}));
   Control* h = stage.structures->holder("s");
   QCOMPARE(h != nullptr, drawn);

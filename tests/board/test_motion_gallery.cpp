@@ -74,9 +74,9 @@ private slots:
                                           {"amount", 2}},
                               QVariantMap{{"kind", "destroyed"}, {"cells", QVariantList{cell(5, "B")}}}});
     after.insert("trash", QVariantList{QVariantMap{{"id", "b"}, {"current_health", 0}}});
-    board->bind_state(before);
+    board->bind_state(MatchStateView(before));
     const MotionPicture old = BoardView::motion_picture(MatchStateView(before));
-    board->bind_state(after);
+    board->bind_state(MatchStateView(after));
     QVERIFY(board->play_motion(BoardView::motion_changes(old, BoardView::motion_picture(MatchStateView(after))), "blue",
                                BoardView::story_beats(MatchStateView(after), 0)));
 
@@ -126,10 +126,10 @@ private slots:
                                                          {"cells", QVariantList{cell(6, "B"), cell(7, "B")}},
                                                          {"card_ids", QVariantList{"a", QVariant::fromValue(nullptr)}},
                                                          {"amount", 5}}});
-    board->bind_state(before);
+    board->bind_state(MatchStateView(before));
     board->settle_structures(false);
     const MotionPicture old = BoardView::motion_picture(MatchStateView(before));
-    board->bind_state(after);
+    board->bind_state(MatchStateView(after));
     QVERIFY(board->play_motion(BoardView::motion_changes(old, BoardView::motion_picture(MatchStateView(after))), "blue",
                                BoardView::story_beats(MatchStateView(after), 0)));
     board->settle_structures(true, board->motion_beats_end());
@@ -155,7 +155,7 @@ private slots:
     const QVariantMap s = state(
         {unit("a", "blue", 3, "B"), unit("b", "blue", 3, "B"), unit("c", "red", 6, "A"), unit("d", "red", 7, "C")},
         {{"phase", "reveal"}});
-    board->bind_state(s);
+    board->bind_state(MatchStateView(s));
     QVariantList rows;
     for (const char* id : {"a", "b", "c", "d", "e"}) {
       const QVariantMap card = GameStateFixture::card_by_id(s, id);

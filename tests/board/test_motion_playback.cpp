@@ -65,7 +65,7 @@ struct MotionStage {
   BoardTerracesView* board = stage.board;
 
   void show(const QVariantMap& s) {
-    board->bind_state(s);
+    board->bind_state(MatchStateView(s));
     board->settle_village(false);
     board->settle_structures(false);
   }
@@ -84,7 +84,7 @@ struct MotionStage {
   bool play_as_screen(const QVariantMap& before, const QVariantMap& after, const QString& viewer = "blue") {
     show(before);
     const MotionPicture old = BoardView::motion_picture(MatchStateView(before));
-    board->bind_state(after);
+    board->bind_state(MatchStateView(after));
     const MatchStateView now(after);
     const bool played = board->play_motion(BoardView::motion_changes(old, BoardView::motion_picture(now)), viewer,
                                            BoardView::story_beats(now, old.log_size));

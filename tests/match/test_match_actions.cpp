@@ -540,7 +540,7 @@ private slots:
     m->hooks.consider_motion = [&](const QVariantMap& state) {
       steps << "motion";
       // The top bar and the board already hold the new state.
-      QCOMPARE(m->board()->snapshot(), state);
+      QCOMPARE(m->board()->snapshot().record(), state);
     };
     m->hooks.drawer_sync = [&](const QVariantMap&) {
       steps << "drawer_sync";
@@ -565,7 +565,7 @@ private slots:
     m->hooks.hold_refresh = [](const QVariantMap&) { return true; };
     s.push(board_state("battle", 3));
     QCOMPARE(steps, QStringList());
-    QCOMPARE(m->board()->snapshot().value("state_version").toInt(), 2);
+    QCOMPARE(m->board()->snapshot().record().value("state_version").toInt(), 2);
   }
 
   void the_hand_takes_returns_offline_and_in_live_preparation() {
@@ -610,7 +610,7 @@ private slots:
     if (!snapshot.contains("state_version")) snapshot["state_version"] = 1;
     Screen s(snapshot);
     QCOMPARE(s.main->bound_state(), snapshot);
-    QCOMPARE(s.main->board()->snapshot(), snapshot);
+    QCOMPARE(s.main->board()->snapshot().record(), snapshot);
     QVERIFY(s.pick()->selected_card_id().isEmpty());
     QVERIFY(!s.main->context_panel()->showing().isEmpty());
     // Commands on it refuse or send; none takes the screen down.

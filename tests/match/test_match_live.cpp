@@ -97,7 +97,7 @@ private slots:
     const QVariantMap placed = GameStateFixture::cards_at(main->bound_state(), lane, column).last().toMap();
     QCOMPARE(Rec::text(placed, "card_type"), type);
     QCOMPARE(Rec::text(placed, "team"), team);
-    QCOMPARE(main->board()->snapshot(), main->bound_state());
+    QCOMPARE(main->board()->snapshot().record(), main->bound_state());
   }
 };
 

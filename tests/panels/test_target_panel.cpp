@@ -187,7 +187,7 @@ private slots:
     if (art == "none") {
       QVERIFY(shown.isNull());
     } else if (art == "tower" || art == "castle") {
-      QCOMPARE(shown, DuneholmeArt::structure_art(subject).pixmap().toImage());
+      QCOMPARE(shown, DuneholmeArt::structure_art(StructureView(subject)).pixmap().toImage());
       QVERIFY(!shown.isNull());
     } else {
       const QString team = subject.isEmpty() ? QString("blue") : QString("red");
