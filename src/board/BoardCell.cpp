@@ -22,8 +22,6 @@
 
 namespace {
 
-const QString KIND = QStringLiteral("kind");
-const QString DATA = QStringLiteral("data");
 // Marks an old view kept only while it carries a drag.
 const char* const LEAVING_META = "leaving";
 
@@ -220,12 +218,12 @@ QString BoardCell::cell_name() const {
 // --- Binding -------------------------------------------------------------------
 
 void BoardCell::bind_state(const MatchStateView& state) {
-  const QVariantMap structure = GameStateFixture::structure_at(state.record(), _lane, _column);
+  const StructureView structure(GameStateFixture::structure_at(state.record(), _lane, _column));
   paint_territory(state);
   _entries.clear();
-  if (!structure.isEmpty()) _entries.append(QVariantMap{{KIND, KIND_STRUCTURE}, {DATA, structure}});
+  if (!structure.is_empty()) _entries.append({KIND_STRUCTURE, CardView(), structure});
   for (const QVariant& card : GameStateFixture::cards_at(state.record(), _lane, _column))
-    _entries.append(QVariantMap{{KIND, KIND_CARD}, {DATA, card}});
+    _entries.append({KIND_CARD, CardView(card), StructureView()});
   rebuild_views();
   // A missing phase leaves dragging on; only a finished match stops it.
   const bool draggable = state.phase() != MatchStateView::GAME_OVER;
@@ -266,7 +264,7 @@ void BoardCell::draw(QPainter* painter) {
   painter->fillRect(rect(), tinted(_fill));
 }
 
-Control* BoardCell::_make_view(const QVariantMap& entry) {
+Control* BoardCell::_make_view(const Entry& entry) {
   Q_UNUSED(entry);
   return nullptr;
 }
@@ -293,9 +291,8 @@ void BoardCell::rebuild_views() {
   _views.clear();
   _shown.clear();
   int shown = 0;
-  for (const QVariant& entry : std::as_const(_entries)) {
-    const QVariantMap e = entry.toMap();
-    if (e.value(KIND).toString() != KIND_CARD) continue;
+  for (const Entry& e : std::as_const(_entries)) {
+    if (e.kind != KIND_CARD) continue;
     if (shown++ >= FAN_VISIBLE) break;
     Control* view = _make_view(e);
     if (!view) continue;
@@ -403,10 +400,10 @@ void BoardCell::apply_lock(const QString& active_id, const QString& viewer_team)
   for (int i = 0; i < _views.size(); ++i) {
     auto* occupant = dynamic_cast<CellOccupant*>(_views[i]);
     if (!occupant) continue;
-    const QVariantMap entry = _shown.value(i).toMap();
-    const CardView card(entry.value(DATA));
-    const bool locked = !active_id.isEmpty() && entry.value(KIND).toString() == KIND_CARD &&
-                        card.team() == viewer_team && card.id() != active_id;
+    const Entry entry = _shown.value(i);
+    const CardView& card = entry.card;
+    const bool locked =
+        !active_id.isEmpty() && entry.kind == KIND_CARD && card.team() == viewer_team && card.id() != active_id;
     occupant->set_locked_out(locked);
   }
 }

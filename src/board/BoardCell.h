@@ -10,7 +10,9 @@
 
 #include "board/BoardHosts.h"
 #include "engine/Control.h"
+#include "state/CardView.h"
 #include "state/MatchStateView.h"
+#include "state/StructureView.h"
 
 class Button;
 class Label;
@@ -58,6 +60,14 @@ public:
 
   static inline const QString KIND_CARD = QStringLiteral("card");
   static inline const QString KIND_STRUCTURE = QStringLiteral("structure");
+
+  // One occupant of the cell: its structure or one of its cards.
+  struct Entry {
+    // KIND_STRUCTURE or KIND_CARD.
+    QString kind{};
+    CardView card{};
+    StructureView structure{};
+  };
   static constexpr int TAG_FONT = 13;
 
   explicit BoardCell(QGraphicsItem* parent = nullptr);
@@ -81,8 +91,8 @@ public:
   // Takes the cell's occupants and territory from the state and rebuilds the views.
   void bind_state(const MatchStateView& state);
   QList<Control*> occupant_views() const { return _views; }
-  // {"kind": "structure" or "card", "data": the record}, the structure first.
-  QVariantList entries() const { return _entries; }
+  // The structure first, then the cards in the state's order.
+  QList<Entry> entries() const { return _entries; }
 
   void set_placement_lit(bool on);
   bool placement_lit() const { return _placement_lit; }
@@ -133,7 +143,7 @@ signals:
 
 protected:
   // The view of one shown entry, or none; the base shows nothing.
-  virtual Control* _make_view(const QVariantMap& entry);
+  virtual Control* _make_view(const Entry& entry);
   // Places the views in the stack area; the base leaves them where they are.
   virtual void _layout_stack() {}
 
@@ -164,10 +174,10 @@ private:
 
   int _lane = 0;
   QString _column;
-  QVariantList _entries;
+  QList<Entry> _entries;
   QList<Control*> _views;
   // The shown entries, one per view position (the card entries, at most FAN_VISIBLE).
-  QVariantList _shown;
+  QList<Entry> _shown;
   QSet<QString> _reveal_hidden;
   QSet<QString> _motion_hidden;
 
