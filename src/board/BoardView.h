@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPointF>
 #include <QRectF>
 #include <QSet>
@@ -19,6 +20,7 @@
 #include "board/motion/MotionBeat.h"
 #include "board/motion/MotionChanges.h"
 #include "board/motion/MotionPicture.h"
+#include "board/motion/MotionTick.h"
 #include "engine/Control.h"
 #include "state/CellView.h"
 #include "state/MatchStateView.h"
@@ -28,7 +30,6 @@ class BoardCell;
 class LifeDial;
 class UnitToken;
 struct MotionItem;
-struct MotionTick;
 
 // The match board as a control: the base of every board. It owns no geometry;
 // its subclass makes the cells (BoardCell) somewhere below it, and this class
@@ -162,8 +163,8 @@ public:
   QStringList motion_numbers() const;
   // The beats as laid out in the last motion, with their times.
   QList<PlayedBeat> motion_beats() const;
-  // Tag ("card:<id>", "structure:<key>") → {kind, id, from, steps: [{at, delta}]}.
-  QVariantMap motion_ticks() const;
+  // Tag ("card:<id>", "structure:<key>") → how its dial counts.
+  QMap<QString, MotionTick> motion_ticks() const;
   // Fixes the motion clock at that time and steps at once; negative lets it
   // run. A pinned motion never ends by itself; the pin outlives the motion.
   void pin_motion_clock(double seconds);
@@ -175,8 +176,16 @@ public:
   // card_type); the first leaves `start` motion seconds later.
   bool play_flight(const QStringList& card_ids, FlightTargets targets, double start = 0.0);
   Control* flight_layer() const;
-  // {card_id, team, card_type, start, target} per flight.
-  QVariantList motion_flights() const;
+  // One card flying home: which, its team and type as it left, when it
+  // leaves (motion seconds) and where it lands on screen.
+  struct Flight {
+    QString card_id;
+    QString team;
+    QString card_type;
+    double start = 0.0;
+    QRectF target;
+  };
+  QList<Flight> motion_flights() const;
   // Where flights draw, above the board and the panels; set once, before
   // the first motion.
   Control* flight_host() const;

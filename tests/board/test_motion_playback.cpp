@@ -236,9 +236,9 @@ void TestMotionPlayback::an_attack_on_a_living_card() {
   QCOMPARE(m.number()->text(), QString("-2"));
   QCOMPARE(m.number()->font_color(), UiTokens::TEXT);  // the opponent's loss
   QCOMPARE(m.dial("b"), 3);
-  const QVariantMap tick = m.board->motion_ticks().value("card:b").toMap();
-  QCOMPARE(tick["from"].toInt(), 5);
-  QCOMPARE(tick["steps"].toList().size(), 1);
+  const MotionTick tick = m.board->motion_ticks().value("card:b");
+  QCOMPARE(tick.from, 5);
+  QCOMPARE(tick.steps.size(), 1);
   QVERIFY(near(m.board->motion_beats_end(), 0.38, 1e-9));
   QVERIFY(near(m.board->motion_span_seconds(), 1.06, 1e-9));
   const BoardView::PlayedBeat beat = m.board->motion_beats().value(0);
@@ -377,7 +377,7 @@ void TestMotionPlayback::an_overkill_shows_only_the_blow() {
   QCOMPARE(dial(), 0);
   m.board->pin_motion_clock(hit + 0.2);
   QCOMPARE(dial(), 0);
-  QCOMPARE(m.board->motion_ticks().value(on_tower ? "structure:t" : "card:b").toMap()["from"].toInt(), 3);
+  QCOMPARE(m.board->motion_ticks().value(on_tower ? "structure:t" : "card:b").from, 3);
   m.board->pin_motion_clock(-1);
 }
 
@@ -504,11 +504,11 @@ void TestMotionPlayback::flights_to_a_fake_target_source() {
   };
   QVERIFY(m.board->play_flight(ids, targets, 0.5));
   QVERIFY(near(m.board->motion_span_seconds(), 0.56 + 0.64, 1e-9));
-  const QVariantList flights = m.board->motion_flights();
+  const QList<BoardView::Flight> flights = m.board->motion_flights();
   QCOMPARE(flights.size(), 2);
-  QVERIFY(near(flights[1].toMap()["start"].toDouble(), 0.56, 1e-9));
-  QCOMPARE(flights[1].toMap()["card_type"].toString(), QString());
-  QCOMPARE(flights[1].toMap()["target"].toRectF(), m.board->cell_global_rect(10, ""));
+  QVERIFY(near(flights[1].start, 0.56, 1e-9));
+  QCOMPARE(flights[1].card_type, QString());
+  QCOMPARE(flights[1].target, m.board->cell_global_rect(10, ""));
   QVERIFY(asked.contains("blue/knight"));
   QVERIFY(asked.contains("red/"));
 
@@ -593,11 +593,10 @@ void TestMotionPlayback::cards_go_in_the_state_order() {
   QVERIFY(m.board->play_flight(flying, nullptr));
   QStringList order;
   double last = -1;
-  for (const QVariant& raw : m.board->motion_flights()) {
-    const QVariantMap flight = raw.toMap();
-    QVERIFY(flight["start"].toDouble() > last);
-    last = flight["start"].toDouble();
-    order << flight["card_id"].toString();
+  for (const BoardView::Flight& flight : m.board->motion_flights()) {
+    QVERIFY(flight.start > last);
+    last = flight.start;
+    order << flight.card_id;
   }
   QCOMPARE(order, ids);
   // As the state's last card lifts off, its first is already on its way.

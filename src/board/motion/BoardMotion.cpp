@@ -454,19 +454,8 @@ QStringList BoardView::motion_numbers() const {
 
 QList<BoardView::PlayedBeat> BoardView::motion_beats() const { return _motion ? _motion->beats : QList<PlayedBeat>(); }
 
-QVariantMap BoardView::motion_ticks() const {
-  QVariantMap out;
-  if (!_motion) return out;
-  for (auto it = _motion->ticks.cbegin(); it != _motion->ticks.cend(); ++it) {
-    QVariantList steps;
-    for (const auto& step : it->steps)
-      steps.append(QVariantMap{{QStringLiteral("at"), step.first}, {QStringLiteral("delta"), step.second}});
-    out.insert(it.key(), QVariantMap{{QStringLiteral("kind"), it->kind},
-                                     {QStringLiteral("id"), it->id},
-                                     {QStringLiteral("from"), it->from},
-                                     {QStringLiteral("steps"), steps}});
-  }
-  return out;
+QMap<QString, MotionTick> BoardView::motion_ticks() const {
+  return _motion ? _motion->ticks : QMap<QString, MotionTick>();
 }
 
 void BoardView::pin_motion_clock(double seconds) {
@@ -697,16 +686,13 @@ void BoardView::step_flight_item(MotionItem& item, double t) {
   if (item.shadow) UnitFx::step_flight_shadow(_motion->layer, item.shadow, item.base, local);
 }
 
-QVariantList BoardView::motion_flights() const {
-  QVariantList out;
+QList<BoardView::Flight> BoardView::motion_flights() const {
+  QList<Flight> out;
   if (!_motion) return out;
   for (const MotionItem& item : std::as_const(_motion->items)) {
     if (item.type != FLIGHT) continue;
-    out.append(QVariantMap{{QStringLiteral("card_id"), item.card_id},
-                           {QStringLiteral("team"), item.team},
-                           {QStringLiteral("card_type"), item.card_type},
-                           {QStringLiteral("start"), item.start},
-                           {QStringLiteral("target"), const_cast<BoardView*>(this)->flight_target(item)}});
+    out.append(
+        {item.card_id, item.team, item.card_type, item.start, const_cast<BoardView*>(this)->flight_target(item)});
   }
   return out;
 }

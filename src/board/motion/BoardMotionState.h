@@ -50,13 +50,6 @@ struct MotionItem {
   QRectF home;
 };
 
-struct MotionTick {
-  QString kind;
-  QString id;
-  int from = -1;
-  QList<QPair<double, int>> steps;  // {at, delta}
-};
-
 struct BoardView::MotionRun {
   QPointer<Control> layer;
   QPointer<Control> fall_clip;
