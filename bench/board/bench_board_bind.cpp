@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   QElapsedTimer timer;
   for (int i = 0; i < WARMUP + COUNT; ++i) {
     timer.start();
-    board->bind_state(battle);
+    board->bind_state(MatchStateView(battle));
     const qint64 bound = timer.nsecsElapsed();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

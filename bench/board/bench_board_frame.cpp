@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   Viewport view;
   view.set_canvas_size({WIDTH, HEIGHT});
   auto* board = new BoardTerracesView(view.root());
-  board->bind_state(battle);
+  board->bind_state(MatchStateView(battle));
   board->settle_village(false);
   board->settle_structures(false);
   const int fires = int(board->structure_fires().size());

@@ -49,10 +49,10 @@ int main(int argc, char** argv) {
   view.set_canvas_size({WIDTH, HEIGHT});
   auto* board = new BoardTerracesView(view.root());
   const QVariantMap before = state(false), after = state(true);
-  board->bind_state(before);
-  board->bind_state(after);
-  const QVariantMap changes =
-      BoardView::motion_changes(BoardView::motion_picture(before), BoardView::motion_picture(after));
+  board->bind_state(MatchStateView(before));
+  board->bind_state(MatchStateView(after));
+  const MotionChanges changes = BoardView::motion_changes(BoardView::motion_picture(MatchStateView(before)),
+                                                          BoardView::motion_picture(MatchStateView(after)));
   board->pin_motion_clock(0.0);
   if (!board->play_motion(changes, QStringLiteral("blue"))) {
     std::fprintf(stderr, "no motion started\n");

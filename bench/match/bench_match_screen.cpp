@@ -111,9 +111,9 @@ int main(int argc, char** argv) {
       }
       std::printf("  %s: median %.3f ms, resident %.1f MB\n", name, median(ms), memory_mb().second);
     };
-    part("top bar", [&] { screen->hud()->bind_state(MatchStateView(state), "blue"); });
-    part("board", [&] { screen->board()->bind_state(state); });
     const MatchStateView shown(state);
+    part("top bar", [&] { screen->hud()->bind_state(shown, "blue"); });
+    part("board", [&] { screen->board()->bind_state(shown); });
     part("context panel", [&] { screen->context_panel()->bind_state(shown, "blue", "", "", false); });
     part("  banner", [&] { screen->context_panel()->banner()->bind_plate(shown, "blue"); });
     part("  hand", [&] { screen->hand()->bind_state(shown); });

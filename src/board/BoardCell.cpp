@@ -23,8 +23,6 @@
 
 namespace {
 
-const QString KIND = QStringLiteral("kind");
-const QString DATA = QStringLiteral("data");
 // Marks an old view kept only while it carries a drag.
 const char* const LEAVING_META = "leaving";
 
@@ -214,25 +212,25 @@ QString BoardCell::cell_name() const {
 
 // --- Binding -------------------------------------------------------------------
 
-void BoardCell::bind_state(const QVariantMap& state) {
-  const QVariantMap structure = GameStateFixture::structure_at(state, _lane, _column);
+void BoardCell::bind_state(const MatchStateView& state) {
+  const StructureView structure(GameStateFixture::structure_at(state.record(), _lane, _column));
   paint_territory(state);
   _entries.clear();
-  if (!structure.isEmpty()) _entries.append(QVariantMap{{KIND, KIND_STRUCTURE}, {DATA, structure}});
-  for (const QVariant& card : GameStateFixture::cards_at(state, _lane, _column))
-    _entries.append(QVariantMap{{KIND, KIND_CARD}, {DATA, card}});
+  if (!structure.is_empty()) _entries.append({KIND_STRUCTURE, CardView(), structure});
+  for (const QVariant& card : GameStateFixture::cards_at(state.record(), _lane, _column))
+    _entries.append({KIND_CARD, CardView(card), StructureView()});
   rebuild_views();
   // A missing phase leaves dragging on; only a finished match stops it.
-  const bool draggable = Rec::text(state, MatchKeys::PHASE) != MatchStateView::GAME_OVER;
+  const bool draggable = state.phase() != MatchStateView::GAME_OVER;
   for (Control* view : std::as_const(_views))
     if (auto* occupant = dynamic_cast<CellOccupant*>(view); occupant && !occupant->card_id().isEmpty())
       occupant->set_drag_enabled(draggable);
 }
 
-void BoardCell::paint_territory(const QVariantMap& state) {
+void BoardCell::paint_territory(const MatchStateView& state) {
   QColor wash = WASH_NONE;
   if (!is_castle_cell()) {
-    const QString owner = MatchStateView(state).territory(key());
+    const QString owner = state.territory(key());
     if (owner == Team::BLUE)
       wash = WASH_BLUE;
     else if (owner == Team::RED)
@@ -261,7 +259,7 @@ void BoardCell::draw(QPainter* painter) {
   painter->fillRect(rect(), tinted(_fill));
 }
 
-Control* BoardCell::_make_view(const QVariantMap& entry) {
+Control* BoardCell::_make_view(const Entry& entry) {
   Q_UNUSED(entry);
   return nullptr;
 }
@@ -288,9 +286,8 @@ void BoardCell::rebuild_views() {
   _views.clear();
   _shown.clear();
   int shown = 0;
-  for (const QVariant& entry : std::as_const(_entries)) {
-    const QVariantMap e = entry.toMap();
-    if (e.value(KIND).toString() != KIND_CARD) continue;
+  for (const Entry& e : std::as_const(_entries)) {
+    if (e.kind != KIND_CARD) continue;
     if (shown++ >= FAN_VISIBLE) break;
     Control* view = _make_view(e);
     if (!view) continue;
@@ -398,10 +395,10 @@ void BoardCell::apply_lock(const QString& active_id, const QString& viewer_team)
   for (int i = 0; i < _views.size(); ++i) {
     auto* occupant = dynamic_cast<CellOccupant*>(_views[i]);
     if (!occupant) continue;
-    const QVariantMap entry = _shown.value(i).toMap();
-    const CardView card(entry.value(DATA));
-    const bool locked = !active_id.isEmpty() && entry.value(KIND).toString() == KIND_CARD &&
-                        card.team() == viewer_team && card.id() != active_id;
+    const Entry entry = _shown.value(i);
+    const CardView& card = entry.card;
+    const bool locked =
+        !active_id.isEmpty() && entry.kind == KIND_CARD && card.team() == viewer_team && card.id() != active_id;
     occupant->set_locked_out(locked);
   }
 }
@@ -466,17 +463,17 @@ bool BoardCell::request_inspect() {
   return true;
 }
 
-bool BoardCell::accepts_payload(const QVariantMap& payload) {
+bool BoardCell::accepts_payload(const QVariant& payload) {
   if (is_castle_cell()) return false;
-  return payload.contains(KIND);
+  return !DragPayload::of(payload).is_empty();
 }
 
-void BoardCell::receive_payload(const QVariantMap& payload) { emit card_dropped(_lane, _column, payload); }
+void BoardCell::receive_payload(const QVariant& payload) {
+  emit card_dropped(_lane, _column, DragPayload::of(payload));
+}
 
-void BoardCell::request_select(const QVariantMap& payload) {
-  const QString kind = Rec::text_form(payload.value(KIND));
-  const QString id = Rec::text_form(payload.contains(MatchKeys::CARD_ID) ? payload.value(MatchKeys::CARD_ID)
-                                                                         : payload.value(MatchKeys::TARGET_ID));
-  if ((kind != KIND_CARD && kind != KIND_STRUCTURE) || id.isEmpty()) return;
-  emit card_selected(id, Rec::text_form(payload.value(MatchKeys::TEAM)));
+void BoardCell::request_select(const DragPayload& payload) {
+  const QString id = payload.occupant_id();
+  if ((payload.kind != DragPayload::CARD && payload.kind != DragPayload::STRUCTURE) || id.isEmpty()) return;
+  emit card_selected(id, payload.team);
 }

@@ -10,6 +10,9 @@
 
 #include "board/BoardHosts.h"
 #include "engine/Control.h"
+#include "state/CardView.h"
+#include "state/MatchStateView.h"
+#include "state/StructureView.h"
 
 class Button;
 class Label;
@@ -57,6 +60,14 @@ public:
 
   static inline const QString KIND_CARD = QStringLiteral("card");
   static inline const QString KIND_STRUCTURE = QStringLiteral("structure");
+
+  // One occupant of the cell: its structure or one of its cards.
+  struct Entry {
+    // KIND_STRUCTURE or KIND_CARD.
+    QString kind{};
+    CardView card{};
+    StructureView structure{};
+  };
   static constexpr int TAG_FONT = 13;
 
   explicit BoardCell(QGraphicsItem* parent = nullptr);
@@ -78,10 +89,10 @@ public:
   QString cell_name() const;
 
   // Takes the cell's occupants and territory from the state and rebuilds the views.
-  void bind_state(const QVariantMap& state);
+  void bind_state(const MatchStateView& state);
   QList<Control*> occupant_views() const { return _views; }
-  // {"kind": "structure" or "card", "data": the record}, the structure first.
-  QVariantList entries() const { return _entries; }
+  // The structure first, then the cards in the state's order.
+  QList<Entry> entries() const { return _entries; }
 
   void set_placement_lit(bool on);
   bool placement_lit() const { return _placement_lit; }
@@ -99,9 +110,9 @@ public:
   // this base gives the cell's screen centre.
   virtual QPointF reveal_anchor_global(int index, int count) const;
 
-  bool accepts_payload(const QVariantMap& payload) override;
-  void receive_payload(const QVariantMap& payload) override;
-  void request_select(const QVariantMap& payload) override;
+  bool accepts_payload(const QVariant& payload) override;
+  void receive_payload(const QVariant& payload) override;
+  void request_select(const DragPayload& payload) override;
   // Opens the stack of a crowded cell; a token's right press lands here and
   // is taken either way.
   bool request_inspect() override;
@@ -125,14 +136,14 @@ public:
   void draw(QPainter* painter) override;
 
 signals:
-  void card_dropped(int lane, const QString& column, const QVariantMap& payload);
+  void card_dropped(int lane, const QString& column, const DragPayload& payload);
   void stack_activated(int lane, const QString& column);
   void card_selected(const QString& card_id, const QString& team);
   void cell_pressed(int lane, const QString& column, int button);
 
 protected:
   // The view of one shown entry, or none; the base shows nothing.
-  virtual Control* _make_view(const QVariantMap& entry);
+  virtual Control* _make_view(const Entry& entry);
   // Places the views in the stack area; the base leaves them where they are.
   virtual void _layout_stack() {}
 
@@ -141,7 +152,7 @@ protected:
 
 private:
   void build_marks();
-  void paint_territory(const QVariantMap& state);
+  void paint_territory(const MatchStateView& state);
   void apply_fill();
   void rebuild_views();
   void update_counter();
@@ -163,10 +174,10 @@ private:
 
   int _lane = 0;
   QString _column;
-  QVariantList _entries;
+  QList<Entry> _entries;
   QList<Control*> _views;
   // The shown entries, one per view position (the card entries, at most FAN_VISIBLE).
-  QVariantList _shown;
+  QList<Entry> _shown;
   QSet<QString> _reveal_hidden;
   QSet<QString> _motion_hidden;
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QVariantMap>
 
+#include "board/DragPayload.h"
 #include "board/HoverSubject.h"
 
 // What the pieces on the board ask of the controls above them. The board sits
@@ -10,15 +10,16 @@
 // and the controls that take the part implement them; a piece walks up its
 // ancestors to the nearest one (a board cell, the stack popover).
 
-// Takes a press-to-select of the piece's payload ({"kind": "card", ...}).
+// Takes a press-to-select of the piece's payload (a card, or a structure).
 class SelectHost {
 public:
   virtual ~SelectHost() = default;
-  virtual void request_select(const QVariantMap& payload) = 0;
+  virtual void request_select(const DragPayload& payload) = 0;
 };
 
 // The control a piece's drops belong to (normally its cell). It takes drops
-// through Control's accepts_payload and receive_payload, and may answer a
+// through Control's accepts_payload and receive_payload (a DragPayload as the
+// engine carries it: DragPayload::of reads it), and may answer a
 // right press on a piece by opening its stack: `request_inspect` returns
 // false when it has no such answer, and the press then goes on.
 class DropHost {

@@ -97,7 +97,7 @@ QRectF BoardTerracesView::structure_global_rect(const QString& key) const {
   return island_structures()->structure_global_rect(key);
 }
 
-QVariantMap BoardTerracesView::structure_flash_source(const QString& key) const {
+std::optional<FlashSource> BoardTerracesView::structure_flash_source(const QString& key) const {
   return island_structures()->structure_flash_source(key);
 }
 

@@ -161,7 +161,7 @@ void BoardTerracesView::_follow_viewport() {
 
 // --- Binding -------------------------------------------------------------------
 
-void BoardTerracesView::bind_state(const QVariantMap& state) {
+void BoardTerracesView::bind_state(const MatchStateView& state) {
   _state = state;
   BoardView::bind_state(state);
   _paint_structures();

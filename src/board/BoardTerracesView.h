@@ -50,7 +50,7 @@ public:
 
   // Keeps the state, binds the cells and highlights, then repaints the
   // structures and the village.
-  void bind_state(const QVariantMap& state) override;
+  void bind_state(const MatchStateView& state) override;
   // Re-sizes the tile numbers for the new text size.
   void _on_text_size_changed() override;
 
@@ -58,7 +58,7 @@ public:
   Control* world() const { return _world; }
   double world_scale() const;
   // The state last bound (empty before the first).
-  const QVariantMap& state() const { return _state; }
+  const MatchStateView& state() const { return _state; }
 
   // The layers of `World`.
   Control* foam_layer() const { return _foam; }
@@ -84,7 +84,7 @@ public:
   bool structure_shielded(const QString& key) const;
   QRectF structure_global_rect(const QString& key) const;
   // {texture, flip_h, rect} of a structure's picture, for a hit's flash.
-  QVariantMap structure_flash_source(const QString& key) const override;
+  std::optional<FlashSource> structure_flash_source(const QString& key) const override;
   LifeDial* structure_dial(const QString& key) const override;
   QVariantMap structure_life_dial(const QString& key) const;
   QVariantMap structure_shown() const;
@@ -146,7 +146,7 @@ private:
   Control* _cell_layer = nullptr;
   Control* _labels = nullptr;
 
-  QVariantMap _state;
+  MatchStateView _state;
   double _lane_world_scale = 1.0;
   bool _built = false;
   QPointer<Viewport> _viewport;

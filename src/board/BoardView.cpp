@@ -98,7 +98,7 @@ BoardCell* BoardView::cell_at_point(const QPointF& screen_point) {
 }
 
 // The plain board paints no structures; a board that does answers for them.
-QVariantMap BoardView::structure_flash_source(const QString&) const { return {}; }
+std::optional<FlashSource> BoardView::structure_flash_source(const QString&) const { return std::nullopt; }
 
 LifeDial* BoardView::structure_dial(const QString&) const { return nullptr; }
 
@@ -111,7 +111,7 @@ QRectF BoardView::cell_global_rect(int lane, const QString& column) {
 
 // --- Binding ---------------------------------------------------------------------
 
-void BoardView::bind_state(const QVariantMap& state) {
+void BoardView::bind_state(const MatchStateView& state) {
   collect_cells();
   take_motion_marks();
   _snapshot = state;
@@ -139,7 +139,7 @@ void BoardView::take_motion_marks() {
       if (!token) continue;
       const QString id = token->card_id();
       if (id.isEmpty()) continue;
-      const QVariantMap before = _previous_cards.value(id, QVariantMap{{MatchKeys::ID, id}});
+      const CardView before = _previous_cards.value(id, CardView(QVariantMap{{MatchKeys::ID, id}}));
       _motion_marks.append({id, token->global_rect(), before});
     }
 }
@@ -148,11 +148,7 @@ void BoardView::remember_cards() {
   // The records are shared copies of a state nobody changes, which is as good
   // as a deep copy here and costs nothing.
   _previous_cards.clear();
-  for (const QVariant& entry : Rec::list(_snapshot, MatchKeys::CARDS)) {
-    if (!Rec::is_map(entry)) continue;
-    const QVariantMap card = entry.toMap();
-    _previous_cards.insert(Rec::text_form(card.value(MatchKeys::ID)), card);
-  }
+  for (const CardView& card : _snapshot.cards()) _previous_cards.insert(card.id(), card);
 }
 
 // --- Highlights ------------------------------------------------------------------
@@ -197,11 +193,11 @@ void BoardView::set_crowd_cell(int lane, const QString& column) {
   paint_targets();
 }
 
-void BoardView::set_log_cells(const QVariantList& cells) {
+void BoardView::set_log_cells(const QList<CellView>& cells) {
   collect_cells();
   _log_keys.clear();
-  for (const QVariant& entry : cells)
-    if (Rec::is_map(entry)) _log_keys.insert(castle_aware_key(entry.toMap()));
+  // A null or missing column is the tile's castle cell.
+  for (const CellView& cell : cells) _log_keys.insert(BoardCell::cell_key(cell.lane(), cell.column()));
   for (BoardCell* cell : std::as_const(_cells)) cell->set_log_highlight(_log_keys.contains(cell->key()));
 }
 
@@ -211,17 +207,17 @@ void BoardView::set_enemy_reach(bool on) {
   paint_reach();
 }
 
-QString BoardView::move_warning(const QVariantMap& entry) {
-  const qint64 damage = Rec::whole_part(entry.value(MatchKeys::OVERWATCH_DAMAGE), 0);
+QString BoardView::move_warning(const MoveView& entry) {
+  const qint64 damage = entry.overwatch_damage();
   if (damage <= 0) return {};
-  if (exactly_true(entry.value(MatchKeys::DEFEATED))) return WATCHED_DIES;
+  if (entry.defeated()) return WATCHED_DIES;
   return WATCHED_DAMAGE.arg(damage);
 }
 
 void BoardView::paint_placements() {
   QSet<QString> allowed;
   if (_placement)
-    for (const QVariant& entry : Rec::list(_snapshot, MatchKeys::LEGAL_PLACEMENTS)) {
+    for (const QVariant& entry : Rec::list(_snapshot.record(), MatchKeys::LEGAL_PLACEMENTS)) {
       QString key;
       if (Rec::is_map(entry) && placement_key(entry.toMap(), &key)) allowed.insert(key);
     }
@@ -229,15 +225,12 @@ void BoardView::paint_placements() {
 }
 
 void BoardView::paint_moves() {
-  QHash<QString, QVariantMap> allowed;
+  QHash<QString, MoveView> allowed;
   const QString mover = _drag_move_card_id.isEmpty() ? _move_card_id : _drag_move_card_id;
   if (!mover.isEmpty()) {
-    const QVariantMap card = GameStateFixture::card_by_id(_snapshot, mover);
-    for (const QVariant& entry : Rec::list(card, MatchKeys::LEGAL_MOVES)) {
-      if (!Rec::is_map(entry)) continue;
-      const QVariantMap move = entry.toMap();
+    for (const MoveView& move : _snapshot.card(mover).legal_moves()) {
       QString key;
-      if (placement_key(move, &key)) allowed.insert(key, move);
+      if (placement_key(move.record(), &key)) allowed.insert(key, move);
     }
   }
   for (BoardCell* cell : std::as_const(_cells)) {
@@ -250,9 +243,8 @@ void BoardView::paint_moves() {
 void BoardView::paint_targets() {
   QSet<QString> allowed;
   if (!_attack_card_id.isEmpty()) {
-    const QVariantMap card = GameStateFixture::card_by_id(_snapshot, _attack_card_id);
-    for (const QVariant& entry : Rec::list(card, MatchKeys::LEGAL_TARGETS))
-      if (Rec::is_map(entry)) allowed.insert(castle_aware_key(entry.toMap()));
+    for (const TargetView& target : _snapshot.card(_attack_card_id).legal_targets())
+      allowed.insert(BoardCell::cell_key(target.lane(), target.column()));
   }
   for (BoardCell* cell : std::as_const(_cells)) {
     const bool crowd = _crowd_lane >= 0 && cell->lane() == _crowd_lane && cell->column() == _crowd_column;
@@ -270,7 +262,7 @@ void BoardView::paint_reach() {
     bool attack = false;
   };
   QHash<QString, Reach> reach;
-  const QVariant raw = _snapshot.value(MatchKeys::ENEMY_REACH);
+  const QVariant raw = _snapshot.record().value(MatchKeys::ENEMY_REACH);
   if (_enemy_reach && Rec::is_list(raw))
     for (const QVariant& entry : raw.toList()) {
       if (!Rec::is_map(entry)) continue;
@@ -287,9 +279,10 @@ void BoardView::paint_reach() {
 
 // --- Drags of a unit ---------------------------------------------------------------
 
-void BoardView::on_drag_started(const QVariantMap& payload) {
-  if (Rec::text(payload, MatchKeys::KIND) != BoardCell::KIND_CARD) return;
-  _drag_move_card_id = Rec::text_form(payload.value(MatchKeys::CARD_ID));
+void BoardView::on_drag_started(const QVariant& carried) {
+  const DragPayload payload = DragPayload::of(carried);
+  if (payload.kind != DragPayload::CARD) return;
+  _drag_move_card_id = payload.card_id;
   collect_cells();
   paint_moves();
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPointF>
 #include <QRectF>
 #include <QSet>
@@ -12,14 +13,23 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "board/DragPayload.h"
+#include "board/FlashSource.h"
+#include "board/motion/MotionBeat.h"
+#include "board/motion/MotionChanges.h"
+#include "board/motion/MotionPicture.h"
+#include "board/motion/MotionTick.h"
 #include "engine/Control.h"
+#include "state/CellView.h"
+#include "state/MatchStateView.h"
+#include "state/MoveView.h"
 
 class BoardCell;
 class LifeDial;
 class UnitToken;
 struct MotionItem;
-struct MotionTick;
 
 // The match board as a control: the base of every board. It owns no geometry;
 // its subclass makes the cells (BoardCell) somewhere below it, and this class
@@ -44,11 +54,24 @@ class BoardView : public Control {
   Q_OBJECT
 public:
   // One card's "before" picture for the motion animations: where its token
-  // stood on screen and the record it showed then.
+  // stood on screen and the card it showed then.
   struct MotionMark {
     QString card_id;
     QRectF rect;
-    QVariantMap card;
+    CardView card;
+  };
+
+  // A beat as the running motion plays it: the actor (a card id, or the
+  // structure's key), the target, and when the lunge starts and the blow lands
+  // (motion seconds).
+  struct PlayedBeat {
+    QString actor;
+    QString target;
+    QString target_kind;
+    int amount = 0;
+    bool destroyed = false;
+    double start = 0.0;
+    double hit = 0.0;
   };
 
   static inline const QString WATCHED_DIES = QStringLiteral("Watched \u00b7 dies");
@@ -58,7 +81,7 @@ public:
   ~BoardView() override;
 
   // Binds the state to every cell and repaints every highlight.
-  virtual void bind_state(const QVariantMap& state);
+  virtual void bind_state(const MatchStateView& state);
   void set_selected_card_id(const QString& card_id);
   void set_placement_highlight(bool on);
   void set_move_card(const QString& card_id);
@@ -67,13 +90,13 @@ public:
   // Crowd highlight on exactly that cell; a negative tile clears it.
   void set_crowd_cell(int lane, const QString& column);
   // Log highlight on exactly the cells of these records ({lane, column}).
-  void set_log_cells(const QVariantList& cells);
+  void set_log_cells(const QList<CellView>& cells);
   void set_enemy_reach(bool on);
   bool enemy_reach_on() const { return _enemy_reach; }
 
   // The warning on a legal-move entry: "" when no watcher shoots, else
   // "Watched · dies" or "Watched −%d".
-  static QString move_warning(const QVariantMap& entry);
+  static QString move_warning(const MoveView& entry);
 
   BoardCell* cell_at(int lane, const QString& column);
   // The first cell shown in the tree whose screen rectangle holds the point.
@@ -87,7 +110,7 @@ public:
   QString drag_move_card_id() const { return _drag_move_card_id; }
   bool placement_highlight() const { return _placement; }
   // The last state bound (shared, never copied).
-  const QVariantMap& snapshot() const { return _snapshot; }
+  const MatchStateView& snapshot() const { return _snapshot; }
   // The "before" picture taken at the start of the last bind.
   QList<MotionMark> motion_marks() const { return _motion_marks; }
 
@@ -97,22 +120,23 @@ public:
   // picture, compares it with the one before and hands the changes and the
   // new log entries' story beats to play_motion.
   //
-  //   const QVariantMap picture = BoardView::motion_picture(state);
+  //   const MotionPicture picture = BoardView::motion_picture(state);
   //   if (!BoardView::motion_same(picture, before))
   //     board->play_motion(BoardView::motion_changes(before, picture), viewer,
-  //                        BoardView::story_beats(state, log_size_before));
-  static QVariantMap motion_picture(const QVariantMap& state);
-  static bool motion_same(const QVariantMap& a, const QVariantMap& b);
-  static QVariantMap motion_changes(const QVariantMap& before, const QVariantMap& after);
-  static bool motion_is_empty(const QVariantMap& changes);
-  static QVariantList story_beats(const QVariantMap& state, int since);
-  static QStringList flight_cards(const QVariantMap& before, const QVariantMap& after, const QVariantMap& state,
+  //                        BoardView::story_beats(state, before.log_size));
+  static MotionPicture motion_picture(const MatchStateView& state);
+  static bool motion_same(const MotionPicture& a, const MotionPicture& b);
+  static MotionChanges motion_changes(const MotionPicture& before, const MotionPicture& after);
+  static bool motion_is_empty(const MotionChanges& changes);
+  // The blows told by the log's entries from position `since` on.
+  static QList<MotionBeat> story_beats(const MatchStateView& state, int since);
+  // The cards that left the board at round end for their castle (the round-end
+  // entries from `since` on name their cells), in the order of `before`.
+  static QStringList flight_cards(const MotionPicture& before, const MotionPicture& after, const MatchStateView& state,
                                   int since);
   // The helpers the above share.
-  static QVariant _health_of(const QVariantMap& record);
-  static int _health_delta(const QVariant& before, const QVariant& after);
-  static QVariantMap _log_cell(const QVariant& raw);
-  static QString _structure_key_at(const QVariantMap& state, const QVariantMap& cell);
+  static int _health_delta(const std::optional<int>& before, const std::optional<int>& after);
+  static MotionBeat::Cell _log_cell(const CellView& cell);
 
   // --- Motion playback and card flights (board/motion/BoardMotion.cpp) ---------
   // At most one motion plays at a time, on copies of the tokens (motion
@@ -124,7 +148,8 @@ public:
 
   // Cuts the running motion, then plays the changes; false when there is
   // nothing to show (or a reveal plays).
-  bool play_motion(const QVariantMap& changes, const QString& viewer_team, const QVariantList& beats = QVariantList());
+  bool play_motion(const MotionChanges& changes, const QString& viewer_team,
+                   const QList<MotionBeat>& beats = QList<MotionBeat>());
   // Ends any motion or flight at once; motion_finished when one ran.
   void cut_motion();
   bool motion_active() const;
@@ -136,9 +161,10 @@ public:
   // Real seconds from the start to the end (the animation speed applied).
   double motion_span_seconds() const;
   QStringList motion_numbers() const;
-  QVariantList motion_beats() const;
-  // Tag ("card:<id>", "structure:<key>") → {kind, id, from, steps: [{at, delta}]}.
-  QVariantMap motion_ticks() const;
+  // The beats as laid out in the last motion, with their times.
+  QList<PlayedBeat> motion_beats() const;
+  // Tag ("card:<id>", "structure:<key>") → how its dial counts.
+  QMap<QString, MotionTick> motion_ticks() const;
   // Fixes the motion clock at that time and steps at once; negative lets it
   // run. A pinned motion never ends by itself; the pin outlives the motion.
   void pin_motion_clock(double seconds);
@@ -150,8 +176,16 @@ public:
   // card_type); the first leaves `start` motion seconds later.
   bool play_flight(const QStringList& card_ids, FlightTargets targets, double start = 0.0);
   Control* flight_layer() const;
-  // {card_id, team, card_type, start, target} per flight.
-  QVariantList motion_flights() const;
+  // One card flying home: which, its team and type as it left, when it
+  // leaves (motion seconds) and where it lands on screen.
+  struct Flight {
+    QString card_id;
+    QString team;
+    QString card_type;
+    double start = 0.0;
+    QRectF target;
+  };
+  QList<Flight> motion_flights() const;
   // Where flights draw, above the board and the panels; set once, before
   // the first motion.
   Control* flight_host() const;
@@ -169,8 +203,9 @@ public:
   // Face-down ghosts stand on every card's spot; dust puffs pop over them in
   // a shuffled order (the same for the same rows and seed on every client)
   // and each ghost gives way to the real token, or fades for a bluff.
-  // `cards`: rows {id, team, lane, column}; `bluff_ids`: the cards that left.
-  void begin_reveal(const QVariantList& cards, const QSet<QString>& bluff_ids, qint64 seed);
+  // `cards`: the cards of preparation (their id, team, lane and column count);
+  // `bluff_ids`: the cards that left.
+  void begin_reveal(const QList<CardView>& cards, const QSet<QString>& bluff_ids, qint64 seed);
   double reveal_span() const;
   double reveal_intro_seconds() const;
   void skip_reveal();
@@ -188,9 +223,9 @@ public:
   // A board that paints the structures answers for them; the plain board has
   // none, so a structure hit shows no flash, moves no dial and the hover card
   // finds no structure under the pointer.
-  // {texture, flip_h, rect} of a structure's picture, for a hit's flash; empty
-  // when the board shows no such structure.
-  virtual QVariantMap structure_flash_source(const QString& key) const;
+  // A structure's picture, for a hit's flash; none when the board shows no
+  // such structure.
+  virtual std::optional<FlashSource> structure_flash_source(const QString& key) const;
   // The life dial shown over the structure; null when there is none.
   virtual LifeDial* structure_dial(const QString& key) const;
   // The key of the structure drawn under the screen point, on that lane and
@@ -199,7 +234,7 @@ public:
                                          const QString& column = QString()) const;
 
 signals:
-  void card_dropped(int lane, const QString& column, const QVariantMap& payload);
+  void card_dropped(int lane, const QString& column, const DragPayload& payload);
   void stack_activated(int lane, const QString& column);
   void card_selected(const QString& card_id, const QString& team);
   void cell_pressed(int lane, const QString& column, int button);
@@ -242,11 +277,11 @@ private:
 
   void take_motion_marks();
   void remember_cards();
-  void on_drag_started(const QVariantMap& payload);
+  void on_drag_started(const QVariant& payload);
   void on_drag_ended();
 
   QList<BoardCell*> _cells;
-  QVariantMap _snapshot;
+  MatchStateView _snapshot;
   QString _selected_card_id;
   bool _placement = false;
   QString _move_card_id;
@@ -259,7 +294,7 @@ private:
   QSet<QString> _log_keys;
   bool _enemy_reach = false;
   QList<MotionMark> _motion_marks;
-  QHash<QString, QVariantMap> _previous_cards;
+  QHash<QString, CardView> _previous_cards;
   std::unique_ptr<MotionRun> _motion;
   std::unique_ptr<RevealRun> _reveal;
 };

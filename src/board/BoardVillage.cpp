@@ -85,8 +85,7 @@ const BoardVillage::Piece* BoardVillage::piece(const QString& id) {
 
 QPointF BoardVillage::base(const Piece& piece) { return IslandGeometry::anchor_point(piece.lane, piece.row, piece.at); }
 
-bool BoardVillage::is_ruined(const Piece& piece, const QVariantMap& state) {
-  const MatchStateView view(state);
+bool BoardVillage::is_ruined(const Piece& piece, const MatchStateView& view) {
   const int h = int(view.castle_health(piece.side));
   if (piece.monastery) return h >= 0 && h <= LIGHTHOUSE_AT;
   if (piece.starts_ruined) return true;

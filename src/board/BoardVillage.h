@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "state/MatchStateView.h"
+
 // The two villages round the castles: 28 houses, markets, a forge, a
 // lighthouse and a monastery per side, each placed on an anchor row of a board
 // tile, with the rule that turns a piece to a ruin. A side's pieces fall in
@@ -48,7 +50,7 @@ public:
   // Where a piece stands on the island: its tile's left edge plus at.x, the
   // top of its anchor row plus at.y.
   static QPointF base(const Piece& piece);
-  static bool is_ruined(const Piece& piece, const QVariantMap& state);
+  static bool is_ruined(const Piece& piece, const MatchStateView& state);
   // Where that side's castle gate stands, from which collapses spread.
   static QPointF gate(const QString& side);
   // Ids in collapse order: nearest to their castle's gate first.

@@ -133,8 +133,7 @@ QPointF DuneholmeArt::stage_foot(const QString& team, const QString& type, const
   return structure_foot(team, type, false);
 }
 
-AtlasTexture DuneholmeArt::structure_art(const QVariantMap& structure) {
-  const StructureView view(structure);
+AtlasTexture DuneholmeArt::structure_art(const StructureView& view) {
   const QString type = view.structure_type();
   const AtlasTexture drawn = structure_texture(view.team(), type, view.is_ruined());
   if (!drawn.is_null()) return drawn;
@@ -144,8 +143,7 @@ AtlasTexture DuneholmeArt::structure_art(const QVariantMap& structure) {
 
 double DuneholmeArt::fire_scale(const QString& type) { return FIRE_SCALE().value(type, 1.0); }
 
-QStringList DuneholmeArt::fire_slots(const QVariantMap& structure) {
-  const StructureView view(structure);
+QStringList DuneholmeArt::fire_slots(const StructureView& view) {
   const std::optional<qint64> health = view.current_health(), full = view.max_health();
   if (view.is_ruined() || !FIRE_POINTS().contains(view.structure_type()) || !health || !full || *full <= 0) return {};
   const qint64 current = *health, maximum = *full;

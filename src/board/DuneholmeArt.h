@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include "board/AtlasTexture.h"
+#include "state/StructureView.h"
 
 // The table of the board's castle and tower art: for each team, structure type
 // and stage the picture, the point of it that stands on the ground, its scale,
@@ -50,9 +51,9 @@ public:
   static QPointF stage_foot(const QString& team, const QString& type, const QString& stage);
   // The picture of a structure record for panels: the drawn structure of its
   // team (its ruin once ruined), else the catalogue's picture of its type.
-  static AtlasTexture structure_art(const QVariantMap& structure);
+  static AtlasTexture structure_art(const StructureView& structure);
   static double fire_scale(const QString& type);
-  static QStringList fire_slots(const QVariantMap& structure);
+  static QStringList fire_slots(const StructureView& structure);
   static int fire_size(const QString& type, const QString& slot);
   static QPointF fire_point(const QString& team, const QString& type, const QString& slot);
   static QList<QPointF> chain_points(const QString& team, const QString& type);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QVariantMap>
+#include "board/HoverTarget.h"
 
 // A control the hover card can describe: a piece on the board, a card in the
 // hand, a row of the discard pile, a tile of the stack inspector. The hover
@@ -10,7 +10,6 @@
 class HoverSubject {
 public:
   virtual ~HoverSubject() = default;
-  // A small record the hover card turns into what it shows ({"kind": "card",
-  // "card_id", "team"} and the like); empty when there is nothing to show.
-  virtual QVariantMap hover_subject() const = 0;
+  // What the hover card shows for this control; empty when there is nothing to show.
+  virtual HoverTarget hover_subject() const = 0;
 };

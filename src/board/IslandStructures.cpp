@@ -45,14 +45,11 @@ Control* IslandStructures::_build_fx_layer(Control* structures) {
   return fx;
 }
 
-QVariantMap IslandStructures::record(const QString& key) const {
-  return MatchStateView(_state).structure(key).record();
-}
+StructureView IslandStructures::record(const QString& key) const { return _state.structure(key); }
 
 // ---- Placing ------------------------------------------------------------------------
 
-QPointF IslandStructures::_structure_ground(const QVariantMap& structure) {
-  const StructureView s(structure);
+QPointF IslandStructures::_structure_ground(const StructureView& s) {
   const QRectF cell = IslandGeometry::_cell_rect(int(s.lane()), s.column());
   if (s.structure_type() != StructureView::CASTLE)
     return {cell.center().x(), cell.bottom() - IslandGeometry::TOWER_LIFT};
@@ -100,7 +97,7 @@ Control* IslandStructures::_add_building(const AtlasTexture& image, double scale
 
 // ---- Painting -----------------------------------------------------------------------
 
-void IslandStructures::bind_state(const QVariantMap& state) {
+void IslandStructures::bind_state(const MatchStateView& state) {
   _state = state;
   _paint_structures();
 }
@@ -130,7 +127,6 @@ void IslandStructures::_paint_structures() {
   for (auto it = structures.cbegin(); it != structures.cend(); ++it) {
     const QString key = it.key();
     const StructureView& view = *it;
-    const QVariantMap s = view.record();
     // A structure without a lane stands on no cell: it is drawn nowhere, as
     // every other reader of the match state finds it nowhere.
     if (view.lane() < 0) continue;
@@ -140,7 +136,7 @@ void IslandStructures::_paint_structures() {
     const QString stage = shown ? DuneholmeArt::RUIN : _structure_stage.value(key, DuneholmeArt::STANDING);
     const AtlasTexture image = DuneholmeArt::stage_texture(team, type, stage);
     if (image.is_null()) continue;
-    const QPointF ground = _structure_ground(s);
+    const QPointF ground = _structure_ground(view);
     Control* holder =
         _add_building(image, DuneholmeArt::structure_scale(type, stage), DuneholmeArt::stage_foot(team, type, stage),
                       ground, shown || stage != DuneholmeArt::STANDING, int(view.current_health().value_or(0)),
@@ -162,7 +158,7 @@ void IslandStructures::_paint_structures() {
       anchor = floored(ground - DuneholmeArt::stage_foot(team, type, DuneholmeArt::STANDING) *
                                     DuneholmeArt::structure_scale(type));
     const StructureFires::Wants wants =
-        StructureFires::fire_wants(key, s, anchor, falling, smoulders, _fires_out.value(key));
+        StructureFires::fire_wants(key, view, anchor, falling, smoulders, _fires_out.value(key));
     for (auto w = wants.cbegin(); w != wants.cend(); ++w) wanted.insert(w.key(), *w);
   }
   if (_fx) StructureFires::sync_fires(_fx, _fires, wanted);
@@ -181,9 +177,7 @@ double IslandStructures::settle_structures(bool animate, double after) {
     _paint_structures();
     return 0.0;
   }
-  auto is_castle = [this](const QString& key) {
-    return StructureView(record(key)).structure_type() == StructureView::CASTLE;
-  };
+  auto is_castle = [this](const QString& key) { return record(key).structure_type() == StructureView::CASTLE; };
   std::sort(taken.begin(), taken.end(), [&](const QString& a, const QString& b) {
     const bool ca = is_castle(a), cb = is_castle(b);
     return ca != cb ? cb : a < b;
@@ -236,8 +230,7 @@ void IslandStructures::forget_falls() {
 void IslandStructures::_blast_structure(const QString& key, double slow) {
   if (!_structure_ruined.value(key, false) || ruin_shown(key)) return;
   Control* h = holder(key);
-  const QVariantMap s = record(key);
-  const StructureView view(s);
+  const StructureView view = record(key);
   const QString team = view.team(), type = view.structure_type();
   if (!h || BlastChain::chain(type, team).isEmpty()) {
     _fall_structure_now(key);
@@ -245,7 +238,7 @@ void IslandStructures::_blast_structure(const QString& key, double slow) {
   }
   _fires_out.remove(key);
   _structure_stage.remove(key);
-  const QPointF ground = _structure_ground(s);
+  const QPointF ground = _structure_ground(view);
   const double scale = DuneholmeArt::structure_scale(type);
   const QPointF corner = floored(ground - DuneholmeArt::stage_foot(team, type, DuneholmeArt::STANDING) * scale);
   QPointer<IslandStructures> self(this);
@@ -303,7 +296,7 @@ QString IslandStructures::structure_key_at_point(const QPointF& screen_point, in
   if (lane >= 0) {
     for (Control* h : holders()) {
       const QString key = h->property("structure_key").toString();
-      const StructureView s(record(key));
+      const StructureView s = record(key);
       if (s.lane() == lane && s.column() == column) return key;
     }
   }
@@ -322,12 +315,10 @@ QRectF IslandStructures::structure_global_rect(const QString& key) const {
   return h ? h->global_rect() : QRectF();
 }
 
-QVariantMap IslandStructures::structure_flash_source(const QString& key) const {
+std::optional<FlashSource> IslandStructures::structure_flash_source(const QString& key) const {
   const TextureRect* picture = picture_of(holder(key));
-  if (!picture) return {};
-  return {{QStringLiteral("texture"), picture->texture()},
-          {QStringLiteral("flip_h"), false},
-          {QStringLiteral("rect"), picture->global_rect()}};
+  if (!picture) return std::nullopt;
+  return FlashSource{picture->texture(), false, picture->global_rect()};
 }
 
 LifeDial* IslandStructures::structure_dial(const QString& key) const {

@@ -11,11 +11,16 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <optional>
+
 #include "board/AnimatedSprite.h"
 #include "board/AtlasTexture.h"
+#include "board/FlashSource.h"
 #include "board/StructureFires.h"
 #include "board/motion/UnitFx.h"
 #include "core/Timer.h"
+#include "state/MatchStateView.h"
+#include "state/StructureView.h"
 
 class Control;
 class LifeDial;
@@ -50,14 +55,14 @@ public:
   // in its parent's drawing order.
   static Control* _build_fx_layer(Control* structures);
 
-  void bind_state(const QVariantMap& state);
+  void bind_state(const MatchStateView& state);
   double settle_structures(bool animate, double after = -1.0);
   void forget_falls();
 
   QString structure_key_at_point(const QPointF& screen_point, int lane = -1, const QString& column = QString()) const;
   bool structure_shielded(const QString& key) const;
   QRectF structure_global_rect(const QString& key) const;
-  QVariantMap structure_flash_source(const QString& key) const;
+  std::optional<FlashSource> structure_flash_source(const QString& key) const;
   LifeDial* structure_dial(const QString& key) const;
   QVariantMap structure_life_dial(const QString& key) const;
 
@@ -67,7 +72,7 @@ public:
   Control* _add_building(const AtlasTexture& image, double scale, const QPointF& foot, const QPointF& ground,
                          bool ruined, int current, int maximum, const QString& team = QString());
   // Where a structure's picture stands on the island.
-  static QPointF _structure_ground(const QVariantMap& structure);
+  static QPointF _structure_ground(const StructureView& structure);
 
   // key → "ruin", the in-between stage, or "standing".
   QVariantMap structure_shown() const;
@@ -94,11 +99,11 @@ private:
   void _chain_peak(int link, const QStringList& slots_out, bool last, const QString& stage, const QString& key);
   void _track_blast(AnimatedSprite* blast);
   bool ruin_shown(const QString& key) const { return _structure_shown.value(key, false); }
-  QVariantMap record(const QString& key) const;
+  StructureView record(const QString& key) const;
 
   QPointer<Control> _layer;
   QPointer<Control> _fx;
-  QVariantMap _state;
+  MatchStateView _state;
   QList<QPointer<Control>> _holders;
   QHash<QString, bool> _structure_ruined;
   QHash<QString, bool> _structure_shown;

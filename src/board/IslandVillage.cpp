@@ -19,7 +19,7 @@ const QString INTACT = QStringLiteral("intact");
 
 IslandVillage::IslandVillage(Control* village_layer, QObject* parent) : QObject(parent), _layer(village_layer) {}
 
-void IslandVillage::_build_village(const QVariantMap& state) {
+void IslandVillage::_build_village(const MatchStateView& state) {
   if (_built || !_layer) return;
   _built = true;
   _state = state;
@@ -73,7 +73,7 @@ void IslandVillage::_show_piece(const BoardVillage::Piece& piece, bool ruined) {
       QPointF(std::floor(base.x() - size.width() / 2.0), std::floor(base.y() - (size.height() - foot))), QSizeF(size)));
 }
 
-void IslandVillage::_paint_village(const QVariantMap& state) {
+void IslandVillage::_paint_village(const MatchStateView& state) {
   _state = state;
   if (!_built) return;
   for (const BoardVillage::Piece& p : BoardVillage::PIECES()) {

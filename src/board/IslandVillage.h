@@ -13,6 +13,7 @@
 #include "board/motion/UnitFx.h"
 #include "engine/ShaderMaterial.h"
 #include "engine/TextureRect.h"
+#include "state/MatchStateView.h"
 
 class Control;
 
@@ -44,8 +45,8 @@ public:
   explicit IslandVillage(Control* village_layer, QObject* parent = nullptr);
 
   // Makes the sprites (once) and shows each as the rule says for `state`.
-  void _build_village(const QVariantMap& state = QVariantMap());
-  void _paint_village(const QVariantMap& state);
+  void _build_village(const MatchStateView& state = MatchStateView());
+  void _paint_village(const MatchStateView& state);
   void settle_village(bool animate, double after = -1.0);
 
   // id → "ruin" or "intact", by the rule and as shown.
@@ -61,7 +62,7 @@ private:
   void _show_piece(const BoardVillage::Piece& piece, bool ruined);
 
   QPointer<Control> _layer;
-  QVariantMap _state;
+  MatchStateView _state;
   QHash<QString, QPointer<TextureRect>> _village_sprites;
   QHash<QString, bool> _village_ruined;
   QHash<QString, bool> _village_shown;

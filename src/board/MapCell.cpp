@@ -27,10 +27,10 @@ QList<QPointF> MapCell::stand_spots(int count) {
   return spots;
 }
 
-Control* MapCell::_make_view(const QVariantMap& entry) {
-  if (Rec::text(entry, QStringLiteral("kind")) != KIND_CARD) return nullptr;
+Control* MapCell::_make_view(const Entry& entry) {
+  if (entry.kind != KIND_CARD) return nullptr;
   auto* token = new UnitToken();
-  token->bind_card(Rec::map(entry, QStringLiteral("data")));
+  token->bind_card(entry.card);
   return token;
 }
 

@@ -34,6 +34,6 @@ public:
   QPointF reveal_anchor_global(int index, int count) const override;
 
 protected:
-  Control* _make_view(const QVariantMap& entry) override;
+  Control* _make_view(const Entry& entry) override;
   void _layout_stack() override;
 };

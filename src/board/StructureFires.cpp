@@ -7,12 +7,12 @@
 #include "board/FreeControl.h"
 #include "core/Rec.h"
 
-StructureFires::Wants StructureFires::fire_wants(const QString& key, const QVariantMap& structure,
+StructureFires::Wants StructureFires::fire_wants(const QString& key, const StructureView& structure,
                                                  const QPointF& anchor, bool falling, bool smouldering,
                                                  const QStringList& put_out) {
   Wants out;
-  const QString team = Rec::text(structure, QStringLiteral("team"));
-  const QString type = Rec::text(structure, QStringLiteral("structure_type"));
+  const QString team = structure.team();
+  const QString type = structure.structure_type();
   const QStringList burning =
       falling ? QStringList{DuneholmeArt::TOP, DuneholmeArt::LOW} : DuneholmeArt::fire_slots(structure);
   const double standing = DuneholmeArt::structure_scale(type);

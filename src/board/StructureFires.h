@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include "board/BoardFire.h"
+#include "state/StructureView.h"
 
 class Control;
 
@@ -32,7 +33,7 @@ public:
   static inline const QString EMBER = QStringLiteral("ember");
 
   // The fires one structure wants; `anchor` is its standing picture's top left.
-  static Wants fire_wants(const QString& key, const QVariantMap& structure, const QPointF& anchor, bool falling,
+  static Wants fire_wants(const QString& key, const StructureView& structure, const QPointF& anchor, bool falling,
                           bool smouldering, const QStringList& put_out = {});
   static void sync_fires(Control* layer, Table& fires, const Wants& wanted);
   static BoardFire* new_fire(Control* parent, const QString& id, int size);

@@ -23,23 +23,6 @@ namespace {
 
 const QString CARD = QStringLiteral("card");
 
-// The text of a record's value: "" when it is missing or null.
-QString text_of(const QVariantMap& record, const QString& key) {
-  const QVariant v = record.value(key);
-  return Rec::is_null(v) ? QString() : v.toString();
-}
-
-// A health number cut to its integer part; 0 when missing or not a number.
-int health_of(const QVariantMap& record, const QString& key) {
-  const QVariant v = record.value(key);
-  return Rec::is_number(v) ? int(std::trunc(Rec::real(v))) : 0;
-}
-
-bool exactly_true(const QVariantMap& record, const QString& key) {
-  const QVariant v = record.value(key);
-  return Rec::is_truth(v) && v.toBool();
-}
-
 QPointF rounded(const QPointF& p) { return {std::round(p.x()), std::round(p.y())}; }
 
 TextureRect* image_child(const QString& name, QGraphicsItem* parent) {
@@ -104,23 +87,21 @@ void UnitToken::ensure_children() {
   UiTokens::adopt_fonts(this);
 }
 
-void UnitToken::bind_card(const QVariantMap& card) {
+void UnitToken::bind_card(const CardView& card) {
   ensure_children();
   _card = card;
-  _team = Rec::text(card, QStringLiteral("team"));
-  _type = text_of(card, QStringLiteral("card_type"));
-  const QString id = text_of(card, QStringLiteral("id"));
-  _payload = {{QStringLiteral("kind"), CARD}, {QStringLiteral("card_id"), id}, {QStringLiteral("team"), _team}};
+  _team = card.team();
+  _type = card.card_type();
+  const QString id = card.id();
+  _payload = DragPayload::card(id, _team);
 
-  _spent = CardView(card).is_spent();
-  _defending = exactly_true(card, QStringLiteral("defensive_stance"));
+  _spent = card.is_spent();
+  _defending = card.defensive_stance();
   _shield->set_team(_team);
   _shield->set_visible(_defending);
-  _engaged = !text_of(card, QStringLiteral("engaged_by")).isEmpty();
+  _engaged = !card.engaged_by().isEmpty();
   _engaged_badge->set_visible(_engaged);
-  _watch = exactly_true(card, QStringLiteral("watching"))      ? QStringLiteral("watching")
-           : exactly_true(card, QStringLiteral("has_watched")) ? QStringLiteral("fired")
-                                                               : QString();
+  _watch = card.watching() ? QStringLiteral("watching") : card.has_watched() ? QStringLiteral("fired") : QString();
   _watch_badge->set_kind(_watch.isEmpty() ? QStringLiteral("watching") : _watch);
   _watch_badge->set_visible(!_watch.isEmpty());
 
@@ -133,9 +114,10 @@ void UnitToken::bind_card(const QVariantMap& card) {
     _dial->set_visible(false);
   } else {
     show_figure(figure, _type);
-    const int maximum = health_of(card, QStringLiteral("max_health"));
+    // A health that is not a number reads 0.
+    const int maximum = int(card.max_health().value_or(0));
     _dial->clear_shown();
-    _dial->set_health(health_of(card, QStringLiteral("current_health")), maximum, _team);
+    _dial->set_health(int(card.current_health().value_or(0)), maximum, _team);
     _dial->set_visible(maximum > 0);
   }
   apply_spent_look();
@@ -145,7 +127,7 @@ void UnitToken::bind_card(const QVariantMap& card) {
 void UnitToken::show_figure(const AtlasTexture& art, const QString& type) {
   _foot_scale = TinySwordsPack::sprite_scale(type);
   _sprite_size = QSizeF(art.size()) * _foot_scale;
-  const QString id = _payload.value(QStringLiteral("card_id")).toString();
+  const QString id = _payload.card_id;
   _foot = TinySwordsPack::foot_point(_team, type, id, QPointF(art.width(), art.height()));
   _art = art.pixmap();
   // Red units face left, toward the blue castle.
@@ -199,9 +181,11 @@ void UnitToken::set_locked_out(bool on) {
 
 void UnitToken::set_drag_enabled(bool on) { _drag_enabled = on; }
 
-QString UnitToken::card_id() const {
-  if (_payload.value(QStringLiteral("kind")).toString() != CARD) return {};
-  return _payload.value(QStringLiteral("card_id")).toString();
+QString UnitToken::card_id() const { return _payload.kind == DragPayload::CARD ? _payload.card_id : QString(); }
+
+HoverTarget UnitToken::hover_subject() const {
+  if (_payload.is_empty()) return {};
+  return HoverTarget::card(_payload.card_id, _payload.team);
 }
 
 bool UnitToken::has_base() const { return !_base_art.is_null(); }
@@ -223,11 +207,9 @@ LifeDial* UnitToken::life_dial_node() {
   return _dial;
 }
 
-QVariantMap UnitToken::flash_source() {
+FlashSource UnitToken::flash_source() {
   ensure_children();
-  return {{QStringLiteral("texture"), QVariant::fromValue(_art)},
-          {QStringLiteral("flip_h"), _sprite->flip_h()},
-          {QStringLiteral("rect"), _sprite->global_rect()}};
+  return {_art, _sprite->flip_h(), _sprite->global_rect()};
 }
 
 void UnitToken::resized_event() {
@@ -292,11 +274,11 @@ Control* UnitToken::drop_host() const {
   return nullptr;
 }
 
-QVariantMap UnitToken::drag_payload(const QPointF& local) {
+QVariant UnitToken::drag_payload(const QPointF& local) {
   Q_UNUSED(local);
-  if (!_drag_enabled || _locked_out || _payload.isEmpty()) return {};
+  if (!_drag_enabled || _locked_out || _payload.is_empty()) return {};
   _dragged = true;
-  return _payload;
+  return _payload.to_variant();
 }
 
 Control* UnitToken::make_drag_preview() {
@@ -310,17 +292,17 @@ Control* UnitToken::make_drag_preview() {
   return copy;
 }
 
-bool UnitToken::accepts_payload(const QVariantMap& payload) {
+bool UnitToken::accepts_payload(const QVariant& payload) {
   Control* host = drop_host();
   return host && host->accepts_payload(payload);
 }
 
-void UnitToken::receive_payload(const QVariantMap& payload) {
+void UnitToken::receive_payload(const QVariant& payload) {
   if (Control* host = drop_host()) host->receive_payload(payload);
 }
 
 void UnitToken::select() {
-  if (_payload.value(QStringLiteral("kind")).toString() != CARD) return;
+  if (_payload.kind != DragPayload::CARD) return;
   for (QGraphicsItem* item = parentItem(); item; item = item->parentItem())
     if (auto* host = dynamic_cast<SelectHost*>(item)) {
       host->request_select(_payload);

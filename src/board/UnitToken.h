@@ -9,7 +9,9 @@
 
 #include "board/AtlasTexture.h"
 #include "board/BoardHosts.h"
+#include "board/FlashSource.h"
 #include "engine/Control.h"
+#include "state/CardView.h"
 
 class Label;
 class LifeDial;
@@ -54,15 +56,15 @@ public:
   explicit UnitToken(QGraphicsItem* parent = nullptr);
   ~UnitToken() override;
 
-  void bind_card(const QVariantMap& card);
+  void bind_card(const CardView& card);
   QString card_id() const override;
   void set_selected(bool on) override;
   void set_locked_out(bool on) override;
   void set_drag_enabled(bool on) override;
-  QVariantMap hover_subject() const override { return _payload; }
-  // {"texture", "flip_h", "rect"}: the sprite's picture, whether it is
-  // mirrored, and its rectangle on screen (for the hit flash).
-  QVariantMap flash_source();
+  HoverTarget hover_subject() const override;
+  // The sprite's picture, whether it is mirrored, and its rectangle on screen
+  // (for the hit flash).
+  FlashSource flash_source();
   QSizeF token_size() const { return _sprite_size; }
   bool has_base() const;
   QRectF base_rect() const;
@@ -78,19 +80,19 @@ public:
   bool is_facing_left() const;
   // The dial's state while it shows, else an empty record.
   QVariantMap life_dial() const;
-  QVariantMap payload() const { return _payload; }
-  // The card record last bound.
-  QVariantMap card() const { return _card; }
+  DragPayload payload() const { return _payload; }
+  // The card last bound.
+  CardView card() const { return _card; }
 
   // The grey look of a unit that has acted.
   static QPixmap spent_look(const QPixmap& art);
   // The shadow's tint for a team (selected: the gold at 0.8).
   static QColor shadow_color(const QString& team, bool selected);
 
-  QVariantMap drag_payload(const QPointF& local) override;
+  QVariant drag_payload(const QPointF& local) override;
   Control* make_drag_preview() override;
-  bool accepts_payload(const QVariantMap& payload) override;
-  void receive_payload(const QVariantMap& payload) override;
+  bool accepts_payload(const QVariant& payload) override;
+  void receive_payload(const QVariant& payload) override;
 
 protected:
   void gui_input(QEvent* event) override;
@@ -115,8 +117,8 @@ private:
   StateBadge* _engaged_badge = nullptr;
   StateBadge* _watch_badge = nullptr;
 
-  QVariantMap _card;
-  QVariantMap _payload;
+  CardView _card;
+  DragPayload _payload;
   QString _team;
   QString _type;
   QPixmap _art;  // the figure as drawn, before the spent look

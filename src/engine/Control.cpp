@@ -478,8 +478,8 @@ void Control::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
   if (_drag_armed && (event->buttons() & Qt::LeftButton) &&
       QLineF(event->pos(), _press_pos).length() >= DRAG_START_DISTANCE) {
     _drag_armed = false;
-    const QVariantMap payload = drag_payload(_press_pos);
-    if (!payload.isEmpty()) {
+    const QVariant payload = drag_payload(_press_pos);
+    if (payload.isValid()) {
       dd.begin(this, payload, make_drag_preview(), event->scenePos());
       event->accept();
       return;

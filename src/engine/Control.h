@@ -244,16 +244,18 @@ public:
   }
 
   // --- Drag and drop (see DragDrop) ---------------------------------------
-  // A drag source answers a non-empty payload; a target accepts and takes it.
-  virtual QVariantMap drag_payload(const QPointF& local) {
+  // A drag source answers what the drag carries, a value its targets know how
+  // to read (the engine never looks inside); an invalid value starts no drag.
+  // A target accepts and takes it.
+  virtual QVariant drag_payload(const QPointF& local) {
     Q_UNUSED(local);
     return {};
   }
-  virtual bool accepts_payload(const QVariantMap& payload) {
+  virtual bool accepts_payload(const QVariant& payload) {
     Q_UNUSED(payload);
     return false;
   }
-  virtual void receive_payload(const QVariantMap& payload) { Q_UNUSED(payload); }
+  virtual void receive_payload(const QVariant& payload) { Q_UNUSED(payload); }
   // The control shown under the pointer while this control is dragged; the
   // default is none. DragDrop owns it from then on.
   virtual Control* make_drag_preview() { return nullptr; }

@@ -14,8 +14,8 @@ DragDrop& DragDrop::instance() {
   return *dd;
 }
 
-bool DragDrop::begin(Control* source, const QVariantMap& payload, Control* preview, const QPointF& scene_pos) {
-  if (_dragging || !source || payload.isEmpty() || !source->scene()) {
+bool DragDrop::begin(Control* source, const QVariant& payload, Control* preview, const QPointF& scene_pos) {
+  if (_dragging || !source || !payload.isValid() || !source->scene()) {
     delete preview;
     return false;
   }
@@ -49,7 +49,7 @@ void DragDrop::move_to(const QPointF& scene_pos) {
   _hover_target = target_at(_scene, scene_pos, _payload);
 }
 
-Control* DragDrop::target_at(QGraphicsScene* scene, const QPointF& scene_pos, const QVariantMap& payload) {
+Control* DragDrop::target_at(QGraphicsScene* scene, const QPointF& scene_pos, const QVariant& payload) {
   if (!scene) return nullptr;
   const QList<QGraphicsItem*> items = scene->items(scene_pos, Qt::IntersectsItemShape, Qt::DescendingOrder);
   for (QGraphicsItem* item : items) {
@@ -73,7 +73,7 @@ Control* DragDrop::target_at(QGraphicsScene* scene, const QPointF& scene_pos, co
 bool DragDrop::drop_at(const QPointF& scene_pos) {
   if (!_dragging) return false;
   Control* target = target_at(_scene, scene_pos, _payload);
-  const QVariantMap payload = _payload;
+  const QVariant payload = _payload;
   if (target) target->receive_payload(payload);
   finish(target != nullptr);
   return target != nullptr;

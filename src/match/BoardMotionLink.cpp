@@ -1,12 +1,14 @@
 #include "match/BoardMotionLink.h"
 
 #include "board/BoardTerracesView.h"
+#include "core/Rec.h"
+#include "state/CardView.h"
 
 namespace {
 BoardTerracesView* island(BoardView* board) { return qobject_cast<BoardTerracesView*>(board); }
 }  // namespace
 
-bool BoardMotionLink::play_motion(const QVariantMap& changes, const QString& viewer, const QVariantList& beats) {
+bool BoardMotionLink::play_motion(const MotionChanges& changes, const QString& viewer, const QList<MotionBeat>& beats) {
   return _board && _board->play_motion(changes, viewer, beats);
 }
 
@@ -44,8 +46,12 @@ void BoardMotionLink::begin_reveal(const QVariantList& cards, const QVariantMap&
   QSet<QString> ids;
   for (auto it = bluff_ids.cbegin(); it != bluff_ids.cend(); ++it)
     if (it.value().toBool()) ids.insert(it.key());
+  // Each row is a card record; anything else in the list is no card.
+  QList<CardView> rows;
+  for (const QVariant& row : cards)
+    if (Rec::is_map(row)) rows.append(CardView(row.toMap()));
   // The seed is the hash's 32 bits, taken as unsigned so both clients agree.
-  _board->begin_reveal(cards, ids, qint64(quint32(seed)));
+  _board->begin_reveal(rows, ids, qint64(quint32(seed)));
 }
 
 double BoardMotionLink::reveal_span() const { return _board ? _board->reveal_span() : 0.0; }

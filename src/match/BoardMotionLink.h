@@ -14,21 +14,23 @@ public:
   void set_board(BoardView* board) { _board = board; }
   BoardView* board() const { return _board; }
 
-  QVariantMap motion_picture(const QVariantMap& state) const override { return BoardView::motion_picture(state); }
-  bool motion_same(const QVariantMap& a, const QVariantMap& b) const override { return BoardView::motion_same(a, b); }
-  QVariantMap motion_changes(const QVariantMap& before, const QVariantMap& after) const override {
+  MotionPicture motion_picture(const MatchStateView& state) const override { return BoardView::motion_picture(state); }
+  bool motion_same(const MotionPicture& a, const MotionPicture& b) const override {
+    return BoardView::motion_same(a, b);
+  }
+  MotionChanges motion_changes(const MotionPicture& before, const MotionPicture& after) const override {
     return BoardView::motion_changes(before, after);
   }
-  QVariantList story_beats(const QVariantMap& state, int since) const override {
+  QList<MotionBeat> story_beats(const MatchStateView& state, int since) const override {
     return BoardView::story_beats(state, since);
   }
-  QStringList flight_cards(const QVariantMap& before, const QVariantMap& after, const QVariantMap& state,
+  QStringList flight_cards(const MotionPicture& before, const MotionPicture& after, const MatchStateView& state,
                            int since) const override {
     return BoardView::flight_cards(before, after, state, since);
   }
 
   bool offers_motion() const override { return _board; }
-  bool play_motion(const QVariantMap& changes, const QString& viewer, const QVariantList& beats) override;
+  bool play_motion(const MotionChanges& changes, const QString& viewer, const QList<MotionBeat>& beats) override;
   void cut_motion() override;
   QStringList motion_kinds() const override;
   double motion_span_seconds() const override;

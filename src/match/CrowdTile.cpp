@@ -40,18 +40,12 @@ Label* caption(const QString& name, const QString& text, const QString& face, in
 CrowdTile::CrowdTile(const Item& item, QGraphicsItem* parent) : PanelContainer(parent), _item(item) { build(); }
 
 QString CrowdTile::card_id() const {
-  return _item.payload.value(QStringLiteral("kind")) == QLatin1String("card")
-             ? Rec::text_form(_item.payload.value(QStringLiteral("card_id")))
-             : QString();
+  return _item.payload.kind == DragPayload::CARD ? _item.payload.card_id : QString();
 }
 
-QString CrowdTile::occupant_id() const {
-  return is_structure() ? Rec::text_form(_item.payload.value(QStringLiteral("target_id"))) : card_id();
-}
+QString CrowdTile::occupant_id() const { return is_structure() ? _item.payload.target_id : card_id(); }
 
-bool CrowdTile::is_structure() const {
-  return _item.payload.value(QStringLiteral("kind")) == QLatin1String("structure");
-}
+bool CrowdTile::is_structure() const { return _item.payload.kind == DragPayload::STRUCTURE; }
 
 void CrowdTile::build() {
   set_style(StyleBox());
@@ -259,8 +253,8 @@ void CrowdTile::pointer_cancelled() {
 }
 
 void CrowdTile::select() {
-  const QString kind = _item.payload.value(QStringLiteral("kind")).toString();
-  if (kind != QLatin1String("card") && kind != QLatin1String("structure")) return;
+  const QString& kind = _item.payload.kind;
+  if (kind != DragPayload::CARD && kind != DragPayload::STRUCTURE) return;
   for (Control* c = parent_control(); c; c = c->parent_control()) {
     if (auto* host = dynamic_cast<SelectHost*>(c)) {
       host->request_select(_item.payload);
@@ -269,14 +263,14 @@ void CrowdTile::select() {
   }
 }
 
-QVariantMap CrowdTile::drag_payload(const QPointF& local) {
+QVariant CrowdTile::drag_payload(const QPointF& local) {
   Q_UNUSED(local);
   if (!_item.draggable || is_structure() || _locked_out) return {};
   _dragged = true;
   // Whatever way the drag ends, the press is over.
   connect(
       &DragDrop::instance(), &DragDrop::drag_ended, this, [this] { _pressing = false; }, Qt::SingleShotConnection);
-  return QVariantMap(_item.payload);
+  return _item.payload.to_variant();
 }
 
 Control* CrowdTile::make_drag_preview() {

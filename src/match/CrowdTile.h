@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "board/DragPayload.h"
 #include "board/HoverSubject.h"
 #include "engine/PanelContainer.h"
 
@@ -33,7 +34,7 @@ public:
   };
   // What one tile is built from.
   struct Item {
-    QVariantMap payload;  // {"kind": "card", "card_id", "team"} or {"kind": "structure", "target_id", "team"}
+    DragPayload payload;  // a card (its id and team) or a structure (its key and team)
     QString name;
     QString hp;
     QString team;
@@ -55,7 +56,10 @@ public:
 
   const Item& item() const { return _item; }
   // What the hover card describes over this tile.
-  QVariantMap hover_subject() const override { return _item.payload; }
+  HoverTarget hover_subject() const override {
+    if (is_structure()) return HoverTarget::structure(occupant_id(), _item.team);
+    return _item.payload.is_empty() ? HoverTarget() : HoverTarget::card(card_id(), _item.team);
+  }
   QString card_id() const;
   QString occupant_id() const;
   QString team() const { return _item.team; }
@@ -81,7 +85,7 @@ public:
   // placing, the selection locked to an acting unit, and the viewer's side.
   void set_click_context(bool attack_mode, bool place_armed, bool selection_locked, const QString& viewer_team);
 
-  QVariantMap drag_payload(const QPointF& local) override;
+  QVariant drag_payload(const QPointF& local) override;
   Control* make_drag_preview() override;
   void pointer_cancelled() override;
 

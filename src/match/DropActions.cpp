@@ -31,10 +31,10 @@ QString DropActions::cell_name(qint64 lane, const QString& column) {
 }
 
 DropActions::Action DropActions::live_action(const MatchStateView& state, int lane, const QString& column,
-                                             const QVariantMap& payload) {
-  const QString kind = Rec::text(payload, KIND);
+                                             const DragPayload& payload) {
+  const QString& kind = payload.kind;
   if (kind == KIND_CARD) {
-    const QString card_id = Rec::text_form(payload.value(MatchKeys::CARD_ID));
+    const QString& card_id = payload.card_id;
     if (state.phase() == MatchStateView::BATTLE) {
       const QString target = GameStateFixture::attack_target_id(state.record(), lane, column, card_id);
       if (!target.isEmpty())
@@ -47,14 +47,12 @@ DropActions::Action DropActions::live_action(const MatchStateView& state, int la
   }
   if (kind == KIND_HAND)
     return {PLACE_CARD,
-            {{MatchKeys::CARD_TYPE, Rec::text(payload, MatchKeys::CARD_TYPE)},
-             {MatchKeys::LANE, lane},
-             {MatchKeys::COLUMN, column}}};
+            {{MatchKeys::CARD_TYPE, payload.card_type}, {MatchKeys::LANE, lane}, {MatchKeys::COLUMN, column}}};
   return {};
 }
 
-void DropActions::on_board_card_dropped(int lane, const QString& column, const QVariantMap& payload) {
-  if (Rec::text(payload, KIND) == KIND_HAND && _screen->coach_click_only()) {
+void DropActions::on_board_card_dropped(int lane, const QString& column, const DragPayload& payload) {
+  if (payload.kind == KIND_HAND && _screen->coach_click_only()) {
     close_popover();
     _screen->toast(click_only_toast(_screen->is_mobile()));
     return;
@@ -62,17 +60,16 @@ void DropActions::on_board_card_dropped(int lane, const QString& column, const Q
   on_card_dropped(lane, column, payload);
 }
 
-void DropActions::on_card_dropped(int lane, const QString& column, const QVariantMap& payload) {
+void DropActions::on_card_dropped(int lane, const QString& column, const DragPayload& payload) {
   const MatchStateView state = _screen->bound_state();
   if (state.phase() == MatchStateView::GAME_OVER) return;
   close_popover();
-  const QString kind = Rec::text(payload, KIND);
+  const QString& kind = payload.kind;
   if (_screen->joined()) {
     const Action action = live_action(state, lane, column, payload);
     if (!action.type.isEmpty()) {
-      const QString card_id = kind == KIND_CARD ? Rec::text_form(payload.value(MatchKeys::CARD_ID))
-                                                : Rec::text(payload, MatchKeys::CARD_TYPE);
-      if (kind == KIND_CARD) _screen->selection()->on_card_selected(card_id, Rec::text(payload, MatchKeys::TEAM));
+      const QString card_id = kind == KIND_CARD ? payload.card_id : payload.card_type;
+      if (kind == KIND_CARD) _screen->selection()->on_card_selected(card_id, payload.team);
       LogFields extra{{QStringLiteral("cell"), cell_name(lane, column)}};
       if (action.type == ATTACK) extra.append(MatchKeys::TARGET_ID, action.data.value(MatchKeys::TARGET_ID));
       log_request(action.type, card_id, extra);
@@ -84,9 +81,9 @@ void DropActions::on_card_dropped(int lane, const QString& column, const QVarian
   LocalGameState* store = _screen->offline_store();
   if (!store) return;
   if (kind == KIND_CARD)
-    store->move_card(Rec::text_form(payload.value(MatchKeys::CARD_ID)), lane, column);
+    store->move_card(payload.card_id, lane, column);
   else if (kind == KIND_HAND)
-    store->place_from_hand(Rec::text(payload, MatchKeys::TEAM), Rec::text(payload, MatchKeys::CARD_TYPE), lane, column);
+    store->place_from_hand(payload.team, payload.card_type, lane, column);
 }
 
 void DropActions::on_card_returned(const QString& team, const QString& card_id) {

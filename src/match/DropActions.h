@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "board/DragPayload.h"
 #include "core/log/LogFields.h"
 #include "state/MatchStateView.h"
 
@@ -42,8 +43,8 @@ public:
 
   explicit DropActions(Main* screen);
 
-  void on_board_card_dropped(int lane, const QString& column, const QVariantMap& payload);
-  void on_card_dropped(int lane, const QString& column, const QVariantMap& payload);
+  void on_board_card_dropped(int lane, const QString& column, const DragPayload& payload);
+  void on_card_dropped(int lane, const QString& column, const DragPayload& payload);
   void on_card_returned(const QString& team, const QString& card_id);
   void log_request(const QString& action_type, const QString& card_id, const LogFields& fields);
   void on_stack_activated(int lane, const QString& column);
@@ -53,7 +54,7 @@ public:
   void close_popover();
 
   // The action a drop of `payload` on the cell makes, for that state.
-  static Action live_action(const MatchStateView& state, int lane, const QString& column, const QVariantMap& payload);
+  static Action live_action(const MatchStateView& state, int lane, const QString& column, const DragPayload& payload);
   // "%d%s" of tile and lane letter; a castle cell has only its number.
   static QString cell_name(qint64 lane, const QString& column);
 

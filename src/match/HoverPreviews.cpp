@@ -18,7 +18,7 @@ QPointF centre_of(const Control* control) { return control->global_rect().center
 bool names_a_subject(Control* view) {
   if (!view || !view->isVisible()) return false;
   const auto* subject = dynamic_cast<const HoverSubject*>(view);
-  return subject && !subject->hover_subject().isEmpty();
+  return subject && !subject->hover_subject().is_empty();
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include "board/DragPayload.h"
 #include "core/Rec.h"
 #include "engine/DragDrop.h"
 #include "engine/InputMap.h"
@@ -367,16 +368,17 @@ QString InputRouter::go_back() {
   return {};
 }
 
-void InputRouter::drag_started(const QVariantMap& payload) {
+void InputRouter::drag_started(const QVariant& carried) {
   if (!_host) return;
   _host->hide_hover();
-  const QString kind = Rec::text(payload, QStringLiteral("kind"));
-  const bool hand = kind == QStringLiteral("hand");
+  const DragPayload payload = DragPayload::of(carried);
+  const QString& kind = payload.kind;
+  const bool hand = kind == DragPayload::HAND;
   _host->set_hand_dragging(hand);
   if (hand && _host->phone_drawer_big()) _host->shrink_phone_drawer();
-  if (kind == QStringLiteral("card")) {
+  if (kind == DragPayload::CARD) {
     if (_host->placement_armed()) _host->clear_placement();
-    _host->select_card(Rec::text(payload, QStringLiteral("card_id")), Rec::text(payload, QStringLiteral("team")));
+    _host->select_card(payload.card_id, payload.team);
     return;
   }
   _host->refresh_placement_highlight();

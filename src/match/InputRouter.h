@@ -85,7 +85,7 @@ public:
   // focus: a held reach key is let go.
   void release_reach_hold();
 
-  void drag_started(const QVariantMap& payload);
+  void drag_started(const QVariant& payload);
   void drag_ended();
 
   // The long-press detector's signals (window points).

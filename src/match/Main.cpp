@@ -103,7 +103,7 @@ void Main::build() {
 
   // The board.
   if (BoardView* made = _scene->make_board()) {
-    connect(made, &BoardView::card_dropped, this, [this](int lane, const QString& column, const QVariantMap& payload) {
+    connect(made, &BoardView::card_dropped, this, [this](int lane, const QString& column, const DragPayload& payload) {
       _drops->on_board_card_dropped(lane, column, payload);
     });
     connect(made, &BoardView::stack_activated, this,
@@ -265,7 +265,7 @@ void Main::connect_parts() {
     if (hooks.cells_lit)
       hooks.cells_lit(cells);
     else if (BoardView* b = board())
-      b->set_log_cells(CellView::records_of(cells));
+      b->set_log_cells(cells);
   });
   connect(log, &BattleLog::discard_pressed, this, [this] {
     if (hooks.discard_pressed) hooks.discard_pressed();
@@ -273,7 +273,7 @@ void Main::connect_parts() {
 
   // Drags of units and hand cards, wherever they start.
   connect(&DragDrop::instance(), &DragDrop::drag_started, this,
-          [this](const QVariantMap& payload) { _selection->on_drag_started(payload); });
+          [this](const QVariant& payload) { _selection->on_drag_started(DragPayload::of(payload)); });
   connect(&DragDrop::instance(), &DragDrop::drag_ended, this, [this](bool) { _selection->on_drag_ended(); });
 }
 

@@ -63,7 +63,7 @@ void MatchInput::install() {
   s->hooks.long_press_began = [this](const QPointF& at) { _router->long_press_began(at); };
   s->hooks.long_press_fired = [this](const QPointF& at) { _router->long_press_fired(at); };
   // The selection takes the drags; the hover card only has to go.
-  connect(&DragDrop::instance(), &DragDrop::drag_started, this, [this](const QVariantMap&) { hide_hover(); });
+  connect(&DragDrop::instance(), &DragDrop::drag_started, this, [this](const QVariant&) { hide_hover(); });
   // The banner and the warning are steps of the screen's one frame tick, in
   // its fixed order (the screen builds the phase flow first).
   FrameTick* tick = s->phases()->tick();

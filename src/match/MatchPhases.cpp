@@ -71,9 +71,9 @@ void MatchPhases::install() {
   // Hooks set before the build (tests, previews) are left as they are.
   Main::Hooks& h = s->hooks;
   if (!h.hold_refresh)
-    h.hold_refresh = [this](const MatchStateView& state) { return !_flow->holds()->gate_refresh(state.record()); };
+    h.hold_refresh = [this](const MatchStateView& state) { return !_flow->holds()->gate_refresh(state); };
   if (!h.consider_motion)
-    h.consider_motion = [this](const MatchStateView& state) { _flow->holds()->consider_motion(state.record()); };
+    h.consider_motion = [this](const MatchStateView& state) { _flow->holds()->consider_motion(state); };
   if (!h.hand_gate)
     h.hand_gate = [this](const MatchStateView& state) {
       if (HandPanel* hand = _screen ? _screen->hand() : nullptr)
@@ -167,7 +167,7 @@ void MatchPhases::disarm_primary() {
 }
 
 void MatchPhases::light_log_cells(const QList<CellView>& cells) {
-  if (BoardView* board = _screen ? _screen->board() : nullptr) board->set_log_cells(CellView::records_of(cells));
+  if (BoardView* board = _screen ? _screen->board() : nullptr) board->set_log_cells(cells);
 }
 
 QList<CellView> MatchPhases::battle_log_cells() const {

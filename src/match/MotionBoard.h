@@ -8,6 +8,11 @@
 
 #include <functional>
 
+#include "board/motion/MotionBeat.h"
+#include "board/motion/MotionChanges.h"
+#include "board/motion/MotionPicture.h"
+#include "state/MatchStateView.h"
+
 // The board's motion, fall and reveal operations as the phase chrome uses them.
 // The match screen hands in an adapter over its board (BoardMotionLink); a
 // board that lacks an operation answers "not offered" and the chrome falls
@@ -20,16 +25,16 @@ public:
   virtual ~MotionBoard();
 
   // ---- Pictures (the board view's static helpers) ----------------------------
-  virtual QVariantMap motion_picture(const QVariantMap& state) const = 0;
-  virtual bool motion_same(const QVariantMap& a, const QVariantMap& b) const = 0;
-  virtual QVariantMap motion_changes(const QVariantMap& before, const QVariantMap& after) const = 0;
-  virtual QVariantList story_beats(const QVariantMap& state, int since) const = 0;
-  virtual QStringList flight_cards(const QVariantMap& before, const QVariantMap& after, const QVariantMap& state,
+  virtual MotionPicture motion_picture(const MatchStateView& state) const = 0;
+  virtual bool motion_same(const MotionPicture& a, const MotionPicture& b) const = 0;
+  virtual MotionChanges motion_changes(const MotionPicture& before, const MotionPicture& after) const = 0;
+  virtual QList<MotionBeat> story_beats(const MatchStateView& state, int since) const = 0;
+  virtual QStringList flight_cards(const MotionPicture& before, const MotionPicture& after, const MatchStateView& state,
                                    int since) const = 0;
 
   // ---- Motion and falls ------------------------------------------------------
   virtual bool offers_motion() const = 0;
-  virtual bool play_motion(const QVariantMap& changes, const QString& viewer, const QVariantList& beats) = 0;
+  virtual bool play_motion(const MotionChanges& changes, const QString& viewer, const QList<MotionBeat>& beats) = 0;
   virtual void cut_motion() = 0;
   virtual QStringList motion_kinds() const = 0;
   virtual double motion_span_seconds() const = 0;
@@ -43,6 +48,7 @@ public:
 
   // ---- Reveal ----------------------------------------------------------------
   virtual bool offers_reveal() const = 0;
+  // `cards`: the card rows of preparation; `bluff_ids`: id → true for the cards that left.
   virtual void begin_reveal(const QVariantList& cards, const QVariantMap& bluff_ids, int seed) = 0;
   virtual double reveal_span() const = 0;
   virtual void skip_reveal() = 0;

@@ -4,19 +4,11 @@
 
 #include <algorithm>
 
-#include "core/Rec.h"
 #include "core/Timer.h"
 #include "foundation/uikit/Durations.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/PhaseHost.h"
 #include "state/MatchStateView.h"
-
-namespace {
-const QString KEY = QStringLiteral("key");
-const QString PICTURE = QStringLiteral("picture");
-const QString PHASE = QStringLiteral("phase");
-const QString LOG_SIZE = QStringLiteral("log_size");
-}  // namespace
 
 MotionHolds::MotionHolds(PhaseHost* host, QObject* parent) : QObject(parent), _host(host) {}
 
@@ -26,7 +18,7 @@ double MotionHolds::hold_seconds() const {
   return (_fall_hold && _hold_timer && _hold_timer->is_active()) ? _hold_timer->wait_time() : 0.0;
 }
 
-bool MotionHolds::gate_refresh(const QVariantMap& state) {
+bool MotionHolds::gate_refresh(const MatchStateView& state) {
   if (!_fall_hold) return true;
   if (_flight_hold && flight_snapshot_newer(state)) {
     cut_flight_hold();
@@ -36,45 +28,47 @@ bool MotionHolds::gate_refresh(const QVariantMap& state) {
   return false;
 }
 
-bool MotionHolds::flight_snapshot_newer(const QVariantMap& state) const {
+bool MotionHolds::flight_snapshot_newer(const MatchStateView& state) const {
   if (!_board) return false;
-  if (_host->motion_key() != Rec::text(_flight_held, KEY)) return true;
-  if (MatchStateView(state).phase() != Rec::text(_flight_held, PHASE)) return true;
-  return _board->motion_picture(state) != Rec::map(_flight_held, PICTURE);
+  if (!_flight_held) return true;
+  if (_host->motion_key() != _flight_held->key) return true;
+  if (state.phase() != _flight_held->phase) return true;
+  return !(_board->motion_picture(state) == _flight_held->picture);
 }
 
 void MotionHolds::cut_flight_hold() {
   _fall_hold = false;
   ++_fall_serial;
   _flight_hold = false;
-  _flight_held.clear();
+  _flight_held.reset();
   _fall_refresh_pending = false;
   if (_hold_timer) _hold_timer->stop();
   if (_board) _board->cut_motion();
 }
 
-void MotionHolds::consider_motion(const QVariantMap& state) {
+void MotionHolds::consider_motion(const MatchStateView& state) {
   if (!_board || !_board->offers_motion()) return;
-  const QString phase = MatchStateView(state).phase();
+  const QString phase = state.phase();
   const QString key = _host->motion_key();
-  const QVariantMap picture = _board->motion_picture(state);
+  const MotionPicture picture = _board->motion_picture(state);
   const bool same_join = key == _motion_key;
-  const QVariantMap previous = _motion_picture;
+  const bool had_any = _motion_picture.has_value();
+  const MotionPicture previous = _motion_picture.value_or(MotionPicture());
   _motion_key = key;
   _motion_picture = picture;
 
   const bool revealing = reveal_playing();
-  const bool had_picture = same_join && !previous.isEmpty();
+  const bool had_picture = same_join && had_any;
   const bool animate =
       had_picture && phase != MatchStateView::REVEAL && phase != MatchStateView::ROUND_END && !revealing;
   double blast_delay = -1;
   QStringList flights;
-  if (!same_join || !_board->motion_same(previous, picture)) {
+  if (!same_join || !had_any || !_board->motion_same(previous, picture)) {
     _board->cut_motion();
-    const int since = Rec::whole(previous, LOG_SIZE, 0);
+    const int since = previous.log_size;
     if (animate) {
-      const QVariantMap changes = _board->motion_changes(previous, picture);
-      const QVariantList beats = _board->story_beats(state, since);
+      const MotionChanges changes = _board->motion_changes(previous, picture);
+      const QList<MotionBeat> beats = _board->story_beats(state, since);
       if (_board->play_motion(changes, _host->viewer_team(), beats)) {
         ++_motion_started;
         emit motion_began();
@@ -102,10 +96,10 @@ void MotionHolds::consider_motion(const QVariantMap& state) {
       hold = std::max(hold, _board->motion_span_seconds());
     }
   }
-  if (hold > 0) start_hold(hold, !fell, {{KEY, key}, {PICTURE, picture}, {PHASE, phase}});
+  if (hold > 0) start_hold(hold, !fell, {key, picture, phase});
 }
 
-void MotionHolds::start_hold(double seconds, bool flight, const QVariantMap& held) {
+void MotionHolds::start_hold(double seconds, bool flight, const Held& held) {
   _fall_hold = true;
   const int serial = ++_fall_serial;
   _flight_hold = flight;
@@ -121,7 +115,7 @@ void MotionHolds::end_hold(int serial) {
   if (serial != _fall_serial || !_fall_hold) return;
   _fall_hold = false;
   _flight_hold = false;
-  _flight_held.clear();
+  _flight_held.reset();
   if (_hold_timer) _hold_timer->stop();
   const bool pending = _fall_refresh_pending;
   _fall_refresh_pending = false;

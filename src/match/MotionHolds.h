@@ -2,9 +2,10 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
+#include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "foundation/uikit/Durations.h"
 #include "match/MotionBoard.h"
@@ -38,9 +39,9 @@ public:
   // The refresh's hold gate: false while a hold keeps this state back (the
   // refresh is then marked pending); true when the refresh may go on, after
   // cutting a flight hold that this state has made stale.
-  bool gate_refresh(const QVariantMap& state);
+  bool gate_refresh(const MatchStateView& state);
   // Run right after the board was bound to `state`.
-  void consider_motion(const QVariantMap& state);
+  void consider_motion(const MatchStateView& state);
 
   bool fall_holding() const { return _fall_hold; }
   bool flight_holding() const { return _flight_hold; }
@@ -55,7 +56,7 @@ public:
   // (the developer drawer); mouse motion is not.
   static bool fall_swallows(const QEvent* event);
 
-  bool flight_snapshot_newer(const QVariantMap& state) const;
+  bool flight_snapshot_newer(const MatchStateView& state) const;
   void cut_flight_hold();
 
 signals:
@@ -66,7 +67,13 @@ signals:
   void motion_began();
 
 private:
-  void start_hold(double seconds, bool flight, const QVariantMap& held);
+  // What a flight hold was taken on: a state that differs in any of these is newer.
+  struct Held {
+    QString key;
+    MotionPicture picture;
+    QString phase;
+  };
+  void start_hold(double seconds, bool flight, const Held& held);
   void end_hold(int serial);
   bool reveal_playing() const { return _reveal_playing && _reveal_playing(); }
 
@@ -76,12 +83,13 @@ private:
   std::function<bool()> _reveal_playing;
 
   QString _motion_key;
-  QVariantMap _motion_picture;
+  // None until the first state of the screen.
+  std::optional<MotionPicture> _motion_picture;
   int _motion_started = 0;
   bool _fall_hold = false;
   bool _fall_refresh_pending = false;
   int _fall_serial = 0;
   bool _flight_hold = false;
-  QVariantMap _flight_held;
+  std::optional<Held> _flight_held;
   QPointer<Timer> _hold_timer;
 };

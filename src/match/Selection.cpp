@@ -367,10 +367,7 @@ void Selection::clear_place() {
 void Selection::place_at(int lane, const QString& column) {
   if (_place_type.isEmpty()) return;
   // The drop path, without the coach's drag-only check: this is a click.
-  _screen->drops()->on_card_dropped(lane, column,
-                                    {{QStringLiteral("kind"), QStringLiteral("hand")},
-                                     {MatchKeys::TEAM, _place_team},
-                                     {MatchKeys::CARD_TYPE, _place_type}});
+  _screen->drops()->on_card_dropped(lane, column, DragPayload::hand(_place_team, _place_type));
 }
 
 void Selection::sync_placement_highlight() {
@@ -379,12 +376,11 @@ void Selection::sync_placement_highlight() {
   if (StackInspector* pop = _screen->stack_inspector()) pop->set_place_armed(armed);
 }
 
-void Selection::on_drag_started(const QVariantMap& payload) {
-  const QString kind = Rec::text(payload, QStringLiteral("kind"));
-  if (kind == QLatin1String("card")) {
+void Selection::on_drag_started(const DragPayload& payload) {
+  if (payload.kind == DragPayload::CARD) {
     if (!_place_type.isEmpty()) clear_place();
-    on_card_selected(Rec::text_form(payload.value(MatchKeys::CARD_ID)), Rec::text(payload, MatchKeys::TEAM));
-  } else if (kind == QLatin1String("hand")) {
+    on_card_selected(payload.card_id, payload.team);
+  } else if (payload.kind == DragPayload::HAND) {
     _hand_dragging = true;
     sync_placement_highlight();
   }

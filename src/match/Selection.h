@@ -5,6 +5,7 @@
 
 #include "state/MatchStateView.h"
 
+struct DragPayload;
 class Main;
 
 // The selection, the three armed modes (move, attack, placement) and the unit
@@ -56,7 +57,7 @@ public:
   void on_watch_requested();
   void on_target_picked(const QString& target_id, const QString& team);
   void on_hand_card_clicked(const QString& card_type);
-  void on_drag_started(const QVariantMap& payload);
+  void on_drag_started(const DragPayload& payload);
   void on_drag_ended();
 
   // Commands.

@@ -216,9 +216,7 @@ CrowdTile::Item StackInspector::card_item(const CardView& view, const QString& p
   const bool hidden = type.isEmpty();
   const bool bluff = type == QLatin1String("bluff");
   CrowdTile::Item item;
-  item.payload = {{QStringLiteral("kind"), QStringLiteral("card")},
-                  {QStringLiteral("card_id"), view.id()},
-                  {QStringLiteral("team"), team}};
+  item.payload = DragPayload::card(view.id(), team);
   item.name = hidden ? QStringLiteral("Hidden") : capitalised(type);
   item.hp = health_text(view.current_health(), view.max_health());
   item.team = team;
@@ -241,13 +239,11 @@ CrowdTile::Item StackInspector::card_item(const CardView& view, const QString& p
 
 CrowdTile::Item StackInspector::structure_item(const StructureView& view, const QString& structure_id, bool stat_rows) {
   CrowdTile::Item item;
-  item.payload = {{QStringLiteral("kind"), QStringLiteral("structure")},
-                  {QStringLiteral("target_id"), structure_id},
-                  {QStringLiteral("team"), view.team()}};
+  item.payload = DragPayload::structure(structure_id, view.team());
   item.name = capitalised(view.structure_type());
   item.hp = health_text(view.current_health(), view.max_health());
   item.team = view.team();
-  item.art = DuneholmeArt::structure_art(view.record()).pixmap();
+  item.art = DuneholmeArt::structure_art(view).pixmap();
   item.destroyed = view.is_destroyed();
   if (!view.is_ruined()) item.dial = dial_entry(view.current_health(), view.max_health(), true);
   if (stat_rows) item.stats = HoverCard::structure_stat_slots(view.record());
@@ -409,13 +405,11 @@ void StackInspector::set_anchor_source(std::function<QRectF()> source) { _anchor
 
 // ---- Picks and presses ----------------------------------------------------------------
 
-void StackInspector::request_select(const QVariantMap& payload) {
-  const QString kind = payload.value(QStringLiteral("kind")).toString();
-  if (kind != QLatin1String("card") && kind != QLatin1String("structure")) return;
-  QString id = Rec::text_form(payload.value(QStringLiteral("card_id")));
-  if (id.isEmpty()) id = Rec::text_form(payload.value(QStringLiteral("target_id")));
+void StackInspector::request_select(const DragPayload& payload) {
+  if (payload.kind != DragPayload::CARD && payload.kind != DragPayload::STRUCTURE) return;
+  const QString id = payload.occupant_id();
   if (id.isEmpty()) return;
-  emit card_selected(id, Rec::text_form(payload.value(QStringLiteral("team"))));
+  emit card_selected(id, payload.team);
 }
 
 void StackInspector::claim_click() { _claimed_serial = _click_serial; }

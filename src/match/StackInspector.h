@@ -100,7 +100,7 @@ public:
   bool click_claimed() const;
 
   // A tile's pick, through the parent walk of the drop-host convention.
-  void request_select(const QVariantMap& payload) override;
+  void request_select(const DragPayload& payload) override;
 
   void set_stat_rows(bool on) { _stat_rows = on; }
   bool stat_rows() const { return _stat_rows; }

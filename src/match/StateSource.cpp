@@ -88,7 +88,7 @@ void StateSource::refresh() {
   // The board, then motion.
   if (BoardView* board = _screen->board()) {
     board->set_selected_card_id(pick->selected_card_id());
-    board->bind_state(state.record());
+    board->bind_state(state);
     if (hooks.consider_motion) hooks.consider_motion(state);
   }
   // Placement highlight, selection upkeep and paint, the context

@@ -121,8 +121,8 @@ void ContextPanel::paint_frame(const QString& team) {
   update();
 }
 
-bool ContextPanel::accepts_payload(const QVariantMap& payload) {
+bool ContextPanel::accepts_payload(const QVariant& payload) {
   return _hand->isVisibleTo(this) && _hand->accepts_payload(payload);
 }
 
-void ContextPanel::receive_payload(const QVariantMap& payload) { _hand->receive_payload(payload); }
+void ContextPanel::receive_payload(const QVariant& payload) { _hand->receive_payload(payload); }

@@ -60,8 +60,8 @@ public:
   bool drop_highlighted() const { return _highlight; }
   QString paint_team() const { return _paint_team; }
 
-  bool accepts_payload(const QVariantMap& payload) override;
-  void receive_payload(const QVariantMap& payload) override;
+  bool accepts_payload(const QVariant& payload) override;
+  void receive_payload(const QVariant& payload) override;
 
 signals:
   void unit_picked(const QString& card_id, const QString& team);

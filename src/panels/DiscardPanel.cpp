@@ -22,11 +22,7 @@ DiscardRow::DiscardRow(const QString& team, const QString& card_type, QGraphicsI
   set_mouse_filter(MOUSE_FILTER_STOP);
 }
 
-QVariantMap DiscardRow::hover_subject() const {
-  return {{QStringLiteral("kind"), QStringLiteral("hand")},
-          {QStringLiteral("team"), _team},
-          {QStringLiteral("card_type"), _type}};
-}
+HoverTarget DiscardRow::hover_subject() const { return HoverTarget::hand(_team, _type); }
 
 DiscardPanel::DiscardPanel(QGraphicsItem* parent) : VBoxContainer(parent) {
   setObjectName(QStringLiteral("DiscardPile"));

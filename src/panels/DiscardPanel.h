@@ -16,7 +16,7 @@ class DiscardRow : public HBoxContainer, public HoverSubject {
   Q_OBJECT
 public:
   DiscardRow(const QString& team, const QString& card_type, QGraphicsItem* parent = nullptr);
-  QVariantMap hover_subject() const override;
+  HoverTarget hover_subject() const override;
   QString card_type() const { return _type; }
 
 private:

@@ -111,7 +111,7 @@ void HandCard::bind_known(const QString& team, const QString& card_type, int cou
   _team = team;
   _look_team = team;
   _type = card_type;
-  _payload = {{KIND, HAND}, {TEAM, team}, {CARD_TYPE, card_type}};
+  _payload = DragPayload::hand(team, card_type);
   _well_fill = team == Team::RED ? UiTokens::BG_ART_RED : UiTokens::BG_ART;
   _art->set_texture(TinySwordsPack::card_art(team, card_type));
   _art->set_flip_h(false);
@@ -134,7 +134,7 @@ void HandCard::bind_known(const QString& team, const QString& card_type, int cou
 void HandCard::bind_hidden(int count, const QString& look_team) {
   _team.clear();
   _type.clear();
-  _payload.clear();
+  _payload = {};
   _look_team = look_team;
   _well_fill = UiTokens::BG_ART;
   _art->set_texture(TinySwordsPack::card_art(look_team, QStringLiteral("bluff")));
@@ -169,9 +169,9 @@ void HandCard::set_selected(bool on) {
   paint_frame();
 }
 
-QVariantMap HandCard::hover_subject() const {
-  if (_payload.isEmpty()) return {{KIND, HIDDEN}};
-  return {{KIND, HAND}, {TEAM, _team}, {CARD_TYPE, _type}};
+HoverTarget HandCard::hover_subject() const {
+  if (_payload.is_empty()) return HoverTarget::hidden();
+  return HoverTarget::hand(_team, _type);
 }
 
 QString HandCard::name_text() const { return _name->text(); }
@@ -217,13 +217,13 @@ void HandCard::gui_input(QEvent* event) {
   event->accept();
 }
 
-QVariantMap HandCard::drag_payload(const QPointF& local) {
+QVariant HandCard::drag_payload(const QPointF& local) {
   Q_UNUSED(local);
   if (!takes_input()) return {};
   _dragged = true;
   _lifted = true;
   paint_frame();
-  return QVariantMap(_payload);
+  return _payload.to_variant();
 }
 
 Control* HandCard::make_drag_preview() {
@@ -251,11 +251,11 @@ Control* HandCard::drop_host() const {
   return nullptr;
 }
 
-bool HandCard::accepts_payload(const QVariantMap& payload) {
+bool HandCard::accepts_payload(const QVariant& payload) {
   Control* host = drop_host();
   return host && host->accepts_payload(payload);
 }
 
-void HandCard::receive_payload(const QVariantMap& payload) {
+void HandCard::receive_payload(const QVariant& payload) {
   if (Control* host = drop_host()) host->receive_payload(payload);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "board/DragPayload.h"
 #include "board/HoverSubject.h"
 #include "engine/PanelContainer.h"
 #include "state/Team.h"
@@ -42,12 +43,12 @@ public:
   void set_inert(bool on);
   void set_selected(bool on);
   // {"kind": "hidden"} for a face-down card, else {"kind": "hand", "team", "card_type"}.
-  QVariantMap hover_subject() const override;
+  HoverTarget hover_subject() const override;
   QString card_type() const { return _type; }
 
   QString team() const { return _team; }
   QString look_team() const { return _look_team; }
-  QVariantMap payload() const { return _payload; }
+  DragPayload payload() const { return _payload; }
   bool is_selected() const { return _selected; }
   bool is_hovered_card() const { return _hovered_card; }
   bool is_lifted() const { return _lifted; }
@@ -59,10 +60,10 @@ public:
   // The cost pip's value while it shows, else "".
   QString cost_text() const;
 
-  QVariantMap drag_payload(const QPointF& local) override;
+  QVariant drag_payload(const QPointF& local) override;
   Control* make_drag_preview() override;
-  bool accepts_payload(const QVariantMap& payload) override;
-  void receive_payload(const QVariantMap& payload) override;
+  bool accepts_payload(const QVariant& payload) override;
+  void receive_payload(const QVariant& payload) override;
 
 signals:
   void clicked(const QString& card_type);
@@ -73,7 +74,7 @@ protected:
 private:
   void paint_frame();
   Control* drop_host() const;
-  bool takes_input() const { return !_inert && !_payload.isEmpty(); }
+  bool takes_input() const { return !_inert && !_payload.is_empty(); }
 
   Panel* _art_well = nullptr;
   TextureRect* _art = nullptr;
@@ -86,7 +87,7 @@ private:
   QString _team;
   QString _look_team = Team::BLUE;
   QString _type;
-  QVariantMap _payload;
+  DragPayload _payload;
   QColor _well_fill;
   int _shown_count = 0;
   int _cost_value = 0;

@@ -34,7 +34,7 @@ HandPanel::HandPanel(QGraphicsItem* parent) : MarginContainer(parent) {
   _cards->set_v_size_flags(SIZE_SHRINK_CENTER);
 
   // The context panel's border lights while a drag runs that this hand would take.
-  connect(&DragDrop::instance(), &DragDrop::drag_started, this, [this](const QVariantMap& payload) {
+  connect(&DragDrop::instance(), &DragDrop::drag_started, this, [this](const QVariant& payload) {
     if (accepts_payload(payload)) light_context(true);
   });
   connect(&DragDrop::instance(), &DragDrop::drag_ended, this, [this] { light_context(false); });
@@ -152,11 +152,10 @@ void HandPanel::set_place_type(const QString& card_type) {
   for (HandCard* card : cards()) card->set_selected(!card_type.isEmpty() && card->card_type() == card_type);
 }
 
-bool HandPanel::accepts_payload(const QVariantMap& payload) {
+bool HandPanel::accepts_payload(const QVariant& carried) {
   if (!accept_returns) return false;
-  return Rec::text(payload, KIND) == CARD && Rec::text(payload, TEAM) == team;
+  const DragPayload payload = DragPayload::of(carried);
+  return payload.kind == DragPayload::CARD && payload.team == team;
 }
 
-void HandPanel::receive_payload(const QVariantMap& payload) {
-  emit card_returned(team, Rec::text_form(payload.value(CARD_ID)));
-}
+void HandPanel::receive_payload(const QVariant& payload) { emit card_returned(team, DragPayload::of(payload).card_id); }

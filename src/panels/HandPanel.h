@@ -54,8 +54,8 @@ public:
   QList<HandCard*> cards() const;
   HBoxContainer* row() const { return _cards; }
 
-  bool accepts_payload(const QVariantMap& payload) override;
-  void receive_payload(const QVariantMap& payload) override;
+  bool accepts_payload(const QVariant& payload) override;
+  void receive_payload(const QVariant& payload) override;
 
 signals:
   void card_clicked(const QString& card_type);

@@ -92,8 +92,8 @@ QVariantMap hidden_subject(const QString& key) {
 
 QString column_of(const QVariantMap& record) { return GameStateFixture::column_text(record.value(MatchKeys::COLUMN)); }
 
-// The raw subject a node offers; false when it offers none.
-bool subject_of(const QObject* node, QVariantMap* out) {
+// The subject a node offers; false when it offers none.
+bool subject_of(const QObject* node, HoverTarget* out) {
   const auto* subject = dynamic_cast<const HoverSubject*>(node);
   if (!subject) return false;
   *out = subject->hover_subject();
@@ -238,7 +238,7 @@ QVariantMap HoverCard::resolve(Control* control, const QPointF& point) const {
   QVariantMap state;
   if (state_source) state = state_source();
 
-  QVariantMap raw;
+  HoverTarget raw;
   bool found = false;
   Control* cell = nullptr;
   int lane = 0;
@@ -256,9 +256,8 @@ QVariantMap HoverCard::resolve(Control* control, const QPointF& point) const {
 
   if (cell) {
     QString name = cell_title(state, lane, column);
-    if (raw.value(KIND).toString() == QLatin1String("card")) {
-      const QVariantMap card =
-          GameStateFixture::card_by_id(state, Rec::text_form(raw.value(QStringLiteral("card_id"))));
+    if (raw.kind == HoverTarget::CARD) {
+      const QVariantMap card = GameStateFixture::card_by_id(state, raw.card_id);
       if (CardView(card).is_spent()) name += SPENT_SUFFIX;
     }
     out[CELL_NAME] = name;
@@ -266,7 +265,7 @@ QVariantMap HoverCard::resolve(Control* control, const QPointF& point) const {
     if (!found && board_source) {
       if (const BoardView* board = board_source()) {
         const QString key = board->structure_key_at_point(point, lane, column);
-        if (!key.isEmpty()) raw = {{KIND, QStringLiteral("structure")}, {QStringLiteral("target_id"), key}};
+        if (!key.isEmpty()) raw = HoverTarget::structure(key);
       }
     }
   }
@@ -431,10 +430,10 @@ HoverCard::StatSlots HoverCard::structure_stat_slots(const QVariantMap& structur
           {QStringLiteral("RANGE"), stat_text(stats, MatchKeys::RANGE)}};
 }
 
-QVariantMap HoverCard::describe(const QVariantMap& raw, const QVariantMap& state) {
-  const QString kind = Rec::text(raw, KIND);
-  if (kind == QLatin1String("card")) {
-    const QString id = Rec::text_form(raw.value(QStringLiteral("card_id")));
+QVariantMap HoverCard::describe(const HoverTarget& raw, const QVariantMap& state) {
+  const QString& kind = raw.kind;
+  if (kind == HoverTarget::CARD) {
+    const QString& id = raw.card_id;
     const QVariantMap card = GameStateFixture::card_by_id(state, id);
     if (card.isEmpty()) return {};
     const CardView view(card);
@@ -454,8 +453,8 @@ QVariantMap HoverCard::describe(const QVariantMap& raw, const QVariantMap& state
             {ART, art},        {FLIP, team == Team::RED && from_pack},
             {COST, -1},        {STATS, slots_to_list(card_stat_slots(card))}};
   }
-  if (kind == QLatin1String("structure")) {
-    const QString key = Rec::text_form(raw.value(QStringLiteral("target_id")));
+  if (kind == HoverTarget::STRUCTURE) {
+    const QString& key = raw.target_id;
     const QVariant all = state.value(MatchKeys::STRUCTURES);
     if (key.isEmpty() || !Rec::is_map(all)) return {};
     const QVariant entry = all.toMap().value(key);
@@ -471,15 +470,15 @@ QVariantMap HoverCard::describe(const QVariantMap& raw, const QVariantMap& state
             {NAME, cap(view.structure_type())},
             {TEAM, view.team()},
             {SUB, QStringLiteral("%1 \u00b7 %2").arg(cap(view.team()), place + tail)},
-            {ART, DuneholmeArt::structure_art(structure).pixmap()},
+            {ART, DuneholmeArt::structure_art(view).pixmap()},
             {FLIP, false},
             {COST, -1},
             {STATS, slots_to_list(structure_stat_slots(structure))}};
   }
-  if (kind == QLatin1String("hand")) {
-    const QString type = Rec::text(raw, QStringLiteral("card_type"));
+  if (kind == HoverTarget::HAND) {
+    const QString& type = raw.card_type;
     if (type.isEmpty()) return {};
-    const QString team = Rec::text(raw, TEAM);
+    const QString& team = raw.team;
     bool from_pack = false;
     const QPixmap art = unit_art(team, type, &from_pack);
     const QVariantMap stats = CardCatalog::card_stats(type);
@@ -498,7 +497,7 @@ QVariantMap HoverCard::describe(const QVariantMap& raw, const QVariantMap& state
             {COST, int(Rec::whole_part(stats.value(MatchKeys::POINTS)))},
             {STATS, slots_to_list(table)}};
   }
-  if (kind == QLatin1String("hidden")) return hidden_subject(QStringLiteral("hand-hidden"));
+  if (kind == HoverTarget::HIDDEN) return hidden_subject(QStringLiteral("hand-hidden"));
   return {};
 }
 

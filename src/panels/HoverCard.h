@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "board/HoverTarget.h"
 #include "engine/Control.h"
 #include "engine/StyleBox.h"
 
@@ -34,8 +35,8 @@ class VBoxContainer;
 //   hover->pointer_probe = [&] { return HoverCard::Pointer{token, {400, 300}}; };
 //
 // Controls offer what they show by implementing `HoverSubject` (src/board),
-// whose `hover_subject()` returns a small record ({"kind": "card", "card_id",
-// "team"} and the like): unit tokens, hand cards, discard rows and the stack
+// whose `hover_subject()` names what stands there (a `HoverTarget`: a card by
+// its id, a structure by its key, a hand card by team and type): unit tokens, hand cards, discard rows and the stack
 // inspector's tiles. The walk up from the control under the pointer stops at
 // the first board cell, which it reads through its `lane` and `column`, or at
 // the stack inspector. Over a cell with no subject the board names the
@@ -96,7 +97,7 @@ public:
   PanelContainer* card() const { return _card; }
 
   // ---- Shared descriptions -------------------------------------------------
-  static QVariantMap describe(const QVariantMap& raw, const QVariantMap& state);
+  static QVariantMap describe(const HoverTarget& raw, const QVariantMap& state);
   static QString cell_title(const QVariantMap& state, int lane, const QString& column);
   static QString state_note(const QVariantMap& card, const QVariantMap& state);
   static QString shield_note(const QVariantMap& state, const QVariantMap& structure);

@@ -76,7 +76,7 @@ QString TargetPanel::target_hp(const Subject& subject) {
 }
 
 QPixmap TargetPanel::target_art(const Subject& subject) {
-  if (subject.is_structure) return DuneholmeArt::structure_art(subject.structure.record()).pixmap();
+  if (subject.is_structure) return DuneholmeArt::structure_art(subject.structure).pixmap();
   const CardView& card = subject.card;
   const QString type = card.card_type();
   if (type.isEmpty() || type == BLUFF) return TinySwordsPack::card_texture(card.team(), BLUFF).pixmap();

@@ -13,4 +13,12 @@ public:
   qint64 lane() const { return whole_part(MatchKeys::LANE, -1); }
   // The lane letter; "" for the castle row (null or empty).
   QString column() const { return text_form(MatchKeys::COLUMN); }
+
+  // The entries of a list of cells that are records, in order.
+  static QList<CellView> list_of(const QVariantList& cells) {
+    QList<CellView> out;
+    for (const QVariant& cell : cells)
+      if (Rec::is_map(cell)) out.append(CellView(cell.toMap()));
+    return out;
+  }
 };

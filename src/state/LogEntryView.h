@@ -33,6 +33,21 @@ public:
   std::optional<qint64> round() const { return maybe_whole_part(MatchKeys::ROUND); }
   // The cells the entry concerns; for attacks the actor's first, then the target's.
   QList<CellView> cells() const { return views<CellView>(MatchKeys::CELLS); }
+  // The cells by position: an entry that is not a record names no cell (tile
+  // -1), so an attack's actor cell stays first and its target's second.
+  QList<CellView> cell_slots() const {
+    QList<CellView> out;
+    for (const QVariant& cell : list(MatchKeys::CELLS)) out.append(CellView(cell));
+    return out;
+  }
+  // For attacks, by position: the card's id, or no value where the server
+  // wrote null or nothing (a structure acts or is hit).
+  QList<std::optional<QString>> card_id_slots() const {
+    QList<std::optional<QString>> out;
+    for (const QVariant& id : list(MatchKeys::CARD_IDS))
+      out.append(Rec::is_null(id) ? std::nullopt : std::optional<QString>(Rec::text_form(id)));
+    return out;
+  }
   // For attacks: [actor id, target id], "" where the server wrote null (a structure).
   QStringList card_ids() const {
     QStringList out;

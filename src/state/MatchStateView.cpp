@@ -20,18 +20,28 @@ QList<CardView> MatchStateView::cards_at(qint64 lane, const QString& column) con
   return found;
 }
 
-QString MatchStateView::structure_key_at(qint64 lane, const QString& column) const {
-  const QMap<QString, StructureView> all = structures();
-  for (auto it = all.cbegin(); it != all.cend(); ++it)
-    if (it.value().lane() == lane && it.value().column() == column) return it.key();
-  return {};
-}
-
 QMap<QString, StructureView> MatchStateView::structures() const {
   QMap<QString, StructureView> out;
   const QVariantMap all = map(MatchKeys::STRUCTURES);
   for (auto it = all.cbegin(); it != all.cend(); ++it)
     if (Rec::is_map(it.value())) out.insert(it.key(), StructureView(it.value().toMap()));
+  return out;
+}
+
+QString MatchStateView::structure_key_at(qint64 lane, const QString& column) const {
+  if (lane < 0) return {};
+  const QMap<QString, StructureView> all = structures();
+  for (auto it = all.cbegin(); it != all.cend(); ++it)
+    if (it->lane() == lane && it->column() == column) return it.key();
+  return {};
+}
+
+QList<LogEntryView> MatchStateView::battle_logs_from(int position) const {
+  QList<LogEntryView> out;
+  if (position < 0) return out;
+  const QVariantList all = list(MatchKeys::BATTLE_LOGS);
+  for (qsizetype i = position; i < all.size(); ++i)
+    if (Rec::is_map(all[i])) out.append(LogEntryView(all[i].toMap()));
   return out;
 }
 

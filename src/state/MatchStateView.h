@@ -56,14 +56,15 @@ public:
   CardView card(const QString& card_id) const;
   // The cards standing on a cell (tile and lane letter, "" for a castle cell), in list order.
   QList<CardView> cards_at(qint64 lane, const QString& column) const;
-  // The first structure id (in key order) whose structure stands on the cell; "" when none.
-  QString structure_key_at(qint64 lane, const QString& column) const;
   // The structure under structure_key_at; an empty view when none.
   StructureView structure_at(qint64 lane, const QString& column) const {
     return structure(structure_key_at(lane, column));
   }
   // Structure id → structure, in key order; values that are not records are left out.
   QMap<QString, StructureView> structures() const;
+  // The key of the first structure (in key order) standing on the cell; "" when
+  // none does. A tile below 0 is no cell, so a structure without a lane is on none.
+  QString structure_key_at(qint64 lane, const QString& column) const;
   // An empty view when there is no such structure.
   StructureView structure(const QString& structure_id) const {
     return StructureView(map(MatchKeys::STRUCTURES).value(structure_id));
@@ -91,6 +92,12 @@ public:
 
   // The match's log, oldest first.
   QList<LogEntryView> battle_logs() const { return views<LogEntryView>(MatchKeys::BATTLE_LOGS); }
+  // How many entries the log holds, records or not: a position in the log
+  // counts them all, so the next state's new entries start there.
+  int log_size() const { return int(list(MatchKeys::BATTLE_LOGS).size()); }
+  // The log's entries from that position on, oldest first, leaving out those
+  // that are not records; none for a negative position.
+  QList<LogEntryView> battle_logs_from(int position) const;
   // The timer record; an empty view when none.
   TimerView timers() const { return TimerView(raw(MatchKeys::TIMERS)); }
   // A timer runs only when the record has a deadline.

@@ -3,8 +3,12 @@
 // Small match states for the board tests: cards on cells, structures and the
 // highlight lists, written the way the server sends them.
 
+#include <QList>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include "state/CardView.h"
+#include "state/MatchStateView.h"
 
 #include <initializer_list>
 #include <utility>
@@ -40,6 +44,13 @@ inline QVariantMap cell(int lane, const QVariant& column) { return {{"lane", lan
 
 inline QVariantMap state(const QVariantList& cards, Fields more = {}) {
   return with({{"phase", "battle"}, {"cards", cards}}, more);
+}
+
+// The records of a list as card views, as the match screen hands the reveal its rows.
+inline QList<CardView> card_rows(const QVariantList& rows) {
+  QList<CardView> out;
+  for (const QVariant& row : rows) out.append(CardView(row.toMap()));
+  return out;
 }
 
 }  // namespace board_states

@@ -33,7 +33,7 @@ public:
   }
 
   // The board's bind (cells, structures, village) and the backdrop's settle.
-  void bind(const QVariantMap& state) { board->bind_state(state); }
+  void bind(const QVariantMap& state) { board->bind_state(MatchStateView(state)); }
   void settle_now() {
     board->settle_village(false);
     board->settle_structures(false);

@@ -354,7 +354,7 @@ void TestArtTables::fire_slots_by_health_data() {
 void TestArtTables::fire_slots_by_health() {
   QFETCH(QVariantMap, structure);
   QFETCH(QStringList, fires);
-  QCOMPARE(DuneholmeArt::fire_slots(structure), fires);
+  QCOMPARE(DuneholmeArt::fire_slots(StructureView(structure)), fires);
 }
 
 void TestArtTables::stage_pictures_feet_and_scales_data() {
@@ -486,7 +486,7 @@ void TestArtTables::structure_art_for_panels_data() {
 void TestArtTables::structure_art_for_panels() {
   QFETCH(QVariantMap, structure);
   QFETCH(QString, path);
-  const AtlasTexture art = DuneholmeArt::structure_art(structure);
+  const AtlasTexture art = DuneholmeArt::structure_art(StructureView(structure));
   QCOMPARE(art.path(), path);
   QCOMPARE(art.is_null(), path.isEmpty());
   if (!path.isEmpty()) QVERIFY(!art.pixmap().isNull());

@@ -114,7 +114,7 @@ private slots:
     QFETCH(bool, enabled);
     QFETCH(QString, tooltip);
     Bench<MapCell> b(5, "B");
-    b.cell->bind_state(state);
+    b.cell->bind_state(MatchStateView(state));
     QCOMPARE(b.tokens().size(), tokens);
     Button* counter = b.cell->find_as<Button>("Counter");
     QCOMPARE(counter->isVisibleTo(b.cell), !text.isEmpty());
@@ -143,7 +143,7 @@ private slots:
     QFETCH(int, button);
     QFETCH(QStringList, heard);
     Bench<MapCell> b(5, "B");
-    b.cell->bind_state(state);
+    b.cell->bind_state(MatchStateView(state));
     QSignalSpy pressed(b.cell, &BoardCell::cell_pressed);
     QSignalSpy stack(b.cell, &BoardCell::stack_activated);
     b.press(b.bare_spot(), Qt::MouseButton(button));
@@ -158,19 +158,19 @@ private slots:
 
   void the_counter_opens_the_crowd_alone() {
     Bench<MapCell> b(5, "B");
-    b.cell->bind_state(state(cards_on(5, "B", 3)));
+    b.cell->bind_state(MatchStateView(state(cards_on(5, "B", 3))));
     b.press(b.cell->counter()->global_rect().center());
     QCOMPARE(b.heard, QStringList{"stack 5B"});
     // Below a crowd the counter opens nothing, and a press on it is the cell's.
     b.heard.clear();
-    b.cell->bind_state(state(cards_on(5, "B", 1)));
+    b.cell->bind_state(MatchStateView(state(cards_on(5, "B", 1))));
     b.press(b.cell->counter()->global_rect().center());
     QCOMPARE(b.heard, QStringList{"pressed 5B 1"});
   }
 
   void a_token_takes_its_own_presses() {
     Bench<MapCell> b(5, "B");
-    b.cell->bind_state(state(cards_on(5, "B", 4)));
+    b.cell->bind_state(MatchStateView(state(cards_on(5, "B", 4))));
     QSignalSpy selected(b.cell, &BoardCell::card_selected);
     UnitToken* last = b.tokens().last();
     b.press(last->global_rect().center());
@@ -183,22 +183,20 @@ private slots:
   }
 
   void picks_name_a_card_or_a_structure_data() {
-    QTest::addColumn<QVariantMap>("payload");
+    QTest::addColumn<DragPayload>("payload");
     QTest::addColumn<QVariantList>("selected");
-    QTest::newRow("a card") << QVariantMap{{"kind", "card"}, {"card_id", "c7"}, {"team", "red"}}
-                            << QVariantList{"c7", "red"};
+    QTest::newRow("a card") << DragPayload{.kind = "card", .card_id = "c7", .team = "red"} << QVariantList{"c7", "red"};
     QTest::newRow("a structure by its target id")
-        << QVariantMap{{"kind", "structure"}, {"target_id", "red_tower_B"}, {"team", "red"}}
+        << DragPayload{.kind = "structure", .team = "red", .target_id = "red_tower_B"}
         << QVariantList{"red_tower_B", "red"};
-    QTest::newRow("no team") << QVariantMap{{"kind", "card"}, {"card_id", "c7"}} << QVariantList{"c7", ""};
-    QTest::newRow("a number id") << QVariantMap{{"kind", "card"}, {"card_id", 12}, {"team", "blue"}}
-                                 << QVariantList{"12", "blue"};
-    QTest::newRow("a hand card") << QVariantMap{{"kind", "hand"}, {"card_id", "c7"}} << QVariantList{};
-    QTest::newRow("no id") << QVariantMap{{"kind", "card"}, {"team", "red"}} << QVariantList{};
-    QTest::newRow("an empty id") << QVariantMap{{"kind", "structure"}, {"target_id", ""}} << QVariantList{};
+    QTest::newRow("no team") << DragPayload{.kind = "card", .card_id = "c7"} << QVariantList{"c7", ""};
+    QTest::newRow("a number id") << DragPayload::card("12", "blue") << QVariantList{"12", "blue"};
+    QTest::newRow("a hand card") << DragPayload{.kind = "hand", .card_id = "c7"} << QVariantList{};
+    QTest::newRow("no id") << DragPayload{.kind = "card", .team = "red"} << QVariantList{};
+    QTest::newRow("an empty id") << DragPayload{.kind = "structure", .target_id = ""} << QVariantList{};
   }
   void picks_name_a_card_or_a_structure() {
-    QFETCH(QVariantMap, payload);
+    QFETCH(DragPayload, payload);
     QFETCH(QVariantList, selected);
     BoardCell cell;
     cell.set_cell(3, "B");
@@ -210,18 +208,21 @@ private slots:
 
   void drops_are_taken_by_lane_cells_data() {
     QTest::addColumn<QString>("column");
-    QTest::addColumn<QVariantMap>("payload");
+    // What the drag carries, as the engine holds it.
+    QTest::addColumn<QVariant>("payload");
     QTest::addColumn<bool>("taken");
-    const QVariantMap hand{{"kind", "hand"}, {"team", "blue"}, {"card_type", "archer"}};
-    QTest::newRow("a hand card on 3B") << "B" << hand << true;
-    QTest::newRow("a unit on 3B") << "B" << QVariantMap{{"kind", "card"}, {"card_id", "c7"}, {"team", "blue"}} << true;
-    QTest::newRow("any kind at all") << "B" << QVariantMap{{"kind", "spell"}} << true;
-    QTest::newRow("no kind") << "B" << QVariantMap{{"card_id", "c7"}} << false;
-    QTest::newRow("a hand card on a castle") << "" << hand << false;
+    const DragPayload hand{.kind = "hand", .team = "blue", .card_type = "archer"};
+    QTest::newRow("a hand card on 3B") << "B" << hand.to_variant() << true;
+    QTest::newRow("a unit on 3B") << "B" << DragPayload::card("c7", "blue").to_variant() << true;
+    QTest::newRow("any kind at all") << "B" << DragPayload{.kind = "spell"}.to_variant() << true;
+    QTest::newRow("no kind") << "B" << QVariant::fromValue(DragPayload{.card_id = "c7"}) << false;
+    QTest::newRow("a record is no payload")
+        << "B" << QVariant(QVariantMap{{"kind", "card"}, {"card_id", "c7"}}) << false;
+    QTest::newRow("a hand card on a castle") << "" << hand.to_variant() << false;
   }
   void drops_are_taken_by_lane_cells() {
     QFETCH(QString, column);
-    QFETCH(QVariantMap, payload);
+    QFETCH(QVariant, payload);
     QFETCH(bool, taken);
     Bench<BoardCell> b(3, column);
     auto* source = new Control(b.view.root());
@@ -230,25 +231,25 @@ private slots:
     QVERIFY(DragDrop::instance().begin(source, payload, nullptr, {310, 310}));
     QCOMPARE(DragDrop::instance().drop_at(b.cell->global_rect().center()), taken);
     QCOMPARE(dropped.size(), taken ? 1 : 0);
-    if (taken) QCOMPARE(dropped.first(), (QVariantList{3, column, payload}));
+    if (taken) QCOMPARE(dropped.first(), (QVariantList{3, column, QVariant::fromValue(DragPayload::of(payload))}));
   }
 
   void a_drop_on_a_token_is_a_drop_on_its_cell() {
     Bench<MapCell> b(3, "B");
-    b.cell->bind_state(state(cards_on(3, "B", 1)));
+    b.cell->bind_state(MatchStateView(state(cards_on(3, "B", 1))));
     auto* source = new Control(b.view.root());
     source->set_rect({300, 300, 20, 20});
     QSignalSpy dropped(b.cell, &BoardCell::card_dropped);
-    const QVariantMap hand{{"kind", "hand"}, {"team", "blue"}, {"card_type", "mage"}};
-    QVERIFY(DragDrop::instance().begin(source, hand, nullptr, {310, 310}));
+    const DragPayload hand{.kind = "hand", .team = "blue", .card_type = "mage"};
+    QVERIFY(DragDrop::instance().begin(source, hand.to_variant(), nullptr, {310, 310}));
     QVERIFY(DragDrop::instance().drop_at(b.tokens().first()->global_rect().center()));
     QCOMPARE(dropped.size(), 1);
-    QCOMPARE(dropped.first(), (QVariantList{3, "B", hand}));
+    QCOMPARE(dropped.first(), (QVariantList{3, "B", QVariant::fromValue(hand)}));
   }
 
   void a_castle_cell_refuses_drops_but_takes_presses() {
     Bench<MapCell> b(0, "", {20, 20, 192, 300});
-    b.cell->bind_state(state(cards_on(0, "", 1), {{"territory", QVariantMap{{"0_", "blue"}}}}));
+    b.cell->bind_state(MatchStateView(state(cards_on(0, "", 1), {{"territory", QVariantMap{{"0_", "blue"}}}})));
     QCOMPARE(b.cell->fill_color(), BoardCell::WASH_NONE);
     b.cell->set_placement_lit(true);
     QCOMPARE(b.cell->fill_color(), alpha(UiTokens::BLUE, 0.38));
@@ -256,10 +257,10 @@ private slots:
     auto* source = new Control(b.view.root());
     source->set_rect({380, 380, 10, 10});
     QSignalSpy dropped(b.cell, &BoardCell::card_dropped);
-    const QVariantMap hand{{"kind", "hand"}, {"team", "blue"}, {"card_type", "knight"}};
-    QVERIFY(DragDrop::instance().begin(source, hand, nullptr, {385, 385}));
+    const DragPayload hand{.kind = "hand", .team = "blue", .card_type = "knight"};
+    QVERIFY(DragDrop::instance().begin(source, hand.to_variant(), nullptr, {385, 385}));
     QVERIFY(!DragDrop::instance().drop_at(b.bare_spot()));
-    QVERIFY(DragDrop::instance().begin(source, hand, nullptr, {385, 385}));
+    QVERIFY(DragDrop::instance().begin(source, hand.to_variant(), nullptr, {385, 385}));
     QVERIFY(!DragDrop::instance().drop_at(b.tokens().first()->global_rect().center()));
     QCOMPARE(dropped.size(), 0);
     // The match screen still hears the press.
@@ -271,8 +272,8 @@ private slots:
     Bench<BoardCell> lit(4, "B");
     Bench<BoardCell> other(4, "C");
     const QVariantMap s = state({}, {{"territory", QVariantMap{{"4_B", "red"}, {"4_C", "contested"}}}});
-    lit.cell->bind_state(s);
-    other.cell->bind_state(s);
+    lit.cell->bind_state(MatchStateView(s));
+    other.cell->bind_state(MatchStateView(s));
     QCOMPARE(lit.cell->fill_color(), BoardCell::WASH_RED);
     QCOMPARE(other.cell->fill_color(), BoardCell::WASH_CONTESTED);
     lit.cell->set_placement_lit(true);
@@ -280,7 +281,7 @@ private slots:
 
     auto* source = new Control(other.view.root());
     source->set_rect({300, 300, 20, 20});
-    QVERIFY(DragDrop::instance().begin(source, {{"kind", "hand"}}, nullptr, {310, 310}));
+    QVERIFY(DragDrop::instance().begin(source, DragPayload{.kind = "hand"}.to_variant(), nullptr, {310, 310}));
     QCOMPARE(lit.cell->fill_color(), alpha(UiTokens::BLUE, 0.38));
     QCOMPARE(other.cell->fill_color(), BoardCell::WASH_DRAG);
     DragDrop::instance().cancel();
@@ -337,7 +338,7 @@ private slots:
 
   void the_pointer_shows_what_a_press_would_do() {
     Bench<MapCell> b(5, "B");
-    b.cell->bind_state(state(cards_on(5, "B", 2)));
+    b.cell->bind_state(MatchStateView(state(cards_on(5, "B", 2))));
     auto shapes = [&] {
       QList<Qt::CursorShape> out{b.cell->cursor_shape(), b.cell->counter()->cursor_shape()};
       for (UnitToken* t : b.tokens()) out << t->cursor_shape();
@@ -354,7 +355,7 @@ private slots:
     b.cell->set_placement_lit(true);
     QCOMPARE(shapes(), all(Qt::PointingHandCursor));
     // Rebuilt tokens take the present shape.
-    b.cell->bind_state(state(cards_on(5, "B", 2)));
+    b.cell->bind_state(MatchStateView(state(cards_on(5, "B", 2))));
     QCOMPARE(shapes(), all(Qt::PointingHandCursor));
   }
 
@@ -375,13 +376,14 @@ private slots:
       s["phase"] = phase;
     else
       s.remove("phase");
-    b.cell->bind_state(s);
+    b.cell->bind_state(MatchStateView(s));
     for (UnitToken* t : b.tokens()) QCOMPARE(t->is_drag_enabled(), draggable);
   }
 
   void an_action_in_progress_locks_out_the_viewers_other_units() {
     Bench<MapCell> b(5, "B");
-    b.cell->bind_state(state({unit("b1", "blue", 5, "B"), unit("b2", "blue", 5, "B"), unit("r1", "red", 5, "B")}));
+    b.cell->bind_state(
+        MatchStateView(state({unit("b1", "blue", 5, "B"), unit("b2", "blue", 5, "B"), unit("r1", "red", 5, "B")})));
     b.cell->apply_lock("b1", "blue");
     const QList<UnitToken*> t = b.tokens();
     QCOMPARE((QList<bool>{t[0]->is_locked_out(), t[1]->is_locked_out(), t[2]->is_locked_out()}),
@@ -393,11 +395,11 @@ private slots:
   void selection_and_hiding_survive_a_rebind() {
     Bench<MapCell> b(5, "B");
     const QVariantMap s = state(cards_on(5, "B", 3));
-    b.cell->bind_state(s);
+    b.cell->bind_state(MatchStateView(s));
     b.cell->apply_selection("blue-2");
     b.cell->set_reveal_hidden({"blue-1"});
     b.cell->set_motion_hidden({"blue-3"});
-    b.cell->bind_state(s);
+    b.cell->bind_state(MatchStateView(s));
     auto looks = [&] {
       QStringList out;
       for (UnitToken* t : b.tokens())
@@ -435,7 +437,7 @@ private slots:
 
   void three_tokens_stand_on_their_spots() {
     Bench<MapCell> b(5, "B");
-    b.cell->bind_state(state(cards_on(5, "B", 3)));
+    b.cell->bind_state(MatchStateView(state(cards_on(5, "B", 3))));
     const QSizeF area = b.cell->stack_root()->size_value();
     QVERIFY(area.width() > 0 && area.height() > 0);
     const QList<UnitToken*> t = b.tokens();
@@ -455,7 +457,7 @@ private slots:
 
   void tokens_wait_for_room() {
     Bench<MapCell> b(5, "B", {20, 20, 0, 0});
-    b.cell->bind_state(state(cards_on(5, "B", 1)));
+    b.cell->bind_state(MatchStateView(state(cards_on(5, "B", 1))));
     UnitToken* token = b.tokens().first();
     QCOMPARE(token->position(), QPointF(0, 0));
     b.cell->set_size({128, 128});

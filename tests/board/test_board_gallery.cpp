@@ -28,7 +28,7 @@ BoardTerracesView* board_in(Control* page, const QRectF& slot, const QVariantMap
   holder->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   auto* board = new BoardTerracesView(holder);
   board->set_selected_card_id("blue-11");
-  board->bind_state(state);
+  board->bind_state(MatchStateView(state));
   board->set_active_card("", "blue");
   board->set_move_card("blue-11");
   board->set_enemy_reach(true);

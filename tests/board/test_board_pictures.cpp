@@ -65,7 +65,7 @@ struct Stage {
     bind(board, battle());
   }
   static void bind(BoardTerracesView* b, const QVariantMap& s) {
-    b->bind_state(s);
+    b->bind_state(MatchStateView(s));
     b->settle_village(false);
     b->settle_structures(false);
   }
@@ -152,7 +152,7 @@ void TestBoardPictures::a_change_shows_on_the_next_frame_data() {
   QTest::newRow("the enemy's reach shown")
       << Change([](BoardTerracesView* b, Control*, TestViewport&) { b->set_enemy_reach(true); });
   QTest::newRow("a log entry's cells lit") << Change([](BoardTerracesView* b, Control*, TestViewport&) {
-    b->set_log_cells({cell(5, "B"), cell(6, "A")});
+    b->set_log_cells(CellView::list_of({cell(5, "B"), cell(6, "A")}));
   });
   QTest::newRow("the board resized") << Change(
       [](BoardTerracesView*, Control* holder, TestViewport&) { holder->set_size(holder->size_value() * 0.7); });
@@ -161,7 +161,8 @@ void TestBoardPictures::a_change_shows_on_the_next_frame_data() {
     const QVariantMap before = battle();
     const QVariantMap after = changed("structures", "red_tower_A", {{"current_health", 4}});
     Stage::bind(b, after);
-    b->play_motion(BoardView::motion_changes(BoardView::motion_picture(before), BoardView::motion_picture(after)),
+    b->play_motion(BoardView::motion_changes(BoardView::motion_picture(MatchStateView(before)),
+                                             BoardView::motion_picture(MatchStateView(after))),
                    "blue");
     b->pin_motion_clock(0.0);
   });

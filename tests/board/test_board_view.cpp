@@ -196,13 +196,13 @@ private slots:
     QFETCH(QStringList, lit);
     Board b;
     b.board->set_placement_highlight(on);
-    b.board->bind_state(state({}, {{"legal_placements", placements}}));
+    b.board->bind_state(MatchStateView(state({}, {{"legal_placements", placements}})));
     QCOMPARE(b.lit([](BoardCell* c) { return c->placement_lit(); }), lit);
   }
 
   void moves_light_with_their_warnings() {
     Board b;
-    b.board->bind_state(moving_state());
+    b.board->bind_state(MatchStateView(moving_state()));
     QCOMPARE(b.lit([](BoardCell* c) { return c->is_move_lit(); }), QStringList{});
     b.board->set_move_card("b1");
     QStringList tags;
@@ -229,12 +229,12 @@ private slots:
   void move_warnings() {
     QFETCH(QVariantMap, entry);
     QFETCH(QString, warning);
-    QCOMPARE(BoardView::move_warning(entry), warning);
+    QCOMPARE(BoardView::move_warning(MoveView(entry)), warning);
   }
 
   void targets_leave_the_crowd_cell_alone() {
     Board b;
-    b.board->bind_state(moving_state());
+    b.board->bind_state(MatchStateView(moving_state()));
     b.board->set_attack_card("b2");
     auto targets = [&] { return b.lit([](BoardCell* c) { return c->is_target_lit(); }); };
     // A null column on a target names the castle.
@@ -243,7 +243,7 @@ private slots:
     QCOMPARE(targets(), (QStringList{"7_B", "10_"}));
     QCOMPARE(b.lit([](BoardCell* c) { return c->is_crowd_lit(); }), QStringList{"8_C"});
     // A rebind keeps the crowd cell out.
-    b.board->bind_state(moving_state());
+    b.board->bind_state(MatchStateView(moving_state()));
     QCOMPARE(targets(), (QStringList{"7_B", "10_"}));
     b.board->set_crowd_cell(-4, "C");
     QCOMPARE(targets(), (QStringList{"7_B", "8_C", "10_"}));
@@ -271,7 +271,7 @@ private slots:
     QFETCH(QVariant, reach);
     QFETCH(QStringList, looks);
     Board b;
-    b.board->bind_state(state({}, {{"enemy_reach", reach}}));
+    b.board->bind_state(MatchStateView(state({}, {{"enemy_reach", reach}})));
     if (b.board->enemy_reach_on() != on) b.board->set_enemy_reach(on);
     QStringList got;
     for (BoardCell* c : b.board->cells())
@@ -283,13 +283,13 @@ private slots:
   void log_cells_and_the_crowd_are_apart() {
     Board b;
     b.board->set_crowd_cell(5, "B");
-    b.board->set_log_cells({cell(2, "A"), cell(0, QVariant()), QVariantMap{{"lane", 3}}, "7_B"});
+    b.board->set_log_cells(CellView::list_of({cell(2, "A"), cell(0, QVariant()), QVariantMap{{"lane", 3}}, "7_B"}));
     // {lane: 3} names the castle cell of tile 3, which the board does not have.
     QCOMPARE(b.lit([](BoardCell* c) { return c->is_log_lit(); }), (QStringList{"0_", "2_A"}));
     b.board->set_log_cells({});
     QCOMPARE(b.lit([](BoardCell* c) { return c->is_log_lit(); }), QStringList{});
     QCOMPARE(b.lit([](BoardCell* c) { return c->is_crowd_lit(); }), QStringList{"5_B"});
-    b.board->set_log_cells({cell(5, "B")});
+    b.board->set_log_cells(CellView::list_of({cell(5, "B")}));
     b.board->set_crowd_cell(-1, "");
     QCOMPARE(b.lit([](BoardCell* c) { return c->is_log_lit(); }), QStringList{"5_B"});
   }
@@ -297,7 +297,7 @@ private slots:
   void the_active_unit_locks_the_others() {
     Board b;
     b.board->set_active_card("b2", "blue");
-    b.board->bind_state(moving_state());
+    b.board->bind_state(MatchStateView(moving_state()));
     QStringList locked;
     for (BoardCell* c : b.board->cells())
       for (Control* v : c->occupant_views())
@@ -308,7 +308,7 @@ private slots:
   void the_selected_card_comes_out_selected() {
     Board b;
     b.board->set_selected_card_id("b3");
-    b.board->bind_state(moving_state());
+    b.board->bind_state(MatchStateView(moving_state()));
     auto* token = qobject_cast<UnitToken*>(b.cell("Cell_6B")->occupant_views().last());
     QVERIFY(token->is_selected());
     b.board->set_selected_card_id("");
@@ -320,7 +320,8 @@ private slots:
     view.set_canvas_size({400, 400});
     auto* board = new BoardView(view.root());
     board->set_placement_highlight(true);
-    board->bind_state(state({unit("b1", "blue", 3, "B")}, {{"legal_placements", QVariantList{cell(3, "B")}}}));
+    board->bind_state(
+        MatchStateView(state({unit("b1", "blue", 3, "B")}, {{"legal_placements", QVariantList{cell(3, "B")}}})));
     QVERIFY(board->cells().isEmpty());
     auto* cell = new MapCell(board);
     cell->set_cell(3, "B");
@@ -348,7 +349,8 @@ private slots:
 
   void cell_signals_come_through_the_board() {
     Board b;
-    b.board->bind_state(state({unit("b1", "blue", 5, "B"), unit("b2", "blue", 5, "B"), unit("b3", "blue", 5, "B")}));
+    b.board->bind_state(
+        MatchStateView(state({unit("b1", "blue", 5, "B"), unit("b2", "blue", 5, "B"), unit("b3", "blue", 5, "B")})));
     QSignalSpy pressed(b.board, &BoardView::cell_pressed);
     QSignalSpy stack(b.board, &BoardView::stack_activated);
     QSignalSpy selected(b.board, &BoardView::card_selected);
@@ -380,8 +382,7 @@ private slots:
     b.move(b.board->cell_global_rect(6, "A").center());
     b.release(b.board->cell_global_rect(6, "A").center());
     QCOMPARE(dropped.size(), 1);
-    QCOMPARE(dropped.first(),
-             (QVariantList{6, "A", QVariantMap{{"kind", "card"}, {"card_id", "b3"}, {"team", "blue"}}}));
+    QCOMPARE(dropped.first(), (QVariantList{6, "A", QVariant::fromValue(DragPayload::card("b3", "blue"))}));
     b.press(from);
     b.move(from + QPointF(20, 0));
     b.release(b.board->cell_global_rect(10, "").center());
@@ -393,15 +394,15 @@ private slots:
   void a_lit_castle_still_refuses_the_card_but_hears_the_press() {
     Board b;
     b.board->set_placement_highlight(true);
-    b.board->bind_state(state({}, {{"legal_placements", QVariantList{cell(0, "")}}}));
+    b.board->bind_state(MatchStateView(state({}, {{"legal_placements", QVariantList{cell(0, "")}}})));
     BoardCell* castle = b.cell("Cell_0");
     QVERIFY(castle->placement_lit());
     QSignalSpy dropped(b.board, &BoardView::card_dropped);
     QSignalSpy pressed(b.board, &BoardView::cell_pressed);
     auto* source = new Control(b.view.root());
     source->set_rect({1500, 10, 10, 10});
-    QVERIFY(DragDrop::instance().begin(source, {{"kind", "hand"}, {"team", "blue"}, {"card_type", "knight"}}, nullptr,
-                                       {1505, 15}));
+    QVERIFY(DragDrop::instance().begin(
+        source, DragPayload{.kind = "hand", .team = "blue", .card_type = "knight"}.to_variant(), nullptr, {1505, 15}));
     QVERIFY(!DragDrop::instance().drop_at(castle->global_rect().center()));
     QCOMPARE(dropped.size(), 0);
     b.press(castle->global_rect().center());
@@ -412,7 +413,7 @@ private slots:
 
   void dragging_a_unit_lights_its_moves() {
     Board b;
-    b.board->bind_state(moving_state());
+    b.board->bind_state(MatchStateView(moving_state()));
     b.board->set_move_card("b3");
     auto moves = [&] { return b.lit([](BoardCell* c) { return c->is_move_lit(); }); };
     QCOMPARE(moves(), (QStringList{"6_C", "7_A"}));
@@ -428,7 +429,7 @@ private slots:
     QCOMPARE(b.cell("Cell_3A")->move_tag(), QString("Watched \u00b7 dies"));
     // A state that arrives during the drag neither ends it nor its lights.
     QSignalSpy dropped(b.board, &BoardView::card_dropped);
-    b.board->bind_state(moving_state());
+    b.board->bind_state(MatchStateView(moving_state()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(DragDrop::instance().is_dragging());
     QCOMPARE(moves(), (QStringList{"2_A", "3_A", "4_B", "5_A"}));
@@ -443,7 +444,8 @@ private slots:
     // A hand card's drag lights no moves and leaves the move card's marks.
     auto* source = new Control(b.view.root());
     source->set_rect({1500, 10, 10, 10});
-    QVERIFY(DragDrop::instance().begin(source, {{"kind", "hand"}, {"team", "blue"}}, nullptr, {1505, 15}));
+    QVERIFY(DragDrop::instance().begin(source, DragPayload{.kind = "hand", .team = "blue"}.to_variant(), nullptr,
+                                       {1505, 15}));
     QCOMPARE(moves(), (QStringList{"6_C", "7_A"}));
     DragDrop::instance().cancel();
     b.board->set_move_card("");
@@ -454,13 +456,13 @@ private slots:
     QSignalSpy ended(&DragDrop::instance(), &DragDrop::drag_ended);
     {
       Board b;
-      b.board->bind_state(moving_state());
+      b.board->bind_state(MatchStateView(moving_state()));
       auto* token = qobject_cast<UnitToken*>(b.cell("Cell_4A")->occupant_views().first());
       const QPointF from = token->global_rect().center();
       b.press(from);
       b.move(from + QPointF(24, 0));
       QVERIFY(DragDrop::instance().is_dragging());
-      b.board->bind_state(moving_state());  // the dragged token now only carries the drag
+      b.board->bind_state(MatchStateView(moving_state()));  // the dragged token now only carries the drag
     }
     QVERIFY(!DragDrop::instance().is_dragging());
     QCOMPARE(ended.size(), 1);
@@ -468,15 +470,15 @@ private slots:
 
   void a_bind_keeps_the_before_picture_for_motion() {
     Board b;
-    b.board->bind_state(moving_state());
+    b.board->bind_state(MatchStateView(moving_state()));
     QVERIFY(b.board->motion_marks().isEmpty());
     const QRectF b1_rect = b.cell("Cell_4A")->occupant_views().first()->global_rect();
-    b.board->bind_state(state({unit("b1", "blue", 5, "A")}));
+    b.board->bind_state(MatchStateView(state({unit("b1", "blue", 5, "A")})));
     const QList<BoardView::MotionMark> marks = b.board->motion_marks();
     QCOMPARE(marks.size(), 4);
     QCOMPARE(marks.first().card_id, QString("b1"));
     QCOMPARE(marks.first().rect, b1_rect);
-    QCOMPARE(marks.first().card.value("lane"), QVariant(4));
+    QCOMPARE(marks.first().card.lane(), qint64(4));
   }
 
   void broken_states_bind_without_ghosts_data() {
@@ -521,7 +523,7 @@ private slots:
     b.board->set_enemy_reach(true);
     b.board->set_move_card("b1");
     b.board->set_attack_card("b1");
-    b.board->bind_state(state);
+    b.board->bind_state(MatchStateView(state));
     QCOMPARE(b.token_count(), tokens);
     int entries = 0;
     for (BoardCell* c : b.board->cells()) entries += int(c->entries().size());
@@ -537,9 +539,9 @@ private slots:
     Board b({1920, 1080});
     const QVariantMap battle = GameStateFixture::load_file(":/data/fixtures/battle.json");
     QVERIFY(!battle.isEmpty());
-    b.board->bind_state(battle);
+    b.board->bind_state(MatchStateView(battle));
     QCOMPARE(b.token_count(), Rec::list(battle, "cards").size());
-    QCOMPARE(b.board->state(), battle);
+    QCOMPARE(b.board->state().record(), battle);
     QCOMPARE(b.cell("Cell_4B")->territory_wash(), BoardCell::WASH_RED);
     QCOMPARE(b.cell("Cell_5B")->territory_wash(), BoardCell::WASH_CONTESTED);
     // Counters count the structures too; the castles stand on their cells with a null column.

@@ -141,7 +141,7 @@ void TestIslandStructures::structure_kind_resolution() {
   QFETCH(QPointF, corner);
   QFETCH(int, chain);
   IslandStage stage;
-  QCOMPARE(IslandStructures::_structure_ground(record), ground);
+  QCOMPARE(IslandStructures::_structure_ground(StructureView(record)), ground);
   stage.bind(state({{"s", record}}));
   Control* h = stage.structures->holder("s");
   QCOMPARE(h != nullptr, drawn);
@@ -576,11 +576,11 @@ void TestIslandStructures::queries_by_key_and_point() {
   QCOMPARE(stage.structures->structure_key_at_point(both, 10, ""), QString("c"));
   QCOMPARE(stage.structures->structure_key_at_point({5, 5}), QString());
   QCOMPARE(stage.structures->structure_global_rect("none"), QRectF());
-  QCOMPARE(stage.structures->structure_flash_source("none"), QVariantMap());
-  const QVariantMap flash = stage.structures->structure_flash_source("t");
-  QCOMPARE(flash.value("flip_h").toBool(), false);
-  QCOMPARE(flash.value("rect").toRectF(), tower);
-  QCOMPARE(flash.value("texture").value<QPixmap>().size(), QSize(88, 132));
+  QVERIFY(!stage.structures->structure_flash_source("none"));
+  const FlashSource flash = stage.structures->structure_flash_source("t").value_or(FlashSource());
+  QCOMPARE(flash.flip_h, false);
+  QCOMPARE(flash.rect, tower);
+  QCOMPARE(flash.texture.size(), QSize(88, 132));
   QCOMPARE(stage.structures->structure_dial("none"), nullptr);
 }
 

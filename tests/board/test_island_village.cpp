@@ -34,7 +34,7 @@ QVariantMap state(const QVariant& blue_hp, const QVariant& red_hp = 30, const QV
 QStringList ruins_of(const QVariantMap& s, const QString& side = QString()) {
   QStringList out;
   for (const BoardVillage::Piece& p : BoardVillage::PIECES())
-    if ((side.isEmpty() || p.side == side) && BoardVillage::is_ruined(p, s)) out.append(p.id);
+    if ((side.isEmpty() || p.side == side) && BoardVillage::is_ruined(p, MatchStateView(s))) out.append(p.id);
   return out;
 }
 
@@ -159,8 +159,8 @@ void TestIslandVillage::castle_health_readings() {
 void TestIslandVillage::collapse_order_from_the_gate() {
   // Blue's castle from 20 down to 8 in one state.
   IslandStage stage;
-  stage.village->_paint_village(state(20));
-  stage.village->_paint_village(state(8));
+  stage.village->_paint_village(MatchStateView(state(20)));
+  stage.village->_paint_village(MatchStateView(state(8)));
   stage.village->settle_village(true);
   QCOMPARE(stage.village->village_puffed_ids(),
            QStringList({"blue_court_house3", "blue_village_1", "blue_village_2", "blue_village_3", "blue_court_house",
@@ -191,7 +191,7 @@ void TestIslandVillage::pieces_stand_on_their_base() {
   // Drawn below its size, it is reduced once, smoothly, to exactly that size.
   QCOMPARE(big->texture().size(), QSize(96, 104));
   // Its ruin is the ordinary ruin picture at full size, on the base.
-  stage.village->_paint_village(state(5));
+  stage.village->_paint_village(MatchStateView(state(5)));
   stage.village->settle_village(false);
   const QSize ruin = ResourceCache::texture(BoardVillage::piece("blue_court_house3")->ruin).size();
   QCOMPARE(big->size_value(), QSizeF(ruin));
@@ -200,8 +200,8 @@ void TestIslandVillage::pieces_stand_on_their_base() {
 
 void TestIslandVillage::settle_collapses_nearest_first_under_dust() {
   IslandStage stage;
-  stage.village->_paint_village(state(20));
-  stage.village->_paint_village(state(12));  // wave 1: blue_village_1 then blue_court_house
+  stage.village->_paint_village(MatchStateView(state(20)));
+  stage.village->_paint_village(MatchStateView(state(12)));  // wave 1: blue_village_1 then blue_court_house
   QCOMPARE(stage.village->village_states().value("blue_village_1").toString(), QString("ruin"));
   QCOMPARE(stage.village->village_shown().value("blue_village_1").toString(), QString("intact"));
   const qint64 t0 = stage.ui.clock().now_ms();
@@ -242,8 +242,8 @@ void TestIslandVillage::settle_collapses_nearest_first_under_dust() {
 void TestIslandVillage::half_speed_stretches_the_collapse() {
   _store->set_value("anim_speed", 0.5);
   IslandStage stage;
-  stage.village->_paint_village(state(20));
-  stage.village->_paint_village(state(12));
+  stage.village->_paint_village(MatchStateView(state(20)));
+  stage.village->_paint_village(MatchStateView(state(12)));
   const qint64 t0 = stage.ui.clock().now_ms();
   stage.village->settle_village(true);
   while (stage.ui.clock().now_ms() < t0 + 735) stage.ui.frame(5);
@@ -261,10 +261,10 @@ void TestIslandVillage::half_speed_stretches_the_collapse() {
 void TestIslandVillage::a_piece_no_longer_ruined_stands_again_at_once() {
   IslandStage stage;
   const QVariantMap contested{{"2_B", "contested"}};
-  stage.village->_paint_village(state(30, 30, contested));
+  stage.village->_paint_village(MatchStateView(state(30, 30, contested)));
   stage.village->settle_village(false);
   QCOMPARE(stage.village->village_shown().value("blue_village_3").toString(), QString("ruin"));
-  stage.village->_paint_village(state(10, 30, {{"2_B", "blue"}}));
+  stage.village->_paint_village(MatchStateView(state(10, 30, {{"2_B", "blue"}})));
   QCOMPARE(stage.village->village_shown().value("blue_village_3").toString(), QString("intact"));
   QCOMPARE(stage.village->village_shown().value("blue_village_4").toString(), QString("intact"));
   stage.village->settle_village(true);
@@ -272,14 +272,14 @@ void TestIslandVillage::a_piece_no_longer_ruined_stands_again_at_once() {
   QCOMPARE(stage.village->village_puffed_ids(), QStringList({"blue_village_1", "blue_court_house"}));
   stage.village->settle_village(false);
   // A piece that turned and turned back before the settle never puffs.
-  stage.village->_paint_village(state(10, 30, contested));
-  stage.village->_paint_village(state(10, 30));
+  stage.village->_paint_village(MatchStateView(state(10, 30, contested)));
+  stage.village->_paint_village(MatchStateView(state(10, 30)));
   stage.village->settle_village(true);
   QVERIFY(stage.village->village_puffed_ids().isEmpty());
   // And a puff due after the piece stood again does nothing.
-  stage.village->_paint_village(state(10, 30, contested));
+  stage.village->_paint_village(MatchStateView(state(10, 30, contested)));
   stage.village->settle_village(true);
-  stage.village->_paint_village(state(10, 30));
+  stage.village->_paint_village(MatchStateView(state(10, 30)));
   stage.ui.frames(60, 10);
   QVERIFY(!stage.village_layer->find("Puff_blue_village_3"));
   QCOMPARE(stage.village->village_shown().value("blue_village_3").toString(), QString("intact"));
@@ -287,8 +287,8 @@ void TestIslandVillage::a_piece_no_longer_ruined_stands_again_at_once() {
 
 void TestIslandVillage::settle_without_animation_shows_at_once() {
   IslandStage stage;
-  stage.village->_paint_village(state(20));
-  stage.village->_paint_village(state(3));
+  stage.village->_paint_village(MatchStateView(state(20)));
+  stage.village->_paint_village(MatchStateView(state(3)));
   stage.village->settle_village(true);
   stage.village->settle_village(false);
   for (const QString& id : WAVE_ONE_BLUE + WAVE_TWO_BLUE + QStringList{"blue_court_monastery"})
@@ -306,7 +306,7 @@ void TestIslandVillage::the_monastery_ruin_is_drained() {
   QCOMPARE(standing, QSizeF(108, 120));
   QCOMPARE(monastery->self_modulate(), QColor(Qt::white));
   const QImage intact = monastery->texture().toImage();
-  stage.village->_paint_village(state(4));
+  stage.village->_paint_village(MatchStateView(state(4)));
   stage.village->settle_village(false);
   QCOMPARE(monastery->size_value(), standing);  // the same picture at the same 0.3
   QCOMPARE(monastery->self_modulate(), IslandVillage::MONASTERY_RUIN_TINT);
@@ -324,7 +324,7 @@ void TestIslandVillage::the_monastery_ruin_is_drained() {
   };
   QVERIFY(colourfulness(drained) < colourfulness(intact) * 0.3);
   // A health read back up makes it whole and untinted.
-  stage.village->_paint_village(state(30));
+  stage.village->_paint_village(MatchStateView(state(30)));
   QCOMPARE(monastery->self_modulate(), QColor(Qt::white));
 }
 
@@ -337,8 +337,8 @@ void TestIslandVillage::a_missing_dust_sheet_logs_once_and_ruins_at_once() {
   QVERIFY(DustFx::frame_texture(1, 3).isNull());
   QCOMPARE(DustFx::frame_texture(0, 99).size(), QSize(64, 64));
   IslandStage stage;
-  stage.village->_paint_village(state(20));
-  stage.village->_paint_village(state(12));
+  stage.village->_paint_village(MatchStateView(state(20)));
+  stage.village->_paint_village(MatchStateView(state(12)));
   const qint64 t0 = stage.ui.clock().now_ms();
   stage.village->settle_village(true);
   while (stage.ui.clock().now_ms() < t0 + 495) stage.ui.frame(5);

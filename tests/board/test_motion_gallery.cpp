@@ -74,11 +74,11 @@ private slots:
                                           {"amount", 2}},
                               QVariantMap{{"kind", "destroyed"}, {"cells", QVariantList{cell(5, "B")}}}});
     after.insert("trash", QVariantList{QVariantMap{{"id", "b"}, {"current_health", 0}}});
-    board->bind_state(before);
-    const QVariantMap old = BoardView::motion_picture(before);
-    board->bind_state(after);
-    QVERIFY(board->play_motion(BoardView::motion_changes(old, BoardView::motion_picture(after)), "blue",
-                               BoardView::story_beats(after, 0)));
+    board->bind_state(MatchStateView(before));
+    const MotionPicture old = BoardView::motion_picture(MatchStateView(before));
+    board->bind_state(MatchStateView(after));
+    QVERIFY(board->play_motion(BoardView::motion_changes(old, BoardView::motion_picture(MatchStateView(after))), "blue",
+                               BoardView::story_beats(MatchStateView(after), 0)));
 
     const QRectF pair = board->cell_global_rect(4, "B").united(board->cell_global_rect(5, "B"));
     const QRect crop =
@@ -126,12 +126,12 @@ private slots:
                                                          {"cells", QVariantList{cell(6, "B"), cell(7, "B")}},
                                                          {"card_ids", QVariantList{"a", QVariant::fromValue(nullptr)}},
                                                          {"amount", 5}}});
-    board->bind_state(before);
+    board->bind_state(MatchStateView(before));
     board->settle_structures(false);
-    const QVariantMap old = BoardView::motion_picture(before);
-    board->bind_state(after);
-    QVERIFY(board->play_motion(BoardView::motion_changes(old, BoardView::motion_picture(after)), "blue",
-                               BoardView::story_beats(after, 0)));
+    const MotionPicture old = BoardView::motion_picture(MatchStateView(before));
+    board->bind_state(MatchStateView(after));
+    QVERIFY(board->play_motion(BoardView::motion_changes(old, BoardView::motion_picture(MatchStateView(after))), "blue",
+                               BoardView::story_beats(MatchStateView(after), 0)));
     board->settle_structures(true, board->motion_beats_end());
     const QRectF pair = board->cell_global_rect(6, "B").united(board->structure_global_rect("t"));
     const QRect crop = pair.adjusted(-20, -80, 20, 10).toAlignedRect();
@@ -155,7 +155,7 @@ private slots:
     const QVariantMap s = state(
         {unit("a", "blue", 3, "B"), unit("b", "blue", 3, "B"), unit("c", "red", 6, "A"), unit("d", "red", 7, "C")},
         {{"phase", "reveal"}});
-    board->bind_state(s);
+    board->bind_state(MatchStateView(s));
     QVariantList rows;
     for (const char* id : {"a", "b", "c", "d", "e"}) {
       const QVariantMap card = GameStateFixture::card_by_id(s, id);
@@ -164,7 +164,7 @@ private slots:
               ? QVariantMap{{"id", id}, {"team", "red"}, {"lane", 8}, {"column", "B"}}
               : QVariantMap{{"id", id}, {"team", card["team"]}, {"lane", card["lane"]}, {"column", card["column"]}});
     }
-    board->begin_reveal(rows, {"e"}, 1);
+    board->begin_reveal(card_rows(rows), {"e"}, 1);
     const QList<double> times{0.5, 1.1, 1.5, 1.9, 2.3};
     QList<QImage> frames;
     QStringList captions;

@@ -14,9 +14,10 @@ using namespace board_states;
 
 namespace {
 
-QVariantMap picture(const QVariantList& cards, const QVariantMap& structures = {}, const QVariantList& trash = {},
-                    const QVariantList& logs = {}) {
-  return BoardView::motion_picture(state(cards, {{"structures", structures}, {"trash", trash}, {"battle_logs", logs}}));
+MotionPicture picture(const QVariantList& cards, const QVariantMap& structures = {}, const QVariantList& trash = {},
+                      const QVariantList& logs = {}) {
+  return BoardView::motion_picture(
+      MatchStateView(state(cards, {{"structures", structures}, {"trash", trash}, {"battle_logs", logs}})));
 }
 
 QVariantMap trashed(const QString& id, const QVariant& health) { return {{"id", id}, {"current_health", health}}; }
@@ -31,20 +32,13 @@ QVariantMap log_entry(const QString& kind, const QVariantList& cells, const QVar
 
 QVariant null_value() { return QVariant::fromValue(nullptr); }
 
-QStringList texts(const QVariantList& l) {
+QString hits_text(const MotionChanges& changes) {
   QStringList out;
-  for (const QVariant& v : l) out.append(v.toString());
-  return out;
-}
-
-QString hits_text(const QVariantMap& changes) {
-  QStringList out;
-  for (const QVariant& v : changes.value("hits").toList()) {
-    const QVariantMap h = v.toMap();
-    out.append(QString("%1:%2:%3").arg(h["kind"].toString(), h["id"].toString()).arg(h["delta"].toInt()));
-  }
+  for (const MotionChanges::Hit& h : changes.hits) out.append(QString("%1:%2:%3").arg(h.kind, h.id).arg(h.delta));
   return out.join(' ');
 }
+
+using Health = QMap<QString, std::optional<int>>;
 
 }  // namespace
 
@@ -74,23 +68,25 @@ private slots:
 };
 
 void TestMotionPictures::picture_reads_each_record() {
-  const QVariantMap p =
+  const MotionPicture p =
       picture({unit("a", "blue", 2, "B", {{"current_health", 3.7}}), unit("b", "red", 10, null_value()),
                unit("c", "red", 4, "A", {{"current_health", "5"}}), QVariant("junk"), unit("", "blue", 1, "A"),
                unit("a", "blue", 3, "C", {{"current_health", 2}})},
               {{"tower_B", tower("red", 8, "B")}, {"junk", 7}}, {trashed("d", -2), QVariantMap{{"current_health", 1}}},
               {QVariantMap{}, QVariantMap{}});
-  const QVariantMap cards = p["cards"].toMap();
-  QCOMPARE(cards.keys(), QStringList({"a", "b", "c"}));
-  // A later entry with the same id wins; health is cut to a whole number.
-  QCOMPARE(cards["a"].toMap(), (QVariantMap{{"lane", 3}, {"column", "C"}, {"health", 2}}));
-  QCOMPARE(cards["b"].toMap()["column"].toString(), QString());
+  QCOMPARE(p.cards.keys(), QStringList({"a", "b", "c"}));
+  // A later entry with the same id wins, in the earlier one's place; health is cut to a whole number.
+  QCOMPARE(p.card_order, QStringList({"a", "b", "c"}));
+  QVERIFY(p.cards["a"] == (MotionPicture::Card{3, "C", 2}));
+  QCOMPARE(p.cards["b"].column, QString());
   // Text is not a number: no health, so never a change.
-  QVERIFY(!cards["c"].toMap()["health"].isValid());
-  QCOMPARE(p["structures"].toMap(), (QVariantMap{{"tower_B", 10}}));
-  QCOMPARE(p["trash"].toMap(), (QVariantMap{{"d", -2}, {"", 1}}));
-  QCOMPARE(p["log_size"].toInt(), 2);
-  QCOMPARE(BoardView::motion_picture({})["log_size"].toInt(), 0);
+  QVERIFY(!p.cards["c"].health);
+  QVERIFY(p.structures == (Health{{"tower_B", 10}}));
+  QVERIFY(p.trash == (Health{{"d", -2}, {"", 1}}));
+  QCOMPARE(p.log_size, 2);
+  // Every entry of the log counts for the position, records or not.
+  QCOMPARE(picture({}, {}, {}, {QVariantMap{}, QVariant(7), QVariantMap{}}).log_size, 3);
+  QCOMPARE(BoardView::motion_picture(MatchStateView()).log_size, 0);
 }
 
 void TestMotionPictures::sameness_ignores_only_the_log_size() {
@@ -101,8 +97,8 @@ void TestMotionPictures::sameness_ignores_only_the_log_size() {
 }
 
 void TestMotionPictures::changes_data() {
-  QTest::addColumn<QVariantMap>("before");
-  QTest::addColumn<QVariantMap>("after");
+  QTest::addColumn<MotionPicture>("before");
+  QTest::addColumn<MotionPicture>("after");
   QTest::addColumn<QStringList>("moved");
   QTest::addColumn<QString>("hits");
   QTest::addColumn<QStringList>("gone");
@@ -140,15 +136,15 @@ void TestMotionPictures::changes_data() {
 }
 
 void TestMotionPictures::changes() {
-  QFETCH(QVariantMap, before);
-  QFETCH(QVariantMap, after);
+  QFETCH(MotionPicture, before);
+  QFETCH(MotionPicture, after);
   QFETCH(QStringList, moved);
   QFETCH(QString, hits);
   QFETCH(QStringList, gone);
-  const QVariantMap c = BoardView::motion_changes(before, after);
-  QCOMPARE(texts(c["moved"].toList()), moved);
+  const MotionChanges c = BoardView::motion_changes(before, after);
+  QCOMPARE(c.moved, moved);
   QCOMPARE(hits_text(c), hits);
-  QCOMPARE(texts(c["gone"].toList()), gone);
+  QCOMPARE(c.gone, gone);
   QCOMPARE(BoardView::motion_is_empty(c), moved.isEmpty() && hits.isEmpty() && gone.isEmpty());
 }
 
@@ -183,13 +179,8 @@ void TestMotionPictures::beats_from_the_log() {
   QFETCH(int, since);
   QFETCH(QString, beats);
   QStringList out;
-  for (const QVariant& v : BoardView::story_beats(state({}, {{"battle_logs", logs}}), since)) {
-    const QVariantMap b = v.toMap();
-    out.append(QString("%1>%2:%3%4")
-                   .arg(b["actor"].toString(), b["target"].toString())
-                   .arg(b["amount"].toInt())
-                   .arg(b["destroyed"].toBool() ? "!" : ""));
-  }
+  for (const MotionBeat& b : BoardView::story_beats(MatchStateView(state({}, {{"battle_logs", logs}})), since))
+    out.append(QString("%1>%2:%3%4").arg(b.actor, b.target).arg(b.amount).arg(b.destroyed ? "!" : ""));
   QCOMPARE(out.join(' '), beats);
 }
 
@@ -201,36 +192,37 @@ void TestMotionPictures::beats_name_structures() {
       log_entry("attack", {cell(9, "A"), cell(10, null_value())}, {"a", null_value()}, 4),
       log_entry("attack", {cell(9, "A"), cell(6, "C")}, {"a", null_value()}, 1, null_value()),
   };
-  const QVariantList beats = BoardView::story_beats(state({}, {{"structures", structures}, {"battle_logs", logs}}), 0);
+  const QList<MotionBeat> beats =
+      BoardView::story_beats(MatchStateView(state({}, {{"structures", structures}, {"battle_logs", logs}})), 0);
   QCOMPARE(beats.size(), 3);
-  const QVariantMap tower_shot = beats[0].toMap();
-  QCOMPARE(tower_shot["actor"].toString(), QString());
-  QCOMPARE(tower_shot["actor_key"].toString(), QString("red_tower_B"));
-  QCOMPARE(tower_shot["actor_team"].toString(), QString("red"));
-  QCOMPARE(tower_shot["target_kind"].toString(), QString("card"));
-  QCOMPARE(tower_shot["actor_cell"].toMap(), (QVariantMap{{"lane", 8}, {"column", "B"}}));
-  const QVariantMap castle_hit = beats[1].toMap();
-  QCOMPARE(castle_hit["target_kind"].toString(), QString("structure"));
-  QCOMPARE(castle_hit["target"].toString(), QString("red_castle"));
-  QCOMPARE(castle_hit["target_cell"].toMap(), (QVariantMap{{"lane", 10}, {"column", ""}}));
+  const MotionBeat& tower_shot = beats[0];
+  QCOMPARE(tower_shot.actor, QString());
+  QCOMPARE(tower_shot.actor_key, QString("red_tower_B"));
+  QCOMPARE(tower_shot.actor_team, QString("red"));
+  QCOMPARE(tower_shot.target_kind, QString("card"));
+  QVERIFY(tower_shot.actor_cell == (MotionBeat::Cell{8, "B"}));
+  const MotionBeat& castle_hit = beats[1];
+  QCOMPARE(castle_hit.target_kind, QString("structure"));
+  QCOMPARE(castle_hit.target, QString("red_castle"));
+  QVERIFY(castle_hit.target_cell == (MotionBeat::Cell{10, ""}));
   // No structure on the target cell: the target is "".
-  QCOMPARE(beats[2].toMap()["target"].toString(), QString());
-  QCOMPARE(beats[2].toMap()["actor_team"].toString(), QString());
+  QCOMPARE(beats[2].target, QString());
+  QCOMPARE(beats[2].actor_team, QString());
 }
 
 void TestMotionPictures::flights_at_round_end() {
-  const QVariantMap before = picture({unit("a", "blue", 2, "B"), unit("b", "red", 2, "B"), unit("c", "red", 5, "A"),
-                                      unit("d", "blue", 7, "C"), unit("e", "blue", 7, "C")});
+  const MotionPicture before = picture({unit("a", "blue", 2, "B"), unit("b", "red", 2, "B"), unit("c", "red", 5, "A"),
+                                        unit("d", "blue", 7, "C"), unit("e", "blue", 7, "C")});
   // b died, e stays, a, c and d went home.
-  const QVariantMap after = picture({unit("e", "blue", 7, "C")}, {}, {trashed("b", 0)});
+  const MotionPicture after = picture({unit("e", "blue", 7, "C")}, {}, {trashed("b", 0)});
   const QVariantList logs{log_entry("attack", {cell(1, "A"), cell(2, "A")}, {"x", "y"}, 1),
                           log_entry("round_end", {cell(7, "C"), cell(2, "B"), cell(7, "C")}),
                           log_entry("round_end", {cell(5, "A")})};
-  const QVariantMap s = state({}, {{"battle_logs", logs}});
+  const MatchStateView s(state({}, {{"battle_logs", logs}}));
   QCOMPARE(BoardView::flight_cards(before, after, s, 0), QStringList({"d", "a", "c"}));
   QCOMPARE(BoardView::flight_cards(before, after, s, 2), QStringList({"c"}));
   QVERIFY(BoardView::flight_cards(before, after, s, -1).isEmpty());
-  QVERIFY(BoardView::flight_cards(before, after, state({}), 0).isEmpty());
+  QVERIFY(BoardView::flight_cards(before, after, MatchStateView(state({})), 0).isEmpty());
 }
 
 void TestMotionPictures::tunables_set_reset_and_refuse() {
@@ -269,31 +261,32 @@ void TestMotionPictures::export_lists_every_row() {
 }
 
 void TestMotionPictures::beat_rhythm_data() {
-  QTest::addColumn<QVariantList>("beats");
+  QTest::addColumn<QList<MotionBeat>>("beats");
   QTest::addColumn<QList<double>>("starts");
   QTest::addColumn<QList<double>>("hits");
-  const QVariantMap plain{{"target_kind", "card"}};
-  const QVariantMap killed{{"target_kind", "card"}, {"destroyed", true}};
-  const QVariantMap razed{{"target_kind", "structure"}, {"destroyed", true}};
-  QTest::newRow("three plain") << QVariantList{plain, plain, plain} << QList<double>{0, 0.38, 0.76}
+  const MotionBeat plain{.target_kind = "card"};
+  const MotionBeat killed{.target_kind = "card", .destroyed = true};
+  const MotionBeat razed{.target_kind = "structure", .destroyed = true};
+  QTest::newRow("three plain") << QList<MotionBeat>{plain, plain, plain} << QList<double>{0, 0.38, 0.76}
                                << QList<double>{0.26, 0.64, 1.02};
-  QTest::newRow("first kills a card") << QVariantList{killed, plain, plain} << QList<double>{0, 0.63, 1.01}
+  QTest::newRow("first kills a card") << QList<MotionBeat>{killed, plain, plain} << QList<double>{0, 0.63, 1.01}
                                       << QList<double>{0.26, 0.89, 1.27};
   QTest::newRow("a razed structure keeps the rhythm")
-      << QVariantList{razed, plain} << QList<double>{0, 0.38} << QList<double>{0.26, 0.64};
-  QTest::newRow("no kind counts as a card") << QVariantList{QVariantMap{{"destroyed", true}}, QVariant(3)}
-                                            << QList<double>{0, 0.63} << QList<double>{0.26, 0.89};
+      << QList<MotionBeat>{razed, plain} << QList<double>{0, 0.38} << QList<double>{0.26, 0.64};
+  QTest::newRow("a beat not told otherwise hits a card")
+      << QList<MotionBeat>{MotionBeat{.destroyed = true}, MotionBeat{}} << QList<double>{0, 0.63}
+      << QList<double>{0.26, 0.89};
 }
 
 void TestMotionPictures::beat_rhythm() {
-  QFETCH(QVariantList, beats);
+  QFETCH(QList<MotionBeat>, beats);
   QFETCH(QList<double>, starts);
   QFETCH(QList<double>, hits);
-  const QVariantList schedule = UnitFx::schedule_beats(beats, 0.0);
+  const QList<UnitFx::BeatTime> schedule = UnitFx::schedule_beats(beats, 0.0);
   QCOMPARE(schedule.size(), starts.size());
   for (int i = 0; i < schedule.size(); ++i) {
-    QVERIFY(qAbs(schedule[i].toMap()["start"].toDouble() - starts[i]) < 1e-9);
-    QVERIFY(qAbs(schedule[i].toMap()["hit"].toDouble() - hits[i]) < 1e-9);
+    QVERIFY(qAbs(schedule[i].start - starts[i]) < 1e-9);
+    QVERIFY(qAbs(schedule[i].hit - hits[i]) < 1e-9);
   }
 }
 
@@ -309,7 +302,7 @@ void TestMotionPictures::lunge_and_fall_durations() {
   UnitFx::set_tunable("LUNGE_OUT", 0);
   UnitFx::set_tunable("LUNGE_BACK", 0);
   QCOMPARE(UnitFx::lunge_seconds(), 0.0);
-  QCOMPARE(UnitFx::schedule_beats({QVariantMap{}}, 0.5)[0].toMap()["hit"].toDouble(), 0.5);
+  QCOMPARE(UnitFx::schedule_beats({MotionBeat{}}, 0.5)[0].hit, 0.5);
   QCOMPARE(UnitFx::lunge_offset(0.05, 40, 3, 1), QPointF(0, 0));
 }
 

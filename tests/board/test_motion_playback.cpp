@@ -65,7 +65,7 @@ struct MotionStage {
   BoardTerracesView* board = stage.board;
 
   void show(const QVariantMap& s) {
-    board->bind_state(s);
+    board->bind_state(MatchStateView(s));
     board->settle_village(false);
     board->settle_structures(false);
   }
@@ -73,20 +73,21 @@ struct MotionStage {
   // the log entries that arrived, as the match screen does on a refresh.
   bool play(const QVariantMap& before, const QVariantMap& after, const QString& viewer = "blue") {
     show(before);
-    const QVariantMap old = BoardView::motion_picture(before);
+    const MotionPicture old = BoardView::motion_picture(MatchStateView(before));
     show(after);
-    const QVariantMap now = BoardView::motion_picture(after);
+    const MotionPicture now = BoardView::motion_picture(MatchStateView(after));
     return board->play_motion(BoardView::motion_changes(old, now), viewer,
-                              BoardView::story_beats(after, old.value("log_size").toInt()));
+                              BoardView::story_beats(MatchStateView(after), old.log_size));
   }
   // The same, with the structures settled as the match screen settles them
   // after a motion: a tower that fell starts its fall once the beats are over.
   bool play_as_screen(const QVariantMap& before, const QVariantMap& after, const QString& viewer = "blue") {
     show(before);
-    const QVariantMap old = BoardView::motion_picture(before);
-    board->bind_state(after);
-    const bool played = board->play_motion(BoardView::motion_changes(old, BoardView::motion_picture(after)), viewer,
-                                           BoardView::story_beats(after, old.value("log_size").toInt()));
+    const MotionPicture old = BoardView::motion_picture(MatchStateView(before));
+    board->bind_state(MatchStateView(after));
+    const MatchStateView now(after);
+    const bool played = board->play_motion(BoardView::motion_changes(old, BoardView::motion_picture(now)), viewer,
+                                           BoardView::story_beats(now, old.log_size));
     board->settle_village(true, board->motion_beats_end());
     board->settle_structures(true, board->motion_beats_end());
     return played;
@@ -235,18 +236,18 @@ void TestMotionPlayback::an_attack_on_a_living_card() {
   QCOMPARE(m.number()->text(), QString("-2"));
   QCOMPARE(m.number()->font_color(), UiTokens::TEXT);  // the opponent's loss
   QCOMPARE(m.dial("b"), 3);
-  const QVariantMap tick = m.board->motion_ticks().value("card:b").toMap();
-  QCOMPARE(tick["from"].toInt(), 5);
-  QCOMPARE(tick["steps"].toList().size(), 1);
+  const MotionTick tick = m.board->motion_ticks().value("card:b");
+  QCOMPARE(tick.from, 5);
+  QCOMPARE(tick.steps.size(), 1);
   QVERIFY(near(m.board->motion_beats_end(), 0.38, 1e-9));
   QVERIFY(near(m.board->motion_span_seconds(), 1.06, 1e-9));
-  const QVariantMap beat = m.board->motion_beats().value(0).toMap();
-  QCOMPARE(beat["actor"].toString(), QString("a"));
-  QVERIFY(near(beat["hit"].toDouble(), 0.26, 1e-9));
+  const BoardView::PlayedBeat beat = m.board->motion_beats().value(0);
+  QCOMPARE(beat.actor, QString("a"));
+  QVERIFY(near(beat.hit, 0.26, 1e-9));
 
   m.board->pin_motion_clock(0.96);  // the number fades after its hold
   QVERIFY(m.number()->modulate().alphaF() < 0.3);
-  QVERIFY(m.number()->global_rect().bottom() < m.token("b")->flash_source()["rect"].toRectF().top());
+  QVERIFY(m.number()->global_rect().bottom() < m.token("b")->flash_source().rect.top());
 }
 
 void TestMotionPlayback::an_attack_that_kills() {
@@ -256,7 +257,7 @@ void TestMotionPlayback::an_attack_that_kills() {
       with_logs(state({unit("a", "blue", 4, "B")}), {attack(4, "B", 5, "B", "a", "b", 2), destroyed_at(5, "B")});
   after.insert("trash", QVariantList{QVariantMap{{"id", "b"}, {"current_health", 0}}});
   QVERIFY(m.play(before, after));
-  QCOMPARE(m.board->motion_beats().value(0).toMap()["destroyed"].toBool(), true);
+  QCOMPARE(m.board->motion_beats().value(0).destroyed, true);
 
   m.board->pin_motion_clock(0.2);
   UnitToken* fallen = m.copy("b");
@@ -294,7 +295,7 @@ void TestMotionPlayback::a_move_with_a_hit_and_no_log() {
   QCOMPARE(m.board->motion_kinds(), QStringList({"slide", "flash", "number"}));
   // The hit plays at once, over the new place.
   QVERIFY(m.visible(m.number()));
-  QVERIFY(near(m.number()->global_rect().center().x(), m.token("a")->flash_source()["rect"].toRectF().center().x(), 1));
+  QVERIFY(near(m.number()->global_rect().center().x(), m.token("a")->flash_source().rect.center().x(), 1));
   m.board->pin_motion_clock(0.25);
   QVERIFY(!m.visible(copy));
   QVERIFY(m.token("a")->isVisible());
@@ -358,9 +359,9 @@ void TestMotionPlayback::an_overkill_shows_only_the_blow() {
     after.insert("trash", QVariantList{QVariantMap{{"id", "b"}, {"current_health", left}}});
   }
   QVERIFY(m.play_as_screen(before, after));
-  const QVariantMap beat = m.board->motion_beats().value(0).toMap();
-  QCOMPARE(beat["target"].toString(), QString(on_tower ? "t" : "b"));
-  const double hit = beat["hit"].toDouble();
+  const BoardView::PlayedBeat beat = m.board->motion_beats().value(0);
+  QCOMPARE(beat.target, QString(on_tower ? "t" : "b"));
+  const double hit = beat.hit;
   const auto dial = [&]() {
     return on_tower ? m.board->structure_life_dial("t").value("value").toInt() : m.copy("b")->life_dial_node()->value();
   };
@@ -376,7 +377,7 @@ void TestMotionPlayback::an_overkill_shows_only_the_blow() {
   QCOMPARE(dial(), 0);
   m.board->pin_motion_clock(hit + 0.2);
   QCOMPARE(dial(), 0);
-  QCOMPARE(m.board->motion_ticks().value(on_tower ? "structure:t" : "card:b").toMap()["from"].toInt(), 3);
+  QCOMPARE(m.board->motion_ticks().value(on_tower ? "structure:t" : "card:b").from, 3);
   m.board->pin_motion_clock(-1);
 }
 
@@ -458,7 +459,7 @@ void TestMotionPlayback::a_motion_ends_by_itself_and_leaves_nothing() {
                 {attack(5, "A", 5, "B", "a", "b", 1)});
   QSignalSpy finished(m.board, &BoardView::motion_finished);
   QVERIFY(m.play(before, after));
-  QCOMPARE(m.board->motion_beats().value(0).toMap()["start"].toDouble(), UnitFx::SLIDE);
+  QCOMPARE(m.board->motion_beats().value(0).start, UnitFx::SLIDE);
   m.stage.ui.frames(100, 16);
   QCOMPARE(finished.count(), 1);
   m.check_clean();
@@ -475,8 +476,9 @@ void TestMotionPlayback::nothing_to_show_still_cuts() {
   QCOMPARE(finished.count(), 1);
   // During a reveal nothing plays.
   m.board->begin_reveal({}, {}, 1);
-  QVERIFY(!m.board->play_motion(
-      BoardView::motion_changes(BoardView::motion_picture(before), BoardView::motion_picture(after)), "blue"));
+  QVERIFY(!m.board->play_motion(BoardView::motion_changes(BoardView::motion_picture(MatchStateView(before)),
+                                                          BoardView::motion_picture(MatchStateView(after))),
+                                "blue"));
   QVERIFY(!m.board->play_flight({"a"}, nullptr));
   QCOMPARE(finished.count(), 1);
   m.check_clean();
@@ -491,7 +493,8 @@ void TestMotionPlayback::flights_to_a_fake_target_source() {
   m.show(before);
   m.show(after);
   const QStringList ids =
-      BoardView::flight_cards(BoardView::motion_picture(before), BoardView::motion_picture(after), after, 0);
+      BoardView::flight_cards(BoardView::motion_picture(MatchStateView(before)),
+                              BoardView::motion_picture(MatchStateView(after)), MatchStateView(after), 0);
   QCOMPARE(ids, QStringList({"a", "b"}));
   QStringList asked;
   const QRectF hand(20, 500, 60, 80);  // left of every card
@@ -501,11 +504,11 @@ void TestMotionPlayback::flights_to_a_fake_target_source() {
   };
   QVERIFY(m.board->play_flight(ids, targets, 0.5));
   QVERIFY(near(m.board->motion_span_seconds(), 0.56 + 0.64, 1e-9));
-  const QVariantList flights = m.board->motion_flights();
+  const QList<BoardView::Flight> flights = m.board->motion_flights();
   QCOMPARE(flights.size(), 2);
-  QVERIFY(near(flights[1].toMap()["start"].toDouble(), 0.56, 1e-9));
-  QCOMPARE(flights[1].toMap()["card_type"].toString(), QString());
-  QCOMPARE(flights[1].toMap()["target"].toRectF(), m.board->cell_global_rect(10, ""));
+  QVERIFY(near(flights[1].start, 0.56, 1e-9));
+  QCOMPARE(flights[1].card_type, QString());
+  QCOMPARE(flights[1].target, m.board->cell_global_rect(10, ""));
   QVERIFY(asked.contains("blue/knight"));
   QVERIFY(asked.contains("red/"));
 
@@ -584,16 +587,16 @@ void TestMotionPlayback::cards_go_in_the_state_order() {
   m.show(state(standing));
   m.show(after);
   const QStringList flying =
-      BoardView::flight_cards(BoardView::motion_picture(state(standing)), BoardView::motion_picture(after), after, 0);
+      BoardView::flight_cards(BoardView::motion_picture(MatchStateView(state(standing))),
+                              BoardView::motion_picture(MatchStateView(after)), MatchStateView(after), 0);
   QCOMPARE(flying, ids);
   QVERIFY(m.board->play_flight(flying, nullptr));
   QStringList order;
   double last = -1;
-  for (const QVariant& raw : m.board->motion_flights()) {
-    const QVariantMap flight = raw.toMap();
-    QVERIFY(flight["start"].toDouble() > last);
-    last = flight["start"].toDouble();
-    order << flight["card_id"].toString();
+  for (const BoardView::Flight& flight : m.board->motion_flights()) {
+    QVERIFY(flight.start > last);
+    last = flight.start;
+    order << flight.card_id;
   }
   QCOMPARE(order, ids);
   // As the state's last card lifts off, its first is already on its way.
@@ -627,8 +630,8 @@ void TestMotionPlayback::reveal_order_is_stable() {
   QVariantList reversed = rows;
   std::reverse(reversed.begin(), reversed.end());
   MotionStage one, two;
-  one.board->begin_reveal(rows, {}, seed);
-  two.board->begin_reveal(reversed, {}, seed);
+  one.board->begin_reveal(card_rows(rows), {}, seed);
+  two.board->begin_reveal(card_rows(reversed), {}, seed);
   // The same on every client and every run, whatever order the rows came in.
   QCOMPARE(one.board->reveal_order_ids(), order);
   QCOMPARE(two.board->reveal_order_ids(), order);
@@ -643,7 +646,7 @@ void TestMotionPlayback::reveal_puffs_ghosts_and_bluffs() {
                           QVariantMap{{"id", "b"}, {"team", "blue"}, {"lane", 2}, {"column", "B"}},
                           QVariantMap{{"id", "c"}, {"team", "blue"}, {"lane", 2}, {"column", "B"}},
                           QVariantMap{{"id", "x"}, {"team", "red"}, {"lane", 7}, {"column", "C"}}};
-  m.board->begin_reveal(rows, {"x"}, 1);
+  m.board->begin_reveal(card_rows(rows), {"x"}, 1);
   const QStringList order = m.board->reveal_order_ids();
   QCOMPARE(order.size(), 4);
   QCOMPARE(m.board->reveal_bluff_ids(), QStringList({"x"}));
@@ -714,7 +717,7 @@ void TestMotionPlayback::reveal_signals_and_edges() {
   const QVariantList one{QVariantMap{{"id", "a"}, {"team", "blue"}, {"lane", 2}, {"column", "B"}}};
   _store->set_value("anim_speed", 0.5);
   m.show(state({unit("a", "blue", 2, "B")}));
-  m.board->begin_reveal(one, {}, 1);
+  m.board->begin_reveal(card_rows(one), {}, 1);
   QVERIFY(near(m.board->reveal_intro_seconds(), 2.0, 1e-9));
   QVERIFY(near(m.board->reveal_span(), 2 * (1.0 + DustFx::frame_count(0) / 30.0), 1e-9));
   // A second begin while it plays changes nothing.
@@ -732,11 +735,11 @@ void TestMotionPlayback::reveal_signals_and_edges() {
   QCOMPARE(finished.count(), 2);
 
   // Skipped before the intro second: finished without the intro; cancelled: silent.
-  m.board->begin_reveal(one, {}, 1);
+  m.board->begin_reveal(card_rows(one), {}, 1);
   m.board->skip_reveal();
   QCOMPARE(intro.count(), 1);
   QCOMPARE(finished.count(), 3);
-  m.board->begin_reveal(one, {}, 1);
+  m.board->begin_reveal(card_rows(one), {}, 1);
   QVERIFY(!m.token("a")->isVisible());
   m.board->cancel_reveal();
   m.stage.ui.frames(200, 16);

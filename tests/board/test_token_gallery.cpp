@@ -41,7 +41,7 @@ QVariantMap card_for(const QString& type, const QString& team, const QString& st
 
 UnitToken* place(Control* parent, const QVariantMap& card, const QString& state, const QPointF& foot_of_box) {
   auto* token = new UnitToken(parent);
-  token->bind_card(card);
+  token->bind_card(CardView(card));
   token->set_selected(state == "selected" || state == "everything");
   token->set_locked_out(state == "locked");
   const QSizeF s = token->size_value();

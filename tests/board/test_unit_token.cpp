@@ -24,18 +24,19 @@ namespace {
 class FakeCell : public Control, public SelectHost, public DropHost {
 public:
   explicit FakeCell(QGraphicsItem* parent) : Control(parent) {}
-  void request_select(const QVariantMap& payload) override { selected << payload; }
+  void request_select(const DragPayload& payload) override { selected << payload; }
   bool request_inspect() override {
     ++inspected;
     return inspect;
   }
-  bool accepts_payload(const QVariantMap& payload) override {
-    return payload.value("kind").toString() == "card" || payload.value("kind").toString() == "hand";
+  bool accepts_payload(const QVariant& payload) override {
+    const QString kind = DragPayload::of(payload).kind;
+    return kind == DragPayload::CARD || kind == DragPayload::HAND;
   }
-  void receive_payload(const QVariantMap& payload) override { dropped << payload; }
+  void receive_payload(const QVariant& payload) override { dropped << DragPayload::of(payload); }
 
-  QList<QVariantMap> selected;
-  QList<QVariantMap> dropped;
+  QList<DragPayload> selected;
+  QList<DragPayload> dropped;
   int inspected = 0;
   bool inspect = true;
   int presses = 0;
@@ -81,7 +82,7 @@ struct Scene {
     cell = new FakeCell(view.root());
     cell->set_rect({50, 50, 200, 200});
     token = new UnitToken(cell);
-    token->bind_card(c);
+    token->bind_card(CardView(c));
     token->set_position({60, 40});
   }
   QPointF middle() const { return token->global_rect().center(); }
@@ -148,7 +149,7 @@ void TestUnitToken::shows_the_figure_of_its_card() {
   QFETCH(bool, dial);
   UnitToken token;
   QCOMPARE(token.token_size(), UnitToken::STAND_IN_SIZE);
-  token.bind_card(card);
+  token.bind_card(CardView(card));
   QCOMPARE(token.token_size(), size);
   QCOMPARE(token.size_value(), size);
   for (const char* name : {"Shadow", "Base", "Sprite", "Shield", "Engaged", "Watch", "LifeDial"})
@@ -158,7 +159,7 @@ void TestUnitToken::shows_the_figure_of_its_card() {
   QVERIFY(!sprite->texture().isNull());
   QCOMPARE(token.life_dial().isEmpty(), !dial);
   QCOMPARE(token.card_id(), QString("c7"));
-  QCOMPARE(token.hover_subject(), (QVariantMap{{"kind", "card"}, {"card_id", "c7"}, {"team", card.value("team")}}));
+  QCOMPARE(token.hover_subject(), HoverTarget::card("c7", card.value("team").toString()));
 }
 
 void TestUnitToken::red_faces_left_with_badges_mirrored_data() {
@@ -172,7 +173,7 @@ void TestUnitToken::red_faces_left_with_badges_mirrored() {
   QFETCH(QString, team);
   QFETCH(bool, left);
   UnitToken token;
-  token.bind_card(card("knight", team, {{"defensive_stance", true}, {"watching", true}}));
+  token.bind_card(CardView(card("knight", team, {{"defensive_stance", true}, {"watching", true}})));
   QCOMPARE(token.is_facing_left(), left);
   auto* sprite = token.find_as<TextureRect>("Sprite");
   QCOMPARE(sprite->flip_h(), left);
@@ -209,7 +210,7 @@ void TestUnitToken::spent_only_when_can_act_is_false() {
   else
     c.remove("can_act");
   UnitToken token;
-  token.bind_card(c);
+  token.bind_card(CardView(c));
   QCOMPARE(token.is_spent(), spent);
   const QPixmap shown = token.find_as<TextureRect>("Sprite")->texture();
   const QPixmap plain = TinySwordsPack::unit_texture("blue", "archer").pixmap();
@@ -217,7 +218,7 @@ void TestUnitToken::spent_only_when_can_act_is_false() {
   // Spent keeps 0.3 of the colour; a ready unit keeps all of it.
   QVERIFY2(spent ? ratio < 0.45 : qFuzzyCompare(ratio, 1.0), qPrintable(QString::number(ratio)));
   // The hit flash always takes the figure as drawn.
-  QCOMPARE(token.flash_source().value("texture").value<QPixmap>().toImage(), plain.toImage());
+  QCOMPARE(token.flash_source().texture.toImage(), plain.toImage());
 }
 
 void TestUnitToken::badges_follow_the_card_data() {
@@ -245,7 +246,7 @@ void TestUnitToken::badges_follow_the_card() {
   QFETCH(bool, engaged);
   QFETCH(QString, watch);
   UnitToken token;
-  token.bind_card(card);
+  token.bind_card(CardView(card));
   QCOMPARE(token.is_defending(), shield);
   QCOMPARE(token.find_as<Control>("Shield")->isVisibleTo(&token), shield);
   QCOMPARE(token.find_as<ShieldBadge>("Shield")->team(), card.value("team").toString());
@@ -260,22 +261,22 @@ void TestUnitToken::badges_follow_the_card() {
 
 void TestUnitToken::dial_shows_health_only_with_a_maximum() {
   UnitToken token;
-  token.bind_card(card("mage", "red", {{"current_health", 1.9}, {"max_health", 2}}));
+  token.bind_card(CardView(card("mage", "red", {{"current_health", 1.9}, {"max_health", 2}})));
   QCOMPARE(token.life_dial().value("value").toInt(), 1);  // a real is cut to its integer part
   QCOMPARE(token.life_dial().value("max").toInt(), 2);
   token.life_dial_node()->show_value(0);
-  token.bind_card(card("mage", "red", {{"current_health", 2}}));
+  token.bind_card(CardView(card("mage", "red", {{"current_health", 2}})));
   QVariantMap c = card("mage", "red");
   c.remove("max_health");
-  token.bind_card(c);
+  token.bind_card(CardView(c));
   QVERIFY(token.life_dial().isEmpty());  // no maximum: no dial
-  token.bind_card(card("mage", "red"));
+  token.bind_card(CardView(card("mage", "red")));
   QCOMPARE(token.life_dial().value("value").toInt(), 4);  // a new bind clears a counted value
 }
 
 void TestUnitToken::stands_on_its_base() {
   UnitToken token;
-  token.bind_card(card("dragon", "blue"));
+  token.bind_card(CardView(card("dragon", "blue")));
   QVERIFY(token.has_base());
   QVERIFY(!token.find_as<Control>("Shadow")->isVisibleTo(&token));
   // The large base hangs 11 px below the token's box, centred under it.
@@ -299,7 +300,7 @@ void TestUnitToken::stands_on_its_base() {
 void TestUnitToken::without_bases_stands_on_a_tinted_shadow() {
   UnitToken::show_bases = false;
   UnitToken token;
-  token.bind_card(card("knight", "red"));
+  token.bind_card(CardView(card("knight", "red")));
   QVERIFY(!token.has_base());
   QVERIFY(token.base_rect().isEmpty());
   auto* shadow = token.find_as<TextureRect>("Shadow");
@@ -317,7 +318,7 @@ void TestUnitToken::without_bases_stands_on_a_tinted_shadow() {
   const QPointF stand(token.size_value().width() / 2, token.size_value().height());
   QCOMPARE(token.life_dial_node()->position(), QPointF(std::round(stand.x() - 14), std::round(stand.y() + 3)));
   UnitToken hidden;
-  hidden.bind_card(card("", ""));
+  hidden.bind_card(CardView(card("", "")));
   QColor grey = UnitToken::HIDDEN;
   grey.setAlphaF(0.55f);
   QCOMPARE(hidden.find_as<TextureRect>("Shadow")->self_modulate(), grey);
@@ -362,11 +363,12 @@ void TestUnitToken::long_press_release_selects_nothing() {
 
 void TestUnitToken::drag_carries_the_payload_with_a_faded_copy() {
   Scene s(card("militia", "red"));
-  QVariantMap started;
-  connect(&DragDrop::instance(), &DragDrop::drag_started, this, [&](const QVariantMap& p) { started = p; });
+  DragPayload started;
+  connect(&DragDrop::instance(), &DragDrop::drag_started, this,
+          [&](const QVariant& p) { started = DragPayload::of(p); });
   s.press(s.middle());
   s.move(s.middle() + QPointF(20, 20));
-  QCOMPARE(started, (QVariantMap{{"kind", "card"}, {"card_id", "c7"}, {"team", "red"}}));
+  QCOMPARE(started, DragPayload::card("c7", "red"));
   Control* preview = DragDrop::instance().preview();
   QVERIFY(preview);
   QCOMPARE(preview->size_value(), s.token->size_value());
@@ -379,11 +381,11 @@ void TestUnitToken::drag_carries_the_payload_with_a_faded_copy() {
 
 void TestUnitToken::drop_on_a_token_is_a_drop_on_its_cell() {
   Scene s(card("knight", "blue"));
-  QVERIFY(s.token->accepts_payload({{"kind", "hand"}, {"team", "blue"}, {"card_type", "archer"}}));
-  QVERIFY(!s.token->accepts_payload({{"kind", "other"}}));
+  QVERIFY(s.token->accepts_payload(DragPayload::hand("blue", "archer").to_variant()));
+  QVERIFY(!s.token->accepts_payload(DragPayload{.kind = "other"}.to_variant()));
   // Drag another token onto this one: the cell under it takes the drop.
   auto* other = new UnitToken(s.view.root());
-  other->bind_card(card("archer", "blue", {{"id", "c8"}}));
+  other->bind_card(CardView(card("archer", "blue", {{"id", "c8"}})));
   other->set_position({0, 200});
   const QPointF from = other->global_rect().center();
   s.view.push_pointer(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
@@ -391,9 +393,9 @@ void TestUnitToken::drop_on_a_token_is_a_drop_on_its_cell() {
   s.view.push_pointer(QEvent::MouseMove, s.middle(), Qt::NoButton, Qt::LeftButton);
   s.view.push_pointer(QEvent::MouseButtonRelease, s.middle(), Qt::LeftButton, Qt::NoButton);
   QCOMPARE(s.cell->dropped.size(), 1);
-  QCOMPARE(s.cell->dropped.first().value("card_id").toString(), QString("c8"));
+  QCOMPARE(s.cell->dropped.first().card_id, QString("c8"));
   // A token without a cell above it refuses drops.
-  QVERIFY(!other->accepts_payload({{"kind", "card"}}));
+  QVERIFY(!other->accepts_payload(DragPayload{.kind = "card"}.to_variant()));
 }
 
 void TestUnitToken::locked_token_swallows_presses_and_refuses_drags() {
@@ -437,7 +439,7 @@ void TestUnitToken::unbound_token_neither_drags_nor_selects() {
   cell->set_rect({0, 0, 200, 200});
   auto* token = new UnitToken(cell);
   token->set_position({50, 50});
-  QVERIFY(token->payload().isEmpty());
+  QVERIFY(token->payload().is_empty());
   QVERIFY(token->card_id().isEmpty());
   const QPointF at = token->global_rect().center();
   view.push_pointer(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
@@ -448,7 +450,7 @@ void TestUnitToken::unbound_token_neither_drags_nor_selects() {
   view.push_pointer(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
   QVERIFY(cell->selected.isEmpty());
   // A drag forbidden by its holder (the reveal's ghosts, motion copies) never starts.
-  token->bind_card(card("knight", "blue"));
+  token->bind_card(CardView(card("knight", "blue")));
   token->set_drag_enabled(false);
   view.push_pointer(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
   view.push_pointer(QEvent::MouseMove, at + QPointF(20, 0), Qt::NoButton, Qt::LeftButton);

@@ -10,7 +10,7 @@ namespace {
 class Source : public Control {
 public:
   using Control::Control;
-  QVariantMap drag_payload(const QPointF&) override { return {{"kind", "card"}, {"card_id", "c1"}}; }
+  QVariant drag_payload(const QPointF&) override { return QVariantMap{{"kind", "card"}, {"card_id", "c1"}}; }
   Control* make_drag_preview() override {
     auto* p = new Control();
     p->set_size({20, 20});
@@ -23,8 +23,9 @@ public:
   using Control::Control;
   bool accepts = true;
   QList<QVariantMap> received;
-  bool accepts_payload(const QVariantMap& payload) override { return accepts && payload.contains("kind"); }
-  void receive_payload(const QVariantMap& payload) override { received << payload; }
+  // The engine hands on whatever the source gave; this pair of controls agrees on a record.
+  bool accepts_payload(const QVariant& payload) override { return accepts && payload.toMap().contains("kind"); }
+  void receive_payload(const QVariant& payload) override { received << payload.toMap(); }
 };
 
 }  // namespace

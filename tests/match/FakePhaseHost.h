@@ -82,26 +82,24 @@ public:
   std::function<void()> on_skip;
 
   // Pictures: the card positions and the structures' health, plus the log size.
-  QVariantMap motion_picture(const QVariantMap& s) const override {
-    return {{"cards", s.value("cards")},
-            {"structures", s.value("structures")},
-            {"log_size", s.value("battle_logs").toList().size()}};
+  MotionPicture motion_picture(const MatchStateView& s) const override {
+    MotionPicture p;
+    for (const CardView& card : s.cards()) p.cards.insert(card.id(), {int(card.lane()), card.column(), {}});
+    const QMap<QString, StructureView> structures = s.structures();
+    for (auto it = structures.cbegin(); it != structures.cend(); ++it)
+      p.structures.insert(it.key(),
+                          it->current_health() ? std::optional<int>(int(*it->current_health())) : std::nullopt);
+    p.log_size = s.log_size();
+    return p;
   }
-  bool motion_same(const QVariantMap& a, const QVariantMap& b) const override {
-    QVariantMap x = a, y = b;
-    x.remove("log_size");
-    y.remove("log_size");
-    return x == y;
-  }
-  QVariantMap motion_changes(const QVariantMap&, const QVariantMap&) const override {
-    return {{"moved", QStringList{"x"}}};
-  }
-  QVariantList story_beats(const QVariantMap&, int) const override { return {}; }
-  QStringList flight_cards(const QVariantMap&, const QVariantMap&, const QVariantMap&, int) const override {
+  bool motion_same(const MotionPicture& a, const MotionPicture& b) const override { return a.same_board(b); }
+  MotionChanges motion_changes(const MotionPicture&, const MotionPicture&) const override { return {.moved = {"x"}}; }
+  QList<MotionBeat> story_beats(const MatchStateView&, int) const override { return {}; }
+  QStringList flight_cards(const MotionPicture&, const MotionPicture&, const MatchStateView&, int) const override {
     return flights;
   }
   bool offers_motion() const override { return true; }
-  bool play_motion(const QVariantMap&, const QString&, const QVariantList&) override {
+  bool play_motion(const MotionChanges&, const QString&, const QList<MotionBeat>&) override {
     motion_on = true;
     return true;
   }

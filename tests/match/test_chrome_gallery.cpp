@@ -96,7 +96,7 @@ class TestChromeGallery : public QObject {
     int i = 0;
     for (const QVariantMap& card : units) {
       auto* token = new UnitToken(area);
-      token->bind_card(card);
+      token->bind_card(CardView(card));
       // The board's world is drawn smaller than its art; so are these.
       token->set_pivot({0, 0});
       token->set_uniform_scale(0.6);

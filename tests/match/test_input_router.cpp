@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "FakeInputHost.h"
+#include "board/DragPayload.h"
 #include "engine/Control.h"
 #include "engine/DragDrop.h"
 #include "engine/LineEdit.h"
@@ -402,13 +403,13 @@ private slots:
   void drags_select_the_dragged_unit_or_light_the_placements() {
     Screen s;
     s.host.placing = true;
-    QVERIFY(DragDrop::instance().begin(s.board, {{"kind", "card"}, {"card_id", "u2"}, {"team", "blue"}}, nullptr,
-                                       {100, 100}));
+    QVERIFY(DragDrop::instance().begin(
+        s.board, DragPayload{.kind = "card", .card_id = "u2", .team = "blue"}.to_variant(), nullptr, {100, 100}));
     QCOMPARE(s.host.calls, (QStringList{"hide_hover", "clear_placement", "select:u2"}));
     DragDrop::instance().cancel();
     s.host.calls.clear();
-    QVERIFY(DragDrop::instance().begin(s.board, {{"kind", "hand"}, {"team", "blue"}, {"card_type", "knight"}}, nullptr,
-                                       {100, 100}));
+    QVERIFY(DragDrop::instance().begin(
+        s.board, DragPayload{.kind = "hand", .team = "blue", .card_type = "knight"}.to_variant(), nullptr, {100, 100}));
     QVERIFY(s.host.hand_dragging);
     DragDrop::instance().cancel();
     QVERIFY(!s.host.hand_dragging);

@@ -71,11 +71,11 @@ QVariantMap board_state(const QString& phase, qint64 version = 1) {
           {"legal_placements", cells({{1, "A"}, {1, "B"}, {2, "A"}})}};
 }
 
-QVariantMap card_payload(const QString& id, const QString& team = "blue") {
-  return {{"kind", "card"}, {"card_id", id}, {"team", team}};
+DragPayload card_payload(const QString& id, const QString& team = "blue") {
+  return DragPayload{.kind = "card", .card_id = id, .team = team};
 }
-QVariantMap hand_payload(const QString& type, const QString& team = "blue") {
-  return {{"kind", "hand"}, {"card_type", type}, {"team", team}};
+DragPayload hand_payload(const QString& type, const QString& team = "blue") {
+  return DragPayload{.kind = "hand", .team = team, .card_type = type};
 }
 
 // The match screen at 1920 × 1080 with the real board and panels; live means
@@ -95,7 +95,7 @@ struct Screen {
     FrameClock::instance().flush_deferred();
   }
   void push(const QVariantMap& state) { H::server_event(client, "game_state", QVariantMap{{"game_state", state}}); }
-  void drop(int lane, const QString& column, const QVariantMap& payload) {
+  void drop(int lane, const QString& column, const DragPayload& payload) {
     emit main->board()->card_dropped(lane, column, payload);
   }
   QString status() const { return main->debug_bar()->status(); }
@@ -194,7 +194,7 @@ private slots:
     QCOMPARE(DropActions::live_action(MatchStateView(QVariantMap{}), 5, "B", hand_payload("knight")).data,
              (QVariantMap{{"card_type", "knight"}, {"lane", 5}, {"column", "B"}}));
     // Another kind of payload makes no action.
-    QVERIFY(DropActions::live_action(MatchStateView(QVariantMap{}), 5, "B", {{"kind", "structure"}}).type.isEmpty());
+    QVERIFY(DropActions::live_action(MatchStateView(QVariantMap{}), 5, "B", DragPayload{.kind = "structure"}).type.isEmpty());
     // A unit back onto the hand: no cell, no refresh.
     log.clear();
     s.main->hand()->card_returned("blue", "b1");
@@ -580,7 +580,7 @@ private slots:
     m->hooks.consider_motion = [&](const MatchStateView& state) {
       steps << "motion";
       // The top bar and the board already hold the new state.
-      QCOMPARE(m->board()->snapshot(), state.record());
+      QCOMPARE(m->board()->snapshot().record(), state.record());
     };
     m->hooks.drawer_sync = [&](const MatchStateView&) {
       steps << "drawer_sync";
@@ -605,7 +605,7 @@ private slots:
     m->hooks.hold_refresh = [](const MatchStateView&) { return true; };
     s.push(board_state("battle", 3));
     QCOMPARE(steps, QStringList());
-    QCOMPARE(m->board()->snapshot().value("state_version").toInt(), 2);
+    QCOMPARE(m->board()->snapshot().record().value("state_version").toInt(), 2);
   }
 
   void the_hand_takes_returns_offline_and_in_live_preparation() {
@@ -650,7 +650,7 @@ private slots:
     if (!snapshot.contains("state_version")) snapshot["state_version"] = 1;
     Screen s(snapshot);
     QCOMPARE(s.main->bound_state().record(), snapshot);
-    QCOMPARE(s.main->board()->snapshot(), snapshot);
+    QCOMPARE(s.main->board()->snapshot().record(), snapshot);
     QVERIFY(s.pick()->selected_card_id().isEmpty());
     QVERIFY(!s.main->context_panel()->showing().isEmpty());
     // Commands on it refuse or send; none takes the screen down.

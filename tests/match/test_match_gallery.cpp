@@ -40,7 +40,7 @@ private slots:
       _clock.advance(33);
       QCoreApplication::processEvents();
     }
-    QCOMPARE(main->board()->snapshot().value("phase").toString(), phase);
+    QCOMPARE(main->board()->snapshot().record().value("phase").toString(), phase);
     const QString out = test_support::binary_dir() + "/gallery/match-" + name + ".png";
     QVERIFY(view.grab_png(out));
     QCOMPARE(QImage(out).size(), QSize(1920, 1080));

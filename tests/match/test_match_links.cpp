@@ -187,8 +187,7 @@ private slots:
     Screen s;
     s.coach->is_active = true;
     s.coach->is_click_only = click_only;
-    emit s.main->board()->card_dropped(2, "A",
-                                       QVariantMap{{"kind", "hand"}, {"team", "blue"}, {"card_type", "knight"}});
+    emit s.main->board()->card_dropped(2, "A", DragPayload{.kind = "hand", .team = "blue", .card_type = "knight"});
     s.main->notifications()->flush();
     s.ui.frame();
     const bool told =

@@ -99,7 +99,7 @@ private slots:
     const QVariantMap placed = GameStateFixture::cards_at(main->bound_state().record(), lane, column).last().toMap();
     QCOMPARE(Rec::text(placed, "card_type"), type);
     QCOMPARE(Rec::text(placed, "team"), team);
-    QCOMPARE(main->board()->snapshot(), main->bound_state().record());
+    QCOMPARE(main->board()->snapshot().record(), main->bound_state().record());
   }
 };
 

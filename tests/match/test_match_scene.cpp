@@ -107,7 +107,7 @@ private slots:
   void first_refresh_shows_the_fixture() {
     Screen s;
     QCOMPARE(s.main->offline_store()->load_serial(), 1);
-    QCOMPARE(s.main->board()->snapshot().value("phase").toString(), QString("preparation"));
+    QCOMPARE(s.main->board()->snapshot().record().value("phase").toString(), QString("preparation"));
     QCOMPARE(s.main->viewer_team(), QString("blue"));
     QVERIFY(!s.main->live_seat());
     QCOMPARE(s.main->context_panel()->showing(), QString("hand"));
@@ -151,7 +151,7 @@ private slots:
   void a_missing_fixture_shows_an_empty_board() {
     Screen s([](Main* m) { m->fixture_path = "/nonexistent/fixture.json"; });
     QVERIFY(s.main->offline_store()->state().isEmpty());
-    QVERIFY(s.main->board()->snapshot().isEmpty());
+    QVERIFY(s.main->board()->snapshot().record().isEmpty());
     QCOMPARE(s.main->offline_store()->load_serial(), 1);
     s.main->primary_action();
     QCOMPARE(MainTestAccess::status_text(*s.main), QString("Ready needs a live game"));

@@ -64,7 +64,7 @@ private slots:
     QCOMPARE(s.main->bound_state().record().value("state_version").toInt(), 4);
     QCOMPARE(s.main->viewer_team(), QString("red"));
     QCOMPARE(s.main->debug_bar()->game_id_text(), QString("g9"));
-    QCOMPARE(s.main->board()->snapshot().value("state_version").toInt(), 4);
+    QCOMPARE(s.main->board()->snapshot().record().value("state_version").toInt(), 4);
     QCOMPARE(MainTestAccess::music_key(*s.main), QString("game:g9"));
     QCOMPARE(s.main->motion_key(), QString("live:1"));
   }

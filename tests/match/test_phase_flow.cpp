@@ -161,7 +161,7 @@ private slots:
     Rig r;
     r.host.joined = true;
     r.board.fall_seconds = 2.0;
-    r.flow->holds()->consider_motion(state_in("battle", 0));
+    r.flow->holds()->consider_motion(MatchStateView(state_in("battle", 0)));
     QVERIFY(!r.flow->holds()->fall_holding());
     QCOMPARE(r.flow->holds()->motion_started(), 0);
   }
@@ -169,12 +169,12 @@ private slots:
   void a_long_fall_releases_at_three_seconds_and_runs_the_pending_refresh() {
     Rig r;
     r.host.joined = true;
-    r.flow->holds()->consider_motion(state_in("battle", 20));
+    r.flow->holds()->consider_motion(MatchStateView(state_in("battle", 20)));
     r.board.fall_seconds = 4.5;
-    r.flow->holds()->consider_motion(state_in("battle", 0));
+    r.flow->holds()->consider_motion(MatchStateView(state_in("battle", 0)));
     QVERIFY(r.flow->holds()->fall_holding());
     QVERIFY(!r.flow->holds()->flight_holding());
-    QVERIFY(!r.flow->holds()->gate_refresh(state_in("round_end", 0)));
+    QVERIFY(!r.flow->holds()->gate_refresh(MatchStateView(state_in("round_end", 0))));
     QCOMPARE(r.host.refreshes, 0);
     r.ui.frame(2999);
     QVERIFY(r.flow->holds()->fall_holding());
@@ -194,19 +194,19 @@ private slots:
     QFETCH(bool, structure_fell);
     Rig r;
     r.host.joined = true;
-    r.flow->holds()->consider_motion(state_in("battle", 20));
+    r.flow->holds()->consider_motion(MatchStateView(state_in("battle", 20)));
     r.board.flights = {"b1"};
     r.board.flight_span = 1.2;
     if (structure_fell) r.board.fall_seconds = 1.5;
     QVariantMap ended = state_in("round_end", structure_fell ? 0 : 20);
     ended["cards"] = QVariantList();
-    r.flow->holds()->consider_motion(ended);
+    r.flow->holds()->consider_motion(MatchStateView(ended));
     QVERIFY(r.flow->holds()->fall_holding());
     QCOMPARE(r.flow->holds()->flight_holding(), !structure_fell);
 
     QVariantMap next = ended;
     next["phase"] = "preparation";
-    QCOMPARE(r.flow->holds()->gate_refresh(next), !structure_fell);
+    QCOMPARE(r.flow->holds()->gate_refresh(MatchStateView(next)), !structure_fell);
     QCOMPARE(r.flow->holds()->fall_holding(), structure_fell);
     QCOMPARE(r.flow->holds()->refresh_pending(), structure_fell);
   }
@@ -268,11 +268,11 @@ private slots:
     PhaseFlow* flow = s.main->phases()->flow();
     flow->set_board(&board);
     const QVariantMap state = s.main->bound_state().record();
-    flow->holds()->consider_motion(state);
+    flow->holds()->consider_motion(MatchStateView(state));
     board.fall_seconds = 2.0;
     QVariantMap fallen = state;
     fallen["structures"] = QVariantMap{{"castle_red", QVariantMap{{"current_health", 0}}}};
-    flow->holds()->consider_motion(fallen);
+    flow->holds()->consider_motion(MatchStateView(fallen));
     QVERIFY(MainTestAccess::fall_holding(*s.main));
 
     Control* drawer = s.main->debug_drawer();

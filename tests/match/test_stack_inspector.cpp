@@ -214,9 +214,7 @@ private slots:
     s.view.push_pointer(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     s.view.push_pointer(QEvent::MouseMove, from + QPointF(20, 30), Qt::NoButton, Qt::LeftButton);
     QCOMPARE(DragDrop::instance().is_dragging(), own);
-    if (own)
-      QCOMPARE(DragDrop::instance().payload(),
-               (QVariantMap{{"kind", "card"}, {"card_id", "blue-1"}, {"team", "blue"}}));
+    if (own) QCOMPARE(DragPayload::of(DragDrop::instance().payload()), DragPayload::card("blue-1", "blue"));
     DragDrop::instance().cancel();
     s.view.push_pointer(QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
   }
@@ -380,7 +378,7 @@ private slots:
     QCOMPARE(spent->find_as<TextureRect>("Column/Portrait/Art")->texture().toImage(),
              UiTokens::spent_material().apply(spent->item().art).toImage());
     QVERIFY(s.tile("red-3")->life_dial().isEmpty());
-    QCOMPARE(s.tile("red-3")->hover_subject(), (QVariantMap{{"kind", "card"}, {"card_id", "red-3"}, {"team", "red"}}));
+    QCOMPARE(s.tile("red-3")->hover_subject(), HoverTarget::card("red-3", "red"));
     QCOMPARE(StackInspector::watch_state(CardView(QVariantMap{{"watching", "yes"}, {"has_watched", true}})),
              QString("fired"));
   }

@@ -7,7 +7,7 @@
 // gallery pictures show the screens as a player sees them.
 inline Control* backdrop_board() {
   auto* board = new BoardTerracesView();
-  board->bind_state(GameStateFixture::load_file(QStringLiteral(":/data/fixtures/title.json")));
+  board->bind_state(MatchStateView(GameStateFixture::load_file(QStringLiteral(":/data/fixtures/title.json"))));
   board->settle_village(false);
   board->settle_structures(false);
   board->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);

@@ -33,11 +33,11 @@ public:
 class FakePiece : public Control, public HoverSubject {
   Q_OBJECT
 public:
-  explicit FakePiece(const QVariantMap& subject) : _subject(subject) {}
-  QVariantMap hover_subject() const override { return _subject; }
+  explicit FakePiece(const HoverTarget& subject) : _subject(subject) {}
+  HoverTarget hover_subject() const override { return _subject; }
 
 private:
-  QVariantMap _subject;
+  HoverTarget _subject;
 };
 
 // The board's structure look-up under a point.

@@ -187,25 +187,26 @@ private slots:
     QSignalSpy returned(s.context->hand(), &HandPanel::card_returned);
     auto* source = new Control(s.host.view.root());
     source->set_rect({1350, 10, 20, 20});
-    const QVariantMap own{{"kind", "card"}, {"card_id", "blue-4"}, {"team", "blue"}};
-    QVERIFY(DragDrop::instance().begin(source, own, nullptr, {1360, 20}));
+    const DragPayload own{.kind = "card", .card_id = "blue-4", .team = "blue"};
+    QVERIFY(DragDrop::instance().begin(source, own.to_variant(), nullptr, {1360, 20}));
     QVERIFY(s.context->drop_highlighted());
     QCOMPARE(s.context->style().border_color, UiTokens::BLUE);
     // Over the banner, where no child takes it, the panel takes it for the hand.
     const QPointF over_banner = s.context->banner()->global_rect().center();
-    QCOMPARE(DragDrop::target_at(s.host.view.scene(), over_banner, own), s.context);
+    QCOMPARE(DragDrop::target_at(s.host.view.scene(), over_banner, own.to_variant()), s.context);
     QVERIFY(DragDrop::instance().drop_at(over_banner));
     QVERIFY(!s.context->drop_highlighted());
     QCOMPARE(returned.count(), 1);
     // The other team's unit never lights it.
-    QVERIFY(DragDrop::instance().begin(source, {{"kind", "card"}, {"card_id", "r"}, {"team", "red"}}, nullptr, {}));
+    QVERIFY(DragDrop::instance().begin(source, DragPayload{.kind = "card", .card_id = "r", .team = "red"}.to_variant(),
+                                       nullptr, {}));
     QVERIFY(!s.context->drop_highlighted());
     DragDrop::instance().cancel();
     // Hand hidden in battle: the border still lights, but the panel takes no drop.
     s.bind(PanelHost::battle(), "blue");
-    QVERIFY(DragDrop::instance().begin(source, own, nullptr, {1360, 20}));
+    QVERIFY(DragDrop::instance().begin(source, own.to_variant(), nullptr, {1360, 20}));
     QVERIFY(s.context->drop_highlighted());
-    QVERIFY(!s.context->accepts_payload(own));
+    QVERIFY(!s.context->accepts_payload(own.to_variant()));
     DragDrop::instance().cancel();
     QVERIFY(!s.context->drop_highlighted());
   }

@@ -124,11 +124,12 @@ private slots:
     QCOMPARE(knight->modulate().alphaF(), 1.0f);
     QVERIFY(qAbs(mage->modulate().alphaF() - HandCard::DIM_ALPHA) < 0.01);
     // The faded card still drags.
-    QVariantMap started;
-    connect(&DragDrop::instance(), &DragDrop::drag_started, this, [&](const QVariantMap& p) { started = p; });
+    DragPayload started;
+    connect(&DragDrop::instance(), &DragDrop::drag_started, this,
+            [&](const QVariant& p) { started = DragPayload::of(p); });
     s.drag(s.middle(mage), s.middle(mage) + QPointF(40, -60));
     disconnect(&DragDrop::instance(), &DragDrop::drag_started, this, nullptr);
-    QCOMPARE(started, (QVariantMap{{"kind", "hand"}, {"team", "blue"}, {"card_type", "mage"}}));
+    QCOMPARE(started, (DragPayload{.kind = "hand", .team = "blue", .card_type = "mage"}));
     QVERIFY(mage->is_lifted());
     QVERIFY(mage->is_hot());
     s.release(s.middle(mage) + QPointF(40, -60));
@@ -226,7 +227,7 @@ private slots:
     HandCard* hidden = s.hand->card_for(QString());
     QVERIFY(hidden);
     QCOMPARE(hidden->cost_text(), QString());
-    QCOMPARE(hidden->hover_subject(), (QVariantMap{{"kind", "hidden"}}));
+    QCOMPARE(hidden->hover_subject(), HoverTarget::hidden());
     QCOMPARE(hidden->modulate().alphaF(), 1.0f);
     QSignalSpy clicked(s.hand, &HandPanel::card_clicked);
     s.host.hover(hidden);
@@ -245,7 +246,7 @@ private slots:
     Screen s;
     s.bind(hand_state(QVariantMap{{"dragon", 1}}));
     HandCard* dragon = s.card("dragon");
-    QCOMPARE(dragon->hover_subject(), (QVariantMap{{"kind", "hand"}, {"team", "blue"}, {"card_type", "dragon"}}));
+    QCOMPARE(dragon->hover_subject(), HoverTarget::hand("blue", "dragon"));
     s.host.hover(dragon);
     QVERIFY(dragon->is_hot());
     s.host.move_to({990, 290});
@@ -314,31 +315,30 @@ private slots:
 
   void returns_data() {
     QTest::addColumn<bool>("accept_returns");
-    QTest::addColumn<QVariantMap>("payload");
+    QTest::addColumn<DragPayload>("payload");
     QTest::addColumn<bool>("accepted");
-    const QVariantMap own{{"kind", "card"}, {"card_id", "blue-4"}, {"team", "blue"}};
+    const DragPayload own{.kind = "card", .card_id = "blue-4", .team = "blue"};
     QTest::newRow("own unit, returns open") << true << own << true;
     QTest::newRow("own unit, live battle") << false << own << false;
     QTest::newRow("the other team's unit")
-        << true << QVariantMap{{"kind", "card"}, {"card_id", "r"}, {"team", "red"}} << false;
-    QTest::newRow("a hand card") << true << QVariantMap{{"kind", "hand"}, {"team", "blue"}, {"card_type", "knight"}}
-                                 << false;
+        << true << DragPayload{.kind = "card", .card_id = "r", .team = "red"} << false;
+    QTest::newRow("a hand card") << true << DragPayload{.kind = "hand", .team = "blue", .card_type = "knight"} << false;
   }
   void returns() {
     QFETCH(bool, accept_returns);
-    QFETCH(QVariantMap, payload);
+    QFETCH(DragPayload, payload);
     QFETCH(bool, accepted);
     Screen s;
     s.hand->accept_returns = accept_returns;
     s.bind(hand_state(QVariantMap{{"knight", 1}, {"archer", 1}}));
-    QCOMPARE(s.hand->accepts_payload(payload), accepted);
+    QCOMPARE(s.hand->accepts_payload(payload.to_variant()), accepted);
     QSignalSpy returned(s.hand, &HandPanel::card_returned);
     // Dropped on a card and on the gap beside the cards: both reach the hand.
     auto* source = new Control(s.host.view.root());
     source->set_rect({950, 250, 20, 20});
     for (const QPointF& at :
          {s.middle(s.card("knight")), s.card("archer")->global_rect().topRight() + QPointF(60, 40)}) {
-      QVERIFY(DragDrop::instance().begin(source, payload, nullptr, {960, 260}));
+      QVERIFY(DragDrop::instance().begin(source, payload.to_variant(), nullptr, {960, 260}));
       DragDrop::instance().move_to(at);
       QCOMPARE(DragDrop::instance().drop_at(at), accepted);
     }

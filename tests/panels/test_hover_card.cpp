@@ -103,7 +103,7 @@ class TestHoverCard : public QObject {
       host.view.root()->move_child(c, 1);  // under the layer
       return c;
     }
-    FakePiece* piece(Control* on, const QVariantMap& subject) {
+    FakePiece* piece(Control* on, const HoverTarget& subject) {
       auto* p = new FakePiece(subject);
       on->add_child(p);
       p->set_rect({10, 10, 40, 40});
@@ -128,80 +128,79 @@ private slots:
   void init() { _store->set_value("hover_delay_ms", 400); }
 
   void describe_data() {
-    QTest::addColumn<QVariantMap>("raw");
+    QTest::addColumn<HoverTarget>("raw");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("sub");
     QTest::addColumn<int>("cost");
     QTest::addColumn<QStringList>("stats");
     const QStringList knight_slots{"ATK=5", "HP=3/5", "MOVE=2", "RANGE=1"};
-    QTest::newRow("spent knight") << QVariantMap{{"kind", "card"}, {"card_id", "b1"}} << "card:b1"
+    QTest::newRow("spent knight") << HoverTarget{.kind = "card", .card_id = "b1"} << "card:b1"
                                   << "Knight"
                                   << "Blue" + DOT + "7B" << -1 << knight_slots;
-    QTest::newRow("defending, engaged") << QVariantMap{{"kind", "card"}, {"card_id", "r2"}} << "card:r2"
+    QTest::newRow("defending, engaged") << HoverTarget{.kind = "card", .card_id = "r2"} << "card:r2"
                                         << "Archer"
                                         << "Red" + DOT + "7B" + DOT + "defending, hits back" + DOT +
                                                "engaged by Blue Militia"
                                         << -1 << knight_slots;
-    QTest::newRow("watching") << QVariantMap{{"kind", "card"}, {"card_id", "r4"}} << "card:r4"
+    QTest::newRow("watching") << HoverTarget{.kind = "card", .card_id = "r4"} << "card:r4"
                               << "Mage"
                               << "Red" + DOT + "6A" + DOT + "watching, fires once" << -1 << knight_slots;
-    QTest::newRow("fired") << QVariantMap{{"kind", "card"}, {"card_id", "r5"}} << "card:r5"
+    QTest::newRow("fired") << HoverTarget{.kind = "card", .card_id = "r5"} << "card:r5"
                            << "Mage"
                            << "Red" + DOT + "6C" + DOT + "watched, fired" << -1 << knight_slots;
-    QTest::newRow("face-down on the board") << QVariantMap{{"kind", "card"}, {"card_id", "r6"}} << "card:r6"
+    QTest::newRow("face-down on the board") << HoverTarget{.kind = "card", .card_id = "r6"} << "card:r6"
                                             << "Face-down card"
                                             << "" << -1 << QStringList();
     QTest::newRow("no health, catalogue stats")
-        << QVariantMap{{"kind", "card"}, {"card_id", "b7"}} << "card:b7"
+        << HoverTarget{.kind = "card", .card_id = "b7"} << "card:b7"
         << "Dragon"
         << "Blue" + DOT + "3A" << -1 << QStringList{"ATK=7", "HP=", "MOVE=3", "RANGE=2"};
     QTest::newRow("reals cut, null empty, missing 0")
-        << QVariantMap{{"kind", "card"}, {"card_id", "b8"}} << "card:b8"
+        << HoverTarget{.kind = "card", .card_id = "b8"} << "card:b8"
         << "Archer"
         << "Blue" + DOT + "3C" << -1 << QStringList{"ATK=4", "HP=2/5", "MOVE=", "RANGE=0"};
-    QTest::newRow("unknown card") << QVariantMap{{"kind", "card"}, {"card_id", "nobody"}} << ""
+    QTest::newRow("unknown card") << HoverTarget{.kind = "card", .card_id = "nobody"} << ""
                                   << ""
                                   << "" << -1 << QStringList();
-    QTest::newRow("castle") << QVariantMap{{"kind", "structure"}, {"target_id", "red_castle"}} << "structure:red_castle"
+    QTest::newRow("castle") << HoverTarget{.kind = "structure", .target_id = "red_castle"} << "structure:red_castle"
                             << "Castle"
                             << "Red" + DOT + "tile 10" << -1 << QStringList{"ATK=5", "HP=22/30", "=", "RANGE=2"};
     QTest::newRow("shield of a card still in play")
-        << QVariantMap{{"kind", "structure"}, {"target_id", "blue_tower_A"}} << "structure:blue_tower_A"
+        << HoverTarget{.kind = "structure", .target_id = "blue_tower_A"} << "structure:blue_tower_A"
         << "Tower"
         << "Blue" + DOT + "3A" + DOT + "shielded by Dragon 3A" << -1
         << QStringList{"ATK=3", "HP=10/10", "=", "RANGE=2"};
     QTest::newRow("shield of cards gone")
-        << QVariantMap{{"kind", "structure"}, {"target_id", "blue_tower_B"}} << "structure:blue_tower_B"
+        << HoverTarget{.kind = "structure", .target_id = "blue_tower_B"} << "structure:blue_tower_B"
         << "Tower"
         << "Blue" + DOT + "3B" + DOT + "shielded" << -1 << QStringList{"ATK=3", "HP=10/10", "=", "RANGE=2"};
     QTest::newRow("destroyed, no shield note")
-        << QVariantMap{{"kind", "structure"}, {"target_id", "red_tower_C"}} << "structure:red_tower_C"
+        << HoverTarget{.kind = "structure", .target_id = "red_tower_C"} << "structure:red_tower_C"
         << "Tower"
         << "Red" + DOT + "7C" + DOT + "destroyed" << -1 << QStringList{"ATK=3", "HP=0/10", "=", "RANGE=2"};
-    QTest::newRow("structure without key") << QVariantMap{{"kind", "structure"}} << ""
+    QTest::newRow("structure without key") << HoverTarget{.kind = "structure"} << ""
                                            << ""
                                            << "" << -1 << QStringList();
-    QTest::newRow("hand card") << QVariantMap{{"kind", "hand"}, {"team", "red"}, {"card_type", "knight"}}
-                               << "hand:red:knight"
+    QTest::newRow("hand card") << HoverTarget{.kind = "hand", .team = "red", .card_type = "knight"} << "hand:red:knight"
                                << "Knight"
                                << "In hand" << 3 << QStringList{"ATK=5", "HP=5", "MOVE=2", "RANGE=1"};
     QTest::newRow("hand card outside the catalogue")
-        << QVariantMap{{"kind", "hand"}, {"team", "blue"}, {"card_type", "golem"}} << "hand:blue:golem"
+        << HoverTarget{.kind = "hand", .team = "blue", .card_type = "golem"} << "hand:blue:golem"
         << "Golem"
         << "In hand" << 0 << QStringList{"ATK=0", "HP=0", "MOVE=0", "RANGE=0"};
-    QTest::newRow("hand without type") << QVariantMap{{"kind", "hand"}, {"team", "blue"}} << ""
+    QTest::newRow("hand without type") << HoverTarget{.kind = "hand", .team = "blue"} << ""
                                        << ""
                                        << "" << -1 << QStringList();
-    QTest::newRow("face-down hand card") << QVariantMap{{"kind", "hidden"}} << "hand-hidden"
+    QTest::newRow("face-down hand card") << HoverTarget{.kind = "hidden"} << "hand-hidden"
                                          << "Face-down card"
                                          << "" << -1 << QStringList();
-    QTest::newRow("other kind") << QVariantMap{{"kind", "scenery"}} << ""
+    QTest::newRow("other kind") << HoverTarget{.kind = "scenery"} << ""
                                 << ""
                                 << "" << -1 << QStringList();
   }
   void describe() {
-    QFETCH(QVariantMap, raw);
+    QFETCH(HoverTarget, raw);
     QFETCH(QString, key);
     QFETCH(QString, name);
     QFETCH(QString, sub);
@@ -221,14 +220,14 @@ private slots:
 
   void unit_art_and_spent() {
     const QVariantMap state = sample_state();
-    const QVariantMap spent = HoverCard::describe({{"kind", "card"}, {"card_id", "b1"}}, state);
+    const QVariantMap spent = HoverCard::describe(HoverTarget{.kind = "card", .card_id = "b1"}, state);
     QCOMPARE(spent.value("spent").toBool(), true);
     QCOMPARE(spent.value("flip").toBool(), false);
     QVERIFY(!spent.value("art").value<QPixmap>().isNull());
-    const QVariantMap red = HoverCard::describe({{"kind", "card"}, {"card_id", "r2"}}, state);
+    const QVariantMap red = HoverCard::describe(HoverTarget{.kind = "card", .card_id = "r2"}, state);
     QCOMPARE(red.value("spent").toBool(), false);
     QCOMPARE(red.value("flip").toBool(), true);
-    const QVariantMap castle = HoverCard::describe({{"kind", "structure"}, {"target_id", "red_castle"}}, state);
+    const QVariantMap castle = HoverCard::describe(HoverTarget{.kind = "structure", .target_id = "red_castle"}, state);
     QVERIFY(!castle.contains("spent"));
     QCOMPARE(castle.value("flip").toBool(), false);
     QVERIFY(!castle.value("art").value<QPixmap>().isNull());
@@ -269,7 +268,7 @@ private slots:
     QVERIFY(_store->set_value("hover_delay_ms", setting));
     Screen s;
     FakeCell* cell = s.cell(7, "B", {400, 300, 120, 90});
-    FakePiece* knight = s.piece(cell, {{"kind", "card"}, {"card_id", "b1"}, {"team", "blue"}});
+    FakePiece* knight = s.piece(cell, HoverTarget{.kind = "card", .card_id = "b1", .team = "blue"});
     s.point_at(knight, {430, 330});
     qint64 t = 0;
     s.hover->refresh();
@@ -303,8 +302,8 @@ private slots:
   void another_unit_on_the_cell_keeps_the_chip_and_waits_for_the_card() {
     Screen s;
     FakeCell* cell = s.cell(7, "B", {400, 300, 120, 90});
-    FakePiece* archer = s.piece(cell, {{"kind", "card"}, {"card_id", "r2"}});
-    FakePiece* militia = s.piece(cell, {{"kind", "card"}, {"card_id", "b3"}});
+    FakePiece* archer = s.piece(cell, HoverTarget{.kind = "card", .card_id = "r2"});
+    FakePiece* militia = s.piece(cell, HoverTarget{.kind = "card", .card_id = "b3"});
     s.point_at(archer, {430, 330});
     qint64 t = 0;
     s.hover->refresh();
@@ -324,7 +323,7 @@ private slots:
   void a_drag_hides_both_and_restarts_the_delays() {
     Screen s;
     FakeCell* cell = s.cell(7, "B", {400, 300, 120, 90});
-    s.point_at(s.piece(cell, {{"kind", "card"}, {"card_id", "b1"}}), {430, 330});
+    s.point_at(s.piece(cell, HoverTarget{.kind = "card", .card_id = "b1"}), {430, 330});
     qint64 t = 0;
     s.hover->refresh();
     s.at(400, &t);
@@ -356,7 +355,7 @@ private slots:
   void a_face_down_card_shows_only_its_line() {
     Screen s;
     FakeCell* cell = s.cell(5, "A", {400, 300, 120, 90});
-    s.point_at(s.piece(cell, {{"kind", "card"}, {"card_id", "r6"}}), {430, 330});
+    s.point_at(s.piece(cell, HoverTarget{.kind = "card", .card_id = "r6"}), {430, 330});
     s.hover->pin(s.pointer.control, s.pointer.point);
     QVERIFY(s.hover->card_visible());
     QCOMPARE(s.hover->card_content().value("key").toString(), QString("card:r6"));
@@ -380,7 +379,7 @@ private slots:
     Screen s;
     s.host.view.set_canvas_size(window);
     FakeCell* cell = s.cell(7, "B", {0, 0, 10, 10});
-    s.point_at(s.piece(cell, {{"kind", "card"}, {"card_id", "b1"}}), point);
+    s.point_at(s.piece(cell, HoverTarget{.kind = "card", .card_id = "b1"}), point);
     qint64 t = 0;
     s.hover->refresh();
     s.at(400, &t);
@@ -421,7 +420,7 @@ private slots:
     Screen s;
     s.hover->pointer_probe = nullptr;
     FakeCell* cell = s.cell(7, "B", {400, 300, 120, 90});
-    FakePiece* archer = s.piece(cell, {{"kind", "card"}, {"card_id", "r2"}});
+    FakePiece* archer = s.piece(cell, HoverTarget{.kind = "card", .card_id = "r2"});
     s.host.move_to(archer->global_rect().center());
     qint64 t = 0;
     s.hover->refresh();
@@ -437,8 +436,8 @@ private slots:
   void the_innermost_offering_control_wins() {
     Screen s;
     FakeCell* cell = s.cell(7, "B", {400, 300, 120, 90});
-    FakePiece* outer = s.piece(cell, {{"kind", "card"}, {"card_id", "b3"}});
-    FakePiece* inner = s.piece(outer, {{"kind", "card"}, {"card_id", "r2"}});
+    FakePiece* outer = s.piece(cell, HoverTarget{.kind = "card", .card_id = "b3"});
+    FakePiece* inner = s.piece(outer, HoverTarget{.kind = "card", .card_id = "r2"});
     auto* badge = new Control();
     inner->add_child(badge);
     const QVariantMap resolved = s.hover->resolve(badge, {420, 320});

@@ -60,7 +60,7 @@ class TestHoverStatusGallery : public QObject {
       return cell;
     };
     FakeCell* knight_cell = add_cell(8, "B", {60, 40, 140, 100});
-    auto* knight = new FakePiece({{"kind", "card"}, {"card_id", "blue-4"}, {"team", "blue"}});
+    auto* knight = new FakePiece(HoverTarget{.kind = "card", .card_id = "blue-4", .team = "blue"});
     knight_cell->add_child(knight);
     knight->set_rect({40, 20, 60, 60});
     FakeCell* castle_cell = add_cell(10, "", {560, 40, 160, 100});

@@ -198,7 +198,7 @@ private slots:
     if (art == "none") {
       QVERIFY(shown.isNull());
     } else if (art == "tower" || art == "castle") {
-      QCOMPARE(shown, DuneholmeArt::structure_art(subject.structure.record()).pixmap().toImage());
+      QCOMPARE(shown, DuneholmeArt::structure_art(subject.structure).pixmap().toImage());
       QVERIFY(!shown.isNull());
     } else {
       const QString team = subject.card.is_empty() ? QString("blue") : QString("red");

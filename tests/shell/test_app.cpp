@@ -880,7 +880,7 @@ private slots:
       QVERIFY(backdrop);
       auto* board = backdrop->find_as<BoardTerracesView>(BoardTerracesView::NODE_NAME);
       QVERIFY(board);
-      QCOMPARE(board->snapshot(), fixture);
+      QCOMPARE(board->snapshot().record(), fixture);
       s.ui->frame(16);
       QCOMPARE(board->size(), backdrop->size());
       QList<Control*> todo{board};

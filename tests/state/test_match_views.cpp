@@ -29,6 +29,12 @@ QVariant of(const QString& v) { return QVariant(v); }
 QVariant of(const QStringList& v) { return QVariant(v); }
 QVariant of(std::optional<qint64> v) { return v ? QVariant(qlonglong(*v)) : QVariant(); }
 QVariant of(std::optional<double> v) { return v ? QVariant(*v) : QVariant(); }
+// Ids by position, "(none)" where a slot names a structure.
+QVariant of(const QList<std::optional<QString>>& v) {
+  QStringList out;
+  for (const std::optional<QString>& id : v) out.append(id.value_or(QStringLiteral("(none)")));
+  return QVariant(out);
+}
 template <class T>
 QVariant count(const QList<T>& list) {
   return QVariant(qlonglong(list.size()));
@@ -209,6 +215,19 @@ private slots:
     row("tutorial chapter as text is none", R"({"tutorial": {"chapter": "2"}})", "tutorial.chapter", whole(0));
     row("tutorial chapter null", R"({"tutorial": {"chapter": null}})", "tutorial.chapter", whole(0));
     row("tutorial of the wrong type has no chapter", R"({"tutorial": [2]})", "tutorial.chapter", whole(0));
+    row("log size counts every entry", R"({"battle_logs": [{}, 7, null]})", "log_size", whole(3));
+    row("log size of the wrong type", R"({"battle_logs": {"kind": "turn"}})", "log_size", whole(0));
+    row("log from a position skips what is not a record",
+        R"({"battle_logs": [{"kind": "a"}, 7, {"kind": "b"}, {"kind": "c"}]})", "battle_logs_from(1)", whole(2));
+    row("log from a negative position", R"({"battle_logs": [{"kind": "a"}]})", "battle_logs_from(-1)", whole(0));
+    row("structure on a cell, first in key order, lane as whole real",
+        R"({"structures": {"b": {"lane": 8, "column": "B"}, "a": {"lane": 8.0, "column": "B"}}})",
+        "structure_key_at(8, B)", text("a"));
+    row("structure on the castle cell, null column", R"({"structures": {"c": {"lane": 10, "column": null}}})",
+        "structure_key_at(10, )", text("c"));
+    row("structure without a lane stands on no cell", R"({"structures": {"x": {"column": "B"}}})",
+        "structure_key_at(-1, B)", text(""));
+    row("structure of the wrong type", R"({"structures": {"x": "tower"}})", "structure_key_at(8, B)", text(""));
   }
   void match_state() {
     static const Readers<MatchStateView> readers = {
@@ -258,6 +277,12 @@ private slots:
         {"structure_key_at(4, B)", [](const MatchStateView& v) { return of(v.structure_key_at(4, "B")); }},
         {"structure_at(4, B).team", [](const MatchStateView& v) { return of(v.structure_at(4, "B").team()); }},
         {"tutorial.chapter", [](const MatchStateView& v) { return of(qint64(v.tutorial().chapter())); }},
+        {"log_size", [](const MatchStateView& v) { return of(qint64(v.log_size())); }},
+        {"battle_logs_from(1)", [](const MatchStateView& v) { return count(v.battle_logs_from(1)); }},
+        {"battle_logs_from(-1)", [](const MatchStateView& v) { return count(v.battle_logs_from(-1)); }},
+        {"structure_key_at(8, B)", [](const MatchStateView& v) { return of(v.structure_key_at(8, "B")); }},
+        {"structure_key_at(10, )", [](const MatchStateView& v) { return of(v.structure_key_at(10, "")); }},
+        {"structure_key_at(-1, B)", [](const MatchStateView& v) { return of(v.structure_key_at(-1, "B")); }},
     };
     check(readers);
   }
@@ -487,6 +512,14 @@ private slots:
     row("other round-end line", R"({"kind": "round_end", "text": "1 wounded unit withdraws"})", "is_round_end_marker",
         false);
     row("marker words in another kind", R"({"kind": "phase", "text": "The round ends"})", "is_round_end_marker", false);
+    row("cell slots keep their positions", R"({"cells": ["4A", {"lane": 5.0, "column": "C"}]})", "cell_slots",
+        whole(2));
+    row("a cell slot that is no record names no cell", R"({"cells": ["4A", {"lane": 5, "column": "C"}]})",
+        "cell_slots[0].lane", whole(-1));
+    row("the second cell slot", R"({"cells": ["4A", {"lane": 5.0, "column": "C"}]})", "cell_slots[1].lane", whole(5));
+    row("card id slots: null and missing name a structure, numbers as text", R"({"card_ids": [null, "blue-4", 7]})",
+        "card_id_slots", texts({"(none)", "blue-4", "7"}));
+    row("card id slots of the wrong type", R"({"card_ids": "blue-4"})", "card_id_slots", texts({}));
   }
   void log_entry() {
     static const Readers<LogEntryView> readers = {
@@ -499,6 +532,10 @@ private slots:
         {"card_ids", [](const LogEntryView& v) { return of(v.card_ids()); }},
         {"amount", [](const LogEntryView& v) { return of(v.amount()); }},
         {"is_round_end_marker", [](const LogEntryView& v) { return of(v.is_round_end_marker()); }},
+        {"cell_slots", [](const LogEntryView& v) { return count(v.cell_slots()); }},
+        {"cell_slots[0].lane", [](const LogEntryView& v) { return of(v.cell_slots().value(0).lane()); }},
+        {"cell_slots[1].lane", [](const LogEntryView& v) { return of(v.cell_slots().value(1).lane()); }},
+        {"card_id_slots", [](const LogEntryView& v) { return of(v.card_id_slots()); }},
     };
     check(readers);
   }

@@ -44,8 +44,8 @@ double world_px(Control* node, const QRectF& rect) {
   return rect.height() / token->token_size().height();
 }
 
-QRectF cell_rect_of(BoardView* board, const QVariantMap& cell) {
-  return board->cell_global_rect(int(Rec::whole(cell, MatchKeys::LANE, -1)), Rec::text(cell, MatchKeys::COLUMN));
+QRectF cell_rect_of(BoardView* board, const MotionBeat::Cell& cell) {
+  return board->cell_global_rect(cell.lane, cell.column);
 }
 
 // Stacking in the motion layer: copies and shadows at 0 in the order made,
@@ -85,36 +85,36 @@ struct MotionStepper {
     return -1;
   }
 
-  QVariantMap bound_card(const QString& id) const { return GameStateFixture::card_by_id(board->snapshot(), id); }
-  QVariantMap remembered(const QString& id) const {
+  CardView bound_card(const QString& id) const { return MatchStateView(board->snapshot()).card(id); }
+  CardView remembered(const QString& id) const {
     const auto it = marks.constFind(id);
-    return it != marks.cend() ? it->card : QVariantMap();
+    return it != marks.cend() ? it->card : CardView();
   }
   QString team_of(const QString& id, bool remembered_first) const {
-    const QString bound = Rec::text(bound_card(id), MatchKeys::TEAM);
-    const QString old = Rec::text(remembered(id), MatchKeys::TEAM);
+    const QString bound = bound_card(id).team();
+    const QString old = remembered(id).team();
     if (remembered_first) return old.isEmpty() ? bound : old;
     return bound.isEmpty() ? old : bound;
   }
 
-  UnitToken* stand_in(Control* layer, const QVariantMap& card, Control* like) {
-    const QString id = Rec::text_form(card.value(MatchKeys::ID));
+  UnitToken* stand_in(Control* layer, const CardView& card, Control* like) {
+    const QString id = card.id();
     return UnitFx::new_stand_in(layer, card, like, !id.isEmpty() && id == board->selected_card_id());
   }
 
   bool add_hit(const QString& kind, const QString& id, int delta, double start);
-  void set_fall(MotionItem& piece, double at, const QVariantMap& beat);
+  void set_fall(MotionItem& piece, double at, const MotionBeat& beat);
   double fall_edge(const QRectF& home, double direction);
-  void lay_beats(const QVariantList& beats);
+  void lay_beats(const QList<MotionBeat>& beats);
 };
 
 bool MotionStepper::add_hit(const QString& kind, const QString& id, int delta, double start) {
-  QVariantMap source;
+  std::optional<FlashSource> source;
   QString team;
   Control* follow = nullptr;
   if (kind == KIND_STRUCTURE) {
     source = board->structure_flash_source(id);
-    team = StructureView(Rec::map(board->snapshot(), MatchKeys::STRUCTURES).value(id)).team();
+    team = MatchStateView(board->snapshot()).structure(id).team();
   } else {
     UnitToken* token = nullptr;
     const int gone = piece_of(id, true);
@@ -125,8 +125,8 @@ bool MotionStepper::add_hit(const QString& kind, const QString& id, int delta, d
     source = token->flash_source();
     team = team_of(id, false);
   }
-  if (source.isEmpty()) return false;
-  const QRectF rect = source.value(QStringLiteral("rect")).toRectF();
+  if (!source) return false;
+  const QRectF rect = source->rect;
   // The flash and the number ride on the struck piece, hidden until their start.
   const auto add_effect = [&](const QString& type, Control* node, int z, double duration) {
     MotionItem effect;
@@ -143,7 +143,7 @@ bool MotionStepper::add_hit(const QString& kind, const QString& id, int delta, d
   };
   // Flashes draw over every copy, numbers over the flashes, whatever was made first.
   if (delta < 0 || start > 0)
-    add_effect(FLASH, UnitFx::new_flash(run->layer, source), FLASH_Z, UnitFx::flash_seconds());
+    add_effect(FLASH, UnitFx::new_flash(run->layer, *source), FLASH_Z, UnitFx::flash_seconds());
   if (delta != 0) {
     add_effect(NUMBER, UnitFx::new_number(run->layer, delta, team == viewer_team), NUMBER_Z, UnitFx::float_seconds());
     const QString tag = kind + QLatin1Char(':') + id;
@@ -169,11 +169,11 @@ double MotionStepper::fall_edge(const QRectF& home, double direction) {
   return edge;
 }
 
-void MotionStepper::set_fall(MotionItem& piece, double at, const QVariantMap& beat) {
+void MotionStepper::set_fall(MotionItem& piece, double at, const MotionBeat& beat) {
   if (piece.fall_at >= 0) return;
   const double direction = UnitFx::fall_direction(team_of(piece.card_id, true));
   const QRectF home = piece.to;
-  const QRectF cell = cell_rect_of(board, Rec::map(beat, QStringLiteral("target_cell")));
+  const QRectF cell = cell_rect_of(board, beat.target_cell);
   const double width = has_size(cell) ? cell.width() : 2 * home.width();
   piece.fall_at = at;
   piece.fall_direction = direction;
@@ -182,20 +182,17 @@ void MotionStepper::set_fall(MotionItem& piece, double at, const QVariantMap& be
   piece.fade_at = -1.0;
 }
 
-void MotionStepper::lay_beats(const QVariantList& beats) {
+void MotionStepper::lay_beats(const QList<MotionBeat>& beats) {
   // A gone card that fought elsewhere first slides to where it fought.
   for (MotionItem& piece : pieces) {
     if (!piece.gone) continue;
-    for (const QVariant& raw : beats) {
-      const QVariantMap beat = Rec::map(raw);
-      const bool actor = Rec::text(beat, QStringLiteral("actor")) == piece.card_id;
-      const bool target = Rec::text(beat, QStringLiteral("target")) == piece.card_id &&
-                          Rec::text(beat, QStringLiteral("target_kind")) == KIND_CARD;
+    for (const MotionBeat& beat : beats) {
+      const bool actor = beat.actor == piece.card_id;
+      const bool target = beat.target == piece.card_id && beat.target_kind == KIND_CARD;
       if (!actor && !target) continue;
-      const QVariantMap card = remembered(piece.card_id);
-      const QRectF old_cell = board->cell_global_rect(int(CardView(card).lane()), CardView(card).column());
-      const QRectF beat_cell =
-          cell_rect_of(board, Rec::map(beat, actor ? QStringLiteral("actor_cell") : QStringLiteral("target_cell")));
+      const CardView card = remembered(piece.card_id);
+      const QRectF old_cell = board->cell_global_rect(int(card.lane()), card.column());
+      const QRectF beat_cell = cell_rect_of(board, actor ? beat.actor_cell : beat.target_cell);
       if (has_size(old_cell) && has_size(beat_cell) && old_cell.topLeft() != beat_cell.topLeft()) {
         piece.to = piece.from.translated(beat_cell.topLeft() - old_cell.topLeft());
         piece.slide = true;
@@ -205,12 +202,12 @@ void MotionStepper::lay_beats(const QVariantList& beats) {
     }
   }
   const bool any_slide = std::any_of(pieces.cbegin(), pieces.cend(), [](const MotionItem& p) { return p.slide; });
-  const QVariantList schedule = UnitFx::schedule_beats(beats, any_slide ? UnitFx::slide_seconds() : 0.0);
+  const QList<UnitFx::BeatTime> schedule = UnitFx::schedule_beats(beats, any_slide ? UnitFx::slide_seconds() : 0.0);
   for (int i = 0; i < beats.size(); ++i) {
-    const QVariantMap beat = Rec::map(beats[i]);
-    const double start = Rec::real(Rec::map(schedule[i]), QStringLiteral("start"));
-    const double hit = Rec::real(Rec::map(schedule[i]), QStringLiteral("hit"));
-    const QString actor = Rec::text(beat, QStringLiteral("actor"));
+    const MotionBeat& beat = beats[i];
+    const double start = schedule[i].start;
+    const double hit = schedule[i].hit;
+    const QString& actor = beat.actor;
     int at = actor.isEmpty() ? -1 : piece_of(actor);
     if (at < 0 && !actor.isEmpty()) {
       UnitToken* view = views.value(actor);
@@ -230,8 +227,8 @@ void MotionStepper::lay_beats(const QVariantList& beats) {
     if (at >= 0) {
       MotionItem& piece = pieces[at];
       QString team = team_of(actor, false);
-      if (team.isEmpty()) team = Rec::text(beat, QStringLiteral("actor_team"));
-      const QRectF cell = cell_rect_of(board, Rec::map(beat, QStringLiteral("actor_cell")));
+      if (team.isEmpty()) team = beat.actor_team;
+      const QRectF cell = cell_rect_of(board, beat.actor_cell);
       const double reach = UnitFx::lunge_distance() * (has_size(cell) ? cell.width() : 2 * piece.from.width());
       piece.lunges.append({start, UnitFx::lunge_direction(team), reach});
       piece.duration = std::max(piece.duration, start + UnitFx::lunge_seconds());
@@ -242,10 +239,10 @@ void MotionStepper::lay_beats(const QVariantList& beats) {
       pause.duration = UnitFx::lunge_seconds();
       extra.append(pause);
     }
-    const QString kind = Rec::text(beat, QStringLiteral("target_kind"), KIND_CARD);
-    const QString target = Rec::text(beat, QStringLiteral("target"));
-    const int amount = int(Rec::whole(beat, QStringLiteral("amount")));
-    const bool destroyed = Rec::truth(beat, QStringLiteral("destroyed"));
+    const QString& kind = beat.target_kind;
+    const QString& target = beat.target;
+    const int amount = beat.amount;
+    const bool destroyed = beat.destroyed;
     if (add_hit(kind, target, -amount, hit)) {
       const QString tag = kind + QLatin1Char(':') + target;
       if (!shown.contains(tag)) shown_order.append(tag);
@@ -260,15 +257,7 @@ void MotionStepper::lay_beats(const QVariantList& beats) {
           pieces[gone].fade_at = std::max(pieces[gone].fade_at, hit);
       }
     }
-    run->beats.append(QVariantMap{
-        {QStringLiteral("actor"), actor.isEmpty() ? Rec::text(beat, QStringLiteral("actor_key")) : actor},
-        {QStringLiteral("target"), target},
-        {QStringLiteral("target_kind"), kind},
-        {QStringLiteral("amount"), amount},
-        {QStringLiteral("destroyed"), destroyed},
-        {QStringLiteral("start"), start},
-        {QStringLiteral("hit"), hit},
-    });
+    run->beats.append({actor.isEmpty() ? beat.actor_key : actor, target, kind, amount, destroyed, start, hit});
   }
   for (MotionItem& piece : pieces) {
     if (!piece.gone) continue;
@@ -285,7 +274,7 @@ void MotionStepper::lay_beats(const QVariantList& beats) {
 
 // --- Starting and ending -------------------------------------------------------------
 
-bool BoardView::play_motion(const QVariantMap& changes, const QString& viewer_team, const QVariantList& beats) {
+bool BoardView::play_motion(const MotionChanges& changes, const QString& viewer_team, const QList<MotionBeat>& beats) {
   cut_motion();
   if (motion_is_empty(changes) || _reveal_active) return false;
   ensure_motion_layer();
@@ -297,8 +286,7 @@ bool BoardView::play_motion(const QVariantMap& changes, const QString& viewer_te
         s.views.insert(token->card_id(), token);
   for (const MotionMark& mark : std::as_const(_motion_marks)) s.marks.insert(mark.card_id, mark);
 
-  for (const QVariant& raw : Rec::list(changes, QStringLiteral("moved"))) {
-    const QString id = Rec::text_form(raw);
+  for (const QString& id : changes.moved) {
     UnitToken* view = s.views.value(id);
     if (!view || !view->isVisible() || !s.marks.contains(id)) continue;
     MotionItem piece;
@@ -314,8 +302,7 @@ bool BoardView::play_motion(const QVariantMap& changes, const QString& viewer_te
     s.pieces.append(piece);
     _motion_hidden.insert(id);
   }
-  for (const QVariant& raw : Rec::list(changes, QStringLiteral("gone"))) {
-    const QString id = Rec::text_form(raw);
+  for (const QString& id : changes.gone) {
     if (!s.marks.contains(id)) continue;
     const MotionMark mark = s.marks.value(id);
     MotionItem piece;
@@ -335,11 +322,10 @@ bool BoardView::play_motion(const QVariantMap& changes, const QString& viewer_te
   // Whatever change of health no beat showed is shown at the start.
   QMap<QString, int> net;
   QStringList order;
-  for (const QVariant& raw : Rec::list(changes, QStringLiteral("hits"))) {
-    const QVariantMap hit = Rec::map(raw);
-    const QString tag = Rec::text(hit, MatchKeys::KIND) + QLatin1Char(':') + Rec::text_form(hit.value(MatchKeys::ID));
+  for (const MotionChanges::Hit& hit : changes.hits) {
+    const QString tag = hit.kind + QLatin1Char(':') + hit.id;
     if (!net.contains(tag)) order.append(tag);
-    net[tag] = int(Rec::whole(hit, QStringLiteral("delta")));
+    net[tag] = hit.delta;
   }
   for (const QString& tag : std::as_const(s.shown_order))
     if (!net.contains(tag)) {
@@ -381,12 +367,12 @@ bool BoardView::play_motion(const QVariantMap& changes, const QString& viewer_te
     for (const auto& step : std::as_const(tick.steps)) total += step.second;
     std::optional<qint64> now;
     if (tick.kind == KIND_STRUCTURE) {
-      now = StructureView(Rec::map(snapshot(), MatchKeys::STRUCTURES).value(tick.id)).current_health();
+      now = MatchStateView(snapshot()).structure(tick.id).current_health();
     } else {
-      const QVariantMap card = s.bound_card(tick.id);
-      if (!card.isEmpty()) {
-        now = CardView(card).current_health();
-      } else if (const auto old = CardView(s.remembered(tick.id)).current_health()) {
+      const CardView card = s.bound_card(tick.id);
+      if (!card.is_empty()) {
+        now = card.current_health();
+      } else if (const auto old = s.remembered(tick.id).current_health()) {
         now = *old + total;
       }
     }
@@ -452,7 +438,7 @@ QStringList BoardView::motion_kinds() const {
 
 double BoardView::motion_beats_end() const {
   if (!_motion || _motion->beats.isEmpty()) return -1.0;
-  return Rec::real(Rec::map(_motion->beats.last()), QStringLiteral("hit")) + UnitFx::flash_seconds();
+  return _motion->beats.last().hit + UnitFx::flash_seconds();
 }
 
 double BoardView::motion_span_seconds() const { return _motion ? _motion->span * _motion->scale : 0.0; }
@@ -466,21 +452,10 @@ QStringList BoardView::motion_numbers() const {
   return out;
 }
 
-QVariantList BoardView::motion_beats() const { return _motion ? _motion->beats : QVariantList(); }
+QList<BoardView::PlayedBeat> BoardView::motion_beats() const { return _motion ? _motion->beats : QList<PlayedBeat>(); }
 
-QVariantMap BoardView::motion_ticks() const {
-  QVariantMap out;
-  if (!_motion) return out;
-  for (auto it = _motion->ticks.cbegin(); it != _motion->ticks.cend(); ++it) {
-    QVariantList steps;
-    for (const auto& step : it->steps)
-      steps.append(QVariantMap{{QStringLiteral("at"), step.first}, {QStringLiteral("delta"), step.second}});
-    out.insert(it.key(), QVariantMap{{QStringLiteral("kind"), it->kind},
-                                     {QStringLiteral("id"), it->id},
-                                     {QStringLiteral("from"), it->from},
-                                     {QStringLiteral("steps"), steps}});
-  }
-  return out;
+QMap<QString, MotionTick> BoardView::motion_ticks() const {
+  return _motion ? _motion->ticks : QMap<QString, MotionTick>();
 }
 
 void BoardView::pin_motion_clock(double seconds) {
@@ -665,8 +640,8 @@ bool BoardView::play_flight(const QStringList& card_ids, FlightTargets targets, 
     item.shadow = UnitFx::new_flight_shadow(run->layer);
     item.shadow->set_visible(false);
     item.base = UnitFx::base_on(item.node, mark.rect);
-    item.team = Rec::text(mark.card, MatchKeys::TEAM);
-    item.card_type = Rec::text(mark.card, MatchKeys::CARD_TYPE);
+    item.team = mark.card.team();
+    item.card_type = mark.card.card_type();
     item.home = mark.rect;
     item.start = starts[i];
     item.duration = UnitFx::flight_seconds();
@@ -711,16 +686,13 @@ void BoardView::step_flight_item(MotionItem& item, double t) {
   if (item.shadow) UnitFx::step_flight_shadow(_motion->layer, item.shadow, item.base, local);
 }
 
-QVariantList BoardView::motion_flights() const {
-  QVariantList out;
+QList<BoardView::Flight> BoardView::motion_flights() const {
+  QList<Flight> out;
   if (!_motion) return out;
   for (const MotionItem& item : std::as_const(_motion->items)) {
     if (item.type != FLIGHT) continue;
-    out.append(QVariantMap{{QStringLiteral("card_id"), item.card_id},
-                           {QStringLiteral("team"), item.team},
-                           {QStringLiteral("card_type"), item.card_type},
-                           {QStringLiteral("start"), item.start},
-                           {QStringLiteral("target"), const_cast<BoardView*>(this)->flight_target(item)}});
+    out.append(
+        {item.card_id, item.team, item.card_type, item.start, const_cast<BoardView*>(this)->flight_target(item)});
   }
   return out;
 }

@@ -50,13 +50,6 @@ struct MotionItem {
   QRectF home;
 };
 
-struct MotionTick {
-  QString kind;
-  QString id;
-  int from = -1;
-  QList<QPair<double, int>> steps;  // {at, delta}
-};
-
 struct BoardView::MotionRun {
   QPointer<Control> layer;
   QPointer<Control> fall_clip;
@@ -68,7 +61,7 @@ struct BoardView::MotionRun {
   double scale = 1.0;
   double span = 0.0;
   double pin = -1.0;
-  QVariantList beats;
+  QList<PlayedBeat> beats;
   QMap<QString, MotionTick> ticks;
   QStringList tick_order;
   FlightTargets targets;

@@ -15,7 +15,6 @@
 #include "board/motion/UnitFx.h"
 #include "core/Clock.h"
 #include "core/FrameClock.h"
-#include "core/Rec.h"
 #include "engine/StableRandom.h"
 #include "foundation/uikit/UiTokens.h"
 #include "state/MatchKeys.h"
@@ -31,7 +30,7 @@ QStringList sorted(QStringList ids) {
 
 }  // namespace
 
-void BoardView::begin_reveal(const QVariantList& cards, const QSet<QString>& bluff_ids, qint64 seed) {
+void BoardView::begin_reveal(const QList<CardView>& cards, const QSet<QString>& bluff_ids, qint64 seed) {
   if (_reveal_active) return;
   cancel_reveal();
   collect_cells();
@@ -48,15 +47,13 @@ void BoardView::begin_reveal(const QVariantList& cards, const QSet<QString>& blu
   ++run->scene;
 
   QList<RevealItem> rows;
-  for (const QVariant& entry : cards) {
-    if (!Rec::is_map(entry)) continue;
-    const QVariantMap card = entry.toMap();
+  for (const CardView& card : cards) {
     RevealItem row;
-    row.id = Rec::text_form(card.value(MatchKeys::ID));
+    row.id = card.id();
     if (row.id.isEmpty()) continue;
-    row.team = Rec::text(card, MatchKeys::TEAM);
-    row.lane = int(Rec::whole_part(card.value(MatchKeys::LANE), -1));
-    row.column = Rec::text_form(card.value(MatchKeys::COLUMN));
+    row.team = card.team();
+    row.lane = int(card.lane());
+    row.column = card.column();
     rows.append(row);
   }
   // Sorted before the shuffle, so the order of the rows given never matters.
@@ -95,7 +92,8 @@ void BoardView::begin_reveal(const QVariantList& cards, const QSet<QString>& blu
   for (RevealItem& item : rows) {
     auto* ghost = new UnitToken(run->layer);
     ghost->setObjectName(QStringLiteral("Ghost"));
-    ghost->bind_card({{MatchKeys::ID, item.id}, {MatchKeys::TEAM, item.team}, {MatchKeys::CARD_TYPE, QVariant()}});
+    ghost->bind_card(CardView(
+        QVariantMap{{MatchKeys::ID, item.id}, {MatchKeys::TEAM, item.team}, {MatchKeys::CARD_TYPE, QVariant()}}));
     ghost->set_mouse_filter_recursive(MOUSE_FILTER_IGNORE);
     ghost->set_drag_enabled(false);
     item.ghost = ghost;

@@ -1,223 +1,123 @@
 // What there is to animate between two match states: each state reduced to a
 // small picture, two pictures compared and turned into changes, and the new
 // battle-log entries read as story beats. All pure functions of the records.
-#include <QSet>
+#include <algorithm>
 
 #include "board/BoardView.h"
-#include "core/Rec.h"
 #include "state/CardView.h"
 #include "state/LogEntryView.h"
-#include "state/MatchKeys.h"
+#include "state/MatchStateView.h"
 #include "state/StructureView.h"
 
 namespace {
 
-const QString CARDS = QStringLiteral("cards");
-const QString STRUCTURES = QStringLiteral("structures");
-const QString TRASH = QStringLiteral("trash");
-const QString LOG_SIZE = QStringLiteral("log_size");
-// The ids of `cards` in the order of the state's list: the map sorts its keys,
-// and the changes and the flights go card by card in the state's order.
-const QString CARD_ORDER = QStringLiteral("card_order");
-const QString HEALTH = QStringLiteral("health");
-const QString MOVED = QStringLiteral("moved");
-const QString HITS = QStringLiteral("hits");
-const QString GONE = QStringLiteral("gone");
-const QString DELTA = QStringLiteral("delta");
-const QString KIND_CARD = QStringLiteral("card");
-const QString KIND_STRUCTURE = QStringLiteral("structure");
-
-QVariantMap hit(const QString& kind, const QString& id, int delta) {
-  return {{MatchKeys::KIND, kind}, {MatchKeys::ID, id}, {DELTA, delta}};
+// A health shown as a change only when the record gives a whole number.
+std::optional<int> health_of(const std::optional<qint64>& health) {
+  return health ? std::optional<int>(int(*health)) : std::nullopt;
 }
 
-// A picture's card ids in the state's order; a picture made without an order
-// (by hand) gives its map's order.
-QStringList card_order(const QVariantMap& picture) {
-  const QVariant order = picture.value(CARD_ORDER);
-  if (order.isValid()) return order.toStringList();
-  return Rec::map(picture, CARDS).keys();
-}
-
-bool same_cell(const QVariantMap& a, const QVariantMap& b) {
-  return Rec::whole(a, MatchKeys::LANE, -1) == Rec::whole(b, MatchKeys::LANE, -1) &&
-         Rec::text(a, MatchKeys::COLUMN) == Rec::text(b, MatchKeys::COLUMN);
+bool same_cell(const MotionPicture::Card& card, const MotionBeat::Cell& cell) {
+  return card.lane == cell.lane && card.column == cell.column;
 }
 
 }  // namespace
 
-QVariant BoardView::_health_of(const QVariantMap& record) {
-  const std::optional<qint64> health = CardView(record).current_health();
-  return health ? QVariant(int(*health)) : QVariant();
+int BoardView::_health_delta(const std::optional<int>& before, const std::optional<int>& after) {
+  if (!before || !after) return 0;
+  return *after - *before;
 }
 
-int BoardView::_health_delta(const QVariant& before, const QVariant& after) {
-  if (!Rec::is_whole(before) || !Rec::is_whole(after)) return 0;
-  return int(Rec::whole(after) - Rec::whole(before));
-}
+MotionBeat::Cell BoardView::_log_cell(const CellView& cell) { return {int(cell.lane()), cell.column()}; }
 
-QVariantMap BoardView::_log_cell(const QVariant& raw) {
-  const CellView cell(raw);
-  return {{MatchKeys::LANE, int(cell.lane())}, {MatchKeys::COLUMN, cell.column()}};
-}
-
-QString BoardView::_structure_key_at(const QVariantMap& state, const QVariantMap& cell) {
-  const QVariant structures = state.value(MatchKeys::STRUCTURES);
-  if (!Rec::is_map(structures)) return {};
-  const QVariantMap all = structures.toMap();
-  const qint64 lane = Rec::whole(cell, MatchKeys::LANE, -1);
-  const QString column = Rec::text(cell, MatchKeys::COLUMN);
-  for (auto it = all.cbegin(); it != all.cend(); ++it) {
-    if (!Rec::is_map(it.value())) continue;
-    // A structure without a lane never stands on a cell.
-    const QVariantMap record = it.value().toMap();
-    if (Rec::whole_part(record.value(MatchKeys::LANE), -2) != lane) continue;
-    if (StructureView(record).column() != column) continue;
-    return it.key();
-  }
-  return {};
-}
-
-QVariantMap BoardView::motion_picture(const QVariantMap& state) {
-  QVariantMap cards;
-  QStringList order;
-  for (const QVariant& entry : Rec::list(state, MatchKeys::CARDS)) {
-    if (!Rec::is_map(entry)) continue;
-    const CardView card(entry.toMap());
+MotionPicture BoardView::motion_picture(const MatchStateView& state) {
+  MotionPicture picture;
+  for (const CardView& card : state.cards()) {
     if (card.id().isEmpty()) continue;
     // A repeated id takes the later record in the earlier one's place.
-    if (!cards.contains(card.id())) order.append(card.id());
-    cards.insert(card.id(), QVariantMap{{MatchKeys::LANE, int(card.lane())},
-                                        {MatchKeys::COLUMN, card.column()},
-                                        {HEALTH, _health_of(card.record())}});
+    if (!picture.cards.contains(card.id())) picture.card_order.append(card.id());
+    picture.cards.insert(card.id(), {int(card.lane()), card.column(), health_of(card.current_health())});
   }
-  QVariantMap structures;
-  const QVariant raw_structures = state.value(MatchKeys::STRUCTURES);
-  if (Rec::is_map(raw_structures)) {
-    const QVariantMap all = raw_structures.toMap();
-    for (auto it = all.cbegin(); it != all.cend(); ++it)
-      if (Rec::is_map(it.value())) structures.insert(it.key(), _health_of(it.value().toMap()));
-  }
-  QVariantMap trash;
-  for (const QVariant& entry : Rec::list(state, MatchKeys::TRASH))
-    if (Rec::is_map(entry)) {
-      const QVariantMap record = entry.toMap();
-      trash.insert(CardView(record).id(), _health_of(record));
-    }
-  const QVariant logs = state.value(MatchKeys::BATTLE_LOGS);
-  return {{CARDS, cards},
-          {CARD_ORDER, order},
-          {STRUCTURES, structures},
-          {TRASH, trash},
-          {LOG_SIZE, Rec::is_list(logs) ? int(logs.toList().size()) : 0}};
+  const QMap<QString, StructureView> structures = state.structures();
+  for (auto it = structures.cbegin(); it != structures.cend(); ++it)
+    picture.structures.insert(it.key(), health_of(it->current_health()));
+  for (const CardView& card : state.trash()) picture.trash.insert(card.id(), health_of(card.current_health()));
+  picture.log_size = state.log_size();
+  return picture;
 }
 
-bool BoardView::motion_same(const QVariantMap& a, const QVariantMap& b) {
-  QVariantMap left = a, right = b;
-  left.remove(LOG_SIZE);
-  right.remove(LOG_SIZE);
-  left.remove(CARD_ORDER);
-  right.remove(CARD_ORDER);
-  return left == right;
-}
+bool BoardView::motion_same(const MotionPicture& a, const MotionPicture& b) { return a.same_board(b); }
 
-QVariantMap BoardView::motion_changes(const QVariantMap& before, const QVariantMap& after) {
-  const QVariantMap old_cards = Rec::map(before, CARDS), new_cards = Rec::map(after, CARDS);
-  const QVariantMap old_trash = Rec::map(before, TRASH), new_trash = Rec::map(after, TRASH);
-  QVariantList moved, hits, gone;
-  for (const QString& id : card_order(before)) {
-    const QVariantMap was = Rec::map(old_cards.value(id));
-    if (new_cards.contains(id)) {
-      const QVariantMap now = Rec::map(new_cards.value(id));
-      if (!same_cell(was, now)) moved.append(id);
-      const int delta = _health_delta(was.value(HEALTH), now.value(HEALTH));
-      if (delta != 0) hits.append(hit(KIND_CARD, id, delta));
-    } else if (new_trash.contains(id) && !old_trash.contains(id)) {
-      gone.append(id);
-      QVariant left = new_trash.value(id);
+MotionChanges BoardView::motion_changes(const MotionPicture& before, const MotionPicture& after) {
+  MotionChanges changes;
+  for (const QString& id : before.order()) {
+    const MotionPicture::Card was = before.cards.value(id);
+    if (after.cards.contains(id)) {
+      const MotionPicture::Card now = after.cards.value(id);
+      if (was.lane != now.lane || was.column != now.column) changes.moved.append(id);
+      const int delta = _health_delta(was.health, now.health);
+      if (delta != 0) changes.hits.append({MotionChanges::KIND_CARD, id, delta});
+    } else if (after.trash.contains(id) && !before.trash.contains(id)) {
+      changes.gone.append(id);
+      std::optional<int> left = after.trash.value(id);
       // Health below 0 in the trash is overkill; the dial never shows it.
-      if (Rec::is_whole(left)) left = int(std::max<qint64>(0, Rec::whole(left)));
-      const int loss = _health_delta(was.value(HEALTH), left);
-      if (loss < 0) hits.append(hit(KIND_CARD, id, loss));
+      if (left) left = std::max(0, *left);
+      const int loss = _health_delta(was.health, left);
+      if (loss < 0) changes.hits.append({MotionChanges::KIND_CARD, id, loss});
     }
   }
-  const QVariantMap old_structures = Rec::map(before, STRUCTURES), new_structures = Rec::map(after, STRUCTURES);
-  for (auto it = new_structures.cbegin(); it != new_structures.cend(); ++it) {
-    if (!old_structures.contains(it.key())) continue;
-    const int delta = _health_delta(old_structures.value(it.key()), it.value());
-    if (delta != 0) hits.append(hit(KIND_STRUCTURE, it.key(), delta));
+  for (auto it = after.structures.cbegin(); it != after.structures.cend(); ++it) {
+    if (!before.structures.contains(it.key())) continue;
+    const int delta = _health_delta(before.structures.value(it.key()), it.value());
+    if (delta != 0) changes.hits.append({MotionChanges::KIND_STRUCTURE, it.key(), delta});
   }
-  return {{MOVED, moved}, {HITS, hits}, {GONE, gone}};
+  return changes;
 }
 
-bool BoardView::motion_is_empty(const QVariantMap& changes) {
-  return Rec::list(changes, MOVED).isEmpty() && Rec::list(changes, HITS).isEmpty() &&
-         Rec::list(changes, GONE).isEmpty();
-}
+bool BoardView::motion_is_empty(const MotionChanges& changes) { return changes.is_empty(); }
 
-QVariantList BoardView::story_beats(const QVariantMap& state, int since) {
-  const QVariant raw = state.value(MatchKeys::BATTLE_LOGS);
-  if (!Rec::is_list(raw) || since < 0) return {};
-  const QVariantList logs = raw.toList();
-  QVariantList beats;
+QList<MotionBeat> BoardView::story_beats(const MatchStateView& state, int since) {
+  QList<MotionBeat> beats;
   int current = -1;
-  for (int i = since; i < logs.size(); ++i) {
-    if (!Rec::is_map(logs[i])) continue;
-    const LogEntryView entry(logs[i].toMap());
-    const QVariantList cells = Rec::list(entry.record(), MatchKeys::CELLS);
+  for (const LogEntryView& entry : state.battle_logs_from(since)) {
+    const QList<CellView> cells = entry.cell_slots();
     const QString kind = entry.kind();
     if (kind == LogEntryView::KIND_ATTACK || kind == LogEntryView::KIND_COUNTER) {
-      const QVariantList ids = Rec::list(entry.record(), MatchKeys::CARD_IDS);
+      const QList<std::optional<QString>> ids = entry.card_id_slots();
       if (ids.size() < 2 || cells.size() < 2) {
         current = -1;
         continue;
       }
-      const QVariantMap actor_cell = _log_cell(cells[0]);
-      const QVariantMap target_cell = _log_cell(cells[1]);
-      const QString actor = Rec::is_null(ids[0]) ? QString() : Rec::text_form(ids[0]);
-      const bool structure_target = Rec::is_null(ids[1]);
-      const QString target = structure_target ? _structure_key_at(state, target_cell) : Rec::text_form(ids[1]);
-      const QVariant amount = entry.record().value(MatchKeys::AMOUNT);
-      beats.append(QVariantMap{
-          {QStringLiteral("actor"), actor},
-          {QStringLiteral("actor_key"), Rec::is_null(ids[0]) ? _structure_key_at(state, actor_cell) : QString()},
-          {QStringLiteral("actor_cell"), actor_cell},
-          {QStringLiteral("actor_team"), Rec::text(entry.record(), MatchKeys::TEAM)},
-          {QStringLiteral("target"), target},
-          {QStringLiteral("target_kind"), structure_target ? KIND_STRUCTURE : KIND_CARD},
-          {QStringLiteral("target_cell"), target_cell},
-          {QStringLiteral("amount"), Rec::is_number(amount) ? int(Rec::whole_part(amount, 0)) : 0},
-          {QStringLiteral("destroyed"), false},
-      });
+      MotionBeat beat;
+      beat.actor_cell = _log_cell(cells[0]);
+      beat.target_cell = _log_cell(cells[1]);
+      beat.actor = ids[0].value_or(QString());
+      if (!ids[0]) beat.actor_key = state.structure_key_at(beat.actor_cell.lane, beat.actor_cell.column);
+      beat.actor_team = entry.team();
+      const bool structure_target = !ids[1];
+      beat.target = structure_target ? state.structure_key_at(beat.target_cell.lane, beat.target_cell.column) : *ids[1];
+      beat.target_kind = structure_target ? MotionBeat::KIND_STRUCTURE : MotionBeat::KIND_CARD;
+      beat.amount = int(entry.amount());
+      beats.append(beat);
       current = int(beats.size()) - 1;
     } else if (kind == LogEntryView::KIND_DESTROYED) {
       if (current < 0 || cells.isEmpty()) continue;
-      QVariantMap beat = beats[current].toMap();
-      if (_log_cell(cells[0]) != Rec::map(beat, QStringLiteral("target_cell"))) continue;
-      beat.insert(QStringLiteral("destroyed"), true);
-      beats[current] = beat;
+      if (_log_cell(cells[0]) != beats[current].target_cell) continue;
+      beats[current].destroyed = true;
     }
   }
   return beats;
 }
 
-QStringList BoardView::flight_cards(const QVariantMap& before, const QVariantMap& after, const QVariantMap& state,
-                                    int since) {
-  const QVariant raw = state.value(MatchKeys::BATTLE_LOGS);
-  if (!Rec::is_list(raw) || since < 0) return {};
-  const QVariantList logs = raw.toList();
-  const QVariantMap old_cards = Rec::map(before, CARDS);
-  const QVariantMap new_cards = Rec::map(after, CARDS), new_trash = Rec::map(after, TRASH);
+QStringList BoardView::flight_cards(const MotionPicture& before, const MotionPicture& after,
+                                    const MatchStateView& state, int since) {
   QStringList out;
-  for (int i = since; i < logs.size(); ++i) {
-    if (!Rec::is_map(logs[i])) continue;
-    const QVariantMap entry = logs[i].toMap();
-    if (Rec::text(entry, MatchKeys::KIND) != LogEntryView::KIND_ROUND_END) continue;
-    for (const QVariant& raw_cell : Rec::list(entry, MatchKeys::CELLS)) {
-      const QVariantMap cell = _log_cell(raw_cell);
-      for (const QString& id : card_order(before)) {
-        if (out.contains(id) || new_cards.contains(id) || new_trash.contains(id)) continue;
-        if (same_cell(Rec::map(old_cards.value(id)), cell)) out.append(id);
+  for (const LogEntryView& entry : state.battle_logs_from(since)) {
+    if (entry.kind() != LogEntryView::KIND_ROUND_END) continue;
+    for (const CellView& raw_cell : entry.cell_slots()) {
+      const MotionBeat::Cell cell = _log_cell(raw_cell);
+      for (const QString& id : before.order()) {
+        if (out.contains(id) || after.cards.contains(id) || after.trash.contains(id)) continue;
+        if (same_cell(before.cards.value(id), cell)) out.append(id);
       }
     }
   }

@@ -201,17 +201,13 @@ double UnitFx::fall_seconds() { return std::max(down_seconds() + fall_off_second
 double UnitFx::lunge_direction(const QString& team) { return team == Team::RED ? -1.0 : 1.0; }
 double UnitFx::fall_direction(const QString& team) { return -lunge_direction(team); }
 
-QVariantList UnitFx::schedule_beats(const QVariantList& beats, double start) {
-  QVariantList out;
+QList<UnitFx::BeatTime> UnitFx::schedule_beats(const QList<MotionBeat>& beats, double start) {
+  QList<BeatTime> out;
   double at = start;
-  for (const QVariant& raw : beats) {
-    const QVariantMap beat = Rec::map(raw);
+  for (const MotionBeat& beat : beats) {
     const double hit = at + lunge_seconds();
-    out.append(QVariantMap{{QStringLiteral("start"), at}, {QStringLiteral("hit"), hit}});
-    const bool killed_card =
-        Rec::truth(beat, QStringLiteral("destroyed")) &&
-        Rec::text(beat, QStringLiteral("target_kind"), QStringLiteral("card")) == QLatin1String("card");
-    at = hit + (killed_card ? std::max(flash_seconds(), down_seconds()) : flash_seconds());
+    out.append({at, hit});
+    at = hit + (beat.kills_card() ? std::max(flash_seconds(), down_seconds()) : flash_seconds());
   }
   return out;
 }
@@ -293,7 +289,7 @@ QRectF UnitFx::follow_rect(Control* follow, const QRectF& fallback) {
     return {home.topLeft() + QPointF(at.x() * k.x(), at.y() * k.y()),
             QSizeF(size.width() * k.x(), size.height() * k.y())};
   }
-  return token->flash_source().value(QStringLiteral("rect")).toRectF();
+  return token->flash_source().rect;
 }
 
 void UnitFx::tip(Control* node, const QPointF& pivot, double angle) {
@@ -319,7 +315,7 @@ void UnitFx::match_tip(Control* node, Control* like) {
 
 // --- Builders ----------------------------------------------------------------------
 
-UnitToken* UnitFx::new_stand_in(Control* layer, const QVariantMap& card, Control* like, bool selected) {
+UnitToken* UnitFx::new_stand_in(Control* layer, const CardView& card, Control* like, bool selected) {
   auto* token = new UnitToken(layer);
   token->setObjectName(QStringLiteral("MotionToken"));
   token->bind_card(card);
@@ -330,19 +326,19 @@ UnitToken* UnitFx::new_stand_in(Control* layer, const QVariantMap& card, Control
   return token;
 }
 
-TextureRect* UnitFx::new_flash(Control* layer, const QVariantMap& source) {
+TextureRect* UnitFx::new_flash(Control* layer, const FlashSource& source) {
   auto* flash = new TextureRect(layer);
   flash->setObjectName(QStringLiteral("Flash"));
   // The sprite's shape in white; its fade is the node's alpha, which is what
   // the silhouette's tint alpha would be.
-  flash->set_texture(Effects::silhouette(source.value(QStringLiteral("texture")).value<QPixmap>(), Qt::white, 0));
-  flash->set_flip_h(Rec::truth(source, QStringLiteral("flip_h")));
+  flash->set_texture(Effects::silhouette(source.texture, Qt::white, 0));
+  flash->set_flip_h(source.flip_h);
   flash->set_stretch_mode(TextureRect::STRETCH_SCALE);
   flash->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
   flash->set_nearest(true);
   flash->setProperty(TINT.toUtf8().constData(), QColor::fromRgbF(1, 1, 1, float(FLASH_ALPHA)));
   set_alpha(flash, FLASH_ALPHA);
-  place_rect(layer, flash, source.value(QStringLiteral("rect")).toRectF());
+  place_rect(layer, flash, source.rect);
   return flash;
 }
 

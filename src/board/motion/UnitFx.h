@@ -8,6 +8,10 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "board/FlashSource.h"
+#include "board/motion/MotionBeat.h"
+#include "state/CardView.h"
+
 class Control;
 class Label;
 class Panel;
@@ -138,8 +142,8 @@ public:
   static void match_tip(Control* node, Control* like);
 
   // --- Builders --------------------------------------------------------------------
-  static UnitToken* new_stand_in(Control* layer, const QVariantMap& card, Control* like, bool selected);
-  static TextureRect* new_flash(Control* layer, const QVariantMap& source);
+  static UnitToken* new_stand_in(Control* layer, const CardView& card, Control* like, bool selected);
+  static TextureRect* new_flash(Control* layer, const FlashSource& source);
   static Label* new_number(Control* layer, int delta, bool viewer_side);
   // The number's text: "+3" for a gain, "−2" for a loss.
   static QString number_text(int delta);
@@ -166,8 +170,13 @@ public:
   static bool step_fall(Control* layer, Control* node, const QRectF& home, double direction, double sweep,
                         double elapsed);
 
-  // One {start, hit} per beat, the first starting at `start`.
-  static QVariantList schedule_beats(const QVariantList& beats, double start);
+  // When a beat's lunge starts and its blow lands, in motion seconds.
+  struct BeatTime {
+    double start = 0.0;
+    double hit = 0.0;
+  };
+  // One time per beat, the first starting at `start`.
+  static QList<BeatTime> schedule_beats(const QList<MotionBeat>& beats, double start);
 
   // --- Flights -----------------------------------------------------------------------
   static double flight_seconds();

@@ -216,7 +216,7 @@ BoardTerracesView* TitleScreen::backdrop_board(Control* parent) {
   auto* board = new BoardTerracesView(parent);
   board->setObjectName(BoardTerracesView::NODE_NAME);
   // A fixture that cannot be read leaves an empty state: the island still shows.
-  board->bind_state(GameStateFixture::load_file(FIXTURE));
+  board->bind_state(MatchStateView(GameStateFixture::load_file(FIXTURE)));
   board->settle_village(false);
   board->settle_structures(false);
   board->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
