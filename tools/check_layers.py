@@ -16,7 +16,7 @@ includes. This script reads every file, and checks what the build cannot:
     word from the compiler or the linker (one inline member wins at random).
     Types inside an anonymous namespace, a class or a function are exempt.
 
-With --string-keys it also checks that records are read through views:
+It also checks that records are read through views:
 
   * a keyed read whose key is written out as a literal where it is read
     (`Rec::text(post, "title")`, `Rec::map(m, QStringLiteral("data"))`,
@@ -25,7 +25,7 @@ With --string-keys it also checks that records are read through views:
     RecordView, named once as a constant; a read through a named constant
     passes.
 
-Usage: check_layers.py [--string-keys] [SRC_DIR]   (default: the src/ beside tools/)
+Usage: check_layers.py [SRC_DIR]   (default: the src/ beside tools/)
 Exit status 0 when clean, 1 with one line per fault otherwise.
 
        check_layers.py --cmake-table
@@ -321,7 +321,7 @@ def included_layer(src, including_file, path, quoted, layers):
 LINKED = re.compile(r"\bdh_(\w+)\b")
 
 
-def check(src, string_keys=False):
+def check(src, string_keys=True):
     """The faults found under `src`; with `string_keys` also the literal-key
     reads outside the data layers."""
     src = os.path.abspath(src)
@@ -399,13 +399,11 @@ def main(argv):
     if len(argv) > 1 and argv[1] == "--cmake-table":
         return cmake_table()
     args = argv[1:]
-    string_keys = "--string-keys" in args
-    args = [a for a in args if a != "--string-keys"]
     src = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
     if not os.path.isdir(src):
         print(f"check_layers: no folder {src}", file=sys.stderr)
         return 2
-    faults = check(src, string_keys)
+    faults = check(src)
     for fault in faults:
         print(fault)
     if faults:

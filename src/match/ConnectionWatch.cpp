@@ -21,13 +21,12 @@ void ConnectionWatch::set_client(LiveMatch* client, bool listen) {
 
 void ConnectionWatch::sync() {
   if (!_banner) return;
-  if (!preview.isEmpty()) {
-    const double seconds = Rec::real(preview, QStringLiteral("seconds"), LiveMatch::DEFAULT_GRACE_SECONDS);
-    if (Rec::text(preview, QStringLiteral("mode")) == ConnectionBanner::MODE_RECONNECTING) {
-      _banner->show_reconnecting(seconds);
+  if (!preview.is_empty()) {
+    if (preview.mode == ConnectionBanner::MODE_RECONNECTING) {
+      _banner->show_reconnecting(preview.seconds);
     } else {
-      const QString name = Rec::text(preview, QStringLiteral("name"));
-      _banner->show_opponent_away(name.isEmpty() && _host ? _host->opponent_name() : name, seconds);
+      const QString& name = preview.name;
+      _banner->show_opponent_away(name.isEmpty() && _host ? _host->opponent_name() : name, preview.seconds);
     }
     return;
   }
@@ -46,12 +45,7 @@ void ConnectionWatch::sync() {
 bool ConnectionWatch::blocks() const { return _banner && _banner->blocks_input(); }
 
 void ConnectionWatch::preview_connection(const QString& mode, double seconds, const QString& player_name) {
-  if (mode.isEmpty()) {
-    preview.clear();
-  } else {
-    preview = {{QStringLiteral("mode"), mode}, {QStringLiteral("seconds"), seconds}};
-    if (!player_name.isEmpty()) preview.insert(QStringLiteral("name"), player_name);
-  }
+  preview = ConnectionPreview{mode, seconds, player_name};
   sync();
 }
 

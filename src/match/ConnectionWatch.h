@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
+
+#include "match/ConnectionPreview.h"
 
 class ConnectionBanner;
 class ConnectionHost;
@@ -13,10 +14,8 @@ class LiveMatch;
 // connection banner says: this player's seat being restored (with the
 // seconds the server still holds it), the opponent away (with theirs), or
 // nothing. A connection that cannot be restored ends the live match on this
-// screen: the client is disconnected and the offline store shows.
-//
-// A preview ("mode", "seconds", optional "name") replaces the live rule while
-// it is set.
+// screen: the client is disconnected and the offline store shows. A preview
+// replaces the live rule while it is set.
 class ConnectionWatch : public QObject {
   Q_OBJECT
 public:
@@ -32,7 +31,7 @@ public:
   void sync();
   bool blocks() const;
 
-  QVariantMap preview;
+  ConnectionPreview preview;
   void preview_connection(const QString& mode, double seconds, const QString& player_name = {});
 
   void go_offline();

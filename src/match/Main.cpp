@@ -374,11 +374,7 @@ QString Main::go_back() { return hooks.go_back ? hooks.go_back() : QString(); }
 bool Main::connection_blocks() const { return _input && _input->connection_blocks(); }
 
 void Main::preview_connection(const QString& mode, double seconds, const QString& player_name) {
-  connection_preview.clear();
-  if (!mode.isEmpty()) {
-    connection_preview = {{QStringLiteral("mode"), mode}, {QStringLiteral("seconds"), seconds}};
-    if (!player_name.isEmpty()) connection_preview.insert(QStringLiteral("name"), player_name);
-  }
+  connection_preview = ConnectionPreview{mode, seconds, player_name};
   if (_input) _input->sync_frame();
 }
 

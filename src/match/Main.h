@@ -12,6 +12,7 @@
 
 #include "engine/Control.h"
 #include "foundation/uikit/Durations.h"
+#include "match/ConnectionPreview.h"
 #include "match/MatchSettings.h"
 #include "state/LocalGameState.h"
 #include "state/MatchStateView.h"
@@ -149,7 +150,7 @@ public:
   MatchSettings setting_overrides;
   // Run instead of ending the program when quitting.
   std::function<void()> quit_hook;
-  QVariantMap connection_preview;
+  ConnectionPreview connection_preview;
   QStringList timer_warnings;
 
   // Makes the board; the default makes the terraced island (BoardTerracesView).

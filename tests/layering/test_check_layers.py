@@ -43,7 +43,7 @@ FAULTS = [
 
 
 # Keyed reads with the key written where it is read, each planted in a panel
-# file; the rule is only asked for with string_keys.
+# file; a check may leave the rule out with string_keys=False.
 LITERAL_READS = [
     ("Rec read with a plain literal", 'void f(const QVariantMap& m) { Rec::text(m, "title"); }\n', 'Rec::text with the literal key "title"'),
     ("Rec read with QStringLiteral", "int f(const QVariantMap& m) {\n  return Rec::whole(m, QStringLiteral(\"hp\"), 3);\n}\n",
@@ -81,7 +81,7 @@ def plant(root, files):
 
 
 class CheckLayers(unittest.TestCase):
-    def run_on(self, extra, string_keys=False):
+    def run_on(self, extra, string_keys=True):
         with tempfile.TemporaryDirectory() as root:
             src = os.path.join(root, "src")
             plant(src, {**CLEAN, **extra})
@@ -115,15 +115,14 @@ class CheckLayers(unittest.TestCase):
     def test_a_read_through_a_named_key_is_accepted(self):
         self.assertEqual(self.run_on({"panels/Plant.cpp": NAMED_READS}, string_keys=True), [])
 
-    def test_literal_keys_are_only_checked_when_asked(self):
-        self.assertEqual(self.run_on({"panels/Plant.cpp": LITERAL_READS[0][1]}), [])
+    def test_literal_keys_can_be_left_out_of_a_check(self):
+        self.assertEqual(self.run_on({"panels/Plant.cpp": LITERAL_READS[0][1]}, string_keys=False), [])
 
-    def test_the_flag_reaches_the_check_from_the_command_line(self):
+    def test_the_command_line_checks_literal_keys(self):
         with tempfile.TemporaryDirectory() as root:
             src = os.path.join(root, "src")
             plant(src, {**CLEAN, "panels/Plant.cpp": LITERAL_READS[0][1]})
-            self.assertEqual(check_layers.main(["check_layers.py", src]), 0)
-            self.assertEqual(check_layers.main(["check_layers.py", "--string-keys", src]), 1)
+            self.assertEqual(check_layers.main(["check_layers.py", src]), 1)
 
     def test_every_layer_below_is_reachable_and_nothing_above(self):
         allowed = check_layers.allowed_layers()

@@ -196,7 +196,7 @@ private slots:
     watch.preview_connection(ConnectionBanner::MODE_OPPONENT, 30, "Mira");
     QCOMPARE(banner.title_text(), QStringLiteral("Mira disconnected. They have 0:30 to return."));
     watch.preview_connection(QString(), 0);
-    QVERIFY(watch.preview.isEmpty());
+    QVERIFY(watch.preview.is_empty());
     QVERIFY(!banner.isVisible());
   }
 
