@@ -10,7 +10,7 @@
 #include "core/FrameClock.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
-#include "engine/MarginContainer.h"
+#include "engine/layout/MarginContainer.h"
 #include "foundation/uikit/ParchmentKit.h"
 #include "foundation/uikit/UiTokens.h"
 

@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "engine/BoxContainer.h"
+#include "engine/layout/BoxContainer.h"
 #include "foundation/uikit/ParchmentKit.h"
 
 class Button;

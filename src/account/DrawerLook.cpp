@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QPen>
 
-#include "engine/BoxContainer.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/LineEdit.h"
+#include "engine/layout/BoxContainer.h"
 #include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 

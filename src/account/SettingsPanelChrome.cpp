@@ -6,13 +6,13 @@
 
 #include "account/SettingsPanel.h"
 #include "account/settings/CloseButton.h"
-#include "engine/BoxContainer.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
-#include "engine/MarginContainer.h"
-#include "engine/PanelContainer.h"
-#include "engine/ScrollContainer.h"
 #include "engine/Slider.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/MarginContainer.h"
+#include "engine/layout/PanelContainer.h"
+#include "engine/layout/ScrollContainer.h"
 #include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 

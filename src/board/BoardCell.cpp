@@ -7,13 +7,13 @@
 #include <utility>
 
 #include "core/Rec.h"
-#include "engine/BoxContainer.h"
 #include "engine/Button.h"
 #include "engine/DragDrop.h"
 #include "engine/Label.h"
-#include "engine/MarginContainer.h"
 #include "engine/Panel.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/MarginContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "state/GameStateFixture.h"

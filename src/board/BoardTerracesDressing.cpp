@@ -7,13 +7,13 @@
 
 #include "board/BoardTerracesView.h"
 
-#include "board/IslandScenery.h"
-#include "board/IslandStructures.h"
-#include "board/IslandVillage.h"
 #include "board/LifeDial.h"
-#include "board/TerrainGrid.h"
-#include "board/TerrainLayer.h"
-#include "board/TerrainPainter.h"
+#include "board/island/IslandScenery.h"
+#include "board/island/IslandStructures.h"
+#include "board/island/IslandVillage.h"
+#include "board/island/TerrainGrid.h"
+#include "board/island/TerrainLayer.h"
+#include "board/island/TerrainPainter.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <QVariantMap>
 
 #include "board/BoardView.h"
-#include "board/DustFx.h"
-#include "board/FireFx.h"
-#include "board/IslandGeometry.h"
-#include "board/IslandGround.h"
+#include "board/fx/DustFx.h"
+#include "board/fx/FireFx.h"
+#include "board/island/IslandGeometry.h"
+#include "board/island/IslandGround.h"
 
 class IslandStructures;
 class IslandVillage;

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "board/DuneholmeArt.h"
-#include "board/IslandGeometry.h"
+#include "board/island/IslandGeometry.h"
 #include "core/Rec.h"
 #include "state/MatchStateView.h"
 #include "state/Team.h"

@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "engine/BoxContainer.h"
 #include "engine/NodePath.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/PanelContainer.h"
 
 namespace {
 constexpr qreal ARROW_ROOM = 22;

@@ -1,7 +1,7 @@
 #include "match/DevBar.h"
 
-#include "match/DebugBar.h"
 #include "match/Main.h"
+#include "match/chrome/DebugBar.h"
 #include "net/LiveMatch.h"
 #include "state/Team.h"
 

@@ -5,7 +5,7 @@
 #include "core/log/Log.h"
 #include "match/Main.h"
 #include "match/Selection.h"
-#include "match/StackInspector.h"
+#include "match/chrome/StackInspector.h"
 #include "state/GameStateFixture.h"
 #include "state/MatchKeys.h"
 #include "state/MatchStateView.h"

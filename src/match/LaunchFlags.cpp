@@ -1,8 +1,8 @@
 #include "match/LaunchFlags.h"
 
 #include "core/LaunchArgs.h"
-#include "match/DebugBar.h"
 #include "match/Main.h"
+#include "match/chrome/DebugBar.h"
 #include "net/GameClient.h"
 #include "net/LiveMatch.h"
 

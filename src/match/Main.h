@@ -12,8 +12,8 @@
 
 #include "engine/Control.h"
 #include "foundation/uikit/Durations.h"
-#include "match/ConnectionPreview.h"
 #include "match/MatchSettings.h"
+#include "match/input/ConnectionPreview.h"
 #include "state/LocalGameState.h"
 #include "state/MatchStateView.h"
 #include "state/Team.h"

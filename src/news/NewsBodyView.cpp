@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "engine/Label.h"
-#include "engine/MarginContainer.h"
-#include "engine/PanelContainer.h"
 #include "engine/RichText.h"
 #include "engine/TextureRect.h"
+#include "engine/layout/MarginContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "news/NewsBlockView.h"
 #include "news/NewsBody.h"
 #include "news/NewsFeed.h"

@@ -10,7 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "engine/BoxContainer.h"
+#include "engine/layout/BoxContainer.h"
 #include "foundation/uikit/UiTokens.h"
 
 #include "news/NewsBlockView.h"

@@ -1,10 +1,10 @@
 #include "news/NewsRail.h"
 
-#include "engine/BoxContainer.h"
 #include "engine/Button.h"
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
-#include "engine/MarginContainer.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/MarginContainer.h"
 #include "foundation/uikit/UiTokens.h"
 #include "news/NewsFeed.h"
 #include "news/NewsScreen.h"

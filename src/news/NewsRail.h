@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 
 class Button;
 class Label;

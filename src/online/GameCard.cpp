@@ -1,7 +1,7 @@
 #include "online/GameCard.h"
 
-#include "engine/BoxContainer.h"
 #include "engine/Button.h"
+#include "engine/layout/BoxContainer.h"
 #include "foundation/uikit/UiTokens.h"
 #include "net/GameSummaryView.h"
 #include "online/LobbyScreen.h"

@@ -8,13 +8,13 @@
 #include <cmath>
 
 #include "core/Timer.h"
-#include "engine/BoxContainer.h"
 #include "engine/Button.h"
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
 #include "engine/LineEdit.h"
-#include "engine/MarginContainer.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/MarginContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"

@@ -9,13 +9,13 @@
 #include <cmath>
 
 #include "core/Timer.h"
-#include "engine/BoxContainer.h"
 #include "engine/Button.h"
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
-#include "engine/MarginContainer.h"
-#include "engine/PanelContainer.h"
 #include "engine/Viewport.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/MarginContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"

@@ -3,9 +3,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "engine/BoxContainer.h"
 #include "engine/Label.h"
-#include "engine/MarginContainer.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/MarginContainer.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
 #include "foundation/uikit/TextStyle.h"

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QFont>
 
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "net/LobbySeatView.h"
 
 class Label;

@@ -2,9 +2,9 @@
 
 #include <QGraphicsSceneMouseEvent>
 
-#include "engine/BoxContainer.h"
 #include "engine/Label.h"
-#include "engine/MarginContainer.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/MarginContainer.h"
 
 ActionTile::ActionTile(const QString& which_, const QString& title_, const QString& kind_, QGraphicsItem* parent)
     : PanelContainer(parent), which(which_), title(title_), kind(kind_) {

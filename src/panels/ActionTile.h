@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 
 class Control;
 class Label;

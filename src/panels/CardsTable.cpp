@@ -4,10 +4,10 @@
 
 #include "board/TinySwordsPack.h"
 #include "engine/Button.h"
-#include "engine/GridContainer.h"
 #include "engine/Label.h"
-#include "engine/PanelContainer.h"
 #include "engine/TextureRect.h"
+#include "engine/layout/GridContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/HandPanel.h"
 #include "panels/PanelText.h"

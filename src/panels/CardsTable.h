@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "engine/BoxContainer.h"
+#include "engine/layout/BoxContainer.h"
 #include "state/Team.h"
 
 class Button;

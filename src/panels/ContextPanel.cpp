@@ -1,6 +1,6 @@
 #include "panels/ContextPanel.h"
 
-#include "engine/BoxContainer.h"
+#include "engine/layout/BoxContainer.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/HandPanel.h"
 #include "panels/PlayerBanner.h"

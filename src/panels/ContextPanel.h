@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "state/MatchStateView.h"
 #include "state/Team.h"
 

@@ -6,7 +6,7 @@
 #include <QVariantMap>
 
 #include "board/HoverSubject.h"
-#include "engine/BoxContainer.h"
+#include "engine/layout/BoxContainer.h"
 #include "state/MatchStateView.h"
 #include "state/Team.h"
 

@@ -9,7 +9,7 @@
 
 #include <array>
 
-#include "engine/BoxContainer.h"
+#include "engine/layout/BoxContainer.h"
 #include "foundation/notify/Notifications.h"
 #include "state/MatchStateView.h"
 

@@ -6,7 +6,7 @@
 
 #include "board/DragPayload.h"
 #include "board/HoverSubject.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "state/Team.h"
 
 class Label;

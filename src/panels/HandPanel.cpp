@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "core/Rec.h"
-#include "engine/BoxContainer.h"
 #include "engine/DragDrop.h"
+#include "engine/layout/BoxContainer.h"
 #include "panels/ContextPanel.h"
 #include "panels/HandCard.h"
 #include "state/MatchKeys.h"

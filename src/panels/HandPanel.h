@@ -7,7 +7,7 @@
 #include <QVariantMap>
 
 #include "board/BoardHosts.h"
-#include "engine/MarginContainer.h"
+#include "engine/layout/MarginContainer.h"
 #include "state/MatchStateView.h"
 #include "state/Team.h"
 

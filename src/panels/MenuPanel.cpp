@@ -3,7 +3,7 @@
 #include "core/LaunchArgs.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/ResignPanel.h"
 #include "panels/SheetButtons.h"

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "engine/BoxContainer.h"
+#include "engine/layout/BoxContainer.h"
 
 class Button;
 class Control;

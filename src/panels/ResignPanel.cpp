@@ -5,10 +5,10 @@
 
 #include "engine/Button.h"
 #include "engine/Label.h"
-#include "engine/MarginContainer.h"
 #include "engine/NinePatch.h"
-#include "engine/PanelContainer.h"
 #include "engine/Tween.h"
+#include "engine/layout/MarginContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/uikit/Parchment.h"
 #include "foundation/uikit/Ribbon.h"
 #include "foundation/uikit/TextStyle.h"

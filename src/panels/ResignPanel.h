@@ -6,8 +6,8 @@
 #include <array>
 #include <optional>
 
-#include "engine/BoxContainer.h"
 #include "engine/StyleBox.h"
+#include "engine/layout/BoxContainer.h"
 #include "state/Team.h"
 
 class Button;

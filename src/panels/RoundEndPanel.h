@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include "engine/BoxContainer.h"
+#include "engine/layout/BoxContainer.h"
 #include "state/HighlightView.h"
 #include "state/MatchStateView.h"
 

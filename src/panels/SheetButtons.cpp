@@ -4,9 +4,9 @@
 #include <QPointer>
 
 #include "engine/Button.h"
-#include "engine/MarginContainer.h"
 #include "engine/NinePatch.h"
 #include "engine/Tween.h"
+#include "engine/layout/MarginContainer.h"
 #include "foundation/uikit/Parchment.h"
 #include "foundation/uikit/Ribbon.h"
 

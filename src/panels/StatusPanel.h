@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "engine/BoxContainer.h"
+#include "engine/layout/BoxContainer.h"
 #include "state/CardCountView.h"
 #include "state/MatchStateView.h"
 #include "state/StructureView.h"

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "engine/MarginContainer.h"
+#include "engine/layout/MarginContainer.h"
 #include "panels/UnitPanel.h"
 #include "state/CardView.h"
 #include "state/MatchStateView.h"

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "board/TinySwordsPack.h"
-#include "engine/BoxContainer.h"
 #include "engine/ColorRect.h"
 #include "engine/Control.h"
 #include "engine/Label.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/MarginContainer.h"
+#include "engine/layout/MarginContainer.h"
 #include "state/CardView.h"
 #include "state/MatchStateView.h"
 #include "state/TargetView.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "engine/MarginContainer.h"
+#include "engine/layout/MarginContainer.h"
 #include "state/CardView.h"
 #include "state/MatchStateView.h"
 

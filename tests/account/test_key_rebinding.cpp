@@ -9,7 +9,7 @@
 #include "account/settings/Segments.h"
 #include "core/FrameClock.h"
 #include "engine/Label.h"
-#include "engine/ScrollContainer.h"
+#include "engine/layout/ScrollContainer.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/settings/Keybinds.h"
 #include "support/TestSupport.h"

@@ -18,7 +18,7 @@
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/LineEdit.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileCard.h"

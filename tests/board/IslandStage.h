@@ -6,9 +6,9 @@
 #include <QtTest>
 
 #include "board/BoardTerracesView.h"
-#include "board/IslandStructures.h"
-#include "board/IslandVillage.h"
-#include "board/TerrainLayer.h"
+#include "board/island/IslandStructures.h"
+#include "board/island/IslandVillage.h"
+#include "board/island/TerrainLayer.h"
 #include "engine/Control.h"
 #include "foundation/uikit/UiTokens.h"
 #include "state/GameStateFixture.h"

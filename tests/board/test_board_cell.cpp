@@ -13,8 +13,8 @@
 #include "engine/Button.h"
 #include "engine/DragDrop.h"
 #include "engine/Label.h"
-#include "engine/PanelContainer.h"
 #include "engine/Viewport.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/uikit/UiTokens.h"
 
 using namespace board_states;

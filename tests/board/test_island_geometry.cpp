@@ -4,7 +4,7 @@
 
 #include <QtTest>
 
-#include "board/IslandGeometry.h"
+#include "board/island/IslandGeometry.h"
 #include "foundation/settings/SettingsStore.h"
 #include "support/MemorySettings.h"
 

@@ -6,9 +6,9 @@
 
 #include "IslandStage.h"
 #include "board/AnimatedSprite.h"
-#include "board/IslandScenery.h"
-#include "board/IslandTerrain.h"
 #include "board/PartPicture.h"
+#include "board/island/IslandScenery.h"
+#include "board/island/IslandTerrain.h"
 #include "engine/ResourceCache.h"
 #include "engine/TextureRect.h"
 #include "foundation/settings/SettingsStore.h"

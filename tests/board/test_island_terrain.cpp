@@ -5,11 +5,11 @@
 
 #include <QtTest>
 
-#include "board/IslandGround.h"
-#include "board/IslandTerrain.h"
-#include "board/TerrainGrid.h"
-#include "board/TerrainLayer.h"
-#include "board/TerrainPainter.h"
+#include "board/island/IslandGround.h"
+#include "board/island/IslandTerrain.h"
+#include "board/island/TerrainGrid.h"
+#include "board/island/TerrainLayer.h"
+#include "board/island/TerrainPainter.h"
 #include "engine/StableRandom.h"
 #include "support/TestViewport.h"
 

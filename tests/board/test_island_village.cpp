@@ -8,7 +8,7 @@
 #include "IslandStage.h"
 #include "board/AnimatedSprite.h"
 #include "board/BoardVillage.h"
-#include "board/DustFx.h"
+#include "board/fx/DustFx.h"
 #include "engine/ResourceCache.h"
 #include "foundation/settings/SettingsStore.h"
 #include "state/MatchStateView.h"

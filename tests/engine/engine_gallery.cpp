@@ -3,29 +3,29 @@
 #include <QApplication>
 #include <QPainter>
 
-#include "engine/AspectRatioContainer.h"
-#include "engine/BoxContainer.h"
 #include "engine/Button.h"
-#include "engine/CenterContainer.h"
 #include "engine/CheckButton.h"
 #include "engine/ColorRect.h"
 #include "engine/Effects.h"
-#include "engine/FlowContainer.h"
-#include "engine/GridContainer.h"
 #include "engine/Label.h"
 #include "engine/LineEdit.h"
-#include "engine/MarginContainer.h"
 #include "engine/NinePatch.h"
 #include "engine/OptionButton.h"
-#include "engine/PanelContainer.h"
 #include "engine/ProgressBar.h"
 #include "engine/RichText.h"
-#include "engine/ScrollContainer.h"
 #include "engine/Slider.h"
 #include "engine/TextEdit.h"
 #include "engine/TextureRect.h"
 #include "engine/Theme.h"
 #include "engine/Viewport.h"
+#include "engine/layout/AspectRatioContainer.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/CenterContainer.h"
+#include "engine/layout/FlowContainer.h"
+#include "engine/layout/GridContainer.h"
+#include "engine/layout/MarginContainer.h"
+#include "engine/layout/PanelContainer.h"
+#include "engine/layout/ScrollContainer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // wrapping off (its minimum width then holds the whole row).
 #include <QtTest>
 
-#include "engine/FlowContainer.h"
+#include "engine/layout/FlowContainer.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <QtTest>
 
-#include "engine/BoxContainer.h"
-#include "engine/CenterContainer.h"
-#include "engine/GridContainer.h"
-#include "engine/MarginContainer.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/CenterContainer.h"
+#include "engine/layout/GridContainer.h"
+#include "engine/layout/MarginContainer.h"
 
 // A child in a layout case: its minimum size, size flags along and across, stretch.
 struct Kid {

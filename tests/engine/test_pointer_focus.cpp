@@ -4,25 +4,25 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "engine/AspectRatioContainer.h"
-#include "engine/BoxContainer.h"
 #include "engine/Button.h"
-#include "engine/CenterContainer.h"
 #include "engine/ColorRect.h"
-#include "engine/FlowContainer.h"
-#include "engine/GridContainer.h"
 #include "engine/Label.h"
 #include "engine/LineEdit.h"
-#include "engine/MarginContainer.h"
 #include "engine/NinePatch.h"
 #include "engine/Panel.h"
-#include "engine/PanelContainer.h"
 #include "engine/ProgressBar.h"
 #include "engine/RichText.h"
-#include "engine/ScrollContainer.h"
 #include "engine/TextEdit.h"
 #include "engine/TextureRect.h"
 #include "engine/Viewport.h"
+#include "engine/layout/AspectRatioContainer.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/CenterContainer.h"
+#include "engine/layout/FlowContainer.h"
+#include "engine/layout/GridContainer.h"
+#include "engine/layout/MarginContainer.h"
+#include "engine/layout/PanelContainer.h"
+#include "engine/layout/ScrollContainer.h"
 #include "support/TestViewport.h"
 
 namespace {

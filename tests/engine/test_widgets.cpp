@@ -4,18 +4,18 @@
 #include <QWheelEvent>
 #include <QtTest>
 
-#include "engine/AspectRatioContainer.h"
-#include "engine/BoxContainer.h"
 #include "engine/Button.h"
 #include "engine/CheckButton.h"
 #include "engine/CursorShapes.h"
-#include "engine/FlowContainer.h"
 #include "engine/OptionButton.h"
 #include "engine/ProgressBar.h"
-#include "engine/ScrollContainer.h"
 #include "engine/Slider.h"
 #include "engine/TextureRect.h"
 #include "engine/Viewport.h"
+#include "engine/layout/AspectRatioContainer.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/FlowContainer.h"
+#include "engine/layout/ScrollContainer.h"
 #include "support/TestViewport.h"
 
 namespace {}  // namespace

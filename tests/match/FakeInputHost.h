@@ -6,7 +6,7 @@
 #include <QVariantMap>
 
 #include "core/Rec.h"
-#include "match/InputHost.h"
+#include "match/input/InputHost.h"
 #include "state/CardView.h"
 #include "state/MatchStateView.h"
 

@@ -5,8 +5,8 @@
 #include <QVariantMap>
 
 #include "foundation/notify/Notifications.h"
-#include "match/MotionBoard.h"
-#include "match/PhaseHost.h"
+#include "match/phase/MotionBoard.h"
+#include "match/phase/PhaseHost.h"
 
 // A screen for the phase collaborators: a shown state, a seat that tests set
 // by hand, a real notification layer, and a record of every action sent.

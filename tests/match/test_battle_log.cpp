@@ -2,14 +2,14 @@
 
 #include "core/Clock.h"
 #include "core/FrameClock.h"
-#include "engine/BoxContainer.h"
 #include "engine/Button.h"
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
-#include "engine/ScrollContainer.h"
 #include "engine/Viewport.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/ScrollContainer.h"
 #include "foundation/uikit/UiTokens.h"
-#include "match/BattleLog.h"
+#include "match/chrome/BattleLog.h"
 #include "panels/StatusPanel.h"
 
 namespace {

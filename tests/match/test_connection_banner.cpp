@@ -7,15 +7,15 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "engine/BoxContainer.h"
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
-#include "match/ConnectionBanner.h"
-#include "match/ConnectionHost.h"
-#include "match/ConnectionWatch.h"
+#include "match/input/ConnectionBanner.h"
+#include "match/input/ConnectionHost.h"
+#include "match/input/ConnectionWatch.h"
 #include "support/LiveHarness.h"
 #include "support/MemorySettings.h"
 #include "support/TestSupport.h"

@@ -7,7 +7,7 @@
 #include "engine/TextureRect.h"
 #include "engine/Viewport.h"
 #include "foundation/uikit/UiTokens.h"
-#include "match/Crest.h"
+#include "match/chrome/Crest.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/DragDrop.h"
 #include "engine/LineEdit.h"
 #include "foundation/settings/SettingsStore.h"
-#include "match/InputRouter.h"
+#include "match/input/InputRouter.h"
 #include "support/MemorySettings.h"
 #include "support/TestViewport.h"
 

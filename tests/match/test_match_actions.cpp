@@ -6,12 +6,12 @@
 #include "board/UnitToken.h"
 #include "core/FrameClock.h"
 #include "foundation/notify/Notifications.h"
-#include "match/DebugBar.h"
 #include "match/DropActions.h"
-#include "match/Hud.h"
 #include "match/Main.h"
 #include "match/Selection.h"
-#include "match/StackInspector.h"
+#include "match/chrome/DebugBar.h"
+#include "match/chrome/Hud.h"
+#include "match/chrome/StackInspector.h"
 #include "net/GameClient.h"
 #include "panels/ContextPanel.h"
 #include "panels/HandPanel.h"
@@ -194,7 +194,8 @@ private slots:
     QCOMPARE(DropActions::live_action(MatchStateView(QVariantMap{}), 5, "B", hand_payload("knight")).data,
              (QVariantMap{{"card_type", "knight"}, {"lane", 5}, {"column", "B"}}));
     // Another kind of payload makes no action.
-    QVERIFY(DropActions::live_action(MatchStateView(QVariantMap{}), 5, "B", DragPayload{.kind = "structure"}).type.isEmpty());
+    QVERIFY(DropActions::live_action(MatchStateView(QVariantMap{}), 5, "B", DragPayload{.kind = "structure"})
+                .type.isEmpty());
     // A unit back onto the hand: no cell, no refresh.
     log.clear();
     s.main->hand()->card_returned("blue", "b1");

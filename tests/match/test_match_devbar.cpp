@@ -3,9 +3,9 @@
 
 #include "core/FrameClock.h"
 #include "core/LaunchArgs.h"
-#include "match/DebugBar.h"
 #include "match/LaunchFlags.h"
 #include "match/Main.h"
+#include "match/chrome/DebugBar.h"
 #include "net/GameClient.h"
 #include "state/GameStateFixture.h"
 #include "support/LiveHarness.h"

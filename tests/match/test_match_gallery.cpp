@@ -4,8 +4,8 @@
 #include "core/Clock.h"
 #include "core/FrameClock.h"
 #include "engine/Viewport.h"
-#include "match/DebugBar.h"
 #include "match/Main.h"
+#include "match/chrome/DebugBar.h"
 #include "state/LocalGameState.h"
 #include "support/TestSupport.h"
 

@@ -4,7 +4,7 @@
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/NodePath.h"
-#include "engine/ScrollContainer.h"
+#include "engine/layout/ScrollContainer.h"
 #include "match/Main.h"
 #include "match/Selection.h"
 #include "panels/ContextPanel.h"

@@ -1,8 +1,8 @@
 #include <QtTest>
 
 #include "match/Main.h"
-#include "match/MatchPhases.h"
 #include "match/MatchSettings.h"
+#include "match/phase/MatchPhases.h"
 #include "support/MemorySettings.h"
 #include "support/TestViewport.h"
 

@@ -2,8 +2,8 @@
 
 #include "board/BoardView.h"
 #include "core/FrameClock.h"
-#include "match/DebugBar.h"
 #include "match/Main.h"
+#include "match/chrome/DebugBar.h"
 #include "net/GameClient.h"
 #include "support/LiveHarness.h"
 #include "support/MainTestAccess.h"

@@ -5,8 +5,8 @@
 
 #include "engine/Button.h"
 #include "foundation/settings/SettingsStore.h"
-#include "match/TimerWarnings.h"
-#include "match/TurnTimer.h"
+#include "match/chrome/TurnTimer.h"
+#include "match/input/TimerWarnings.h"
 #include "support/MemorySettings.h"
 #include "support/TestViewport.h"
 

@@ -5,7 +5,7 @@
 #include "engine/Button.h"
 #include "engine/Viewport.h"
 #include "foundation/uikit/UiTokens.h"
-#include "match/TurnTimer.h"
+#include "match/chrome/TurnTimer.h"
 #include "support/LogCapture.h"
 
 namespace {

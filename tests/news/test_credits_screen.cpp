@@ -4,11 +4,11 @@
 #include <QtTest>
 
 #include "engine/Button.h"
-#include "engine/GridContainer.h"
 #include "engine/Label.h"
 #include "engine/NodePath.h"
-#include "engine/ScrollContainer.h"
 #include "engine/TextureRect.h"
+#include "engine/layout/GridContainer.h"
+#include "engine/layout/ScrollContainer.h"
 #include "foundation/platform/LinkOpener.h"
 #include "foundation/uikit/UiTokens.h"
 #include "news/CreditsScreen.h"

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "engine/Button.h"
-#include "engine/ScrollContainer.h"
+#include "engine/layout/ScrollContainer.h"
 #include "foundation/uikit/UiTokens.h"
 #include "news/CreditsScreen.h"
 #include "news/NewsFeed.h"

@@ -2,7 +2,7 @@
 
 #include "SheetHost.h"
 #include "engine/Label.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/settings/SettingsStore.h"
 #include "panels/ResignPanel.h"
 #include "panels/SheetButtons.h"

@@ -2,8 +2,8 @@
 
 #include "SheetHost.h"
 #include "engine/Label.h"
-#include "engine/PanelContainer.h"
 #include "engine/TextureRect.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/settings/SettingsStore.h"
 #include "panels/GameOverPanel.h"
 #include "support/MemorySettings.h"

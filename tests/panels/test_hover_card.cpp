@@ -3,7 +3,7 @@
 #include "HoverFakes.h"
 #include "PanelHost.h"
 #include "engine/Label.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/settings/SettingsStore.h"
 #include "panels/HoverCard.h"
 #include "support/MemorySettings.h"

@@ -3,7 +3,7 @@
 #include "SheetHost.h"
 #include "core/LaunchArgs.h"
 #include "engine/Label.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "panels/MenuPanel.h"
 #include "panels/ResignPanel.h"
 #include "panels/SheetButtons.h"

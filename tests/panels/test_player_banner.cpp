@@ -7,10 +7,10 @@
 
 #include "PanelHost.h"
 #include "core/Timer.h"
-#include "engine/BoxContainer.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/AvatarFrame.h"

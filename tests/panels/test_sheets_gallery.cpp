@@ -4,8 +4,8 @@
 #include <QPainter>
 
 #include "SheetHost.h"
-#include "engine/PanelContainer.h"
 #include "engine/TextureRect.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/settings/SettingsStore.h"
 #include "support/MemorySettings.h"
 #include "support/TestSupport.h"

@@ -3,7 +3,7 @@
 
 #include "PanelHost.h"
 #include "engine/Label.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "engine/Label.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/UnitPanel.h"
 

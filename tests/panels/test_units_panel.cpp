@@ -3,9 +3,9 @@
 
 #include "PanelHost.h"
 #include "board/TinySwordsPack.h"
-#include "engine/GridContainer.h"
 #include "engine/Label.h"
-#include "engine/ScrollContainer.h"
+#include "engine/layout/GridContainer.h"
+#include "engine/layout/ScrollContainer.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsStore.h"
 #include "panels/PortraitWell.h"

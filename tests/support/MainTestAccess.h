@@ -4,14 +4,14 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "match/DebugBar.h"
 #include "match/Main.h"
-#include "match/MatchInput.h"
-#include "match/MatchPhases.h"
 #include "match/MatchScene.h"
-#include "match/MotionHolds.h"
-#include "match/PhaseFlow.h"
 #include "match/StateSource.h"
+#include "match/chrome/DebugBar.h"
+#include "match/input/MatchInput.h"
+#include "match/phase/MatchPhases.h"
+#include "match/phase/MotionHolds.h"
+#include "match/phase/PhaseFlow.h"
 
 // The one way tests reach what the match screen keeps for itself: the
 // stacking order its build gave the layers, the music it asked for, the

@@ -4,8 +4,8 @@
 #include "account/settings/KeyCap.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
-#include "engine/MarginContainer.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/MarginContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace SettingsUi {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "engine/BoxContainer.h"
+#include "engine/layout/BoxContainer.h"
 
 class Button;
 class Label;

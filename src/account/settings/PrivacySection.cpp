@@ -4,10 +4,10 @@
 #include "account/settings/Row.h"
 #include "core/LaunchArgs.h"
 #include "core/Rec.h"
-#include "engine/BoxContainer.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
-#include "engine/MarginContainer.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/MarginContainer.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
 

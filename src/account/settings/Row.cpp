@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "account/SettingsPanel.h"
-#include "engine/BoxContainer.h"
 #include "engine/Label.h"
+#include "engine/layout/BoxContainer.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace SettingsUi {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 
 class HBoxContainer;
 class Label;

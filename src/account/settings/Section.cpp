@@ -7,8 +7,8 @@
 #include "account/settings/Segments.h"
 #include "account/settings/Toggle.h"
 #include "core/Rec.h"
-#include "engine/BoxContainer.h"
 #include "engine/Button.h"
+#include "engine/layout/BoxContainer.h"
 #include "foundation/settings/SettingsStore.h"
 
 namespace SettingsUi {

@@ -1,8 +1,8 @@
 #include "account/settings/Segments.h"
 
 #include "account/SettingsPanel.h"
-#include "engine/BoxContainer.h"
 #include "engine/Button.h"
+#include "engine/layout/BoxContainer.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace SettingsUi {

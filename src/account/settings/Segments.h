@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 
 class Button;
 

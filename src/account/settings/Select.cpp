@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "account/SettingsPanel.h"
-#include "engine/BoxContainer.h"
 #include "engine/Label.h"
+#include "engine/layout/BoxContainer.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace SettingsUi {

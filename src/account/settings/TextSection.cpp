@@ -3,10 +3,10 @@
 #include "account/SettingsPanel.h"
 #include "account/settings/Row.h"
 #include "core/Rec.h"
-#include "engine/BoxContainer.h"
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/uikit/UiTokens.h"
 
 namespace SettingsUi {

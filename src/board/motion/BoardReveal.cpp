@@ -9,8 +9,8 @@
 
 #include "board/BoardCell.h"
 #include "board/BoardView.h"
-#include "board/DustFx.h"
 #include "board/FreeControl.h"
+#include "board/fx/DustFx.h"
 #include "board/motion/BoardMotionState.h"
 #include "board/motion/UnitFx.h"
 #include "core/Clock.h"

@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-#include "engine/BoxContainer.h"
-#include "engine/CenterContainer.h"
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
-#include "engine/MarginContainer.h"
 #include "engine/NinePatch.h"
 #include "engine/Tween.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/CenterContainer.h"
+#include "engine/layout/MarginContainer.h"
 #include "foundation/uikit/Durations.h"
 #include "foundation/uikit/Ribbon.h"
 #include "foundation/uikit/TextStyle.h"

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "engine/BoxContainer.h"
 #include "engine/Label.h"
+#include "engine/layout/BoxContainer.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
 #include "foundation/uikit/TextStyle.h"

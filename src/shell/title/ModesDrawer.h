@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 
 class Button;
 class Diamond;

@@ -3,11 +3,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "engine/BoxContainer.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
-#include "engine/MarginContainer.h"
 #include "engine/Panel.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/MarginContainer.h"
 #include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/UiTokens.h"
 #include "online/LobbyScreen.h"

@@ -3,11 +3,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "engine/BoxContainer.h"
 #include "engine/Label.h"
-#include "engine/MarginContainer.h"
 #include "engine/Panel.h"
 #include "engine/TextureRect.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/MarginContainer.h"
 #include "foundation/uikit/UiTokens.h"
 #include "shell/title/Diamond.h"
 #include "shell/title/TitleScreen.h"

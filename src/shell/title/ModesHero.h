@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QStringList>
 
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 
 class BoxContainer;
 class HBoxContainer;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/uikit/UiTokens.h"
 #include "shell/title/TitleParts.h"
 

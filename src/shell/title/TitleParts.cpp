@@ -7,11 +7,11 @@
 #include <QtMath>
 
 #include "core/FrameClock.h"
-#include "engine/BoxContainer.h"
 #include "engine/Label.h"
 #include "engine/Panel.h"
 #include "engine/TextureRect.h"
 #include "engine/Tween.h"
+#include "engine/layout/BoxContainer.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "foundation/uikit/ProfileBanner.h"
 #include "foundation/uikit/Spinner.h"

@@ -8,7 +8,7 @@
 
 #include "engine/Button.h"
 #include "engine/Control.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 
 class FramedAvatar;
 class HBoxContainer;

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "engine/Label.h"
-#include "engine/PanelContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/uikit/Parchment.h"
 #include "foundation/uikit/Ribbon.h"

@@ -3,14 +3,14 @@
 #include <QDir>
 #include <QPainter>
 
-#include "engine/BoxContainer.h"
 #include "engine/Button.h"
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
-#include "engine/PanelContainer.h"
 #include "engine/ResourceCache.h"
 #include "engine/TextureRect.h"
 #include "engine/Viewport.h"
+#include "engine/layout/BoxContainer.h"
+#include "engine/layout/PanelContainer.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/DigitRuns.h"

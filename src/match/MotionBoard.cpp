@@ -1,3 +1,0 @@
-#include "match/MotionBoard.h"
-
-MotionBoard::~MotionBoard() = default;

@@ -1,0 +1,3 @@
+#include "match/phase/MotionBoard.h"
+
+MotionBoard::~MotionBoard() = default;
