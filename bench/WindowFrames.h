@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct WindowFrameTimes {
   // Share of the window's pixels repainted, per frame (0 to 1; overlapping
   // parts of one frame's region count once).
   std::vector<double> painted_share;
+  // Paints the surface received in the timed frames (one per frame when
+  // every frame changed something), and what the last one covered.
+  int paints = 0;
+  QRegion last_region;
 };
 
 namespace window_frames {
@@ -31,12 +36,14 @@ class PaintCounter : public QObject {
 public:
   int paints = 0;
   qint64 pixels = 0;
+  QRegion last;  // what the last paint covered
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
       ++paints;
-      for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += qint64(r.width()) * r.height();
+      last = static_cast<QPaintEvent*>(event)->region();
+      for (const QRect& r : last) pixels += qint64(r.width()) * r.height();
     }
     return QObject::eventFilter(watched, event);
   }
@@ -76,6 +83,7 @@ WindowFrameTimes time_window_frames(QWidget* surface, int warmup, int frames, St
   QImage target(full.size(), QImage::Format_ARGB32_Premultiplied);
   target.fill(Qt::black);
   QElapsedTimer timer;
+  const int paints_before = counter.paints;
   for (int f = 0; f < frames; ++f) {
     counter.pixels = 0;
     timer.start();
@@ -89,6 +97,8 @@ WindowFrameTimes time_window_frames(QWidget* surface, int warmup, int frames, St
     p.end();
     out.blit_ms.push_back(timer.nsecsElapsed() / 1e6);
   }
+  out.paints = counter.paints - paints_before;
+  out.last_region = counter.last;
   surface->removeEventFilter(&counter);
   return out;
 }

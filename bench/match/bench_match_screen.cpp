@@ -19,6 +19,7 @@
 #include "WindowFrames.h"
 #include "board/BoardView.h"
 #include "core/Clock.h"
+#include "engine/LayerPicture.h"
 #include "engine/Viewport.h"
 #include "match/BattleLog.h"
 #include "match/Hud.h"
@@ -128,6 +129,15 @@ int main(int argc, char** argv) {
   std::printf("full refresh of the match screen from the battle fixture: median %.3f ms\n", median(refresh_ms));
   print_memory("1000 refreshes");
 
+  // Every layer that keeps a picture, and how often it was drawn into it so
+  // far: a layer whose picture is drawn again on most frames costs twice.
+  std::vector<std::pair<Control*, int>> pictures;
+  std::function<void(Control*)> find_pictures = [&](Control* at) {
+    if (LayerPicture* kept = LayerPicture::of(at)) pictures.emplace_back(at, kept->render_count());
+    for (Control* child : at->child_controls()) find_pictures(child);
+  };
+  find_pictures(screen);
+
   // A frame as the window paints it: the view repaints only what the step
   // changed (the sprites, the foam, the timer). The aim is measured this way.
   int frames_done = 0;
@@ -158,9 +168,19 @@ int main(int argc, char** argv) {
   }
   if (argc > 1) frame.save(QString::fromLocal8Bit(argv[1]));
   const double f = median(window.frame_ms), b = median(window.blit_ms);
-  std::printf("one frame of the whole match screen in battle, %dx%d, as the window paints it: median %.3f ms "
-              "(%.1f %% of the window repainted on average)\n",
-              WIDTH, HEIGHT, f, repainted * 100.0);
+  std::printf(
+      "one frame of the whole match screen in battle, %dx%d, as the window paints it: median %.3f ms "
+      "(%.1f %% of the window repainted on average)\n",
+      WIDTH, HEIGHT, f, repainted * 100.0);
+  std::printf("  %d paints in %d frames\n", window.paints, RUNS);
+  for (const auto& [layer, before] : pictures)
+    if (LayerPicture* kept = LayerPicture::of(layer))
+      std::printf("  layer picture of %s drawn %d times in the frames\n", qPrintable(layer->objectName()),
+                  kept->render_count() - before);
+  // B_REGIONS=1: the parts of the window the last frame repainted.
+  if (qEnvironmentVariableIsSet("B_REGIONS"))
+    for (const QRect& r : window.last_region)
+      std::printf("    repainted %d,%d %dx%d\n", r.x(), r.y(), r.width(), r.height());
   std::printf("full-window pixmap blit (floor): median %.3f ms\n", b);
   std::printf("ratio: %.2fx the blit\n", f / b);
   std::printf("the whole scene rendered anew (a grab): median %.3f ms, %.2fx the blit\n", median(full_ms),
