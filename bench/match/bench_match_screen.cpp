@@ -129,6 +129,21 @@ int main(int argc, char** argv) {
   std::printf("full refresh of the match screen from the battle fixture: median %.3f ms\n", median(refresh_ms));
   print_memory("1000 refreshes");
 
+  // B_DIRECT=Foam,Bottom draws those layers directly instead of through
+  // their kept picture, to compare the two.
+  const QStringList direct = qEnvironmentVariable("B_DIRECT").split(',', Qt::SkipEmptyParts);
+  std::function<void(Control*)> drop_pictures = [&](Control* at) {
+    if (LayerPicture::of(at) && direct.contains(at->objectName())) at->setGraphicsEffect(nullptr);
+    for (Control* child : at->child_controls()) drop_pictures(child);
+  };
+  if (!direct.isEmpty()) drop_pictures(screen);
+
+  // B_UPDATE=smart|bounding: another of the view's update modes, to compare.
+  if (qEnvironmentVariable("B_UPDATE") == QLatin1String("smart"))
+    view.setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+  if (qEnvironmentVariable("B_UPDATE") == QLatin1String("bounding"))
+    view.setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+
   // Every layer that keeps a picture, and how often it was drawn into it so
   // far: a layer whose picture is drawn again on most frames costs twice.
   std::vector<std::pair<Control*, int>> pictures;
@@ -172,6 +187,12 @@ int main(int argc, char** argv) {
       "one frame of the whole match screen in battle, %dx%d, as the window paints it: median %.3f ms "
       "(%.1f %% of the window repainted on average)\n",
       WIDTH, HEIGHT, f, repainted * 100.0);
+  std::vector<double> sorted = window.frame_ms;
+  std::sort(sorted.begin(), sorted.end());
+  // The slowest frames are those where a kept picture is drawn again (the
+  // foam's next step): a median does not show them.
+  std::printf("  slowest tenth of the frames from %.3f ms, slowest frame %.3f ms\n",
+              sorted.empty() ? 0.0 : sorted[sorted.size() * 9 / 10], sorted.empty() ? 0.0 : sorted.back());
   std::printf("  %d paints in %d frames\n", window.paints, RUNS);
   for (const auto& [layer, before] : pictures)
     if (LayerPicture* kept = LayerPicture::of(layer))
