@@ -137,6 +137,14 @@ int main(int argc, char** argv) {
     for (Control* child : at->child_controls()) drop_pictures(child);
   };
   if (!direct.isEmpty()) drop_pictures(screen);
+  // B_KEEP=Ground,Decor gives those layers a kept picture, to see what it
+  // would save.
+  const QStringList keep = qEnvironmentVariable("B_KEEP").split(',', Qt::SkipEmptyParts);
+  std::function<void(Control*)> add_pictures = [&](Control* at) {
+    if (keep.contains(at->objectName())) LayerPicture::keep(at);
+    for (Control* child : at->child_controls()) add_pictures(child);
+  };
+  if (!keep.isEmpty()) add_pictures(screen);
 
   // B_UPDATE=smart|bounding: another of the view's update modes, to compare.
   if (qEnvironmentVariable("B_UPDATE") == QLatin1String("smart"))
