@@ -1,21 +1,25 @@
 // The whole match screen at 1920×1080 on the battle fixture, offline: a full
 // refresh (every part of the screen bound to the state again), then one frame
-// (16 ms of the manual clock and an offscreen render of the scene) next to a
-// full-window pixmap blit in the same run (the floor). Also the process's peak
-// and resident memory after each half of 1,000 refreshes and of 1,000
-// frames, so growth between the halves shows. Prints medians in milliseconds.
+// (16 ms of the manual clock, then what the shown window repaints of it) next
+// to a full-window pixmap blit in the same run (the floor), and for
+// comparison the whole scene rendered anew. Also the process's peak and
+// resident memory after each half of 1,000 refreshes and of 1,000 frames, so
+// growth between the halves shows. Prints medians in milliseconds.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 #include "Median.h"
+#include "WindowFrames.h"
 #include "board/BoardView.h"
 #include "core/Clock.h"
+#include "engine/LayerPicture.h"
 #include "engine/Viewport.h"
 #include "match/Main.h"
 #include "match/chrome/BattleLog.h"
@@ -61,6 +65,7 @@ void print_memory(const char* when) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  use_immediate_updates();
   QApplication app(argc, argv);
   // B_RUNS=20 shortens the run, for a profiler (callgrind) run.
   const int RUNS = qEnvironmentVariableIntValue("B_RUNS") > 0 ? qEnvironmentVariableIntValue("B_RUNS") : 1000;
@@ -124,6 +129,51 @@ int main(int argc, char** argv) {
   std::printf("full refresh of the match screen from the battle fixture: median %.3f ms\n", median(refresh_ms));
   print_memory("1000 refreshes");
 
+  // B_DIRECT=Foam,Bottom draws those layers directly instead of through
+  // their kept picture, to compare the two.
+  const QStringList direct = qEnvironmentVariable("B_DIRECT").split(',', Qt::SkipEmptyParts);
+  std::function<void(Control*)> drop_pictures = [&](Control* at) {
+    if (LayerPicture::of(at) && direct.contains(at->objectName())) at->setGraphicsEffect(nullptr);
+    for (Control* child : at->child_controls()) drop_pictures(child);
+  };
+  if (!direct.isEmpty()) drop_pictures(screen);
+  // B_KEEP=Ground,Decor gives those layers a kept picture, to see what it
+  // would save.
+  const QStringList keep = qEnvironmentVariable("B_KEEP").split(',', Qt::SkipEmptyParts);
+  std::function<void(Control*)> add_pictures = [&](Control* at) {
+    if (keep.contains(at->objectName())) LayerPicture::keep(at);
+    for (Control* child : at->child_controls()) add_pictures(child);
+  };
+  if (!keep.isEmpty()) add_pictures(screen);
+
+  // B_UPDATE=smart|bounding: another of the view's update modes, to compare.
+  if (qEnvironmentVariable("B_UPDATE") == QLatin1String("smart"))
+    view.setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+  if (qEnvironmentVariable("B_UPDATE") == QLatin1String("bounding"))
+    view.setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+
+  // Every layer that keeps a picture, and how often it was drawn into it so
+  // far: a layer whose picture is drawn again on most frames costs twice.
+  std::vector<std::pair<Control*, int>> pictures;
+  std::function<void(Control*)> find_pictures = [&](Control* at) {
+    if (LayerPicture* kept = LayerPicture::of(at)) pictures.emplace_back(at, kept->render_count());
+    for (Control* child : at->child_controls()) find_pictures(child);
+  };
+  find_pictures(screen);
+
+  // A frame as the window paints it: the view repaints only what the step
+  // changed (the sprites, the foam, the timer). The aim is measured this way.
+  int frames_done = 0;
+  const WindowFrameTimes window = time_window_frames(view.viewport(), WARMUP, RUNS, [&] {
+    clock.advance(16);
+    if (++frames_done == WARMUP + RUNS / 2) print_memory("500 frames");
+  });
+  double repainted = 0;
+  for (double share : window.painted_share) repainted += share;
+  repainted /= double(std::max<size_t>(1, window.painted_share.size()));
+
+  // For comparison, the whole scene drawn anew each frame (what a grab does,
+  // not what the window paints).
   QImage frame(WIDTH, HEIGHT, QImage::Format_ARGB32_Premultiplied);
   QGraphicsScene* scene = view.graphics_scene();
   const auto render = [&] {
@@ -131,31 +181,39 @@ int main(int argc, char** argv) {
     QPainter p(&frame);
     scene->render(&p, QRectF(0, 0, WIDTH, HEIGHT), QRectF(0, 0, WIDTH, HEIGHT));
   };
-  for (int i = 0; i < WARMUP; ++i) {
-    clock.advance(16);
-    render();
-  }
-  const QPixmap full = QPixmap::fromImage(frame);
-  QImage target(WIDTH, HEIGHT, QImage::Format_ARGB32_Premultiplied);
-  target.fill(Qt::black);
-  std::vector<double> frame_ms, blit_ms;
-  for (int i = 0; i < RUNS; ++i) {
+  const int FULL_RUNS = std::max(1, RUNS / 5);
+  std::vector<double> full_ms;
+  for (int i = 0; i < FULL_RUNS; ++i) {
     timer.start();
     clock.advance(16);
     render();
-    frame_ms.push_back(timer.nsecsElapsed() / 1e6);
-    timer.start();
-    QPainter p(&target);
-    p.drawPixmap(0, 0, full);
-    p.end();
-    blit_ms.push_back(timer.nsecsElapsed() / 1e6);
-    if (i == RUNS / 2 - 1) print_memory("500 frames");
+    full_ms.push_back(timer.nsecsElapsed() / 1e6);
   }
   if (argc > 1) frame.save(QString::fromLocal8Bit(argv[1]));
-  const double f = median(frame_ms), b = median(blit_ms);
-  std::printf("one frame of the whole match screen in battle, %dx%d: median %.3f ms\n", WIDTH, HEIGHT, f);
+  const double f = median(window.frame_ms), b = median(window.blit_ms);
+  std::printf(
+      "one frame of the whole match screen in battle, %dx%d, as the window paints it: median %.3f ms "
+      "(%.1f %% of the window repainted on average)\n",
+      WIDTH, HEIGHT, f, repainted * 100.0);
+  std::vector<double> sorted = window.frame_ms;
+  std::sort(sorted.begin(), sorted.end());
+  // The slowest frames are those where a kept picture is drawn again (the
+  // foam's next step): a median does not show them.
+  std::printf("  slowest tenth of the frames from %.3f ms, slowest frame %.3f ms\n",
+              sorted.empty() ? 0.0 : sorted[sorted.size() * 9 / 10], sorted.empty() ? 0.0 : sorted.back());
+  std::printf("  %d paints in %d frames\n", window.paints, RUNS);
+  for (const auto& [layer, before] : pictures)
+    if (LayerPicture* kept = LayerPicture::of(layer))
+      std::printf("  layer picture of %s drawn %d times in the frames\n", qPrintable(layer->objectName()),
+                  kept->render_count() - before);
+  // B_REGIONS=1: the parts of the window the last frame repainted.
+  if (qEnvironmentVariableIsSet("B_REGIONS"))
+    for (const QRect& r : window.last_region)
+      std::printf("    repainted %d,%d %dx%d\n", r.x(), r.y(), r.width(), r.height());
   std::printf("full-window pixmap blit (floor): median %.3f ms\n", b);
   std::printf("ratio: %.2fx the blit\n", f / b);
+  std::printf("the whole scene rendered anew (a grab): median %.3f ms, %.2fx the blit\n", median(full_ms),
+              median(full_ms) / b);
   print_memory("1000 frames");
   return 0;
 }

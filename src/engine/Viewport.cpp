@@ -27,6 +27,7 @@ Viewport::Viewport(QWidget* parent) : QGraphicsView(parent), _scene(new QGraphic
   setTransformationAnchor(QGraphicsView::NoAnchor);
   setResizeAnchor(QGraphicsView::NoAnchor);
   setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+  // Each frame repaints only the parts of the window that changed.
   setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
@@ -37,6 +38,7 @@ Viewport::Viewport(QWidget* parent) : QGraphicsView(parent), _scene(new QGraphic
   _root->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   _scene->addItem(_root);
   set_canvas_size(QSize(1280, 720));
+  set_clear_color(_clear);
 
   // Keep the scene active even before the window is: focus and keys then
   // work the same headless and on screen.
@@ -69,6 +71,10 @@ void Viewport::drawBackground(QPainter* painter, const QRectF& rect) { painter->
 
 void Viewport::set_clear_color(const QColor& color) {
   _clear = color;
+  // drawBackground covers every repainted pixel with an opaque clear colour:
+  // the window then need not fill its background first (a second fill of
+  // every changed part, each frame). A translucent one is laid over that fill.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent, color.alpha() == 255);
   viewport()->update();
 }
 

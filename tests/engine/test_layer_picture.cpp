@@ -7,6 +7,7 @@
 // layer with its picture, the right half the same layer drawn directly. The
 // same change goes to both, and the two halves of the next frame must match.
 #include <QPixmapCache>
+#include <QScreen>
 #include <QtTest>
 
 #include <functional>
@@ -88,6 +89,8 @@ private slots:
   void a_layer_far_larger_than_the_window_is_drawn_directly();
   void a_new_window_scale_draws_it_again();
   void a_partial_repaint_leaves_the_whole_picture();
+  void repainted_parts_of_the_window_match_a_whole_repaint_data();
+  void repainted_parts_of_the_window_match_a_whole_repaint();
   void pictures_larger_than_the_pixmap_cache_stay_kept();
   void only_filled_squares_are_put_down();
 };
@@ -257,6 +260,35 @@ void TestLayerPicture::a_partial_repaint_leaves_the_whole_picture() {
   const QImage frame = ui->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   QCOMPARE(TestViewport::differing(half(frame, false), half(frame, true)), 0);
   QCOMPARE(picture->render_count(), 2);
+}
+
+void TestLayerPicture::repainted_parts_of_the_window_match_a_whole_repaint_data() {
+  QTest::addColumn<QColor>("clear");
+  QTest::newRow("opaque clear colour") << QColor(14, 19, 38);
+  QTest::newRow("translucent clear colour") << QColor(200, 40, 40, 100);
+}
+
+void TestLayerPicture::repainted_parts_of_the_window_match_a_whole_repaint() {
+  QFETCH(QColor, clear);
+  Twins twins;
+  auto& [ui, kept, plain, picture] = twins;
+  QVERIFY(ui.exposed());
+  ui->set_clear_color(clear);
+  // What the window itself holds (not a render of the scene made apart).
+  const auto window = [&] {
+    return ui->screen()->grabWindow(ui->winId()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  };
+  ui->viewport()->repaint();
+  const QImage whole = window();
+  // Frames that repaint only a few parts, over empty window, the kept layer
+  // and its twin, each part several times: every pixel is painted anew, none
+  // blended onto what the last frame left there.
+  const QList<QRect> parts{{0, 0, 8, 8}, {20, 20, 60, 40}, {WIDTH / 2 + 20, 20, 60, 40}, {WIDTH - 8, HEIGHT - 8, 8, 8}};
+  for (int i = 0; i < 3; ++i)
+    for (const QRect& part : parts) ui->viewport()->repaint(part);
+  QCOMPARE(TestViewport::differing(window(), whole), 0);
+  const QImage frame = window();
+  QCOMPARE(TestViewport::differing(half(frame, false), half(frame, true)), 0);
 }
 
 void TestLayerPicture::pictures_larger_than_the_pixmap_cache_stay_kept() {
