@@ -3,12 +3,19 @@
 // (16 ms of the manual clock and an offscreen render of the scene) next to a
 // full-window pixmap blit in the same run (the floor). Also the process's peak
 // and resident memory after each half of 1,000 refreshes and of 1,000
-// frames, so growth between the halves shows. Prints medians in milliseconds.
+// frames, so growth between the halves shows. Last, a full refresh with a
+// battle log of 10, 100 and 1,000 entries (the fixture's lines repeated), both
+// of the same state again and of a fresh state (a new snapshot: the same
+// content read anew, as every snapshot from the server is), with the 1,000-line
+// figures' ratios to the 10-line ones. Prints medians in milliseconds.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsScene>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -25,7 +32,9 @@
 #include "panels/HoverCard.h"
 #include "panels/PlayerBanner.h"
 #include "panels/UnitsPanel.h"
+#include "state/GameStateFixture.h"
 #include "state/LocalGameState.h"
+#include "state/MatchKeys.h"
 #include "state/MatchStateView.h"
 
 namespace {
@@ -157,5 +166,50 @@ int main(int argc, char** argv) {
   std::printf("full-window pixmap blit (floor): median %.3f ms\n", b);
   std::printf("ratio: %.2fx the blit\n", f / b);
   print_memory("1000 frames");
+
+  // The refresh as the battle log grows. A fresh state is loaded (and so
+  // refreshed) from a file; the load alone, timed apart, is taken off.
+  QTemporaryDir scratch;
+  const QVariantMap battle = GameStateFixture::load_file(LocalGameState::BATTLE_FIXTURE);
+  const QVariantList lines = battle.value(MatchKeys::BATTLE_LOGS).toList();
+  LocalGameState* store = screen->offline_store();
+  const int LOG_RUNS = std::max(20, RUNS / 5);
+  double same_10 = 0, fresh_10 = 0, same_1000 = 0, fresh_1000 = 0;
+  for (const int count : {10, 100, 1000}) {
+    QVariantMap state = battle;
+    QVariantList logs;
+    for (int i = 0; i < count && !lines.isEmpty(); ++i) logs << lines[i % lines.size()];
+    state.insert(MatchKeys::BATTLE_LOGS, logs);
+    const QString path = scratch.filePath(QStringLiteral("log-%1.json").arg(count));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return 1;
+    out.write(QJsonDocument(QJsonObject::fromVariantMap(state)).toJson(QJsonDocument::Compact));
+    out.close();
+    store->load_fixture(path);
+    run_event_loop_once();
+    std::vector<double> same_ms, fresh_ms, parse_ms;
+    for (int i = 0; i < WARMUP; ++i) screen->refresh();
+    for (int i = 0; i < LOG_RUNS; ++i) {
+      timer.start();
+      screen->refresh();
+      same_ms.push_back(timer.nsecsElapsed() / 1e6);
+      run_event_loop_once();
+      timer.start();
+      store->load_fixture(path);
+      const double loaded = timer.nsecsElapsed() / 1e6;
+      run_event_loop_once();
+      timer.start();
+      const QVariantMap parsed = GameStateFixture::load_file(path);
+      parse_ms.push_back(timer.nsecsElapsed() / 1e6);
+      fresh_ms.push_back(loaded);
+    }
+    const double same = median(same_ms), fresh = median(fresh_ms) - median(parse_ms);
+    if (count == 10) same_10 = same, fresh_10 = fresh;
+    if (count == 1000) same_1000 = same, fresh_1000 = fresh;
+    std::printf("refresh with a battle log of %d entries, same state: median %.3f ms\n", count, same);
+    std::printf("refresh with a battle log of %d entries, fresh state: median %.3f ms\n", count, fresh);
+  }
+  std::printf("ratio: %.2fx the 10-entry refresh, same state (1000 entries)\n", same_1000 / same_10);
+  std::printf("ratio: %.2fx the 10-entry refresh, fresh state (1000 entries)\n", fresh_1000 / fresh_10);
   return 0;
 }
