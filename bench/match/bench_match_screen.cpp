@@ -173,9 +173,14 @@ int main(int argc, char** argv) {
   const QVariantMap battle = GameStateFixture::load_file(LocalGameState::BATTLE_FIXTURE);
   const QVariantList lines = battle.value(MatchKeys::BATTLE_LOGS).toList();
   LocalGameState* store = screen->offline_store();
-  const int LOG_RUNS = std::max(20, RUNS / 5);
+  // B_LOG_RUNS=2000 lengthens this part alone, for a profiler run.
+  const int LOG_RUNS = qEnvironmentVariableIntValue("B_LOG_RUNS") > 0 ? qEnvironmentVariableIntValue("B_LOG_RUNS")
+                                                                      : std::max(20, RUNS / 5);
   double same_10 = 0, fresh_10 = 0, same_1000 = 0, fresh_1000 = 0;
+  // B_LOG_SIZE=1000 times that log size alone, for a profiler run.
+  const int only = qEnvironmentVariableIntValue("B_LOG_SIZE");
   for (const int count : {10, 100, 1000}) {
+    if (only > 0 && count != only) continue;
     QVariantMap state = battle;
     QVariantList logs;
     for (int i = 0; i < count && !lines.isEmpty(); ++i) logs << lines[i % lines.size()];
@@ -194,14 +199,15 @@ int main(int argc, char** argv) {
       screen->refresh();
       same_ms.push_back(timer.nsecsElapsed() / 1e6);
       run_event_loop_once();
+    }
+    for (int i = 0; i < LOG_RUNS; ++i) {
       timer.start();
       store->load_fixture(path);
-      const double loaded = timer.nsecsElapsed() / 1e6;
+      fresh_ms.push_back(timer.nsecsElapsed() / 1e6);
       run_event_loop_once();
       timer.start();
       const QVariantMap parsed = GameStateFixture::load_file(path);
       parse_ms.push_back(timer.nsecsElapsed() / 1e6);
-      fresh_ms.push_back(loaded);
     }
     const double same = median(same_ms), fresh = median(fresh_ms) - median(parse_ms);
     if (count == 10) same_10 = same, fresh_10 = fresh;
@@ -209,7 +215,9 @@ int main(int argc, char** argv) {
     std::printf("refresh with a battle log of %d entries, same state: median %.3f ms\n", count, same);
     std::printf("refresh with a battle log of %d entries, fresh state: median %.3f ms\n", count, fresh);
   }
-  std::printf("ratio: %.2fx the 10-entry refresh, same state (1000 entries)\n", same_1000 / same_10);
-  std::printf("ratio: %.2fx the 10-entry refresh, fresh state (1000 entries)\n", fresh_1000 / fresh_10);
+  if (same_10 > 0 && same_1000 > 0) {
+    std::printf("ratio: %.2fx the 10-entry refresh, same state (1000 entries)\n", same_1000 / same_10);
+    std::printf("ratio: %.2fx the 10-entry refresh, fresh state (1000 entries)\n", fresh_1000 / fresh_10);
+  }
   return 0;
 }

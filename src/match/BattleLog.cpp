@@ -231,12 +231,15 @@ void BattleLog::bind_state(const MatchStateView& state, const QString& viewer) {
   _state = state;
   _viewer = viewer;
   if (auto* status = qobject_cast<StatusPanel*>(_status.data())) status->bind_state(state, viewer);
-  // The rows show nothing but their entries, so the same log (most snapshots
-  // only move the timer and the board) leaves every row as it is.
-  QVariant logs = state.record().value(MatchKeys::BATTLE_LOGS);
-  if (_bound && logs == _bound_logs) return;
+  // The rows show nothing but their entries, so a bind of the very log the
+  // rows were built from (most refreshes only move the timer and the board)
+  // leaves everything as it is. A log read anew is not compared as a whole:
+  // the newest line's row and the full list's rows each check their own entry.
+  const QVariantList logs = Rec::list(state.record(), MatchKeys::BATTLE_LOGS);
+  const bool same = _bound && logs.size() == _bound_logs.size() && logs.constData() == _bound_logs.constData();
   _bound = true;
-  _bound_logs = std::move(logs);
+  _bound_logs = logs;
+  if (same) return;
   _entries = state.battle_logs();
   repin();
   rebuild();

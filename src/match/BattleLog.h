@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 
 #include "engine/Panel.h"
 #include "state/CellView.h"
@@ -112,9 +113,8 @@ private:
   static void style_link(Button* link);
 
   QList<LogEntryView> _entries;
-  // The log the rows were last built from: a bind with the same log keeps
-  // every row, and a longer one adds only its new lines.
-  QVariant _bound_logs;
+  // The log last bound: a bind with this very list keeps every row.
+  QVariantList _bound_logs;
   bool _bound = false;
   // The entries the full list's rows were built from.
   QList<LogEntryView> _full_entries;
