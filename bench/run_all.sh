@@ -15,10 +15,14 @@ cd "$(dirname "$0")/.."
 jobs="${DH_JOBS:-4}"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
-if [[ ! -f build-bench/CMakeCache.txt ]]; then
-  cmake --preset bench >/dev/null
+built="$(mktemp)"
+trap 'rm -f "$built"' EXIT
+if ! { [[ -f build-bench/CMakeCache.txt ]] || cmake --preset bench; } >"$built" 2>&1 ||
+  ! cmake --build build-bench --parallel "$jobs" >>"$built" 2>&1; then
+  tail -n 40 "$built" >&2
+  echo "the bench build failed" >&2
+  exit 1
 fi
-cmake --build build-bench --parallel "$jobs" >/dev/null
 
 echo "load before: $(uptime | sed 's/.*load average/load average/')"
 status=0
@@ -37,8 +41,10 @@ for program in build-bench/bench/bench_*; do
     status=1
     continue
   fi
-  # Lines that end in a figure; the indented ones are parts of the line above.
-  lines="$(printf '%s\n' "$output" | grep -E '^ *[^:]+:.*[0-9]' | sed -E "s/^ *(.*)$/$name: \1/" || true)"
+  # Lines that end in a figure (log lines a program writes, which start with
+  # their time of day, are not figures); indented ones are parts of the line above.
+  lines="$(printf '%s\n' "$output" | grep -E '^ *[^:]+:.*[0-9]' | grep -vE '^ *[0-9]{2}:[0-9]{2}:[0-9]{2} ' |
+    sed -E "s/^ *(.*)$/$name: \1/" || true)"
   [[ -n "$lines" ]] && printf '%s\n' "$lines"
   figures+="$lines"$'\n'
 done
