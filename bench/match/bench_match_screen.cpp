@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     out.close();
     store->load_fixture(path);
     run_event_loop_once();
-    std::vector<double> same_ms, fresh_ms, parse_ms;
+    std::vector<double> same_ms, fresh_ms, parse_ms, free_ms;
     for (int i = 0; i < WARMUP; ++i) screen->refresh();
     for (int i = 0; i < LOG_RUNS; ++i) {
       timer.start();
@@ -206,14 +206,19 @@ int main(int argc, char** argv) {
       fresh_ms.push_back(timer.nsecsElapsed() / 1e6);
       run_event_loop_once();
       timer.start();
-      const QVariantMap parsed = GameStateFixture::load_file(path);
+      QVariantMap parsed = GameStateFixture::load_file(path);
       parse_ms.push_back(timer.nsecsElapsed() / 1e6);
+      // A fresh state replaces the one shown, which the refresh lets go of.
+      timer.start();
+      parsed = QVariantMap();
+      free_ms.push_back(timer.nsecsElapsed() / 1e6);
     }
     const double same = median(same_ms), fresh = median(fresh_ms) - median(parse_ms);
     if (count == 10) same_10 = same, fresh_10 = fresh;
     if (count == 1000) same_1000 = same, fresh_1000 = fresh;
     std::printf("refresh with a battle log of %d entries, same state: median %.3f ms\n", count, same);
     std::printf("refresh with a battle log of %d entries, fresh state: median %.3f ms\n", count, fresh);
+    std::printf("  of which freeing the state shown before: median %.3f ms\n", median(free_ms));
   }
   if (same_10 > 0 && same_1000 > 0) {
     std::printf("ratio: %.2fx the 10-entry refresh, same state (1000 entries)\n", same_1000 / same_10);
