@@ -4,12 +4,20 @@
 // to a full-window pixmap blit in the same run (the floor), and for
 // comparison the whole scene rendered anew. Also the process's peak and
 // resident memory after each half of 1,000 refreshes and of 1,000 frames, so
-// growth between the halves shows. Prints medians in milliseconds.
+// growth between the halves shows. Last, a full refresh with a battle log of
+// 10, 100 and 1,000 entries (the fixture's lines repeated), both of the same
+// state again and of a fresh state (a new snapshot: the same content read
+// anew, as every snapshot from the server is), with the 1,000-line figures'
+// ratios to the 10-line ones. Prints medians in milliseconds.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsScene>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -29,7 +37,9 @@
 #include "panels/HoverCard.h"
 #include "panels/PlayerBanner.h"
 #include "panels/UnitsPanel.h"
+#include "state/GameStateFixture.h"
 #include "state/LocalGameState.h"
+#include "state/MatchKeys.h"
 #include "state/MatchStateView.h"
 
 namespace {
@@ -215,5 +225,63 @@ int main(int argc, char** argv) {
   std::printf("the whole scene rendered anew (a grab): median %.3f ms, %.2fx the blit\n", median(full_ms),
               median(full_ms) / b);
   print_memory("1000 frames");
+
+  // The refresh as the battle log grows. A fresh state is loaded (and so
+  // refreshed) from a file; the load alone, timed apart, is taken off.
+  QTemporaryDir scratch;
+  const QVariantMap battle = GameStateFixture::load_file(LocalGameState::BATTLE_FIXTURE);
+  const QVariantList lines = battle.value(MatchKeys::BATTLE_LOGS).toList();
+  LocalGameState* store = screen->offline_store();
+  // B_LOG_RUNS=2000 lengthens this part alone, for a profiler run.
+  const int LOG_RUNS = qEnvironmentVariableIntValue("B_LOG_RUNS") > 0 ? qEnvironmentVariableIntValue("B_LOG_RUNS")
+                                                                      : std::max(20, RUNS / 5);
+  double same_10 = 0, fresh_10 = 0, same_1000 = 0, fresh_1000 = 0;
+  // B_LOG_SIZE=1000 times that log size alone, for a profiler run.
+  const int only = qEnvironmentVariableIntValue("B_LOG_SIZE");
+  for (const int count : {10, 100, 1000}) {
+    if (only > 0 && count != only) continue;
+    QVariantMap state = battle;
+    QVariantList logs;
+    for (int i = 0; i < count && !lines.isEmpty(); ++i) logs << lines[i % lines.size()];
+    state.insert(MatchKeys::BATTLE_LOGS, logs);
+    const QString path = scratch.filePath(QStringLiteral("log-%1.json").arg(count));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return 1;
+    out.write(QJsonDocument(QJsonObject::fromVariantMap(state)).toJson(QJsonDocument::Compact));
+    out.close();
+    store->load_fixture(path);
+    run_event_loop_once();
+    std::vector<double> same_ms, fresh_ms, parse_ms, free_ms;
+    for (int i = 0; i < WARMUP; ++i) screen->refresh();
+    for (int i = 0; i < LOG_RUNS; ++i) {
+      timer.start();
+      screen->refresh();
+      same_ms.push_back(timer.nsecsElapsed() / 1e6);
+      run_event_loop_once();
+    }
+    for (int i = 0; i < LOG_RUNS; ++i) {
+      timer.start();
+      store->load_fixture(path);
+      fresh_ms.push_back(timer.nsecsElapsed() / 1e6);
+      run_event_loop_once();
+      timer.start();
+      QVariantMap parsed = GameStateFixture::load_file(path);
+      parse_ms.push_back(timer.nsecsElapsed() / 1e6);
+      // A fresh state replaces the one shown, which the refresh lets go of.
+      timer.start();
+      parsed = QVariantMap();
+      free_ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    const double same = median(same_ms), fresh = median(fresh_ms) - median(parse_ms);
+    if (count == 10) same_10 = same, fresh_10 = fresh;
+    if (count == 1000) same_1000 = same, fresh_1000 = fresh;
+    std::printf("refresh with a battle log of %d entries, same state: median %.3f ms\n", count, same);
+    std::printf("refresh with a battle log of %d entries, fresh state: median %.3f ms\n", count, fresh);
+    std::printf("  of which freeing the state shown before: median %.3f ms\n", median(free_ms));
+  }
+  if (same_10 > 0 && same_1000 > 0) {
+    std::printf("ratio: %.2fx the 10-entry refresh, same state (1000 entries)\n", same_1000 / same_10);
+    std::printf("ratio: %.2fx the 10-entry refresh, fresh state (1000 entries)\n", fresh_1000 / fresh_10);
+  }
   return 0;
 }

@@ -27,6 +27,13 @@
 
 namespace {
 
+// Every refresh paints the action buttons again, mostly with the looks they
+// already have; a button is re-measured only for a look that changed.
+void restyle(Button* button, Button::State state, const StyleBox& look) {
+  if (button->style(state) == look) return;
+  button->set_style(state, look);
+}
+
 QColor with_alpha(QColor c, double alpha) {
   c.setAlphaF(float(alpha));
   return c;
@@ -478,11 +485,11 @@ void PlayerBanner::paint_primary() {
   StyleBox disabled = StyleBox::flat(UiTokens::team_color(_team, QStringLiteral("deep")), _primary_radius);
   disabled.set_border(UiTokens::BORDER, UiTokens::team_color(_team, QStringLiteral("edge")));
   disabled.set_content_margins(_primary_pad_x, PRIMARY_PAD_Y, _primary_pad_x, PRIMARY_PAD_Y);
-  _primary->set_style(Button::STATE_NORMAL, normal);
-  _primary->set_style(Button::STATE_PRESSED, normal);
-  _primary->set_style(Button::STATE_HOVER, hover);
-  _primary->set_style(Button::STATE_HOVER_PRESSED, normal);
-  _primary->set_style(Button::STATE_DISABLED, disabled);
+  restyle(_primary, Button::STATE_NORMAL, normal);
+  restyle(_primary, Button::STATE_PRESSED, normal);
+  restyle(_primary, Button::STATE_HOVER, hover);
+  restyle(_primary, Button::STATE_HOVER_PRESSED, normal);
+  restyle(_primary, Button::STATE_DISABLED, disabled);
   for (Button::State s :
        {Button::STATE_NORMAL, Button::STATE_HOVER, Button::STATE_PRESSED, Button::STATE_HOVER_PRESSED})
     _primary->set_font_color(s, dark);
@@ -529,11 +536,11 @@ void PlayerBanner::paint_pass() {
   hover.bg_color = with_alpha(pale, 0.14);
   StyleBox disabled = normal;
   disabled.border_color = with_alpha(pale, SMALL_DISABLED_ALPHA);
-  _pass->set_style(Button::STATE_NORMAL, normal);
-  _pass->set_style(Button::STATE_HOVER, hover);
-  _pass->set_style(Button::STATE_PRESSED, hover);
-  _pass->set_style(Button::STATE_HOVER_PRESSED, hover);
-  _pass->set_style(Button::STATE_DISABLED, disabled);
+  restyle(_pass, Button::STATE_NORMAL, normal);
+  restyle(_pass, Button::STATE_HOVER, hover);
+  restyle(_pass, Button::STATE_PRESSED, hover);
+  restyle(_pass, Button::STATE_HOVER_PRESSED, hover);
+  restyle(_pass, Button::STATE_DISABLED, disabled);
   for (Button::State s :
        {Button::STATE_NORMAL, Button::STATE_HOVER, Button::STATE_PRESSED, Button::STATE_HOVER_PRESSED})
     _pass->set_font_color(s, pale);

@@ -17,6 +17,7 @@
 #include "panels/PlayerBanner.h"
 #include "state/CardCatalog.h"
 #include "state/CardCountView.h"
+#include "state/MatchKeys.h"
 #include "state/MatchStateView.h"
 #include "state/StructureView.h"
 #include "state/Team.h"
@@ -128,8 +129,25 @@ Label* StatusPanel::text(const QString& name, const QString& value, bool bold, i
       .label(value, name);
 }
 
+QVariantList StatusPanel::inputs_of(const MatchStateView& state) const {
+  const QString other = _viewer == Team::BLUE ? Team::RED : Team::BLUE;
+  return {_viewer,
+          PlayerBanner::person(state, _viewer, _viewer),
+          PlayerBanner::person(state, other, _viewer),
+          state.record().value(MatchKeys::STRUCTURES),
+          state.record().value(MatchKeys::ROUND_DAMAGE),
+          state.record().value(MatchKeys::CARD_COUNTS),
+          label_width,
+          size_scale,
+          compact,
+          UiTokens::text_size_pct()};
+}
+
 void StatusPanel::bind_state(const MatchStateView& state, const QString& viewer) {
   _viewer = viewer == Team::RED ? Team::RED : Team::BLUE;
+  QVariantList inputs = inputs_of(state);
+  if (!_built_from.isEmpty() && inputs == _built_from) return;
+  _built_from = std::move(inputs);
   for (Control* child : child_controls()) delete child;
   _chip_rows.clear();
   set_separation(px(TEAM_GAP));

@@ -115,6 +115,7 @@ private:
   };
 
   int px(int n) const;
+  QVariantList inputs_of(const MatchStateView& state) const;
   QList<Label*> names() const;
   Control* team_block(const MatchStateView& state, const QString& team);
   HBoxContainer* health_row(const MatchStateView& state, const QString& team);
@@ -124,4 +125,8 @@ private:
 
   QString _viewer = Team::BLUE;
   QList<ChipRow> _chip_rows;
+  // Everything the shown blocks were built from; a bind with the same inputs
+  // keeps them (a snapshot mostly moves the timer and the board, not the
+  // castles or the losses).
+  QVariantList _built_from;
 };

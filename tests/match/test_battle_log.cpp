@@ -189,6 +189,55 @@ private slots:
     QCOMPARE(s.log->pinned_index(), -1);
   }
 
+  // A new state keeps every row up to the first line that differs from the
+  // one the row was built from (a snapshot carries the whole log, read anew
+  // each time) and builds the rest; the rows then read as the new log.
+  void a_new_state_rebuilds_only_the_rows_it_changed_data() {
+    QTest::addColumn<QVariantList>("next");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<bool>("latest_kept");
+    QVariantList changed = sample();
+    changed[2] = entry("Red's archer hits the tower on 2B for 4", "red", 2, {cell(5, "B"), cell(2, "B")});
+    QVariantList first = sample();
+    first[0] = entry("Blue's knight moves to 5A", "blue", 2, {cell(3, "A"), cell(5, "A")});
+    QTest::newRow("the same log read anew") << sample() << 4 << true;
+    QTest::newRow("a line added") << (sample() << entry("Red's mage casts", "red", 3)) << 4 << false;
+    QTest::newRow("an empty line added") << (sample() << entry("", "red", 3)) << 4 << true;
+    QTest::newRow("the third line changed") << changed << 2 << true;
+    QTest::newRow("the first line changed") << first << 0 << true;
+    QTest::newRow("the last line gone") << sample().mid(0, 3) << 3 << false;
+  }
+  void a_new_state_rebuilds_only_the_rows_it_changed() {
+    QFETCH(QVariantList, next);
+    QFETCH(int, kept);
+    QFETCH(bool, latest_kept);
+    Screen s;
+    s.log->bind_state(MatchStateView(state_of(sample())));
+    const QPointer<Control> latest = s.log->row_for(-1);
+    s.log->open_full();
+    QList<QPointer<Control>> before;
+    for (Control* row : s.log->full_scroll()->find_as<Control>("List")->child_controls()) before << row;
+    QCOMPARE(before.size(), 4);
+
+    s.log->bind_state(MatchStateView(state_of(next)));
+    const QList<Control*> rows = s.log->full_scroll()->find_as<Control>("List")->child_controls();
+    for (int i = 0; i < before.size(); ++i)
+      QCOMPARE(!before[i].isNull() && before[i].data() == rows.value(i), i < kept);
+    QStringList shown, wanted;
+    for (Control* row : rows)
+      shown << row->property("entry_index").toString() + ":" + row->find_as<Label>("Text")->text();
+    for (int i = 0; i < next.size(); ++i)
+      if (!next[i].toMap().value("text").toString().isEmpty())
+        wanted << QString::number(i) + ":" + next[i].toMap().value("text").toString();
+    QCOMPARE(shown, wanted);
+
+    s.log->close_full();
+    Control* newest = s.log->find_as<Control>("Margin/VBox/Latest/Clip/List")->child_controls().value(0);
+    QVERIFY(newest);
+    QCOMPARE(newest == latest.data(), latest_kept);
+    QCOMPARE(newest->find_as<Label>("Text")->text(), wanted.last().section(':', 1));
+  }
+
   void a_pin_follows_its_line_into_the_next_state() {
     Screen s;
     s.log->bind_state(MatchStateView(state_of(sample())));

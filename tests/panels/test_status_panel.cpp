@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QPointer>
+
 #include "PanelHost.h"
 #include "engine/Label.h"
 #include "panels/StatusPanel.h"
@@ -14,6 +16,27 @@ QVariantMap counts(int lost, int round, int left) {
 QVariantMap tower(const QString& team, const QString& column, int hp, bool destroyed = false) {
   return {{"team", team},         {"structure_type", "tower"}, {"column", column},
           {"current_health", hp}, {"max_health", 10},          {"is_destroyed", destroyed}};
+}
+
+// Every text the panel shows or tips, in tree order, to compare two panels.
+QStringList shown_texts(const Control* root) {
+  QStringList out;
+  for (Control* child : root->child_controls()) {
+    out << child->objectName() + "=" + child->tooltip_text();
+    if (auto* label = qobject_cast<Label*>(child)) out.last() += "|" + label->text();
+    out << shown_texts(child);
+  }
+  return out;
+}
+
+// Sets `value` at `path` ("structures/blue_castle/current_health") in a copy of `record`.
+QVariantMap with(QVariantMap record, const QStringList& path, const QVariant& value) {
+  if (path.size() == 1) {
+    record.insert(path.first(), value);
+    return record;
+  }
+  record.insert(path.first(), with(record.value(path.first()).toMap(), path.mid(1), value));
+  return record;
 }
 
 QStringList texts(const QVariantList& chips) {
@@ -158,6 +181,51 @@ private slots:
       QVERIFY(next && !next->isVisible());
       QVERIFY(row->size_value().width() + 6 + next->combined_minimum_size().width() > clip->size_value().width());
     }
+  }
+
+  // A bind keeps the blocks when nothing they show changed (most snapshots
+  // move only the timer and the board) and builds them anew when anything
+  // did; either way the panel reads as one freshly bound to the new state.
+  void a_bind_rebuilds_only_when_what_it_shows_changed_data() {
+    QTest::addColumn<QVariantMap>("next");
+    QTest::addColumn<QString>("viewer");
+    QTest::addColumn<bool>("rebuilt");
+    const QVariantMap state = PanelHost::battle();
+    QTest::newRow("the same state read anew") << PanelHost::battle() << "blue" << false;
+    QTest::newRow("the timer and the board")
+        << with(with(state, {"server_time"}, 99), {"cards"}, QVariantList()) << "blue" << false;
+    QTest::newRow("the castle's health") << with(state, {"structures", "blue_castle", "current_health"}, 21) << "blue"
+                                         << true;
+    QTest::newRow("a tower destroyed") << with(state, {"structures", "red_tower_A", "is_destroyed"}, true) << "blue"
+                                       << true;
+    QTest::newRow("this round's damage") << with(state, {"round_damage", "blue_castle"}, 9) << "blue" << true;
+    QTest::newRow("a card lost") << with(state, {"card_counts", "blue", "knight", "lost"}, 2) << "blue" << true;
+    QTest::newRow("the opponent's name") << with(state, {"players", "red", "username"}, "Ida") << "blue" << true;
+    QTest::newRow("the other seat") << state << "red" << true;
+  }
+  void a_bind_rebuilds_only_when_what_it_shows_changed() {
+    QFETCH(QVariantMap, next);
+    QFETCH(QString, viewer);
+    QFETCH(bool, rebuilt);
+    bind(PanelHost::battle(), "blue", 420);
+    const QPointer<Control> block = _panel->child_controls().first();
+    bind(next, viewer, 420);
+    QCOMPARE(block.isNull(), rebuilt);
+    auto* fresh = _host->place(new StatusPanel(), {20, 300}, 420, 0);
+    fresh->bind_state(MatchStateView(next), viewer);
+    _host->settle();
+    _host->settle();
+    QCOMPARE(shown_texts(_panel), shown_texts(fresh));
+  }
+
+  void a_new_size_scale_builds_the_blocks_anew() {
+    const QVariantMap state = PanelHost::battle();
+    bind(state, "blue", 420);
+    const double plain = _panel->find_as<Label>("Blue/Health/Castle/Hp")->custom_minimum_size().height();
+    _panel->size_scale = 1.5;
+    bind(state, "blue", 420);
+    const double larger = _panel->find_as<Label>("Blue/Health/Castle/Hp")->custom_minimum_size().height();
+    QVERIFY2(larger > plain, qPrintable(QString("%1 -> %2").arg(plain).arg(larger)));
   }
 
   void compact_mode_puts_the_pips_on_their_own_row() {

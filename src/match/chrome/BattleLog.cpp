@@ -18,6 +18,7 @@
 #include "foundation/uikit/UiTokens.h"
 #include "panels/StatusPanel.h"
 #include "state/LogEntryView.h"
+#include "state/MatchKeys.h"
 #include "state/Team.h"
 
 namespace {
@@ -120,7 +121,7 @@ void BattleLog::enter_tree() {
   _empty->set_font_color(UiTokens::TEXT_MUTE);
   UiTokens::set_font(_empty, 15);
   UiTokens::adopt_fonts(this);
-  rebuild();
+  rebuild(true);
 }
 
 // ---- Rows -------------------------------------------------------------------------------
@@ -173,6 +174,7 @@ QString BattleLog::latest_sentence(const QList<LogEntryView>& logs) {
 Control* BattleLog::own_row(int index) {
   HBoxContainer* row = row_view(_entries.value(index));
   row->setProperty(ENTRY_INDEX, index);
+  row->setProperty(ENTRY_RECORD, _entries.value(index).record());
   row->set_mouse_filter(MOUSE_FILTER_PASS);
   connect(row, &Control::mouse_entered, this, [this, index] {
     _hovered_index = index;
@@ -214,23 +216,32 @@ void BattleLog::set_status_panel(StatusPanel* panel) {
 }
 
 void BattleLog::bind_state(const MatchStateView& state, const QString& viewer) {
-  _entries = state.battle_logs();
   _state = state;
   _viewer = viewer;
   if (auto* status = qobject_cast<StatusPanel*>(_status.data())) status->bind_state(state, viewer);
+  // The rows show nothing but their entries, so a bind of the very log the
+  // rows were built from (most refreshes only move the timer and the board)
+  // leaves everything as it is. A log read anew is not compared as a whole:
+  // the newest line's row and the full list's rows each check their own entry.
+  const QVariantList logs = Rec::list(state.record(), MatchKeys::BATTLE_LOGS);
+  const bool same = _bound && logs.size() == _bound_logs.size() && logs.constData() == _bound_logs.constData();
+  _bound = true;
+  _bound_logs = logs;
+  if (same) return;
+  _entries = state.battle_logs();
   repin();
   rebuild();
 }
 
-void BattleLog::_on_text_size_changed() { rebuild(); }
+void BattleLog::_on_text_size_changed() { rebuild(true); }
 
-void BattleLog::rebuild() {
+void BattleLog::rebuild(bool fresh) {
   const bool hovering = _hovered_index >= 0;
-  fill_latest();
+  fill_latest(fresh);
   if (is_full_open()) {
     _held_scroll = _scroll->scroll().y();
     _follow_end = _held_scroll >= scroll_end() - SCROLL_SLOP;
-    fill_full();
+    fill_full(fresh);
   }
   // The rows are new, but the pointer has not left: the line under it stays
   // hovered, so a refresh of the same state does not blink the board's lights.
@@ -247,9 +258,14 @@ int BattleLog::row_index_at(const QPointF& scene_pos) const {
   return -1;
 }
 
-void BattleLog::fill_latest() {
-  empty_list(_latest_list);
+void BattleLog::fill_latest(bool fresh) {
   const int newest = latest_index(_entries);
+  // The newest line's row stays while it shows the same entry.
+  const QList<Control*> shown = _latest_list->child_controls();
+  if (!fresh && newest >= 0 && shown.size() == 1 && shown.first()->property(ENTRY_INDEX).toInt() == newest &&
+      shown.first()->property(ENTRY_RECORD).toMap() == _entries[newest].record())
+    return;
+  empty_list(_latest_list);
   _empty->set_visible(newest < 0);
   _clip->set_visible(newest >= 0);
   if (newest < 0) return;
@@ -265,13 +281,32 @@ void BattleLog::fill_latest() {
   _latest_list->add_child(row);
 }
 
-void BattleLog::fill_full() {
+void BattleLog::fill_full(bool fresh) {
+  // Rows are kept up to the first entry that differs from the one they were
+  // built from; a log that only grew adds its new lines and rebuilds nothing.
+  int same = 0;
+  if (!fresh) {
+    const int known = int(std::min(_entries.size(), _full_entries.size()));
+    while (same < known && _entries[same].record() == _full_entries[same].record()) ++same;
+  }
+  _full_entries = _entries;
+  const QList<Control*> rows = _full_list->child_controls();
+  qsizetype keep = 0;
+  while (keep < rows.size() && rows[keep]->property(ENTRY_INDEX).toInt() < same) ++keep;
+  bool any_new = keep < rows.size();
+  for (int i = same; i < _entries.size() && !any_new; ++i) any_new = !sentence_of(_entries[i]).isEmpty();
+  if (!any_new) {
+    on_range_changed();
+    return;
+  }
   _refilling = true;
   // A long match has hundreds of lines: the list is measured and laid out
   // once for all of them, not once per line added.
   _full_list->hold_layout();
-  empty_list(_full_list);
-  for (int i = 0; i < _entries.size(); ++i)
+  // At once, so that no look-up by entry index finds a row of an older state.
+  for (qsizetype r = keep; r < rows.size(); ++r) delete rows[r];
+  if (keep < rows.size()) _hovered_index = -1;
+  for (int i = same; i < _entries.size(); ++i)
     if (!sentence_of(_entries[i]).isEmpty()) _full_list->add_child(own_row(i));
   _full_list->release_layout();
   _refilling = false;

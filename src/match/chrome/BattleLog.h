@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 
 #include "engine/Panel.h"
 #include "state/CellView.h"
@@ -49,6 +50,8 @@ public:
   static inline const QString DRAWER_TITLE = QStringLiteral("Battle log");
   static inline const QString LESS_LINK = QStringLiteral("Close ▾");
   static inline const char* const ENTRY_INDEX = "entry_index";
+  // The entry a row shows, so a later bind can tell whether it still fits.
+  static inline const char* const ENTRY_RECORD = "entry_record";
   // How the desktop drawer opens: over the board, above the panel.
   static constexpr double DRAWER_HEIGHT = 440.0;
   static constexpr double DRAWER_GAP = 10.0;
@@ -94,9 +97,9 @@ protected:
 
 private:
   void enter_tree();
-  void rebuild();
-  void fill_latest();
-  void fill_full();
+  void rebuild(bool fresh = false);
+  void fill_latest(bool fresh);
+  void fill_full(bool fresh = false);
   void empty_list(VBoxContainer* list);
   Control* own_row(int index);
   void repin();
@@ -110,6 +113,11 @@ private:
   static void style_link(Button* link);
 
   QList<LogEntryView> _entries;
+  // The log last bound: a bind with this very list keeps every row.
+  QVariantList _bound_logs;
+  bool _bound = false;
+  // The entries the full list's rows were built from.
+  QList<LogEntryView> _full_entries;
   QString _viewer = Team::BLUE;
   MatchStateView _state;
   bool _follow_end = true;

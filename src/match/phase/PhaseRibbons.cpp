@@ -85,9 +85,15 @@ void PhaseRibbons::consider(const MatchStateView& state) {
     _log_seen = -1;
   }
 
-  const QList<LogEntryView> entries = log_entries(state);
+  // A long match's log has hundreds of lines and every refresh passes it:
+  // the lines are counted, and only the ones not seen yet are read.
+  const QVariantList raw = Rec::list(state.record(), MatchKeys::BATTLE_LOGS);
+  int count = 0;
+  for (const QVariant& line : raw)
+    if (Rec::is_map(line)) ++count;
   const QString turn = view.current_turn();
-  if (_log_seen < 0 || entries.size() < _log_seen) {
+  if (_log_seen < 0 || count < _log_seen) {
+    const QList<LogEntryView> entries = log_entries(state);
     _log_seen = int(entries.size());
     _phase_seen = phase;
     if (joined && battle) {
@@ -102,8 +108,13 @@ void PhaseRibbons::consider(const MatchStateView& state) {
     return;
   }
 
-  const QList<LogEntryView> fresh = entries.mid(_log_seen);
-  _log_seen = int(entries.size());
+  QList<LogEntryView> fresh;
+  int seen = 0;
+  for (const QVariant& line : raw) {
+    if (!Rec::is_map(line)) continue;
+    if (seen++ >= _log_seen) fresh.append(LogEntryView(line.toMap()));
+  }
+  _log_seen = count;
   bool prep_entered = phase == MatchStateView::PREPARATION && _phase_seen != MatchStateView::PREPARATION;
   bool battle_entered = false;
   QStringList handovers;
