@@ -16,6 +16,7 @@
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
 #include "engine/PanelContainer.h"
+#include "engine/ResourceCache.h"
 #include "foundation/audio/MusicPlayer.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/platform/LinkOpener.h"
@@ -53,6 +54,19 @@ Control* full_layer(const QString& name, App* parent) {
 }
 
 }  // namespace
+
+QStringList App::start_pictures() {
+  QStringList pictures;
+  // The terrain sheets are the largest by far; the island's scenery, its
+  // village, units and fires, and the title's art follow.
+  for (const char* folder :
+       {"assets/duneholme/terrain", "assets/tiny-swords/terrain", "assets/duneholme/village", "assets/duneholme/decor",
+        "assets/duneholme/water", "assets/duneholme/wall", "assets/duneholme/structures", "assets/duneholme/units",
+        "assets/tiny-swords/units", "assets/tiny-swords/fx", "assets/ui", "assets/ui/modals", "assets/ui/heroes",
+        "assets/tiny-swords/avatars", "assets/duneholme/avatars"})
+    pictures << ResourceCache::pictures_in(QString::fromLatin1(folder));
+  return pictures;
+}
 
 App::App(QGraphicsItem* parent) : Control(parent) {
   setObjectName(QStringLiteral("App"));
