@@ -57,13 +57,15 @@ Control* full_layer(const QString& name, App* parent) {
 
 QStringList App::start_pictures() {
   QStringList pictures;
-  // The terrain sheets are the largest by far; the island's scenery, its
-  // village, units and fires, and the title's art follow.
+  // In the order the start needs them: the island's foam and the title's
+  // ribbons while the title is built, then its scenery, village, units, fires
+  // and the title's art, and last the terrain sheets, the largest by far,
+  // which only the first paint draws.
   for (const char* folder :
-       {"assets/duneholme/terrain", "assets/tiny-swords/terrain", "assets/duneholme/village", "assets/duneholme/decor",
-        "assets/duneholme/water", "assets/duneholme/wall", "assets/duneholme/structures", "assets/duneholme/units",
-        "assets/tiny-swords/units", "assets/tiny-swords/fx", "assets/ui", "assets/ui/modals", "assets/ui/heroes",
-        "assets/tiny-swords/avatars", "assets/duneholme/avatars"})
+       {"assets/tiny-swords/terrain", "assets/ui/modals", "assets/duneholme/wall", "assets/duneholme/decor",
+        "assets/duneholme/water", "assets/duneholme/village", "assets/tiny-swords/units", "assets/duneholme/units",
+        "assets/duneholme/structures", "assets/tiny-swords/fx", "assets/ui", "assets/tiny-swords/avatars",
+        "assets/ui/heroes", "assets/duneholme/avatars", "assets/duneholme/terrain"})
     pictures << ResourceCache::pictures_in(QString::fromLatin1(folder));
   return pictures;
 }
