@@ -6,6 +6,7 @@
 #include "core/ProjectSettings.h"
 #include "core/log/Log.h"
 #include "core/log/SentryClient.h"
+#include "engine/ResourceCache.h"
 #include "engine/Viewport.h"
 #include "foundation/audio/MusicPlayer.h"
 #include "foundation/audio/SfxPlayer.h"
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Duneholme"));
   QApplication::setApplicationVersion(ProjectSettings::app_version());
+  // The title's pictures decode on worker threads while the window, the
+  // settings and the title are built; the first paint then finds them ready.
+  ResourceCache::prefetch(App::start_pictures());
 
   // Logging first, so everything after it (Qt's own warnings included) lands
   // in this run's log; the error-report client is built in and starts only if

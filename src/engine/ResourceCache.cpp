@@ -1,10 +1,64 @@
 #include "engine/ResourceCache.h"
 
+#include <QAtomicInt>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
+#include <QMutex>
+#include <QSharedPointer>
+#include <QThreadPool>
+#include <QWaitCondition>
+#include <optional>
 
 namespace {
+
+// One picture handed to the pool to decode. Whoever claims it first decodes
+// it: a worker, or the caller that needs it before a worker got to it, so a
+// picture is never waited for while it still sits in the queue.
+struct Decode {
+  enum State { QUEUED, CLAIMED };
+  QAtomicInt state = QUEUED;
+  bool done = false;  // under Prefetch::lock
+  QImage image;       // under Prefetch::lock, once done
+};
+
+// Pictures being decoded off the main thread, by resolved path. Only the
+// main thread reads or fills Store; workers touch nothing but their Decode.
+struct Prefetch {
+  QMutex lock;
+  QWaitCondition finished;
+  QHash<QString, QSharedPointer<Decode>> pending;
+};
+
+Prefetch& prefetched() {
+  static Prefetch p;
+  return p;
+}
+
+void finish(Decode& d, QImage image) {
+  Prefetch& p = prefetched();
+  const QMutexLocker hold(&p.lock);
+  d.image = std::move(image);
+  d.done = true;
+  p.finished.wakeAll();
+}
+
+// The decoded picture of a prefetched path, decoding it here when no worker
+// has started on it; std::nullopt when it was never prefetched.
+std::optional<QImage> take_prefetched(const QString& path) {
+  Prefetch& p = prefetched();
+  QSharedPointer<Decode> d;
+  {
+    const QMutexLocker hold(&p.lock);
+    d = p.pending.take(path);
+  }
+  if (!d) return std::nullopt;
+  if (d->state.testAndSetOrdered(Decode::QUEUED, Decode::CLAIMED)) return QImage(path);
+  QMutexLocker hold(&p.lock);
+  while (!d->done) p.finished.wait(&p.lock);
+  return d->image;
+}
 
 struct Store {
   QHash<QString, QImage> images;
@@ -32,9 +86,35 @@ QImage ResourceCache::image(const QString& path) {
   const QString p = resolve(path);
   auto it = store().images.constFind(p);
   if (it != store().images.constEnd()) return *it;
-  QImage img(p);
+  const std::optional<QImage> early = take_prefetched(p);
+  const QImage img = early ? *early : QImage(p);
   store().images.insert(p, img);
   return img;
+}
+
+void ResourceCache::prefetch(const QStringList& paths) {
+  Prefetch& p = prefetched();
+  for (const QString& path : paths) {
+    const QString resolved = resolve(path);
+    if (store().images.contains(resolved)) continue;
+    auto d = QSharedPointer<Decode>::create();
+    {
+      const QMutexLocker hold(&p.lock);
+      if (p.pending.contains(resolved)) continue;
+      p.pending.insert(resolved, d);
+    }
+    QThreadPool::globalInstance()->start([d, resolved] {
+      if (d->state.testAndSetOrdered(Decode::QUEUED, Decode::CLAIMED)) finish(*d, QImage(resolved));
+    });
+  }
+}
+
+QStringList ResourceCache::pictures_in(const QString& folder) {
+  const QString root = resolve(folder);
+  QStringList out;
+  const QStringList names = QDir(root).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+  for (const QString& name : names) out << root + QLatin1Char('/') + name;
+  return out;
 }
 
 QPixmap ResourceCache::texture(const QString& path) {

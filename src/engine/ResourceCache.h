@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 // One cache for the packaged pictures and fonts (the Qt resource system, or
 // any file path). Paths may be given with or without the leading ":/":
@@ -20,6 +21,13 @@ public:
   static QString resolve(const QString& path);
   static bool exists(const QString& path);
   static QImage image(const QString& path);
+  // Starts decoding these pictures on worker threads, so that the first call
+  // of image() or texture() for one finds it ready (or waits for the worker
+  // already on it) instead of decoding it then. Call it from the main thread,
+  // before the pictures are needed; the pictures are the same either way.
+  static void prefetch(const QStringList& paths);
+  // The PNG pictures directly in a packaged folder, resolved, sorted by name.
+  static QStringList pictures_in(const QString& folder);
   static QPixmap texture(const QString& path);
   // A part of a picture (sprite-sheet frames, atlas regions).
   static QPixmap region(const QString& path, const QRect& rect);

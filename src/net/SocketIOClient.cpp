@@ -290,5 +290,11 @@ void SocketIOClient::emit_event(const QString& event_name, const QVariant& data,
 void SocketIOClient::send_frame(const QString& frame) {
   if (!_peer || _peer->state() != QAbstractSocket::ConnectedState) return;
   const qint64 sent = _peer->sendTextMessage(frame);
-  if (sent <= 0 && !frame.isEmpty()) fail(QStringLiteral("WebSocket send failed (%1)").arg(_peer->errorString()));
+  if (sent <= 0 && !frame.isEmpty()) {
+    fail(QStringLiteral("WebSocket send failed (%1)").arg(_peer->errorString()));
+    return;
+  }
+  // The socket would otherwise hold the frame until the event loop next finds
+  // the line writable: one more turn of the loop before the server sees it.
+  _peer->flush();
 }

@@ -14,6 +14,7 @@
 #include "engine/Button.h"
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
+#include "engine/ResourceCache.h"
 #include "engine/layout/BoxContainer.h"
 #include "engine/layout/PanelContainer.h"
 #include "foundation/audio/MusicPlayer.h"
@@ -54,6 +55,21 @@ Control* full_layer(const QString& name, App* parent) {
 }
 
 }  // namespace
+
+QStringList App::start_pictures() {
+  QStringList pictures;
+  // In the order the start needs them: the island's foam and the title's
+  // ribbons while the title is built, then its scenery, village, units, fires
+  // and the title's art, and last the terrain sheets, the largest by far,
+  // which only the first paint draws.
+  for (const char* folder :
+       {"assets/tiny-swords/terrain", "assets/ui/modals", "assets/duneholme/wall", "assets/duneholme/decor",
+        "assets/duneholme/water", "assets/duneholme/village", "assets/tiny-swords/units", "assets/duneholme/units",
+        "assets/duneholme/structures", "assets/tiny-swords/fx", "assets/ui", "assets/tiny-swords/avatars",
+        "assets/ui/heroes", "assets/duneholme/avatars", "assets/duneholme/terrain"})
+    pictures << ResourceCache::pictures_in(QString::fromLatin1(folder));
+  return pictures;
+}
 
 App::App(QGraphicsItem* parent) : Control(parent) {
   setObjectName(QStringLiteral("App"));

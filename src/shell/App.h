@@ -102,6 +102,12 @@ public:
   explicit App(QGraphicsItem* parent = nullptr);
   ~App() override;
 
+  // The packaged pictures the title's first frame draws (the island behind
+  // it, the title's own art), in the order the start needs them: the program
+  // hands them to ResourceCache::prefetch as it starts, so they decode on
+  // worker threads while the window and the title are built.
+  static QStringList start_pictures();
+
   // Settings a host may change before the shell enters the tree.
   bool auto_start = true;
   bool open_links = true;

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -185,6 +186,42 @@ private slots:
     const QFont missing = ResourceCache::font("assets/fonts/none.ttf", 21);
     QCOMPARE(missing.pixelSize(), 21);
     QCOMPARE(ResourceCache::font_family("assets/fonts/none.ttf"), QString());
+  }
+
+  // Pictures handed to the worker threads come back as the files hold them,
+  // each under its own path, whether a worker decoded it, the caller took it
+  // from the queue first, or the caller waited for the worker on it; a missing
+  // file stays a null picture and a picture already cached is kept as it is.
+  void prefetched_pictures_read_as_their_files() {
+    QTemporaryDir dir;
+    const int count = 48;
+    for (int i = 0; i < count; ++i) {
+      QImage img(8 + i, 5 + i % 7, QImage::Format_ARGB32);
+      img.fill(QColor(i * 5, 255 - i * 5, (i * 37) % 256));
+      QVERIFY(img.save(dir.filePath(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0')))));
+    }
+    QFile other(dir.filePath(QStringLiteral("notes.txt")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("not a picture");
+    other.close();
+
+    const QStringList listed = ResourceCache::pictures_in(dir.path());
+    QCOMPARE(listed.size(), count);
+    QCOMPARE(listed.first(), dir.filePath(QStringLiteral("p00.png")));
+    QCOMPARE(listed.last(), dir.filePath(QStringLiteral("p47.png")));
+
+    const QString cached = listed.at(3);
+    const qint64 cached_key = ResourceCache::texture(cached).cacheKey();
+    const QString missing = dir.filePath(QStringLiteral("missing.png"));
+    ResourceCache::prefetch(listed + QStringList{missing});
+    ResourceCache::prefetch(listed);  // asked twice: still one decode each
+    for (int i = 0; i < count; ++i) {
+      const QImage img = ResourceCache::image(listed.at(i));
+      QCOMPARE(img.size(), QSize(8 + i, 5 + i % 7));
+      QCOMPARE(img.pixelColor(img.width() - 1, img.height() - 1), QColor(i * 5, 255 - i * 5, (i * 37) % 256));
+    }
+    QVERIFY(ResourceCache::image(missing).isNull());
+    QCOMPARE(ResourceCache::texture(cached).cacheKey(), cached_key);
   }
 
   // A box painted again is blitted from its kept picture: the same pixels as
