@@ -13,6 +13,7 @@
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/settings/SettingsView.h"
 #include "foundation/uikit/AvatarMetricsView.h"
+#include "support/ViewTable.h"
 
 namespace {
 
@@ -22,32 +23,10 @@ QVariant real(double v) { return QVariant(v); }
 QVariant text(const char* v) { return QVariant(QString::fromUtf8(v)); }
 QVariant of(std::optional<qint64> v) { return v ? QVariant(qlonglong(*v)) : QVariant(); }
 
-template <class View>
-using Readers = QHash<QString, std::function<QVariant(const View&)>>;
-
-void columns() {
-  QTest::addColumn<QByteArray>("json");
-  QTest::addColumn<QString>("accessor");
-  QTest::addColumn<QVariant>("expected");
-}
-
-void row(const char* name, const char* json, const char* accessor, const QVariant& expected) {
-  QTest::newRow(name) << QByteArray(json) << QString::fromLatin1(accessor) << expected;
-}
-
-template <class View>
-void check(const Readers<View>& readers) {
-  QFETCH(QByteArray, json);
-  QFETCH(QString, accessor);
-  QFETCH(QVariant, expected);
-  bool ok = false;
-  const QVariantMap record = Rec::parse_object(json, &ok);
-  QVERIFY2(ok, json.constData());
-  QVERIFY2(readers.contains(accessor), qPrintable(accessor));
-  const QVariant got = readers.value(accessor)(View(record));
-  QCOMPARE(got.metaType(), expected.metaType());
-  QCOMPARE(got, expected);
-}
+using ViewTable::check;
+using ViewTable::columns;
+using ViewTable::Readers;
+using ViewTable::row;
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "news/NewsBlockView.h"
 #include "news/NewsPostView.h"
 #include "news/NoticePartView.h"
+#include "support/ViewTable.h"
 
 namespace {
 
@@ -26,32 +27,10 @@ QVariant count(const QList<T>& list) {
 }
 QVariant count(const QVariantMap& map) { return QVariant(qlonglong(map.size())); }
 
-template <class View>
-using Readers = QHash<QString, std::function<QVariant(const View&)>>;
-
-void columns() {
-  QTest::addColumn<QByteArray>("json");
-  QTest::addColumn<QString>("accessor");
-  QTest::addColumn<QVariant>("expected");
-}
-
-void row(const char* name, const char* json, const char* accessor, const QVariant& expected) {
-  QTest::newRow(name) << QByteArray(json) << QString::fromLatin1(accessor) << expected;
-}
-
-template <class View>
-void check(const Readers<View>& readers) {
-  QFETCH(QByteArray, json);
-  QFETCH(QString, accessor);
-  QFETCH(QVariant, expected);
-  bool ok = false;
-  const QVariantMap record = Rec::parse_object(json, &ok);
-  QVERIFY2(ok, json.constData());
-  QVERIFY2(readers.contains(accessor), qPrintable(accessor));
-  const QVariant got = readers.value(accessor)(View(record));
-  QCOMPARE(got.metaType(), expected.metaType());
-  QCOMPARE(got, expected);
-}
+using ViewTable::check;
+using ViewTable::columns;
+using ViewTable::Readers;
+using ViewTable::row;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "state/StructureView.h"
 #include "state/TargetView.h"
 #include "state/TimerView.h"
+#include "support/ViewTable.h"
 
 // Each view reads each key once, with its default and type rule: a missing
 // key, a value of the wrong type and a null read as the default (or as "no
@@ -45,32 +46,10 @@ QVariant whole(qint64 v) { return QVariant(qlonglong(v)); }
 QVariant text(const char* v) { return QVariant(QString::fromUtf8(v)); }
 QVariant texts(const QStringList& v) { return QVariant(v); }
 
-template <class View>
-using Readers = QHash<QString, std::function<QVariant(const View&)>>;
-
-void columns() {
-  QTest::addColumn<QByteArray>("json");
-  QTest::addColumn<QString>("accessor");
-  QTest::addColumn<QVariant>("expected");
-}
-
-void row(const char* name, const char* json, const char* accessor, const QVariant& expected) {
-  QTest::newRow(name) << QByteArray(json) << QString::fromLatin1(accessor) << expected;
-}
-
-template <class View>
-void check(const Readers<View>& readers) {
-  QFETCH(QByteArray, json);
-  QFETCH(QString, accessor);
-  QFETCH(QVariant, expected);
-  bool ok = false;
-  const QVariantMap record = Rec::parse_object(json, &ok);
-  QVERIFY2(ok, json.constData());
-  QVERIFY2(readers.contains(accessor), qPrintable(accessor));
-  const QVariant got = readers.value(accessor)(View(record));
-  QCOMPARE(got.metaType(), expected.metaType());
-  QCOMPARE(got, expected);
-}
+using ViewTable::check;
+using ViewTable::columns;
+using ViewTable::Readers;
+using ViewTable::row;
 
 }  // namespace
 
