@@ -26,7 +26,6 @@
 #include "panels/UnitPanel.h"
 #include "state/CardCatalog.h"
 #include "state/CardView.h"
-#include "state/GameStateFixture.h"
 #include "state/MatchKeys.h"
 #include "state/StructureView.h"
 #include "state/Team.h"
@@ -89,8 +88,6 @@ QVariantMap hidden_subject(const QString& key) {
           {COST, -1},
           {STATS, QVariantList()}};
 }
-
-QString column_of(const QVariantMap& record) { return GameStateFixture::column_text(record.value(MatchKeys::COLUMN)); }
 
 // The subject a node offers; false when it offers none.
 bool subject_of(const QObject* node, HoverTarget* out) {
@@ -235,7 +232,7 @@ void HoverCard::refresh() {
 QVariantMap HoverCard::resolve(Control* control, const QPointF& point) const {
   QVariantMap out{{CELL_NAME, QString()}, {CELL_RECT, QRectF()}, {SUBJECT, QVariantMap()}};
   if (!control || !control->isVisible()) return out;
-  QVariantMap state;
+  MatchStateView state;
   if (state_source) state = state_source();
 
   HoverTarget raw;
@@ -257,8 +254,7 @@ QVariantMap HoverCard::resolve(Control* control, const QPointF& point) const {
   if (cell) {
     QString name = cell_title(state, lane, column);
     if (raw.kind == HoverTarget::CARD) {
-      const QVariantMap card = GameStateFixture::card_by_id(state, raw.card_id);
-      if (CardView(card).is_spent()) name += SPENT_SUFFIX;
+      if (state.card(raw.card_id).is_spent()) name += SPENT_SUFFIX;
     }
     out[CELL_NAME] = name;
     out[CELL_RECT] = cell->global_rect();
@@ -369,44 +365,41 @@ QVariantMap HoverCard::card_content() const { return card_visible() ? _content :
 
 // ---- Descriptions ------------------------------------------------------------------------------
 
-QString HoverCard::cell_title(const QVariantMap& state, int lane, const QString& column) {
+QString HoverCard::cell_title(const MatchStateView& state, int lane, const QString& column) {
   if (!column.isEmpty()) return QStringLiteral("%1%2").arg(lane).arg(column);
-  const QString team = StructureView(GameStateFixture::structure_at(state, lane, QString())).team();
+  const QString team = state.structure_at(lane, QString()).team();
   if (team.isEmpty()) return QStringLiteral("Tile %1").arg(lane);
   return QStringLiteral("Tile %1 \u00b7 %2 castle").arg(lane).arg(cap(team));
 }
 
-QString HoverCard::state_note(const QVariantMap& card, const QVariantMap& state) {
-  const QStringList chip = UnitPanel::state_chip(MatchStateView(state), CardView(card));
+QString HoverCard::state_note(const CardView& card, const MatchStateView& state) {
+  const QStringList chip = UnitPanel::state_chip(state, card);
   const QString kind = chip.size() > 2 ? chip.at(2) : QString();
   if (kind == UnitPanel::CHIP_ENGAGED)
-    return QStringLiteral(" \u00b7 engaged by %1")
-        .arg(UnitPanel::unit_name(UnitPanel::engaged_holder(MatchStateView(state), CardView(card))));
+    return QStringLiteral(" \u00b7 engaged by %1").arg(UnitPanel::unit_name(UnitPanel::engaged_holder(state, card)));
   if (kind == UnitPanel::CHIP_WATCHING) return QStringLiteral(" \u00b7 watching, fires once");
   if (kind == UnitPanel::CHIP_FIRED) return QStringLiteral(" \u00b7 watched, fired");
   return {};
 }
 
-QString HoverCard::shield_note(const QVariantMap& state, const QVariantMap& structure) {
-  const QVariant shields = structure.value(MatchKeys::SHIELDED_BY);
-  if (!Rec::is_list(shields) || shields.toList().isEmpty()) return {};
+QString HoverCard::shield_note(const MatchStateView& state, const StructureView& structure) {
+  if (!structure.is_shielded()) return {};
   QStringList names;
-  for (const QVariant& id : shields.toList()) {
-    const QVariantMap card = GameStateFixture::card_by_id(state, Rec::text_form(id));
-    if (card.isEmpty()) continue;
-    const CardView view(card);
+  for (const QString& id : structure.shielded_by()) {
+    const CardView view = state.card(id);
+    if (view.is_empty()) continue;
     const QString type = view.card_type();
     names << QStringLiteral("%1 %2%3")
                  .arg(type.isEmpty() ? QStringLiteral("Unit") : cap(type))
                  .arg(view.lane())
-                 .arg(column_of(card));
+                 .arg(view.column());
   }
   if (names.isEmpty()) return QStringLiteral(" \u00b7 shielded");
   return QStringLiteral(" \u00b7 shielded by ") + names.join(QStringLiteral(", "));
 }
 
-HoverCard::StatSlots HoverCard::card_stat_slots(const QVariantMap& card) {
-  const CardView view(card);
+HoverCard::StatSlots HoverCard::card_stat_slots(const CardView& view) {
+  const QVariantMap& card = view.record();
   const QString type = view.card_type();
   if (type.isEmpty()) return {};
   const QVariantMap stats = view.has_stats() ? view.stats() : CardCatalog::card_stats(type);
@@ -420,8 +413,7 @@ HoverCard::StatSlots HoverCard::card_stat_slots(const QVariantMap& card) {
           {QStringLiteral("RANGE"), stat_text(stats, MatchKeys::RANGE)}};
 }
 
-HoverCard::StatSlots HoverCard::structure_stat_slots(const QVariantMap& structure) {
-  const StructureView view(structure);
+HoverCard::StatSlots HoverCard::structure_stat_slots(const StructureView& view) {
   const QVariantMap stats = CardCatalog::structure_stats(view.structure_type());
   const QString hp = QStringLiteral("%1/%2").arg(view.current_health().value_or(0)).arg(view.max_health().value_or(0));
   return {{QStringLiteral("ATK"), stat_text(stats, MatchKeys::ATTACK)},
@@ -430,13 +422,12 @@ HoverCard::StatSlots HoverCard::structure_stat_slots(const QVariantMap& structur
           {QStringLiteral("RANGE"), stat_text(stats, MatchKeys::RANGE)}};
 }
 
-QVariantMap HoverCard::describe(const HoverTarget& raw, const QVariantMap& state) {
+QVariantMap HoverCard::describe(const HoverTarget& raw, const MatchStateView& state) {
   const QString& kind = raw.kind;
   if (kind == HoverTarget::CARD) {
     const QString& id = raw.card_id;
-    const QVariantMap card = GameStateFixture::card_by_id(state, id);
-    if (card.isEmpty()) return {};
-    const CardView view(card);
+    const CardView view = state.card(id);
+    if (view.is_empty()) return {};
     const QString type = view.card_type();
     if (type.isEmpty()) return hidden_subject(QStringLiteral("card:") + id);
     const QString team = view.team();
@@ -446,25 +437,23 @@ QVariantMap HoverCard::describe(const HoverTarget& raw, const QVariantMap& state
     const QString sub = QStringLiteral("%1 \u00b7 %2%3%4%5")
                             .arg(cap(team))
                             .arg(view.lane())
-                            .arg(column_of(card), defending, state_note(card, state));
+                            .arg(view.column(), defending, state_note(view, state));
     return {{KIND, KIND_UNIT}, {KEY, QStringLiteral("card:") + id},
             {NAME, cap(type)}, {TEAM, team},
             {SUB, sub},        {SPENT, view.is_spent()},
             {ART, art},        {FLIP, team == Team::RED && from_pack},
-            {COST, -1},        {STATS, slots_to_list(card_stat_slots(card))}};
+            {COST, -1},        {STATS, slots_to_list(card_stat_slots(view))}};
   }
   if (kind == HoverTarget::STRUCTURE) {
     const QString& key = raw.target_id;
-    const QVariant all = state.value(MatchKeys::STRUCTURES);
-    if (key.isEmpty() || !Rec::is_map(all)) return {};
-    const QVariant entry = all.toMap().value(key);
-    if (!Rec::is_map(entry)) return {};
-    const QVariantMap structure = entry.toMap();
-    const StructureView view(structure);
-    const QString column = column_of(structure);
+    if (key.isEmpty()) return {};
+    const QMap<QString, StructureView> all = state.structures();
+    if (!all.contains(key)) return {};
+    const StructureView view = all.value(key);
+    const QString column = view.column();
     const QString place = column.isEmpty() ? QStringLiteral("tile %1").arg(view.lane())
                                            : QStringLiteral("%1%2").arg(view.lane()).arg(column);
-    const QString tail = view.is_destroyed() ? QStringLiteral(" \u00b7 destroyed") : shield_note(state, structure);
+    const QString tail = view.is_destroyed() ? QStringLiteral(" \u00b7 destroyed") : shield_note(state, view);
     return {{KIND, KIND_STRUCTURE},
             {KEY, QStringLiteral("structure:") + key},
             {NAME, cap(view.structure_type())},
@@ -473,7 +462,7 @@ QVariantMap HoverCard::describe(const HoverTarget& raw, const QVariantMap& state
             {ART, DuneholmeArt::structure_art(view).pixmap()},
             {FLIP, false},
             {COST, -1},
-            {STATS, slots_to_list(structure_stat_slots(structure))}};
+            {STATS, slots_to_list(structure_stat_slots(view))}};
   }
   if (kind == HoverTarget::HAND) {
     const QString& type = raw.card_type;

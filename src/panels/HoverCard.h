@@ -12,6 +12,9 @@
 #include "board/HoverTarget.h"
 #include "engine/Control.h"
 #include "engine/StyleBox.h"
+#include "state/CardView.h"
+#include "state/MatchStateView.h"
+#include "state/StructureView.h"
 
 class BoardView;
 class Label;
@@ -70,7 +73,7 @@ public:
   explicit HoverCard(QGraphicsItem* parent = nullptr);
 
   // Set once by the match screen after creation.
-  std::function<QVariantMap()> state_source;
+  std::function<MatchStateView()> state_source;
   std::function<BoardView*()> board_source;
   // Seams: the control under the pointer with the pointer's window position
   // (default: the topmost control that takes the pointer there), whether a
@@ -97,12 +100,12 @@ public:
   PanelContainer* card() const { return _card; }
 
   // ---- Shared descriptions -------------------------------------------------
-  static QVariantMap describe(const HoverTarget& raw, const QVariantMap& state);
-  static QString cell_title(const QVariantMap& state, int lane, const QString& column);
-  static QString state_note(const QVariantMap& card, const QVariantMap& state);
-  static QString shield_note(const QVariantMap& state, const QVariantMap& structure);
-  static StatSlots card_stat_slots(const QVariantMap& card);
-  static StatSlots structure_stat_slots(const QVariantMap& structure);
+  static QVariantMap describe(const HoverTarget& raw, const MatchStateView& state);
+  static QString cell_title(const MatchStateView& state, int lane, const QString& column);
+  static QString state_note(const CardView& card, const MatchStateView& state);
+  static QString shield_note(const MatchStateView& state, const StructureView& structure);
+  static StatSlots card_stat_slots(const CardView& card);
+  static StatSlots structure_stat_slots(const StructureView& structure);
   static StyleBox card_style();
   static VBoxContainer* fill_card(PanelContainer* card, const QVariantMap& subject);
   static Label* make_label(const QString& text, const QFont& font, int base, const QColor& color);

@@ -134,7 +134,7 @@ private slots:
     s.open(tower("blue"), cards);
     auto* hover = new HoverCard();
     s.view.root()->add_child(hover);
-    hover->state_source = [state] { return state; };
+    hover->state_source = [state] { return MatchStateView(state); };
     // Everything above the popover reads as a board cell: the walk must not get there.
     Control* root = s.view.root();
     hover->cell_probe = [root](const QObject* node, int* lane, QString* column) {

@@ -89,7 +89,7 @@ class TestHoverCard : public QObject {
       hover = new HoverCard();
       host.view.root()->add_child(hover);
       hover->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
-      hover->state_source = [this] { return state; };
+      hover->state_source = [this] { return MatchStateView(state); };
       hover->board_source = [this] { return &board; };
       hover->pointer_probe = [this] { return pointer; };
       hover->drag_probe = [this] { return drag; };
@@ -206,7 +206,7 @@ private slots:
     QFETCH(QString, sub);
     QFETCH(int, cost);
     QFETCH(QStringList, stats);
-    const QVariantMap subject = HoverCard::describe(raw, sample_state());
+    const QVariantMap subject = HoverCard::describe(raw, MatchStateView(sample_state()));
     if (key.isEmpty()) {
       QVERIFY(subject.isEmpty());
       return;
@@ -219,7 +219,7 @@ private slots:
   }
 
   void unit_art_and_spent() {
-    const QVariantMap state = sample_state();
+    const MatchStateView state(sample_state());
     const QVariantMap spent = HoverCard::describe(HoverTarget{.kind = "card", .card_id = "b1"}, state);
     QCOMPARE(spent.value("spent").toBool(), true);
     QCOMPARE(spent.value("flip").toBool(), false);
@@ -250,7 +250,7 @@ private slots:
     QFETCH(int, lane);
     QFETCH(QString, column);
     QFETCH(QString, title);
-    QCOMPARE(HoverCard::cell_title(sample_state(), lane, column), title);
+    QCOMPARE(HoverCard::cell_title(MatchStateView(sample_state()), lane, column), title);
   }
 
   void delays_follow_the_setting_data() {
