@@ -97,8 +97,8 @@ class TestHoverStatusGallery : public QObject {
     host.settle();
     [&] {
       QVERIFY(unit->card_visible() && structure->card_visible());
-      QCOMPARE(unit->card_content().value("name").toString(), QString("Knight"));
-      QCOMPARE(structure->card_content().value("name").toString(), QString("Castle"));
+      QCOMPARE(unit->card_content().name, QString("Knight"));
+      QCOMPARE(structure->card_content().name, QString("Castle"));
     }();
     return host.view.grab_image();
   }
