@@ -98,7 +98,7 @@ void Main::build() {
 
   // The layers over the board and chrome.
   _scene->make_overlays();
-  _scene->hover->state_source = [this] { return bound_state().record(); };
+  _scene->hover->state_source = [this] { return bound_state(); };
   _scene->hover->board_source = [this] { return board(); };
 
   // The board.

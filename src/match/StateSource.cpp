@@ -1,7 +1,6 @@
 #include "match/StateSource.h"
 
 #include "board/BoardView.h"
-#include "core/Rec.h"
 #include "foundation/audio/MusicPlayer.h"
 #include "match/Main.h"
 #include "match/Selection.h"
@@ -12,7 +11,6 @@
 #include "panels/HoverCard.h"
 #include "panels/MatchCoach.h"
 #include "panels/MatchPhoneFrame.h"
-#include "state/MatchKeys.h"
 #include "state/MatchStateView.h"
 
 StateSource::StateSource(Main* screen) : _screen(screen) {}
@@ -131,8 +129,10 @@ void StateSource::sync_hand_gate(const MatchStateView& state) {
 }
 
 void StateSource::sync_music(const MatchStateView& state) {
-  const QVariantMap structures = Rec::map(state.record(), MatchKeys::STRUCTURES);
-  if (structures.isEmpty()) return;
+  const QMap<QString, StructureView> all = state.structures();
+  if (all.isEmpty()) return;
+  QList<MusicStructureView> structures;
+  for (const StructureView& s : all) structures.append(MusicStructureView(s.record()));
   const QString key = music_key();
   if (key != _music_game) {
     _music_game = key;

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/FrameClock.h"
-#include "core/Rec.h"
 #include "engine/Button.h"
 #include "engine/Effects.h"
 #include "engine/Label.h"
@@ -54,15 +53,6 @@ QList<LogEntryView> ending_block(const MatchStateView& state) {
     }
   }
   return entries.mid(start, end - start + 1);
-}
-
-QStringList ids_in(const QVariantMap& view, const QString& key) {
-  QStringList out;
-  const QVariant raw = view.value(key);
-  if (!Rec::is_list(raw)) return out;
-  for (const QVariant& v : raw.toList())
-    if (Rec::is_text(v) || Rec::is_number(v)) out << v.toString();
-  return out;
 }
 
 Label* text_label(const QString& text, const QFont& font, int base, const QColor& ink, const QString& name) {
@@ -233,25 +223,22 @@ int GameOverPanel::back_width() {
          2 * (BACK_PAD_X + BACK_BORDER);
 }
 
-QStringList GameOverPanel::others_in(const QVariantMap& view, const QString& key, const QString& me) {
+QStringList GameOverPanel::others_in(const QStringList& ids, const QString& me) {
   QStringList out;
-  for (const QString& id : ids_in(view, key))
+  for (const QString& id : ids)
     if (id != me) out << id;
   return out;
 }
 
-bool GameOverPanel::mine_in(const QVariantMap& view, const QString& key, const QString& me) {
-  return !me.isEmpty() && ids_in(view, key).contains(me);
-}
+bool GameOverPanel::mine_in(const QStringList& ids, const QString& me) { return !me.isEmpty() && ids.contains(me); }
 
-GameOverPanel::RematchLook GameOverPanel::rematch_look(bool online, const QVariantMap& view, const QString& me,
+GameOverPanel::RematchLook GameOverPanel::rematch_look(bool online, const Rematch& rematch, const QString& me,
                                                        const QString& other_name, bool busy) {
   const QString who = other_name.isEmpty() ? QStringLiteral("The other player") : other_name;
   if (!online) return {REMATCH_LABEL, false, false, QString()};
-  if (!others_in(view, QStringLiteral("left"), me).isEmpty())
-    return {REMATCH_LABEL, false, !busy, QStringLiteral("%1 left").arg(who)};
-  if (mine_in(view, QStringLiteral("requested"), me)) return {WAITING_TEXT.arg(who), false, !busy, QString()};
-  if (!others_in(view, QStringLiteral("requested"), me).isEmpty())
+  if (!others_in(rematch.left, me).isEmpty()) return {REMATCH_LABEL, false, !busy, QStringLiteral("%1 left").arg(who)};
+  if (mine_in(rematch.requested, me)) return {WAITING_TEXT.arg(who), false, !busy, QString()};
+  if (!others_in(rematch.requested, me).isEmpty())
     return {REMATCH_LABEL, !busy, !busy, QStringLiteral("%1 wants a rematch").arg(who)};
   return {REMATCH_LABEL, !busy, !busy, QString()};
 }
@@ -265,10 +252,10 @@ void GameOverPanel::bind_state(const MatchStateView& state, const QString& viewe
   if (_built) rebuild_content();
 }
 
-void GameOverPanel::bind_rematch(bool online, const QVariantMap& view, const QString& me, const QString& other_name,
+void GameOverPanel::bind_rematch(bool online, const Rematch& rematch, const QString& me, const QString& other_name,
                                  bool busy) {
   _online = online;
-  _view = view;
+  _rematch_state = rematch;
   _me = me;
   _other_name = other_name;
   _busy = busy;
@@ -281,13 +268,13 @@ void GameOverPanel::focus_first(bool show_ring) {
 }
 
 QString GameOverPanel::rematch_text() const {
-  return _ribbon ? _ribbon->text() : rematch_look(_online, _view, _me, _other_name, _busy).rematch_text;
+  return _ribbon ? _ribbon->text() : rematch_look(_online, _rematch_state, _me, _other_name, _busy).rematch_text;
 }
 
 int GameOverPanel::rematch_font() const { return _ribbon ? _ribbon->font_size() : REMATCH_FONT; }
 
 QString GameOverPanel::note_text() const {
-  return _note ? _note->text() : rematch_look(_online, _view, _me, _other_name, _busy).note;
+  return _note ? _note->text() : rematch_look(_online, _rematch_state, _me, _other_name, _busy).note;
 }
 
 QList<Control*> GameOverPanel::focus_controls() const {
@@ -447,7 +434,7 @@ void GameOverPanel::rebuild_content() {
 
 void GameOverPanel::apply_rematch() {
   if (!_built) return;
-  const RematchLook l = rematch_look(_online, _view, _me, _other_name, _busy);
+  const RematchLook l = rematch_look(_online, _rematch_state, _me, _other_name, _busy);
   _back->set_disabled(!l.back_enabled);
   _rematch->set_disabled(!l.rematch_enabled);
   for (Button* b : {_back, _rematch}) b->set_cursor_shape(b->is_disabled() ? Qt::ArrowCursor : Qt::PointingHandCursor);

@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
 #include <array>
 
@@ -33,7 +32,7 @@ class Ribbon;
 //        .top = look.top, .header_font = GameOverPanel::HEADER_FONT, .emblem = look.emblem,
 //        .emblem_overlap = look.overlap, .emblem_rise = look.rise, .emblem_dx = look.dx,
 //        .padding = look.padding, .entrance = true});
-//   panel->bind_rematch(true, view, my_id, "Rodazo Zav");
+//   panel->bind_rematch(true, {.requested = {other_id}, .left = {}}, my_id, "Rodazo Zav");
 //
 // It never talks to the server: its buttons emit signals, and the match
 // screen hands the rematch state back through `bind_rematch`.
@@ -102,6 +101,13 @@ public:
     std::array<int, 4> padding{-1, -1, -1, -1};
   };
 
+  // Who asked for another match and who left, as player ids. The match screen
+  // reads them from the server's rematch record and hands them over.
+  struct Rematch {
+    QStringList requested;
+    QStringList left;
+  };
+
   // What the Rematch and Main menu buttons show and allow.
   struct RematchLook {
     QString rematch_text;
@@ -125,9 +131,9 @@ public:
   static int towers_total(const MatchStateView& state, const QString& team);
   static QStringList finishing_lines(const MatchStateView& state);
   static int back_width();
-  static QStringList others_in(const QVariantMap& view, const QString& key, const QString& me);
-  static bool mine_in(const QVariantMap& view, const QString& key, const QString& me);
-  static RematchLook rematch_look(bool online, const QVariantMap& view, const QString& me, const QString& other_name,
+  static QStringList others_in(const QStringList& ids, const QString& me);
+  static bool mine_in(const QStringList& ids, const QString& me);
+  static RematchLook rematch_look(bool online, const Rematch& rematch, const QString& me, const QString& other_name,
                                   bool busy = false);
   // The emblem control for an outcome at a size factor (1, or MOBILE_EMBLEM on phones).
   static Control* emblem_for(const QString& outcome, double factor = 1.0);
@@ -138,7 +144,7 @@ public:
 
   void bind_state(const MatchStateView& state, const QString& viewer);
   bool greys_board() const { return _outcome == QLatin1String("defeat"); }
-  void bind_rematch(bool online, const QVariantMap& view, const QString& me, const QString& other_name,
+  void bind_rematch(bool online, const Rematch& rematch, const QString& me, const QString& other_name,
                     bool busy = false);
   void focus_first(bool show_ring = false);
 
@@ -176,7 +182,7 @@ private:
   QString _viewer;
   QString _outcome = QStringLiteral("neutral");
   bool _online = false;
-  QVariantMap _view;
+  Rematch _rematch_state;
   QString _me;
   QString _other_name;
   bool _busy = false;

@@ -26,26 +26,12 @@
 #include "panels/UnitPanel.h"
 #include "state/CardCatalog.h"
 #include "state/CardView.h"
-#include "state/GameStateFixture.h"
 #include "state/MatchKeys.h"
 #include "state/StructureView.h"
 #include "state/Team.h"
 
 namespace {
 
-const QString KIND = QStringLiteral("kind");
-const QString KEY = QStringLiteral("key");
-const QString NAME = QStringLiteral("name");
-const QString TEAM = QStringLiteral("team");
-const QString SUB = QStringLiteral("sub");
-const QString SPENT = QStringLiteral("spent");
-const QString ART = QStringLiteral("art");
-const QString FLIP = QStringLiteral("flip");
-const QString COST = QStringLiteral("cost");
-const QString STATS = QStringLiteral("stats");
-const QString CELL_NAME = QStringLiteral("cell_name");
-const QString CELL_RECT = QStringLiteral("cell_rect");
-const QString SUBJECT = QStringLiteral("subject");
 const QString DOT = QStringLiteral(" \u00b7 ");
 
 QString cap(const QString& text) { return CardCatalog::display_name(text); }
@@ -57,12 +43,6 @@ QString stat_text(const QVariantMap& record, const QString& key) {
   if (Rec::is_null(v)) return {};
   if (Rec::is_number(v)) return QString::number(Rec::whole_part(v));
   return Rec::is_text(v) ? v.toString() : QStringLiteral("0");
-}
-
-QVariantList slots_to_list(const HoverCard::StatSlots& table) {
-  QVariantList out;
-  for (const QStringList& slot : table) out << QVariant(slot);
-  return out;
 }
 
 // The art pack's portrait of the type in the team's colours, else the
@@ -80,17 +60,18 @@ QPixmap unit_art(const QString& team, const QString& type, bool* from_pack) {
   return UiTokens::texture(CardCatalog::CARD_ART().value(type));
 }
 
-QVariantMap hidden_subject(const QString& key) {
-  return {{KIND, HoverCard::KIND_HIDDEN},
-          {KEY, key},
-          {NAME, HoverCard::FACE_DOWN},
-          {TEAM, QString()},
-          {SUB, QString()},
-          {COST, -1},
-          {STATS, QVariantList()}};
+HoverCard::Content hidden_subject(const QString& key) {
+  return {.kind = HoverCard::KIND_HIDDEN,
+          .key = key,
+          .name = HoverCard::FACE_DOWN,
+          .team = QString(),
+          .sub = QString(),
+          .spent = false,
+          .art = QPixmap(),
+          .flip = false,
+          .cost = -1,
+          .stats = {}};
 }
-
-QString column_of(const QVariantMap& record) { return GameStateFixture::column_text(record.value(MatchKeys::COLUMN)); }
 
 // The subject a node offers; false when it offers none.
 bool subject_of(const QObject* node, HoverTarget* out) {
@@ -213,7 +194,7 @@ void HoverCard::hide_all() {
   _cell_key.clear();
   _subject_key.clear();
   _signature.clear();
-  _content.clear();
+  _content = {};
 }
 
 void HoverCard::refresh() {
@@ -232,10 +213,10 @@ void HoverCard::refresh() {
   apply(resolve(at.control.data(), at.point), at.point);
 }
 
-QVariantMap HoverCard::resolve(Control* control, const QPointF& point) const {
-  QVariantMap out{{CELL_NAME, QString()}, {CELL_RECT, QRectF()}, {SUBJECT, QVariantMap()}};
+HoverCard::Resolved HoverCard::resolve(Control* control, const QPointF& point) const {
+  Resolved out;
   if (!control || !control->isVisible()) return out;
-  QVariantMap state;
+  MatchStateView state;
   if (state_source) state = state_source();
 
   HoverTarget raw;
@@ -257,11 +238,10 @@ QVariantMap HoverCard::resolve(Control* control, const QPointF& point) const {
   if (cell) {
     QString name = cell_title(state, lane, column);
     if (raw.kind == HoverTarget::CARD) {
-      const QVariantMap card = GameStateFixture::card_by_id(state, raw.card_id);
-      if (CardView(card).is_spent()) name += SPENT_SUFFIX;
+      if (state.card(raw.card_id).is_spent()) name += SPENT_SUFFIX;
     }
-    out[CELL_NAME] = name;
-    out[CELL_RECT] = cell->global_rect();
+    out.cell_name = name;
+    out.cell_rect = cell->global_rect();
     if (!found && board_source) {
       if (const BoardView* board = board_source()) {
         const QString key = board->structure_key_at_point(point, lane, column);
@@ -269,13 +249,13 @@ QVariantMap HoverCard::resolve(Control* control, const QPointF& point) const {
       }
     }
   }
-  out[SUBJECT] = describe(raw, state);
+  out.subject = describe(raw, state);
   return out;
 }
 
-void HoverCard::apply(const QVariantMap& target, const QPointF& point) {
-  const QString cell_name = target.value(CELL_NAME).toString();
-  const QRectF cell_rect = target.value(CELL_RECT).toRectF();
+void HoverCard::apply(const Resolved& target, const QPointF& point) {
+  const QString& cell_name = target.cell_name;
+  const QRectF& cell_rect = target.cell_rect;
   const QString cell_key =
       cell_name.isEmpty() ? QString() : QStringLiteral("%1|%2,%3").arg(cell_name).arg(cell_rect.x()).arg(cell_rect.y());
   const qint64 now = Clock::now();
@@ -292,8 +272,8 @@ void HoverCard::apply(const QVariantMap& target, const QPointF& point) {
     _chip->set_visible(true);
   }
 
-  const QVariantMap subject = target.value(SUBJECT).toMap();
-  const QString key = subject.value(KEY).toString();
+  const Content& subject = target.subject;
+  const QString& key = subject.key;
   if (key != _subject_key) {
     _subject_key = key;
     _subject_since = now;
@@ -302,24 +282,24 @@ void HoverCard::apply(const QVariantMap& target, const QPointF& point) {
   }
   if (key.isEmpty()) {
     _card->set_visible(false);
-    _content.clear();
+    _content = {};
     return;
   }
   if (!_pinned && now - _subject_since < UiTokens::hover_card_ms()) return;
 
   QStringList stats;
-  for (const QVariant& slot : subject.value(STATS).toList()) stats << slot.toStringList().join(QLatin1Char(','));
+  for (const QStringList& slot : subject.stats) stats << slot.join(QLatin1Char(','));
   const QString signature = QStringList{key,
-                                        subject.value(NAME).toString(),
-                                        subject.value(SUB).toString(),
-                                        subject.value(SPENT).toString(),
-                                        subject.value(COST).toString(),
+                                        subject.name,
+                                        subject.sub,
+                                        subject.spent ? QStringLiteral("true") : QStringLiteral("false"),
+                                        QString::number(subject.cost),
                                         stats.join(QLatin1Char(';'))}
                                 .join(QLatin1Char('|'));
   if (signature != _signature) {
     _signature = signature;
     _content = subject;
-    _content.remove(ART);
+    _content.art = QPixmap();
     for (Control* child : _card->child_controls()) delete child;
     _card->set_size({0, 0});
     fill_card(_card, subject);
@@ -365,48 +345,45 @@ QString HoverCard::chip_text() const { return chip_visible() ? _chip_label->text
 
 bool HoverCard::card_visible() const { return _card && _card->isVisible(); }
 
-QVariantMap HoverCard::card_content() const { return card_visible() ? _content : QVariantMap(); }
+HoverCard::Content HoverCard::card_content() const { return card_visible() ? _content : Content(); }
 
 // ---- Descriptions ------------------------------------------------------------------------------
 
-QString HoverCard::cell_title(const QVariantMap& state, int lane, const QString& column) {
+QString HoverCard::cell_title(const MatchStateView& state, int lane, const QString& column) {
   if (!column.isEmpty()) return QStringLiteral("%1%2").arg(lane).arg(column);
-  const QString team = StructureView(GameStateFixture::structure_at(state, lane, QString())).team();
+  const QString team = state.structure_at(lane, QString()).team();
   if (team.isEmpty()) return QStringLiteral("Tile %1").arg(lane);
   return QStringLiteral("Tile %1 \u00b7 %2 castle").arg(lane).arg(cap(team));
 }
 
-QString HoverCard::state_note(const QVariantMap& card, const QVariantMap& state) {
-  const QStringList chip = UnitPanel::state_chip(MatchStateView(state), CardView(card));
+QString HoverCard::state_note(const CardView& card, const MatchStateView& state) {
+  const QStringList chip = UnitPanel::state_chip(state, card);
   const QString kind = chip.size() > 2 ? chip.at(2) : QString();
   if (kind == UnitPanel::CHIP_ENGAGED)
-    return QStringLiteral(" \u00b7 engaged by %1")
-        .arg(UnitPanel::unit_name(UnitPanel::engaged_holder(MatchStateView(state), CardView(card))));
+    return QStringLiteral(" \u00b7 engaged by %1").arg(UnitPanel::unit_name(UnitPanel::engaged_holder(state, card)));
   if (kind == UnitPanel::CHIP_WATCHING) return QStringLiteral(" \u00b7 watching, fires once");
   if (kind == UnitPanel::CHIP_FIRED) return QStringLiteral(" \u00b7 watched, fired");
   return {};
 }
 
-QString HoverCard::shield_note(const QVariantMap& state, const QVariantMap& structure) {
-  const QVariant shields = structure.value(MatchKeys::SHIELDED_BY);
-  if (!Rec::is_list(shields) || shields.toList().isEmpty()) return {};
+QString HoverCard::shield_note(const MatchStateView& state, const StructureView& structure) {
+  if (!structure.is_shielded()) return {};
   QStringList names;
-  for (const QVariant& id : shields.toList()) {
-    const QVariantMap card = GameStateFixture::card_by_id(state, Rec::text_form(id));
-    if (card.isEmpty()) continue;
-    const CardView view(card);
+  for (const QString& id : structure.shielded_by()) {
+    const CardView view = state.card(id);
+    if (view.is_empty()) continue;
     const QString type = view.card_type();
     names << QStringLiteral("%1 %2%3")
                  .arg(type.isEmpty() ? QStringLiteral("Unit") : cap(type))
                  .arg(view.lane())
-                 .arg(column_of(card));
+                 .arg(view.column());
   }
   if (names.isEmpty()) return QStringLiteral(" \u00b7 shielded");
   return QStringLiteral(" \u00b7 shielded by ") + names.join(QStringLiteral(", "));
 }
 
-HoverCard::StatSlots HoverCard::card_stat_slots(const QVariantMap& card) {
-  const CardView view(card);
+HoverCard::StatSlots HoverCard::card_stat_slots(const CardView& view) {
+  const QVariantMap& card = view.record();
   const QString type = view.card_type();
   if (type.isEmpty()) return {};
   const QVariantMap stats = view.has_stats() ? view.stats() : CardCatalog::card_stats(type);
@@ -420,8 +397,7 @@ HoverCard::StatSlots HoverCard::card_stat_slots(const QVariantMap& card) {
           {QStringLiteral("RANGE"), stat_text(stats, MatchKeys::RANGE)}};
 }
 
-HoverCard::StatSlots HoverCard::structure_stat_slots(const QVariantMap& structure) {
-  const StructureView view(structure);
+HoverCard::StatSlots HoverCard::structure_stat_slots(const StructureView& view) {
   const QVariantMap stats = CardCatalog::structure_stats(view.structure_type());
   const QString hp = QStringLiteral("%1/%2").arg(view.current_health().value_or(0)).arg(view.max_health().value_or(0));
   return {{QStringLiteral("ATK"), stat_text(stats, MatchKeys::ATTACK)},
@@ -430,13 +406,12 @@ HoverCard::StatSlots HoverCard::structure_stat_slots(const QVariantMap& structur
           {QStringLiteral("RANGE"), stat_text(stats, MatchKeys::RANGE)}};
 }
 
-QVariantMap HoverCard::describe(const HoverTarget& raw, const QVariantMap& state) {
+HoverCard::Content HoverCard::describe(const HoverTarget& raw, const MatchStateView& state) {
   const QString& kind = raw.kind;
   if (kind == HoverTarget::CARD) {
     const QString& id = raw.card_id;
-    const QVariantMap card = GameStateFixture::card_by_id(state, id);
-    if (card.isEmpty()) return {};
-    const CardView view(card);
+    const CardView view = state.card(id);
+    if (view.is_empty()) return {};
     const QString type = view.card_type();
     if (type.isEmpty()) return hidden_subject(QStringLiteral("card:") + id);
     const QString team = view.team();
@@ -446,34 +421,38 @@ QVariantMap HoverCard::describe(const HoverTarget& raw, const QVariantMap& state
     const QString sub = QStringLiteral("%1 \u00b7 %2%3%4%5")
                             .arg(cap(team))
                             .arg(view.lane())
-                            .arg(column_of(card), defending, state_note(card, state));
-    return {{KIND, KIND_UNIT}, {KEY, QStringLiteral("card:") + id},
-            {NAME, cap(type)}, {TEAM, team},
-            {SUB, sub},        {SPENT, view.is_spent()},
-            {ART, art},        {FLIP, team == Team::RED && from_pack},
-            {COST, -1},        {STATS, slots_to_list(card_stat_slots(card))}};
+                            .arg(view.column(), defending, state_note(view, state));
+    return {.kind = KIND_UNIT,
+            .key = QStringLiteral("card:") + id,
+            .name = cap(type),
+            .team = team,
+            .sub = sub,
+            .spent = view.is_spent(),
+            .art = art,
+            .flip = team == Team::RED && from_pack,
+            .cost = -1,
+            .stats = card_stat_slots(view)};
   }
   if (kind == HoverTarget::STRUCTURE) {
     const QString& key = raw.target_id;
-    const QVariant all = state.value(MatchKeys::STRUCTURES);
-    if (key.isEmpty() || !Rec::is_map(all)) return {};
-    const QVariant entry = all.toMap().value(key);
-    if (!Rec::is_map(entry)) return {};
-    const QVariantMap structure = entry.toMap();
-    const StructureView view(structure);
-    const QString column = column_of(structure);
+    if (key.isEmpty()) return {};
+    const QMap<QString, StructureView> all = state.structures();
+    if (!all.contains(key)) return {};
+    const StructureView view = all.value(key);
+    const QString column = view.column();
     const QString place = column.isEmpty() ? QStringLiteral("tile %1").arg(view.lane())
                                            : QStringLiteral("%1%2").arg(view.lane()).arg(column);
-    const QString tail = view.is_destroyed() ? QStringLiteral(" \u00b7 destroyed") : shield_note(state, structure);
-    return {{KIND, KIND_STRUCTURE},
-            {KEY, QStringLiteral("structure:") + key},
-            {NAME, cap(view.structure_type())},
-            {TEAM, view.team()},
-            {SUB, QStringLiteral("%1 \u00b7 %2").arg(cap(view.team()), place + tail)},
-            {ART, DuneholmeArt::structure_art(view).pixmap()},
-            {FLIP, false},
-            {COST, -1},
-            {STATS, slots_to_list(structure_stat_slots(structure))}};
+    const QString tail = view.is_destroyed() ? QStringLiteral(" \u00b7 destroyed") : shield_note(state, view);
+    return {.kind = KIND_STRUCTURE,
+            .key = QStringLiteral("structure:") + key,
+            .name = cap(view.structure_type()),
+            .team = view.team(),
+            .sub = QStringLiteral("%1 \u00b7 %2").arg(cap(view.team()), place + tail),
+            .spent = false,
+            .art = DuneholmeArt::structure_art(view).pixmap(),
+            .flip = false,
+            .cost = -1,
+            .stats = structure_stat_slots(view)};
   }
   if (kind == HoverTarget::HAND) {
     const QString& type = raw.card_type;
@@ -487,15 +466,16 @@ QVariantMap HoverCard::describe(const HoverTarget& raw, const QVariantMap& state
                           {QStringLiteral("HP"), number(MatchKeys::DEFENSE)},
                           {QStringLiteral("MOVE"), number(MatchKeys::MOVEMENT)},
                           {QStringLiteral("RANGE"), number(MatchKeys::RANGE)}};
-    return {{KIND, KIND_HAND},
-            {KEY, QStringLiteral("hand:%1:%2").arg(team, type)},
-            {NAME, cap(type)},
-            {TEAM, team},
-            {SUB, QStringLiteral("In hand")},
-            {ART, art},
-            {FLIP, team == Team::RED && from_pack},
-            {COST, int(Rec::whole_part(stats.value(MatchKeys::POINTS)))},
-            {STATS, slots_to_list(table)}};
+    return {.kind = KIND_HAND,
+            .key = QStringLiteral("hand:%1:%2").arg(team, type),
+            .name = cap(type),
+            .team = team,
+            .sub = QStringLiteral("In hand"),
+            .spent = false,
+            .art = art,
+            .flip = team == Team::RED && from_pack,
+            .cost = int(Rec::whole_part(stats.value(MatchKeys::POINTS))),
+            .stats = table};
   }
   if (kind == HoverTarget::HIDDEN) return hidden_subject(QStringLiteral("hand-hidden"));
   return {};
@@ -516,20 +496,20 @@ Label* HoverCard::make_label(const QString& text, const QFont& font, int base, c
   return TextStyle{.face = font, .base = base, .ink = color}.label(text);
 }
 
-VBoxContainer* HoverCard::fill_card(PanelContainer* card, const QVariantMap& subject) {
+VBoxContainer* HoverCard::fill_card(PanelContainer* card, const Content& subject) {
   auto* column = new VBoxContainer(card);
   column->setObjectName(QStringLiteral("VBox"));
   column->set_separation(10);
-  const QString kind = subject.value(KIND).toString();
+  const QString& kind = subject.kind;
   if (kind == KIND_HIDDEN) {
-    Label* name = make_label(subject.value(NAME).toString(), UiTokens::body_font(UiTokens::FONT_BODY_BOLD),
-                             UiTokens::FONT_SIZE, UiTokens::TEXT_DIM);
+    Label* name = make_label(subject.name, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), UiTokens::FONT_SIZE,
+                             UiTokens::TEXT_DIM);
     name->setObjectName(QStringLiteral("Name"));
     column->add_child(name);
     return column;
   }
   column->set_custom_minimum_size({CARD_WIDTH, 0});
-  const bool red = subject.value(TEAM).toString() == Team::RED;
+  const bool red = subject.team == Team::RED;
 
   auto* header = new HBoxContainer(column);
   header->setObjectName(QStringLiteral("Header"));
@@ -551,8 +531,8 @@ VBoxContainer* HoverCard::fill_card(PanelContainer* card, const QVariantMap& sub
   art->set_stretch_mode(kind == KIND_STRUCTURE ? TextureRect::STRETCH_KEEP_ASPECT_CENTERED
                                                : TextureRect::STRETCH_KEEP_ASPECT_COVERED);
   art->set_nearest(true);
-  art->set_flip_h(subject.value(FLIP).toBool());
-  art->set_texture(subject.value(ART).value<QPixmap>());
+  art->set_flip_h(subject.flip);
+  art->set_texture(subject.art);
 
   auto* title = new VBoxContainer(header);
   title->setObjectName(QStringLiteral("Title"));
@@ -563,15 +543,13 @@ VBoxContainer* HoverCard::fill_card(PanelContainer* card, const QVariantMap& sub
     label->setObjectName(name);
     title->add_child(label);
   };
-  add(make_label(subject.value(NAME).toString(), UiTokens::display_font(400), 19,
-                 red ? UiTokens::RED_TEXT : UiTokens::BLUE_TEXT),
+  add(make_label(subject.name, UiTokens::display_font(400), 19, red ? UiTokens::RED_TEXT : UiTokens::BLUE_TEXT),
       QStringLiteral("Name"));
-  add(make_label(subject.value(SUB).toString(), UiTokens::body_font(UiTokens::FONT_BODY), 15, UiTokens::TEXT_DIM),
-      QStringLiteral("Sub"));
-  if (subject.value(SPENT).toBool())
+  add(make_label(subject.sub, UiTokens::body_font(UiTokens::FONT_BODY), 15, UiTokens::TEXT_DIM), QStringLiteral("Sub"));
+  if (subject.spent)
     add(make_label(SPENT_LINE, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), 15, UiTokens::TEXT_MUTE),
         QStringLiteral("Spent"));
-  const int cost = subject.contains(COST) ? subject.value(COST).toInt() : -1;
+  const int cost = subject.cost;
   if (cost >= 0)
     add(make_label(QStringLiteral("Cost %1").arg(cost), UiTokens::body_font(UiTokens::FONT_BODY_BOLD), 15,
                    UiTokens::GOLD),
@@ -582,8 +560,7 @@ VBoxContainer* HoverCard::fill_card(PanelContainer* card, const QVariantMap& sub
   grid->set_columns(2);
   grid->set_h_separation(6);
   grid->set_v_separation(6);
-  for (const QVariant& entry : subject.value(STATS).toList()) {
-    const QStringList slot = entry.toStringList();
+  for (const QStringList& slot : subject.stats) {
     const QString caption = slot.value(0);
     Control* cell = nullptr;
     if (caption.isEmpty()) {

@@ -1,17 +1,20 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
 #include <functional>
 
 #include "board/HoverTarget.h"
 #include "engine/Control.h"
 #include "engine/StyleBox.h"
+#include "state/CardView.h"
+#include "state/MatchStateView.h"
+#include "state/StructureView.h"
 
 class BoardView;
 class Label;
@@ -61,6 +64,27 @@ public:
   static inline const QString KIND_HAND = QStringLiteral("hand");
   static inline const QString KIND_HIDDEN = QStringLiteral("hidden");
 
+  // What the stat card says of a subject; an empty key when there is none.
+  struct Content {
+    QString kind;
+    QString key;
+    QString name;
+    QString team;
+    QString sub;
+    bool spent = false;
+    QPixmap art;
+    bool flip = false;
+    int cost = -1;
+    StatSlots stats;
+  };
+
+  // The cell under a control (no name off the board) and what stands there.
+  struct Resolved {
+    QString cell_name;
+    QRectF cell_rect;
+    Content subject;
+  };
+
   // What stands under the pointer (or the pinned control) and where.
   struct Pointer {
     QPointer<Control> control;
@@ -70,7 +94,7 @@ public:
   explicit HoverCard(QGraphicsItem* parent = nullptr);
 
   // Set once by the match screen after creation.
-  std::function<QVariantMap()> state_source;
+  std::function<MatchStateView()> state_source;
   std::function<BoardView*()> board_source;
   // Seams: the control under the pointer with the pointer's window position
   // (default: the topmost control that takes the pointer there), whether a
@@ -86,25 +110,26 @@ public:
   void hide_all();
   // One update; runs every frame by itself once in the tree.
   void refresh();
-  // {cell_name, cell_rect, subject} for a control at a window point.
-  QVariantMap resolve(Control* control, const QPointF& point) const;
+  // The cell and subject for a control at a window point.
+  Resolved resolve(Control* control, const QPointF& point) const;
 
   bool chip_visible() const;
   QString chip_text() const;
   bool card_visible() const;
-  QVariantMap card_content() const;
+  // What the shown card says (without its art); empty while it is hidden.
+  Content card_content() const;
   PanelContainer* chip() const { return _chip; }
   PanelContainer* card() const { return _card; }
 
   // ---- Shared descriptions -------------------------------------------------
-  static QVariantMap describe(const HoverTarget& raw, const QVariantMap& state);
-  static QString cell_title(const QVariantMap& state, int lane, const QString& column);
-  static QString state_note(const QVariantMap& card, const QVariantMap& state);
-  static QString shield_note(const QVariantMap& state, const QVariantMap& structure);
-  static StatSlots card_stat_slots(const QVariantMap& card);
-  static StatSlots structure_stat_slots(const QVariantMap& structure);
+  static Content describe(const HoverTarget& raw, const MatchStateView& state);
+  static QString cell_title(const MatchStateView& state, int lane, const QString& column);
+  static QString state_note(const CardView& card, const MatchStateView& state);
+  static QString shield_note(const MatchStateView& state, const StructureView& structure);
+  static StatSlots card_stat_slots(const CardView& card);
+  static StatSlots structure_stat_slots(const StructureView& structure);
   static StyleBox card_style();
-  static VBoxContainer* fill_card(PanelContainer* card, const QVariantMap& subject);
+  static VBoxContainer* fill_card(PanelContainer* card, const Content& subject);
   static Label* make_label(const QString& text, const QFont& font, int base, const QColor& color);
   // Keeps x and y between the margin and the far edge less the item's size,
   // in whole pixels.
@@ -116,7 +141,7 @@ protected:
 
 private:
   void build();
-  void apply(const QVariantMap& target, const QPointF& point);
+  void apply(const Resolved& target, const QPointF& point);
   void place_chip(const QRectF& cell);
   void place_card(const QPointF& point);
   QSizeF window_size() const;
@@ -134,7 +159,7 @@ private:
   QString _subject_key;
   qint64 _subject_since = 0;
   QString _signature;
-  QVariantMap _content;
+  Content _content;
 
   bool _pointer_seen = false;
   QPointF _last_pointer;

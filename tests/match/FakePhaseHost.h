@@ -76,8 +76,8 @@ public:
   bool reveal_offered = true;
   int reveal_begun = 0;
   qint64 reveal_seed = -1;
-  QVariantList reveal_rows;
-  QVariantMap reveal_bluffs;
+  QList<CardView> reveal_rows;
+  QSet<QString> reveal_bluffs;
   double span = 2.5;
   std::function<void()> on_skip;
 
@@ -124,7 +124,7 @@ public:
   void settle_village(bool, double) override {}
   void forget_falls() override {}
   bool offers_reveal() const override { return reveal_offered; }
-  void begin_reveal(const QVariantList& cards, const QVariantMap& bluffs, int seed) override {
+  void begin_reveal(const QList<CardView>& cards, const QSet<QString>& bluffs, int seed) override {
     ++reveal_begun;
     reveal_rows = cards;
     reveal_bluffs = bluffs;

@@ -172,7 +172,7 @@ private slots:
     const QRectF rect = shown->global_rect();
     s.rest_pointer(rect.center());
     QVERIFY(s.main->hover()->card_visible());
-    QCOMPARE(s.main->hover()->card_content().value("key").toString(), key);
+    QCOMPARE(s.main->hover()->card_content().key, key);
     QCOMPARE(s.stat_card_name(), name);
     // The stat card stands beside the pointer, inside the window.
     const QRectF stat = s.main->hover()->card()->global_rect();

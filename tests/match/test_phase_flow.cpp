@@ -57,11 +57,11 @@ public:
   QVariantMap rematch;
   QString me = QStringLiteral("p-me");
   QString player_id() const override { return me; }
-  QVariantMap rematch_record() const override { return rematch; }
-  QCoro::Task<QVariantMap> request_rematch() override {
+  RematchView rematch_record() const override { return RematchView(rematch); }
+  QCoro::Task<RematchView> request_rematch() override {
     ++rematches;
     co_await qCoro(&gate, &Gate::open);
-    co_return QVariantMap();
+    co_return RematchView();
   }
   QCoro::Task<bool> leave() override {
     ++leaves;
@@ -467,7 +467,7 @@ private slots:
     QCOMPARE(r.board.reveal_begun, 1);
     QCOMPARE(r.board.reveal_seed, qint64(StableHash::of("g-1:2")));
     QCOMPARE(r.board.reveal_rows.size(), 2);
-    QCOMPARE(r.board.reveal_bluffs.keys(), QStringList{"r1"});
+    QCOMPARE(r.board.reveal_bluffs, QSet<QString>{"r1"});
     QCOMPARE(r.host.sent_count(RevealFlow::ACK_ACTION), 0);
     r.flow->advance(MatchStateView(reveal));  // the same reveal key does not restart it
     QCOMPARE(r.board.reveal_begun, 1);
@@ -856,12 +856,41 @@ private slots:
     Screen s(LocalGameState::RUINS_FIXTURE);
     GameOverFlow* over = s.main->phases()->flow()->game_over();
     QVERIFY(over->panel()->rematch_button()->is_disabled());
-    s.main->phases()->preview_rematch("p-me", {{"username", "Rook"}}, {{"requested", QVariantList{"p-rook"}}});
+    const PlayerProfileView rook(QVariantMap{{"username", "Rook"}});
+    s.main->phases()->preview_rematch("p-me", rook, RematchView(QVariantMap{{"requested", QVariantList{"p-rook"}}}));
     QVERIFY(!over->panel()->rematch_button()->is_disabled());
     QCOMPARE(over->panel()->note_text(), QString("Rook wants a rematch"));
-    s.main->phases()->preview_rematch("p-me", {{"username", "Rook"}}, {{"left", QVariantList{"p-rook"}}});
+    s.main->phases()->preview_rematch("p-me", rook, RematchView(QVariantMap{{"left", QVariantList{"p-rook"}}}));
     QCOMPARE(over->panel()->note_text(), QString("Rook left"));
     QVERIFY(over->panel()->rematch_button()->is_disabled());
+  }
+
+  // The sheet reads the rematch lists by the server client's rule: player ids
+  // are texts, anything else in a list is no player.
+  void the_rematch_sheet_counts_only_text_ids_data() {
+    QTest::addColumn<QVariantMap>("record");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("rematch");
+    QTest::newRow("a numbered id asking") << QVariantMap{{"requested", QVariantList{7}}} << "" << true;
+    QTest::newRow("a numbered id leaving") << QVariantMap{{"left", QVariantList{7.0}}} << "" << true;
+    QTest::newRow("a null id") << QVariantMap{{"requested", QVariantList{QVariant()}}} << "" << true;
+    QTest::newRow("lists of the wrong kind") << QVariantMap{{"requested", "p-rook"}, {"left", 3}} << "" << true;
+    QTest::newRow("a text id beside a number")
+        << QVariantMap{{"requested", QVariantList{7, "p-rook"}}} << "Rook wants a rematch" << true;
+    QTest::newRow("my own numbered id does not make me wait")
+        << QVariantMap{{"requested", QVariantList{12}}} << "" << true;
+  }
+  void the_rematch_sheet_counts_only_text_ids() {
+    QFETCH(QVariantMap, record);
+    QFETCH(QString, note);
+    QFETCH(bool, rematch);
+    Screen s(LocalGameState::RUINS_FIXTURE);
+    GameOverFlow* over = s.main->phases()->flow()->game_over();
+    s.main->phases()->preview_rematch("12", PlayerProfileView(QVariantMap{{"username", "Rook"}}), RematchView(record));
+    QCOMPARE(over->panel()->note_text(), note);
+    QCOMPARE(over->panel()->find_as<Label>("Answer/Note")->text(), note);
+    QCOMPARE(over->panel()->rematch_text(), QString("Rematch"));
+    QCOMPARE(!over->panel()->rematch_button()->is_disabled(), rematch);
   }
 
   void entering_game_over_closes_the_open_overlays() {

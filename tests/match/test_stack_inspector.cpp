@@ -134,7 +134,7 @@ private slots:
     s.open(tower("blue"), cards);
     auto* hover = new HoverCard();
     s.view.root()->add_child(hover);
-    hover->state_source = [state] { return state; };
+    hover->state_source = [state] { return MatchStateView(state); };
     // Everything above the popover reads as a board cell: the walk must not get there.
     Control* root = s.view.root();
     hover->cell_probe = [root](const QObject* node, int* lane, QString* column) {
@@ -143,14 +143,14 @@ private slots:
       *column = "B";
       return true;
     };
-    const QVariantMap row = hover->resolve(s.tile("red-1"), s.tile("red-1")->global_rect().center());
-    QVERIFY(row.value("cell_name").toString().isEmpty());
-    QCOMPARE(row.value("subject").toMap().value("key").toString(), QString("card:red-1"));
-    QCOMPARE(row.value("subject").toMap().value("name").toString(), QString("Militia"));
-    const QVariantMap tile = hover->resolve(s.tile("blue_tower_B"), {});
-    QCOMPARE(tile.value("subject").toMap().value("key").toString(), QString("structure:blue_tower_B"));
+    const HoverCard::Resolved row = hover->resolve(s.tile("red-1"), s.tile("red-1")->global_rect().center());
+    QVERIFY(row.cell_name.isEmpty());
+    QCOMPARE(row.subject.key, QString("card:red-1"));
+    QCOMPARE(row.subject.name, QString("Militia"));
+    const HoverCard::Resolved tile = hover->resolve(s.tile("blue_tower_B"), {});
+    QCOMPARE(tile.subject.key, QString("structure:blue_tower_B"));
     // Off the popover the same probe does find its cell.
-    QCOMPARE(hover->resolve(s.board, {}).value("cell_name").toString(), QString("5B"));
+    QCOMPARE(hover->resolve(s.board, {}).cell_name, QString("5B"));
   }
 
   void seven_units_take_two_lines() {

@@ -185,39 +185,41 @@ private slots:
 
   void rematch_states_data() {
     QTest::addColumn<bool>("online");
-    QTest::addColumn<QVariantMap>("view");
+    QTest::addColumn<QStringList>("requested");
+    QTest::addColumn<QStringList>("left");
     QTest::addColumn<QString>("other");
     QTest::addColumn<bool>("busy");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("rematch");
     QTest::addColumn<bool>("back");
     QTest::addColumn<QString>("note");
-    const QVariantMap none{{"requested", QVariantList{}}, {"left", QVariantList{}}};
-    QTest::newRow("offline") << false << none << "Rodazo" << false << "Rematch" << false << false << "";
-    QTest::newRow("online, nothing asked") << true << none << "Rodazo" << false << "Rematch" << true << true << "";
-    QTest::newRow("opponent left") << true << QVariantMap{{"left", QVariantList{"p2"}}} << "Rodazo" << false
-                                   << "Rematch" << false << true << "Rodazo left";
+    const QStringList none;
+    const QStringList p1{"p1"};
+    const QStringList p2{"p2"};
+    QTest::newRow("offline") << false << none << none << "Rodazo" << false << "Rematch" << false << false << "";
+    QTest::newRow("online, nothing asked")
+        << true << none << none << "Rodazo" << false << "Rematch" << true << true << "";
+    QTest::newRow("opponent left") << true << none << p2 << "Rodazo" << false << "Rematch" << false << true
+                                   << "Rodazo left";
     QTest::newRow("opponent asked, then left")
-        << true << QVariantMap{{"requested", QVariantList{"p2"}}, {"left", QVariantList{"p2"}}} << "Rodazo" << false
-        << "Rematch" << false << true << "Rodazo left";
-    QTest::newRow("rematch asked: waiting") << true << QVariantMap{{"requested", QVariantList{"p1"}}} << "Rodazo"
-                                            << false << "Waiting for Rodazo…" << false << true << "";
+        << true << p2 << p2 << "Rodazo" << false << "Rematch" << false << true << "Rodazo left";
+    QTest::newRow("rematch asked: waiting")
+        << true << p1 << none << "Rodazo" << false << "Waiting for Rodazo…" << false << true << "";
     QTest::newRow("rematch offered by the opponent")
-        << true << QVariantMap{{"requested", QVariantList{"p2"}}} << "Rodazo" << false << "Rematch" << true << true
-        << "Rodazo wants a rematch";
+        << true << p2 << none << "Rodazo" << false << "Rematch" << true << true << "Rodazo wants a rematch";
     QTest::newRow("rematch declined: asked, the opponent left")
-        << true << QVariantMap{{"requested", QVariantList{"p1"}}, {"left", QVariantList{"p2"}}} << "Rodazo" << false
-        << "Rematch" << false << true << "Rodazo left";
-    QTest::newRow("offered, no name") << true << QVariantMap{{"requested", QVariantList{"p2"}}} << "" << false
-                                      << "Rematch" << true << true << "The other player wants a rematch";
-    QTest::newRow("busy") << true << QVariantMap{{"requested", QVariantList{"p2"}}} << "Rodazo" << true << "Rematch"
-                          << false << false << "Rodazo wants a rematch";
-    QTest::newRow("lists of the wrong kind") << true << QVariantMap{{"requested", "p2"}, {"left", 3}} << "Rodazo"
-                                             << false << "Rematch" << true << true << "";
+        << true << p1 << p2 << "Rodazo" << false << "Rematch" << false << true << "Rodazo left";
+    QTest::newRow("offered, no name") << true << p2 << none << "" << false << "Rematch" << true << true
+                                      << "The other player wants a rematch";
+    QTest::newRow("busy") << true << p2 << none << "Rodazo" << true << "Rematch" << false << false
+                          << "Rodazo wants a rematch";
+    QTest::newRow("only I left") << true << none << p1 << "Rodazo" << false << "Rematch" << true << true << "";
   }
   void rematch_states() {
     QFETCH(bool, online);
-    QFETCH(QVariantMap, view);
+    QFETCH(QStringList, requested);
+    QFETCH(QStringList, left);
+    const GameOverPanel::Rematch view{requested, left};
     QFETCH(QString, other);
     QFETCH(bool, busy);
     QFETCH(QString, text);
@@ -258,7 +260,7 @@ private slots:
     auto* panel = new GameOverPanel();
     host.show_game_over(panel, won("red", "red"), "blue");
     const QString name = "Bartholomew Fitzwilliam of the Eastern Marches";
-    panel->bind_rematch(true, {{"requested", QVariantList{"p1"}}}, "p1", name);
+    panel->bind_rematch(true, {.requested = {"p1"}, .left = {}}, "p1", name);
     QCOMPARE(panel->rematch_font(), GameOverPanel::REMATCH_FONT_MIN);
     const QString shown = panel->rematch_text();
     QVERIFY(shown.startsWith("Waiting for ") && shown.endsWith(QChar(0x2026)));
@@ -267,7 +269,7 @@ private slots:
     const int room = GameOverPanel::ROW_MAX - GameOverPanel::back_width() - GameOverPanel::ACTIONS_GAP;
     QVERIFY(Ribbon::sheet_width(shown, GameOverPanel::REMATCH_HEIGHT, GameOverPanel::REMATCH_FONT_MIN) <= room);
     // A short name keeps the full font.
-    panel->bind_rematch(true, {{"requested", QVariantList{"p1"}}}, "p1", "Rodazo");
+    panel->bind_rematch(true, {.requested = {"p1"}, .left = {}}, "p1", "Rodazo");
     QCOMPARE(panel->rematch_text(), QStringLiteral("Waiting for Rodazo…"));
     QCOMPARE(panel->rematch_font(), GameOverPanel::REMATCH_FONT);
   }
@@ -276,7 +278,7 @@ private slots:
     SheetHost host;
     auto* panel = new GameOverPanel();
     host.show_game_over(panel, won("red", "red"), "blue");
-    panel->bind_rematch(true, {{"requested", QVariantList{"p1"}}}, "p1", "Rodazo Zav");
+    panel->bind_rematch(true, {.requested = {"p1"}, .left = {}}, "p1", "Rodazo Zav");
     const int font = panel->rematch_font();
     const double back = panel->back_button()->size().width();
     _store->set_value("text_size", 130);

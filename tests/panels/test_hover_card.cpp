@@ -64,9 +64,9 @@ QVariantMap sample_state() {
                                      {"red_tower_C", destroyed}}}};
 }
 
-QStringList slot_texts(const QVariant& stats) {
+QStringList slot_texts(const HoverCard::StatSlots& stats) {
   QStringList out;
-  for (const QVariant& slot : stats.toList()) out << slot.toStringList().join('=');
+  for (const QStringList& slot : stats) out << slot.join('=');
   return out;
 }
 
@@ -89,7 +89,7 @@ class TestHoverCard : public QObject {
       hover = new HoverCard();
       host.view.root()->add_child(hover);
       hover->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
-      hover->state_source = [this] { return state; };
+      hover->state_source = [this] { return MatchStateView(state); };
       hover->board_source = [this] { return &board; };
       hover->pointer_probe = [this] { return pointer; };
       hover->drag_probe = [this] { return drag; };
@@ -206,31 +206,28 @@ private slots:
     QFETCH(QString, sub);
     QFETCH(int, cost);
     QFETCH(QStringList, stats);
-    const QVariantMap subject = HoverCard::describe(raw, sample_state());
-    if (key.isEmpty()) {
-      QVERIFY(subject.isEmpty());
-      return;
-    }
-    QCOMPARE(subject.value("key").toString(), key);
-    QCOMPARE(subject.value("name").toString(), name);
-    QCOMPARE(subject.value("sub").toString(), sub);
-    QCOMPARE(subject.value("cost").toInt(), cost);
-    QCOMPARE(slot_texts(subject.value("stats")), stats);
+    const HoverCard::Content subject = HoverCard::describe(raw, MatchStateView(sample_state()));
+    QCOMPARE(subject.key, key);
+    QCOMPARE(subject.name, name);
+    QCOMPARE(subject.sub, sub);
+    QCOMPARE(subject.cost, cost);
+    QCOMPARE(slot_texts(subject.stats), stats);
   }
 
   void unit_art_and_spent() {
-    const QVariantMap state = sample_state();
-    const QVariantMap spent = HoverCard::describe(HoverTarget{.kind = "card", .card_id = "b1"}, state);
-    QCOMPARE(spent.value("spent").toBool(), true);
-    QCOMPARE(spent.value("flip").toBool(), false);
-    QVERIFY(!spent.value("art").value<QPixmap>().isNull());
-    const QVariantMap red = HoverCard::describe(HoverTarget{.kind = "card", .card_id = "r2"}, state);
-    QCOMPARE(red.value("spent").toBool(), false);
-    QCOMPARE(red.value("flip").toBool(), true);
-    const QVariantMap castle = HoverCard::describe(HoverTarget{.kind = "structure", .target_id = "red_castle"}, state);
-    QVERIFY(!castle.contains("spent"));
-    QCOMPARE(castle.value("flip").toBool(), false);
-    QVERIFY(!castle.value("art").value<QPixmap>().isNull());
+    const MatchStateView state(sample_state());
+    const HoverCard::Content spent = HoverCard::describe(HoverTarget{.kind = "card", .card_id = "b1"}, state);
+    QCOMPARE(spent.spent, true);
+    QCOMPARE(spent.flip, false);
+    QVERIFY(!spent.art.isNull());
+    const HoverCard::Content red = HoverCard::describe(HoverTarget{.kind = "card", .card_id = "r2"}, state);
+    QCOMPARE(red.spent, false);
+    QCOMPARE(red.flip, true);
+    const HoverCard::Content castle =
+        HoverCard::describe(HoverTarget{.kind = "structure", .target_id = "red_castle"}, state);
+    QVERIFY(!castle.spent);
+    QCOMPARE(castle.flip, false);
+    QVERIFY(!castle.art.isNull());
   }
 
   void cell_title_data() {
@@ -250,7 +247,7 @@ private slots:
     QFETCH(int, lane);
     QFETCH(QString, column);
     QFETCH(QString, title);
-    QCOMPARE(HoverCard::cell_title(sample_state(), lane, column), title);
+    QCOMPARE(HoverCard::cell_title(MatchStateView(sample_state()), lane, column), title);
   }
 
   void delays_follow_the_setting_data() {
@@ -284,13 +281,13 @@ private slots:
       QVERIFY(!s.hover->card_visible());
       s.at(card_ms - 1, &t);
       QVERIFY(!s.hover->card_visible());
-      QVERIFY(s.hover->card_content().isEmpty());
+      QVERIFY(s.hover->card_content().key.isEmpty());
       s.at(card_ms, &t);
     }
     QVERIFY(s.hover->card_visible());
-    const QVariantMap shown = s.hover->card_content();
-    QCOMPARE(shown.value("name").toString(), QString("Knight"));
-    QVERIFY(!shown.contains("art"));
+    const HoverCard::Content shown = s.hover->card_content();
+    QCOMPARE(shown.name, QString("Knight"));
+    QVERIFY(shown.art.isNull());
     // What the player reads on the card, found the way the coach finds it.
     auto* card = qobject_cast<Control*>(s.host.view.root()->find("Hover/StatCard"));
     QVERIFY(card && card->isVisible());
@@ -317,7 +314,7 @@ private slots:
     s.at(815, &t);
     QVERIFY(!s.hover->card_visible());
     s.at(816, &t);
-    QCOMPARE(s.hover->card_content().value("name").toString(), QString("Militia"));
+    QCOMPARE(s.hover->card_content().name, QString("Militia"));
   }
 
   void a_drag_hides_both_and_restarts_the_delays() {
@@ -347,8 +344,8 @@ private slots:
     s.hover->refresh();
     s.at(400, &t);
     QCOMPARE(s.hover->chip_text(), "Tile 10" + DOT + "Red castle");
-    QCOMPARE(s.hover->card_content().value("name").toString(), QString("Castle"));
-    QCOMPARE(s.hover->card_content().value("sub").toString(), "Red" + DOT + "tile 10");
+    QCOMPARE(s.hover->card_content().name, QString("Castle"));
+    QCOMPARE(s.hover->card_content().sub, "Red" + DOT + "tile 10");
     QVERIFY(s.hover->card()->find("VBox/Grid/Blank"));
   }
 
@@ -358,7 +355,7 @@ private slots:
     s.point_at(s.piece(cell, HoverTarget{.kind = "card", .card_id = "r6"}), {430, 330});
     s.hover->pin(s.pointer.control, s.pointer.point);
     QVERIFY(s.hover->card_visible());
-    QCOMPARE(s.hover->card_content().value("key").toString(), QString("card:r6"));
+    QCOMPARE(s.hover->card_content().key, QString("card:r6"));
     QCOMPARE(s.hover->card()->find_as<Label>("VBox/Name")->text(), QString("Face-down card"));
     QVERIFY(!s.hover->card()->find("VBox/Header"));
     QVERIFY(s.hover->card()->size_value().width() < HoverCard::CARD_WIDTH);
@@ -426,7 +423,7 @@ private slots:
     s.hover->refresh();
     s.at(400, &t);
     QCOMPARE(s.hover->chip_text(), QString("7B"));
-    QCOMPARE(s.hover->card_content().value("key").toString(), QString("card:r2"));
+    QCOMPARE(s.hover->card_content().key, QString("card:r2"));
     // Off every piece and cell, nothing shows.
     s.host.move_to({50, 50});
     s.at(416, &t);
@@ -440,16 +437,17 @@ private slots:
     FakePiece* inner = s.piece(outer, HoverTarget{.kind = "card", .card_id = "r2"});
     auto* badge = new Control();
     inner->add_child(badge);
-    const QVariantMap resolved = s.hover->resolve(badge, {420, 320});
-    QCOMPARE(resolved.value("cell_name").toString(), QString("7B"));
-    QCOMPARE(resolved.value("cell_rect").toRectF(), QRectF(400, 300, 120, 90));
-    QCOMPARE(resolved.value("subject").toMap().value("key").toString(), QString("card:r2"));
+    const HoverCard::Resolved resolved = s.hover->resolve(badge, {420, 320});
+    QCOMPARE(resolved.cell_name, QString("7B"));
+    QCOMPARE(resolved.cell_rect, QRectF(400, 300, 120, 90));
+    QCOMPARE(resolved.subject.key, QString("card:r2"));
     // Off the board: no cell, and a bare control has nothing to show.
     auto* loose = new Control();
     s.host.view.root()->add_child(loose);
-    const QVariantMap nothing = s.hover->resolve(loose, {5, 5});
-    QVERIFY(nothing.value("cell_name").toString().isEmpty());
-    QVERIFY(nothing.value("subject").toMap().isEmpty());
+    const HoverCard::Resolved nothing = s.hover->resolve(loose, {5, 5});
+    QVERIFY(nothing.cell_name.isEmpty());
+    QVERIFY(nothing.subject.key.isEmpty());
+    QVERIFY(nothing.subject.name.isEmpty());
   }
 };
 

@@ -68,7 +68,7 @@ class TestHoverStatusGallery : public QObject {
       auto* hover = new HoverCard();
       host.view.root()->add_child(hover);
       hover->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
-      hover->state_source = [shown] { return shown; };
+      hover->state_source = [shown] { return MatchStateView(shown); };
       hover->board_source = [&board] { return &board; };
       hover->cell_probe = FakeCell::probe;
       hover->pin(control, at);
@@ -97,8 +97,8 @@ class TestHoverStatusGallery : public QObject {
     host.settle();
     [&] {
       QVERIFY(unit->card_visible() && structure->card_visible());
-      QCOMPARE(unit->card_content().value("name").toString(), QString("Knight"));
-      QCOMPARE(structure->card_content().value("name").toString(), QString("Castle"));
+      QCOMPARE(unit->card_content().name, QString("Knight"));
+      QCOMPARE(structure->card_content().name, QString("Castle"));
     }();
     return host.view.grab_image();
   }

@@ -165,8 +165,8 @@ private slots:
     _host->view.root()->add_child(hover);
     hover->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
     hover->pin(row->find_as<Control>("Name"), row->global_rect().center());
-    QCOMPARE(hover->card_content().value("key").toString(), QString("hand:red:archer"));
-    QCOMPARE(hover->card_content().value("cost").toInt(), 3);
+    QCOMPARE(hover->card_content().key, QString("hand:red:archer"));
+    QCOMPARE(hover->card_content().cost, 3);
   }
 };
 

@@ -164,9 +164,9 @@ class TestSheetsGallery : public QObject {
       const QVariantMap state = what == "victory" ? victory_state() : what == "defeat" ? defeat_state() : draw_state();
       auto* panel = new GameOverPanel();
       host.show_game_over(panel, state, "blue");
-      if (what == "victory") panel->bind_rematch(true, {{"requested", QVariantList{"p2"}}}, "p1", "Rodazo Zav");
-      if (what == "defeat") panel->bind_rematch(true, {{"requested", QVariantList{"p1"}}}, "p1", "Rodazo Zav");
-      if (what == "draw") panel->bind_rematch(true, {{"left", QVariantList{"p2"}}}, "p1", "Rodazo Zav");
+      if (what == "victory") panel->bind_rematch(true, {.requested = {"p2"}, .left = {}}, "p1", "Rodazo Zav");
+      if (what == "defeat") panel->bind_rematch(true, {.requested = {"p1"}, .left = {}}, "p1", "Rodazo Zav");
+      if (what == "draw") panel->bind_rematch(true, {.requested = {}, .left = {"p2"}}, "p1", "Rodazo Zav");
     } else if (what == "resign") {
       auto* panel = new ResignPanel();
       panel->bind_viewer("blue", "Rodazo Zav");

@@ -8,7 +8,6 @@
 
 #include "core/FrameClock.h"
 #include "core/LaunchArgs.h"
-#include "core/Rec.h"
 #include "foundation/audio/AudioBuses.h"
 #include "foundation/audio/AudioStreamPlayer.h"
 #include "foundation/audio/MusicStructureView.h"
@@ -51,11 +50,9 @@ void MusicPlayer::ask(const QString& id) {
   if (MusicPlayer* m = node()) m->play(id);
 }
 
-QString MusicPlayer::level_for(const QVariantMap& structures, const QString& floor) {
+QString MusicPlayer::level_for(const QList<MusicStructureView>& structures, const QString& floor) {
   int level = 0;
-  for (auto it = structures.constBegin(); it != structures.constEnd(); ++it) {
-    if (!Rec::is_map(it.value())) continue;
-    const MusicStructureView s(it.value());
+  for (const MusicStructureView& s : structures) {
     const bool destroyed = s.destroyed();
     const std::optional<qint64> health = s.health();
     const QString type = s.type();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
 #include <functional>
+
+#include "foundation/audio/MusicStructureView.h"
 
 class AudioStreamPlayer;
 
@@ -40,8 +42,8 @@ public:
 
   static MusicPlayer* node();
   static void ask(const QString& id);
-  // The level key for a match state's `structures`, never below `floor`.
-  static QString level_for(const QVariantMap& structures, const QString& floor = QString());
+  // The level key for a match state's structures, never below `floor`.
+  static QString level_for(const QList<MusicStructureView>& structures, const QString& floor = QString());
 
   bool play(const QString& id);
   void stop();

@@ -233,7 +233,7 @@ CrowdTile::Item StackInspector::card_item(const CardView& view, const QString& p
   item.spent = view.is_spent();
   item.engaged = view.is_engaged();
   item.watch = watch_state(view);
-  if (stat_rows) item.stats = HoverCard::card_stat_slots(view.record());
+  if (stat_rows) item.stats = HoverCard::card_stat_slots(view);
   return item;
 }
 
@@ -246,7 +246,7 @@ CrowdTile::Item StackInspector::structure_item(const StructureView& view, const 
   item.art = DuneholmeArt::structure_art(view).pixmap();
   item.destroyed = view.is_destroyed();
   if (!view.is_ruined()) item.dial = dial_entry(view.current_health(), view.max_health(), true);
-  if (stat_rows) item.stats = HoverCard::structure_stat_slots(view.record());
+  if (stat_rows) item.stats = HoverCard::structure_stat_slots(view);
   return item;
 }
 

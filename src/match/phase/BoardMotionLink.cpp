@@ -1,7 +1,6 @@
 #include "match/phase/BoardMotionLink.h"
 
 #include "board/BoardTerracesView.h"
-#include "core/Rec.h"
 #include "state/CardView.h"
 
 namespace {
@@ -41,17 +40,10 @@ void BoardMotionLink::forget_falls() {
   if (BoardTerracesView* view = island(_board)) view->forget_falls();
 }
 
-void BoardMotionLink::begin_reveal(const QVariantList& cards, const QVariantMap& bluff_ids, int seed) {
+void BoardMotionLink::begin_reveal(const QList<CardView>& cards, const QSet<QString>& bluff_ids, int seed) {
   if (!_board) return;
-  QSet<QString> ids;
-  for (auto it = bluff_ids.cbegin(); it != bluff_ids.cend(); ++it)
-    if (it.value().toBool()) ids.insert(it.key());
-  // Each row is a card record; anything else in the list is no card.
-  QList<CardView> rows;
-  for (const QVariant& row : cards)
-    if (Rec::is_map(row)) rows.append(CardView(row.toMap()));
   // The seed is the hash's 32 bits, taken as unsigned so both clients agree.
-  _board->begin_reveal(rows, ids, qint64(quint32(seed)));
+  _board->begin_reveal(cards, bluff_ids, qint64(quint32(seed)));
 }
 
 double BoardMotionLink::reveal_span() const { return _board ? _board->reveal_span() : 0.0; }

@@ -43,7 +43,7 @@ public:
   void forget_falls() override;
 
   bool offers_reveal() const override { return _board; }
-  void begin_reveal(const QVariantList& cards, const QVariantMap& bluff_ids, int seed) override;
+  void begin_reveal(const QList<CardView>& cards, const QSet<QString>& bluff_ids, int seed) override;
   double reveal_span() const override;
   void skip_reveal() override;
   void cancel_reveal() override;

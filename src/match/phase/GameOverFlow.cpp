@@ -12,7 +12,6 @@
 #include "match/phase/PhaseRibbons.h"
 #include "net/LobbySeatView.h"
 #include "net/LobbyView.h"
-#include "net/NetKeys.h"
 #include "panels/GameOverPanel.h"
 #include "state/Team.h"
 
@@ -102,9 +101,9 @@ void GameOverFlow::place_grey() {
 }
 
 QString GameOverFlow::opponent_name() const {
-  const QString direct = LobbySeatView(_host->opponent_record()).username();
+  const QString direct = _host->opponent_record().username();
   if (!direct.isEmpty()) return direct;
-  const LobbyView lobby(_host->lobby_record());
+  const LobbyView lobby = _host->lobby_record();
   const QString me = _host->player_id();
   for (const LobbySeatView& seat : {lobby.host(), lobby.guest()})
     if (seat.player_id() != me && !seat.username().isEmpty()) return seat.username();
@@ -113,13 +112,14 @@ QString GameOverFlow::opponent_name() const {
 
 void GameOverFlow::sync_rematch() {
   if (!open()) return;
-  _panel->bind_rematch(_host->is_joined() || rematch_preview, _host->rematch_record(), _host->player_id(),
+  const RematchView rematch = _host->rematch_record();
+  _panel->bind_rematch(_host->is_joined() || rematch_preview, {rematch.requested(), rematch.left()}, _host->player_id(),
                        opponent_name(), _busy);
 }
 
 void GameOverFlow::press_rematch() {
   if (!_host->is_joined() || _busy) return;
-  if (GameOverPanel::mine_in(_host->rematch_record(), NetKeys::REQUESTED, _host->player_id())) return;
+  if (GameOverPanel::mine_in(_host->rematch_record().requested(), _host->player_id())) return;
   _busy = true;
   sync_rematch();
   ++rematch_sent_count;

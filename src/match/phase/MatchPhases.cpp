@@ -193,8 +193,8 @@ QRectF MatchPhases::bottom_rect() const {
   return bottom ? bottom->global_rect() : QRectF();
 }
 
-QVariantMap MatchPhases::offline_state() const {
-  return _screen && _screen->offline_store() ? _screen->offline_store()->state() : QVariantMap();
+MatchStateView MatchPhases::offline_state() const {
+  return _screen && _screen->offline_store() ? MatchStateView(_screen->offline_store()->state()) : MatchStateView();
 }
 
 bool MatchPhases::resign_enabled() const { return _screen && _screen->hud() && _screen->hud()->resign_enabled(); }
@@ -342,7 +342,7 @@ void MatchPhases::_keep_focus_in(Control* layer) {
   });
 }
 
-void MatchPhases::preview_rematch(const QString& me, const QVariantMap& other, const QVariantMap& view) {
+void MatchPhases::preview_rematch(const QString& me, const PlayerProfileView& other, const RematchView& view) {
   _previewing = true;
   _preview_me = me;
   _preview_other = other;
@@ -358,24 +358,24 @@ QString MatchPhases::player_id() const {
   return _screen && _screen->client ? _screen->client->player_id() : QString();
 }
 
-QVariantMap MatchPhases::rematch_record() const {
+RematchView MatchPhases::rematch_record() const {
   if (_previewing) return _preview_view;
-  return _screen && _screen->client ? _screen->client->rematch_view().record() : QVariantMap();
+  return _screen && _screen->client ? _screen->client->rematch_view() : RematchView();
 }
 
-QVariantMap MatchPhases::opponent_record() const {
+PlayerProfileView MatchPhases::opponent_record() const {
   if (_previewing) return _preview_other;
-  return _screen && _screen->client ? _screen->client->opponent_view().record() : QVariantMap();
+  return _screen && _screen->client ? _screen->client->opponent_view() : PlayerProfileView();
 }
 
-QVariantMap MatchPhases::lobby_record() const {
-  return _screen && _screen->client ? _screen->client->lobby_view().record() : QVariantMap();
+LobbyView MatchPhases::lobby_record() const {
+  return _screen && _screen->client ? _screen->client->lobby_view() : LobbyView();
 }
 
-QCoro::Task<QVariantMap> MatchPhases::request_rematch() {
+QCoro::Task<RematchView> MatchPhases::request_rematch() {
   QPointer<LiveMatch> c = _screen ? _screen->client : nullptr;
-  if (!c) co_return QVariantMap();
-  co_return co_await c->request_rematch();
+  if (!c) co_return RematchView();
+  co_return RematchView(co_await c->request_rematch());
 }
 
 QCoro::Task<bool> MatchPhases::leave() {

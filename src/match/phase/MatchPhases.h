@@ -31,7 +31,7 @@ public:
   FrameTick* tick() const { return _tick; }
   // Preview: the game-over sheet counts as online and shows this player id,
   // opponent and rematch record in place of the client's (which stays as it is).
-  void preview_rematch(const QString& me, const QVariantMap& other, const QVariantMap& view);
+  void preview_rematch(const QString& me, const PlayerProfileView& other, const RematchView& view);
 
   // PhaseHost.
   MatchStateView shown_state() const override;
@@ -56,7 +56,7 @@ public:
   QList<QRectF> reveal_dim_areas() const override;
   QRectF board_frame_rect() const override;
   QRectF bottom_rect() const override;
-  QVariantMap offline_state() const override;
+  MatchStateView offline_state() const override;
   bool resign_enabled() const override;
   QString resign_disabled_reason() const override;
   void request_resign() override;
@@ -68,10 +68,10 @@ public:
   bool open_suggestion_layer() override;
   bool suggestion_layer_open() const override;
   QString player_id() const override;
-  QVariantMap rematch_record() const override;
-  QVariantMap opponent_record() const override;
-  QVariantMap lobby_record() const override;
-  QCoro::Task<QVariantMap> request_rematch() override;
+  RematchView rematch_record() const override;
+  PlayerProfileView opponent_record() const override;
+  LobbyView lobby_record() const override;
+  QCoro::Task<RematchView> request_rematch() override;
   QCoro::Task<bool> leave() override;
   bool match_left_heard() const override;
   void emit_match_left() override;
@@ -92,8 +92,8 @@ private:
   QPointer<Notifications> _panel_toasts;
   bool _previewing = false;
   QString _preview_me;
-  QVariantMap _preview_other;
-  QVariantMap _preview_view;
+  PlayerProfileView _preview_other;
+  RematchView _preview_view;
   bool _installed = false;
   // The section the settings modal showed last; it reopens there.
   QString _settings_section = QStringLiteral("display");

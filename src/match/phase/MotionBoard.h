@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -11,6 +13,7 @@
 #include "board/motion/MotionBeat.h"
 #include "board/motion/MotionChanges.h"
 #include "board/motion/MotionPicture.h"
+#include "state/CardView.h"
 #include "state/MatchStateView.h"
 
 // The board's motion, fall and reveal operations as the phase chrome uses them.
@@ -49,7 +52,7 @@ public:
   // ---- Reveal ----------------------------------------------------------------
   virtual bool offers_reveal() const = 0;
   // `cards`: the card rows of preparation; `bluff_ids`: id → true for the cards that left.
-  virtual void begin_reveal(const QVariantList& cards, const QVariantMap& bluff_ids, int seed) = 0;
+  virtual void begin_reveal(const QList<CardView>& cards, const QSet<QString>& bluff_ids, int seed) = 0;
   virtual double reveal_span() const = 0;
   virtual void skip_reveal() = 0;
   virtual void cancel_reveal() = 0;

@@ -42,7 +42,7 @@ void PhaseFlow::on_hold_released(bool refresh_pending) {
 }
 
 void PhaseFlow::arm_reveal_replay() {
-  _reveal->arm_replay(MatchStateView(_host->offline_state()));
+  _reveal->arm_replay(_host->offline_state());
   _reveal_replay = true;
 }
 

@@ -2,6 +2,6 @@
 
 PhaseHost::~PhaseHost() = default;
 
-QCoro::Task<QVariantMap> PhaseHost::request_rematch() { co_return QVariantMap(); }
+QCoro::Task<RematchView> PhaseHost::request_rematch() { co_return RematchView(); }
 
 QCoro::Task<bool> PhaseHost::leave() { co_return false; }

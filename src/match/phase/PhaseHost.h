@@ -9,6 +9,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "net/LobbyView.h"
+#include "net/PlayerProfileView.h"
+#include "net/RematchView.h"
 #include "state/MatchStateView.h"
 
 class Notifications;
@@ -63,7 +66,7 @@ public:
   virtual QRectF board_frame_rect() const { return {}; }
   virtual QRectF bottom_rect() const { return {}; }
   // The offline store's state (what the replays record).
-  virtual QVariantMap offline_state() const { return {}; }
+  virtual MatchStateView offline_state() const { return {}; }
 
   // ---- The top bar's resign rule and the layers of other screens -------------
   virtual bool resign_enabled() const { return false; }
@@ -118,10 +121,10 @@ public:
 
   // ---- The server client's records and requests ------------------------------
   virtual QString player_id() const { return {}; }
-  virtual QVariantMap rematch_record() const { return {}; }
-  virtual QVariantMap opponent_record() const { return {}; }
-  virtual QVariantMap lobby_record() const { return {}; }
-  virtual QCoro::Task<QVariantMap> request_rematch();
+  virtual RematchView rematch_record() const { return {}; }
+  virtual PlayerProfileView opponent_record() const { return {}; }
+  virtual LobbyView lobby_record() const { return {}; }
+  virtual QCoro::Task<RematchView> request_rematch();
   virtual QCoro::Task<bool> leave();
   // Something listens to the screen's `match_left` (the shell is there).
   virtual bool match_left_heard() const { return false; }

@@ -26,26 +26,24 @@ void RevealFlow::set_catcher(RevealCatcher* catcher) {
   if (catcher) connect(catcher, &RevealCatcher::skip, this, &RevealFlow::skip_scene, Qt::UniqueConnection);
 }
 
-QVariantList RevealFlow::board_rows(const MatchStateView& state) {
-  QVariantList rows;
+QList<CardView> RevealFlow::board_rows(const MatchStateView& state) {
+  QList<CardView> rows;
   for (const CardView& card : state.cards()) {
     if (card.id().isEmpty()) continue;
-    rows.append(QVariantMap{{MatchKeys::ID, card.id()},
-                            {MatchKeys::TEAM, card.team()},
-                            {MatchKeys::LANE, card.lane()},
-                            {MatchKeys::COLUMN, card.column()}});
+    rows.append(CardView(QVariantMap{{MatchKeys::ID, card.id()},
+                                     {MatchKeys::TEAM, card.team()},
+                                     {MatchKeys::LANE, card.lane()},
+                                     {MatchKeys::COLUMN, card.column()}}));
   }
   return rows;
 }
 
-QVariantMap RevealFlow::vanished_ids(const QVariantList& prep_rows, const MatchStateView& reveal_state) {
+QSet<QString> RevealFlow::vanished_ids(const QList<CardView>& prep_rows, const MatchStateView& reveal_state) {
   QSet<QString> present;
-  for (const QVariant& row : board_rows(reveal_state)) present.insert(Rec::text(Rec::map(row), MatchKeys::ID));
-  QVariantMap out;
-  for (const QVariant& row : prep_rows) {
-    const QString id = Rec::text(Rec::map(row), MatchKeys::ID);
-    if (!id.isEmpty() && !present.contains(id)) out.insert(id, true);
-  }
+  for (const CardView& row : board_rows(reveal_state)) present.insert(row.id());
+  QSet<QString> out;
+  for (const CardView& row : prep_rows)
+    if (!row.id().isEmpty() && !present.contains(row.id())) out.insert(row.id());
   return out;
 }
 
@@ -112,8 +110,7 @@ void RevealFlow::open(const MatchStateView& state) {
     return;
   }
   const int seed = _host->is_joined() ? seed_for(_host->game_id(), round_text(state)) : REVEAL_SANDBOX_SEED;
-  const QVariantList rows = _prep_cards;  // the board gets its own copy
-  _board->begin_reveal(rows, vanished_ids(_prep_cards, state), seed);
+  _board->begin_reveal(_prep_cards, vanished_ids(_prep_cards, state), seed);
   _playing = true;
   push_ribbon(state, _board->reveal_span());
   set_chrome(true);

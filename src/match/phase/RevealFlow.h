@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include "match/phase/RevealCatcher.h"
+#include "state/CardView.h"
 #include "state/MatchStateView.h"
 
 class MotionBoard;
@@ -60,8 +61,8 @@ public:
   // ---- Static rules ----------------------------------------------------------
   // The board's rows ({id, team, lane, column}) and the ids gone from the
   // board, as the board's reveal takes them.
-  static QVariantList board_rows(const MatchStateView& state);
-  static QVariantMap vanished_ids(const QVariantList& prep_rows, const MatchStateView& reveal_state);
+  static QList<CardView> board_rows(const MatchStateView& state);
+  static QSet<QString> vanished_ids(const QList<CardView>& prep_rows, const MatchStateView& reveal_state);
   static int seed_for(const QString& game_id, const QString& round);
   static QString subline(const MatchStateView& state);
 
@@ -81,7 +82,7 @@ private:
   QPointer<RevealCatcher> _catcher;
 
   int _prep_serial = -1;
-  QVariantList _prep_cards;
+  QList<CardView> _prep_cards;
   bool _have_prep = false;
   QString _reveal_key;
   bool _playing = false;

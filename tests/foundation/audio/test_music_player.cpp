@@ -44,6 +44,10 @@ private slots:
                                                      << "siege";
     QTest::newRow("village ignored") << QVariantMap{{"v", structure("village", 0)}} << ""
                                      << "opening";
+    QTest::newRow("health of the wrong type") << QVariantMap{{"c", structure("castle", "1")}} << ""
+                                              << "opening";
+    QTest::newRow("no type") << QVariantMap{{"c", QVariantMap{{"current_health", 1}}}} << ""
+                             << "opening";
     QTest::newRow("not a record") << QVariantMap{{"x", 12}} << ""
                                   << "opening";
     QTest::newRow("floor siege") << healthy << "siege"
@@ -57,7 +61,9 @@ private slots:
     QFETCH(QVariantMap, structures);
     QFETCH(QString, floor);
     QFETCH(QString, level);
-    QCOMPARE(MusicPlayer::level_for(structures, floor), level);
+    QList<MusicStructureView> views;
+    for (const QVariant& s : structures) views.append(MusicStructureView(s));
+    QCOMPARE(MusicPlayer::level_for(views, floor), level);
   }
 
   void tracks_repeat_when_they_end() {
