@@ -36,10 +36,10 @@ void Coach::entered_scene() {
 // ---- Binding a state -----------------------------------------------------------------------------
 
 void Coach::bind_tutorial(const MatchStateView& state, const QString& viewer) {
-  _state = state.record();
+  _state = state;
   _viewer = viewer;
   bool present = false;
-  const TutorialView tutorial = TutorialView::of_state(_state, &present);
+  const TutorialView tutorial = TutorialView::of_state(_state.record(), &present);
   if (!present) {
     _reset();
     _apply();
@@ -178,7 +178,7 @@ int Coach::viewed_step() const {
 
 bool Coach::waiting_for_turn() const {
   if (!T::is_deferred(current_step())) return false;
-  const MatchStateView state(_state);
+  const MatchStateView& state = _state;
   return !(state.phase() == MatchStateView::BATTLE && state.current_turn() == _viewer);
 }
 
@@ -262,16 +262,14 @@ QString Coach::expect_target_id() const {
   return _expect.target_id();
 }
 
-QVariantMap Coach::expect_target_cell() const {
+std::optional<Coach::Cell> Coach::expect_target_cell() const {
   const QString id = expect_target_id();
-  if (id.isEmpty()) return {};
-  const MatchStateView state(_state);
-  const CardView card = state.card(id);
-  if (!card.is_empty()) return {{QStringLiteral("lane"), card.lane()}, {QStringLiteral("column"), card.column()}};
-  const StructureView structure = state.structure(id);
-  if (!structure.is_empty())
-    return {{QStringLiteral("lane"), structure.lane()}, {QStringLiteral("column"), structure.column()}};
-  return {};
+  if (id.isEmpty()) return std::nullopt;
+  const CardView card = _state.card(id);
+  if (!card.is_empty()) return Cell{card.lane(), card.column()};
+  const StructureView structure = _state.structure(id);
+  if (!structure.is_empty()) return Cell{structure.lane(), structure.column()};
+  return std::nullopt;
 }
 
 // ---- The refresh ---------------------------------------------------------------------------------

@@ -8,9 +8,12 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <optional>
+
 #include "engine/Control.h"
 #include "panels/MatchCoach.h"
 #include "state/ExpectView.h"
+#include "state/MatchStateView.h"
 
 // The tutorial coach of the match screen: a control laid over the whole
 // screen that lets the pointer through and follows the server's tutorial
@@ -74,8 +77,12 @@ public:
   QString named_card() const;
   bool click_only() const override;
   QString expect_target_id() const;
-  // `lane` and `column` of the expected target's occupant; empty when there is none.
-  QVariantMap expect_target_cell() const;
+  // The cell of the expected target's occupant; none when there is none.
+  struct Cell {
+    qint64 lane = -1;
+    QString column;
+  };
+  std::optional<Cell> expect_target_cell() const;
   void hold_local() override;
 
   // The player folded the coach away.
@@ -85,7 +92,7 @@ public:
   bool is_mobile() const { return false; }
   int start_chapter() const { return _start_chapter; }
   int server_step() const { return _server_step; }
-  QVariantMap expect() const { return _has_expect ? _expect.record() : QVariantMap(); }
+  ExpectView expect() const { return _has_expect ? _expect : ExpectView(); }
   bool viewing_past() const { return viewed_step() >= 1 && viewed_step() < current_step(); }
   bool beside() const { return !_beside.isEmpty(); }
   QList<int> queue_steps() const { return _queue; }
@@ -135,7 +142,7 @@ private:
   QString _prompt_for(int step) const;
 
   QPointer<Control> _host;
-  QVariantMap _state;
+  MatchStateView _state;
   QString _viewer = QStringLiteral("blue");
   bool _active = false;
   bool _dismissed = false;

@@ -224,14 +224,12 @@ private slots:
           } else if (key == QLatin1String("target_id")) {
             SAME(c.expect_target_id(), want.toString(), "the target id");
           } else if (key == QLatin1String("target_cell")) {
-            const QVariantMap cell = c.expect_target_cell();
+            const std::optional<Coach::Cell> cell = c.expect_target_cell();
             const QVariantMap expected = want.toMap();
-            SAME(cell.isEmpty(), expected.isEmpty(), "an empty target cell");
-            if (!expected.isEmpty()) {
-              SAME(int(Rec::whole(cell, QStringLiteral("lane"), -1)), int(Rec::whole(expected, QStringLiteral("lane"))),
-                   "the target's lane");
-              SAME(Rec::text(cell, QStringLiteral("column")), Rec::text(expected, QStringLiteral("column")),
-                   "the target's column");
+            SAME(!cell, expected.isEmpty(), "an empty target cell");
+            if (cell && !expected.isEmpty()) {
+              SAME(int(cell->lane), int(Rec::whole(expected, QStringLiteral("lane"))), "the target's lane");
+              SAME(cell->column, Rec::text(expected, QStringLiteral("column")), "the target's column");
             }
           } else if (key == QLatin1String("settings")) {
             const QVariantMap settings = want.toMap();
