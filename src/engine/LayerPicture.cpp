@@ -122,13 +122,14 @@ void LayerPicture::make_room(qint64 kb) const {
   // or is pushed out is drawn again on the next frame, and two that push each
   // other out on every frame, so the cache is given room for all of them.
   for (const LayerPicture* p : std::as_const(kept()))
-    if (p != this) kb += picture_kb(p->_picture);
+    if (p != this) kb += p->_picture_kb;
   const qint64 wanted = base_limit_kb() + kb;
   if (wanted > QPixmapCache::cacheLimit()) QPixmapCache::setCacheLimit(int(std::min<qint64>(wanted, INT_MAX)));
 }
 
 void LayerPicture::take_picture(const QPixmap& pm, const QTransform& world) {
-  _picture = pm;
+  _picture_key = pm.cacheKey();
+  _picture_kb = picture_kb(pm);
   _world = world;
   ++_renders;
   _filled = filled_parts_of(pm.toImage());
@@ -158,14 +159,14 @@ void LayerPicture::draw(QPainter* painter) {
   make_room(qint64(std::ceil((area.width() + 1) * ratio)) * qint64(std::ceil((area.height() + 1) * ratio)) * 4 / 1024);
   QPoint offset;
   QPixmap pm = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
-  if (!pm.isNull() && pm.cacheKey() == _picture.cacheKey() && !same_but_whole_pixels(world, _world)) {
+  if (!pm.isNull() && pm.cacheKey() == _picture_key && !same_but_whole_pixels(world, _world)) {
     // Qt keeps the picture across a plain move of the layer and puts it down
     // on whole pixels; asking the layer to be redrawn throws it away, so a
     // move by a fraction of a pixel is drawn as it would be without it.
     _layer->update();
     pm = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
   }
-  if (pm.cacheKey() != _picture.cacheKey())
+  if (pm.cacheKey() != _picture_key)
     take_picture(pm, world);
   else
     _world = world;

@@ -70,7 +70,11 @@ private:
   void take_picture(const QPixmap& pm, const QTransform& world);
 
   Control* _layer;
-  QPixmap _picture;
+  // Which picture was taken last and its size: Qt's pixmap cache holds the
+  // picture itself, and holding it here too would keep a thrown-away one
+  // alive until the next is drawn, two full pictures at once.
+  qint64 _picture_key = 0;
+  qint64 _picture_kb = 0;
   QTransform _world;
   QList<QRect> _filled;
   int _renders = 0;
