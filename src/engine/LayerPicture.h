@@ -68,6 +68,10 @@ private:
   explicit LayerPicture(Control* layer);
   void make_room(qint64 kb) const;
   void take_picture(const QPixmap& pm, const QTransform& world);
+  // The layer's picture as Qt keeps it, drawn anew when it was thrown away.
+  QPixmap take_source(const QTransform& world, QPoint* offset);
+  // The bounds of the layer and its shown children, in its own pixels.
+  QRectF shown_bounds() const;
 
   Control* _layer;
   // Which picture was taken last and its size: Qt's pixmap cache holds the
@@ -77,5 +81,9 @@ private:
   qint64 _picture_kb = 0;
   QTransform _world;
   QList<QRect> _filled;
+  // While a picture is taken: the layer's bounds in window pixels as Qt asks
+  // for them, and those of what is shown.
+  bool _taking = false;
+  QRectF _taking_source, _taking_shown;
   int _renders = 0;
 };
