@@ -23,9 +23,10 @@ class Control;
 // another transform (the board was zoomed or fitted anew, the window stretched),
 // even one moved by a fraction of a pixel; a move by whole pixels puts the same
 // picture down elsewhere. The picture holds the whole layer, also what lies
-// outside the window, so whatever comes into view is in it. Under a rotation or
-// a shear, or when the layer covers more than twice the window's pixels, the
-// layer is drawn directly.
+// outside the window, so whatever comes into view is in it; hidden children
+// draw nothing and are left out of it (showing one draws it again). Under a
+// rotation or a shear, or when the layer covers more than twice the window's
+// pixels, the layer is drawn directly.
 //
 // The picture looks as the layer drawn directly, except that translucent pieces
 // of the layer that overlap are blended into one another before they are
