@@ -1,5 +1,6 @@
 #include "engine/LayerPicture.h"
 
+#include <QGraphicsItem>
 #include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
@@ -122,20 +123,49 @@ void LayerPicture::make_room(qint64 kb) const {
   // or is pushed out is drawn again on the next frame, and two that push each
   // other out on every frame, so the cache is given room for all of them.
   for (const LayerPicture* p : std::as_const(kept()))
-    if (p != this) kb += picture_kb(p->_picture);
+    if (p != this) kb += p->_picture_kb;
   const qint64 wanted = base_limit_kb() + kb;
   if (wanted > QPixmapCache::cacheLimit()) QPixmapCache::setCacheLimit(int(std::min<qint64>(wanted, INT_MAX)));
 }
 
 void LayerPicture::take_picture(const QPixmap& pm, const QTransform& world) {
-  _picture = pm;
+  _picture_key = pm.cacheKey();
+  _picture_kb = picture_kb(pm);
   _world = world;
   ++_renders;
   _filled = filled_parts_of(pm.toImage());
 }
 
 QRectF LayerPicture::boundingRectFor(const QRectF& source) const {
-  return source.adjusted(-BLEED, -BLEED, BLEED, BLEED);
+  QRectF rect = source;
+  // Qt sizes the picture by the layer's bounds with every child's, also the
+  // hidden ones (a panel's page not shown, lying below the window): while the
+  // picture is taken, it is cut to what is shown, which is all it can hold.
+  if (_taking && source == _taking_source) rect &= _taking_shown;
+  return rect.adjusted(-BLEED, -BLEED, BLEED, BLEED);
+}
+
+QRectF LayerPicture::shown_bounds() const {
+  QRectF out = _layer->boundingRect();
+  std::vector<const QGraphicsItem*> open;
+  for (const QGraphicsItem* child : _layer->childItems()) open.push_back(child);
+  while (!open.empty()) {
+    const QGraphicsItem* item = open.back();
+    open.pop_back();
+    if (!item->isVisible()) continue;
+    out |= item->mapRectToItem(_layer, item->boundingRect());
+    for (const QGraphicsItem* child : item->childItems()) open.push_back(child);
+  }
+  return out;
+}
+
+QPixmap LayerPicture::take_source(const QTransform& world, QPoint* offset) {
+  _taking = true;
+  _taking_source = sourceBoundingRect(Qt::DeviceCoordinates);
+  _taking_shown = world.mapRect(shown_bounds());
+  QPixmap pm = sourcePixmap(Qt::DeviceCoordinates, offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+  _taking = false;
+  return pm;
 }
 
 void LayerPicture::draw(QPainter* painter) {
@@ -157,15 +187,15 @@ void LayerPicture::draw(QPainter* painter) {
   const qreal ratio = target ? target->devicePixelRatio() : 1.0;
   make_room(qint64(std::ceil((area.width() + 1) * ratio)) * qint64(std::ceil((area.height() + 1) * ratio)) * 4 / 1024);
   QPoint offset;
-  QPixmap pm = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
-  if (!pm.isNull() && pm.cacheKey() == _picture.cacheKey() && !same_but_whole_pixels(world, _world)) {
+  QPixmap pm = take_source(world, &offset);
+  if (!pm.isNull() && pm.cacheKey() == _picture_key && !same_but_whole_pixels(world, _world)) {
     // Qt keeps the picture across a plain move of the layer and puts it down
     // on whole pixels; asking the layer to be redrawn throws it away, so a
     // move by a fraction of a pixel is drawn as it would be without it.
     _layer->update();
-    pm = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+    pm = take_source(world, &offset);
   }
-  if (pm.cacheKey() != _picture.cacheKey())
+  if (pm.cacheKey() != _picture_key)
     take_picture(pm, world);
   else
     _world = world;

@@ -23,9 +23,10 @@ class Control;
 // another transform (the board was zoomed or fitted anew, the window stretched),
 // even one moved by a fraction of a pixel; a move by whole pixels puts the same
 // picture down elsewhere. The picture holds the whole layer, also what lies
-// outside the window, so whatever comes into view is in it. Under a rotation or
-// a shear, or when the layer covers more than twice the window's pixels, the
-// layer is drawn directly.
+// outside the window, so whatever comes into view is in it; hidden children
+// draw nothing and are left out of it (showing one draws it again). Under a
+// rotation or a shear, or when the layer covers more than twice the window's
+// pixels, the layer is drawn directly.
 //
 // The picture looks as the layer drawn directly, except that translucent pieces
 // of the layer that overlap are blended into one another before they are
@@ -68,10 +69,22 @@ private:
   explicit LayerPicture(Control* layer);
   void make_room(qint64 kb) const;
   void take_picture(const QPixmap& pm, const QTransform& world);
+  // The layer's picture as Qt keeps it, drawn anew when it was thrown away.
+  QPixmap take_source(const QTransform& world, QPoint* offset);
+  // The bounds of the layer and its shown children, in its own pixels.
+  QRectF shown_bounds() const;
 
   Control* _layer;
-  QPixmap _picture;
+  // Which picture was taken last and its size: Qt's pixmap cache holds the
+  // picture itself, and holding it here too would keep a thrown-away one
+  // alive until the next is drawn, two full pictures at once.
+  qint64 _picture_key = 0;
+  qint64 _picture_kb = 0;
   QTransform _world;
   QList<QRect> _filled;
+  // While a picture is taken: the layer's bounds in window pixels as Qt asks
+  // for them, and those of what is shown.
+  bool _taking = false;
+  QRectF _taking_source, _taking_shown;
   int _renders = 0;
 };

@@ -82,12 +82,24 @@ QString ResourceCache::resolve(const QString& path) {
 
 bool ResourceCache::exists(const QString& path) { return QFile::exists(resolve(path)); }
 
+namespace {
+
+// The decoded picture at a resolved path: the one kept, a prefetched one, or
+// decoded now.
+QImage decoded(const QString& resolved) {
+  auto it = store().images.constFind(resolved);
+  if (it != store().images.constEnd()) return *it;
+  const std::optional<QImage> early = take_prefetched(resolved);
+  return early ? *early : QImage(resolved);
+}
+
+}  // namespace
+
 QImage ResourceCache::image(const QString& path) {
   const QString p = resolve(path);
   auto it = store().images.constFind(p);
   if (it != store().images.constEnd()) return *it;
-  const std::optional<QImage> early = take_prefetched(p);
-  const QImage img = early ? *early : QImage(p);
+  const QImage img = decoded(p);
   store().images.insert(p, img);
   return img;
 }
@@ -121,7 +133,10 @@ QPixmap ResourceCache::texture(const QString& path) {
   const QString p = resolve(path);
   auto it = store().pixmaps.constFind(p);
   if (it != store().pixmaps.constEnd()) return *it;
-  const QImage img = image(p);
+  // The pixmap is a converted copy of the decoded picture (window pixels are
+  // premultiplied): the decoded one is kept too only when image() asked for
+  // it, not to hold every texture twice.
+  const QImage img = decoded(p);
   const QPixmap pm = img.isNull() ? QPixmap() : QPixmap::fromImage(img);
   store().pixmaps.insert(p, pm);
   return pm;

@@ -33,6 +33,10 @@ struct Twin {
   ColorRect* hidden = nullptr;
   ColorRect* inner = nullptr;  // a grandchild, in `nest`
   Control* nest = nullptr;
+  // A hidden page reaching past the layer's own bounds (to the half's edge),
+  // holding a shown piece: the picture leaves it out while it is hidden.
+  Control* page = nullptr;
+  ColorRect* on_page = nullptr;
 };
 
 Twin make_twin(Control* root, double x) {
@@ -53,6 +57,11 @@ Twin make_twin(Control* root, double x) {
   t.nest->set_rect(QRectF(20, 100, 60, 40));
   t.inner = new ColorRect(QColor(40, 180, 90), t.nest);
   t.inner->set_rect(QRectF(5, 5, 30, 20));
+  t.page = new Control(t.layer);
+  t.page->set_rect(QRectF(170, 90, 18, 40));
+  t.page->set_visible(false);
+  t.on_page = new ColorRect(QColor(240, 120, 30), t.page);
+  t.on_page->set_rect(QRectF(2, 4, 16, 30));
   return t;
 }
 
@@ -124,6 +133,8 @@ void TestLayerPicture::a_change_shows_on_the_next_frame_data() {
   QTest::newRow("a piece resized") << Change([](Twin& t) { t.blue->set_size({70, 50}); }) << 0 << true;
   QTest::newRow("a piece hidden") << Change([](Twin& t) { t.blue->set_visible(false); }) << 0 << true;
   QTest::newRow("a piece shown") << Change([](Twin& t) { t.hidden->set_visible(true); }) << 0 << true;
+  QTest::newRow("a hidden page past the layer's bounds shown")
+      << Change([](Twin& t) { t.page->set_visible(true); }) << 0 << true;
   QTest::newRow("a piece added") << Change([](Twin& t) {
     auto* more = new ColorRect(QColor(200, 90, 200), t.layer);
     more->set_rect(QRectF(120, 120, 40, 40));
