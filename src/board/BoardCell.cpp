@@ -16,7 +16,6 @@
 #include "engine/layout/PanelContainer.h"
 #include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
-#include "state/GameStateFixture.h"
 #include "state/MatchKeys.h"
 #include "state/MatchStateView.h"
 #include "state/Team.h"
@@ -213,12 +212,11 @@ QString BoardCell::cell_name() const {
 // --- Binding -------------------------------------------------------------------
 
 void BoardCell::bind_state(const MatchStateView& state) {
-  const StructureView structure(GameStateFixture::structure_at(state.record(), _lane, _column));
+  const StructureView structure = state.structure_at(_lane, _column);
   paint_territory(state);
   _entries.clear();
   if (!structure.is_empty()) _entries.append({KIND_STRUCTURE, CardView(), structure});
-  for (const QVariant& card : GameStateFixture::cards_at(state.record(), _lane, _column))
-    _entries.append({KIND_CARD, CardView(card), StructureView()});
+  for (const CardView& card : state.cards_at(_lane, _column)) _entries.append({KIND_CARD, card, StructureView()});
   rebuild_views();
   // A missing phase leaves dragging on; only a finished match stops it.
   const bool draggable = state.phase() != MatchStateView::GAME_OVER;
@@ -264,11 +262,48 @@ Control* BoardCell::_make_view(const Entry& entry) {
   return nullptr;
 }
 
+bool BoardCell::_rebind_view(Control* view, const Entry& before, const Entry& after) {
+  Q_UNUSED(view);
+  Q_UNUSED(before);
+  Q_UNUSED(after);
+  return false;
+}
+
 void BoardCell::rebuild_views() {
+  // The card entries the cell shows, in order.
+  QList<Entry> wanted;
+  for (const Entry& e : std::as_const(_entries)) {
+    if (e.kind != KIND_CARD) continue;
+    if (wanted.size() >= FAN_VISIBLE) break;
+    wanted.append(e);
+  }
+
+  // A view showing the same card in the same place is rebound, not rebuilt:
+  // most binds change few cells, and making tokens anew is most of a bind's
+  // cost. Only a leading run is kept, so the views stay in stacking order
+  // once new ones are added behind them. The token being dragged is never
+  // kept: it leaves as below, and a fresh one takes its place.
+  DragDrop& drags = DragDrop::instance();
+  QList<Control*> kept;
+  QList<Entry> kept_shown;
+  for (int i = 0; i < wanted.size() && i < _views.size(); ++i) {
+    Control* view = _views[i];
+    const Entry& before = _shown[i];
+    const Entry& after = wanted[i];
+    if (before.card.id().isEmpty() || before.card.id() != after.card.id()) break;
+    if (drags.is_dragging() && drags.source() == view) break;
+    // A token hidden behind a motion's copy is made anew too: the copy
+    // follows that token, and a new one ends its part of the motion.
+    if (_motion_hidden.contains(before.card.id())) break;
+    if (!_rebind_view(view, before, after)) break;
+    kept.append(view);
+    kept_shown.append(after);
+  }
+
   // Old views go at once from the picture but are freed later: a bind may
   // come from a signal that one of them is still sending.
-  DragDrop& drags = DragDrop::instance();
   for (Control* old : _stack_root->child_controls()) {
+    if (kept.contains(old)) continue;
     if (old->property(LEAVING_META).toBool()) continue;
     if (drags.is_dragging() && drags.source() == old) {
       // The token being dragged carries the drag until it is dropped: freeing
@@ -283,12 +318,10 @@ void BoardCell::rebuild_views() {
     old->setParentItem(nullptr);
     old->deleteLater();
   }
-  _views.clear();
-  _shown.clear();
-  int shown = 0;
-  for (const Entry& e : std::as_const(_entries)) {
-    if (e.kind != KIND_CARD) continue;
-    if (shown++ >= FAN_VISIBLE) break;
+  _views = kept;
+  _shown = kept_shown;
+  for (qsizetype i = kept.size(); i < wanted.size(); ++i) {
+    const Entry& e = wanted[i];
     Control* view = _make_view(e);
     if (!view) continue;
     _stack_root->add_child(view);

@@ -144,6 +144,10 @@ signals:
 protected:
   // The view of one shown entry, or none; the base shows nothing.
   virtual Control* _make_view(const Entry& entry);
+  // Brings a view made for `before` up to `after`, the same occupant in the
+  // same place, and says whether it could; the base can rebind none, so its
+  // views are made afresh.
+  virtual bool _rebind_view(Control* view, const Entry& before, const Entry& after);
   // Places the views in the stack area; the base leaves them where they are.
   virtual void _layout_stack() {}
 

@@ -34,6 +34,14 @@ Control* MapCell::_make_view(const Entry& entry) {
   return token;
 }
 
+bool MapCell::_rebind_view(Control* view, const Entry& before, const Entry& after) {
+  auto* token = qobject_cast<UnitToken*>(view);
+  if (!token || after.kind != KIND_CARD || before.kind != KIND_CARD) return false;
+  // The same record draws the same token; a changed one is bound anew.
+  if (before.card.record() != after.card.record()) token->bind_card(after.card);
+  return true;
+}
+
 void MapCell::_layout_stack() {
   const QList<Control*> views = occupant_views();
   const QSizeF area = stack_root()->size_value();

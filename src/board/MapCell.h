@@ -35,5 +35,6 @@ public:
 
 protected:
   Control* _make_view(const Entry& entry) override;
+  bool _rebind_view(Control* view, const Entry& before, const Entry& after) override;
   void _layout_stack() override;
 };

@@ -30,9 +30,13 @@ QMap<QString, StructureView> MatchStateView::structures() const {
 
 QString MatchStateView::structure_key_at(qint64 lane, const QString& column) const {
   if (lane < 0) return {};
-  const QMap<QString, StructureView> all = structures();
-  for (auto it = all.cbegin(); it != all.cend(); ++it)
-    if (it->lane() == lane && it->column() == column) return it.key();
+  // Read in place: every cell asks this on every bind.
+  const QVariantMap all = map(MatchKeys::STRUCTURES);
+  for (auto it = all.cbegin(); it != all.cend(); ++it) {
+    if (!Rec::is_map(it.value())) continue;
+    const StructureView s(it.value().toMap());
+    if (s.lane() == lane && s.column() == column) return it.key();
+  }
   return {};
 }
 
@@ -46,7 +50,10 @@ QList<LogEntryView> MatchStateView::battle_logs_from(int position) const {
 }
 
 qint64 MatchStateView::castle_health(const QString& team) const {
-  for (const StructureView& s : structures()) {
+  const QVariantMap all = map(MatchKeys::STRUCTURES);
+  for (auto it = all.cbegin(); it != all.cend(); ++it) {
+    if (!Rec::is_map(it.value())) continue;
+    const StructureView s(it.value().toMap());
     if (s.structure_type() != StructureView::CASTLE || s.team() != team) continue;
     const std::optional<qint64> health = s.current_health();
     if (!health) return -1;

@@ -535,6 +535,65 @@ private slots:
              QStringList{});
   }
 
+  // A board bound to one state and then another must look and read as a board
+  // bound to the second alone: whatever it keeps from the first bind (tokens,
+  // buildings) is brought up to the new state.
+  void a_rebind_matches_a_fresh_bind_data() {
+    QTest::addColumn<QVariantMap>("after");
+    const QVariantMap structures{{"red_tower_B", tower("red", 7, "B")}};
+    const auto with_cards = [&](const QVariantList& cards) {
+      return state(cards, {{"structures", structures}, {"round_number", 2}});
+    };
+    const QVariantMap b1 = unit("b1", "blue", 4, "A");
+    const QVariantMap b2 = unit("b2", "blue", 6, "B", {{"card_type", "archer"}});
+    const QVariantMap b3 = unit("b3", "blue", 6, "B");
+    const QVariantMap r2 = unit("r2", "red", 8, "C");
+    QTest::newRow("the same state") << with_cards({b1, b2, b3, r2});
+    QTest::newRow("a unit hurt") << with_cards({with(b1, {{"current_health", 2}}), b2, b3, r2});
+    QTest::newRow("a unit spent") << with_cards({with(b1, {{"can_act", false}}), b2, b3, r2});
+    QTest::newRow("a unit defending") << with_cards({b1, b2, with(b3, {{"defensive_stance", true}}), r2});
+    QTest::newRow("a unit watching") << with_cards({b1, b2, b3, with(r2, {{"watching", true}})});
+    QTest::newRow("a unit of another type") << with_cards({b1, with(b2, {{"card_type", "knight"}}), b3, r2});
+    QTest::newRow("a unit turned face down") << with_cards({b1, b2, b3, with(r2, {{"card_type", QVariant()}})});
+    QTest::newRow("a unit moved") << with_cards({with(b1, {{"lane", 5}}), b2, b3, r2});
+    QTest::newRow("a unit joins a cell") << with_cards({b1, b2, b3, with(r2, {{"lane", 6}, {"column", "B"}})});
+    QTest::newRow("a unit leaves a cell") << with_cards({b1, b3, r2});
+    QTest::newRow("the first of a cell leaves") << with_cards({b1, b2, r2});
+    QTest::newRow("a cell's order swapped") << with_cards({b1, b3, b2, r2});
+    QTest::newRow("a unit in another's place") << with_cards({unit("b9", "blue", 4, "A"), b2, b3, r2});
+    QTest::newRow("every unit gone") << with_cards({});
+    QTest::newRow("a tower hurt") << state(
+        {b1, b2, b3, r2},
+        {{"structures", QVariantMap{{"red_tower_B", with(tower("red", 7, "B"), {{"current_health", 3}})}}}});
+    QTest::newRow("a tower shielded") << state(
+        {b1, b2, b3, r2},
+        {{"structures",
+          QVariantMap{{"red_tower_B", with(tower("red", 7, "B"), {{"shielded_by", QVariantList{"r2"}}})}}}});
+    QTest::newRow("a tower gone") << state({b1, b2, b3, r2});
+    QTest::newRow("a tower added") << state(
+        {b1, b2, b3, r2},
+        {{"structures", QVariantMap{{"red_tower_B", tower("red", 7, "B")}, {"blue_tower_A", tower("blue", 3, "A")}}}});
+  }
+  void a_rebind_matches_a_fresh_bind() {
+    QFETCH(QVariantMap, after);
+    const QVariantMap before =
+        state({unit("b1", "blue", 4, "A"), unit("b2", "blue", 6, "B", {{"card_type", "archer"}}),
+               unit("b3", "blue", 6, "B"), unit("r2", "red", 8, "C")},
+              {{"structures", QVariantMap{{"red_tower_B", tower("red", 7, "B")}}}, {"round_number", 2}});
+    Board rebound, fresh;
+    rebound.board->bind_state(MatchStateView(before));
+    rebound.board->bind_state(MatchStateView(after));
+    fresh.board->bind_state(MatchStateView(after));
+    for (BoardCell* c : fresh.board->cells()) {
+      BoardCell* other = rebound.cell(c->objectName());
+      QStringList want, got;
+      for (Control* v : c->occupant_views()) want << NodePath::path_between(c, v);
+      for (Control* v : other->occupant_views()) got << NodePath::path_between(other, v);
+      QCOMPARE(got, want);
+    }
+    QCOMPARE(rebound.view.grab_image(), fresh.view.grab_image());
+  }
+
   void the_battle_fixture_binds() {
     Board b({1920, 1080});
     const QVariantMap battle = GameStateFixture::load_file(":/data/fixtures/battle.json");

@@ -118,48 +118,87 @@ bool IslandStructures::_track_fall(const QString& key, bool ruined_now) {
 }
 
 void IslandStructures::_paint_structures() {
-  for (const QPointer<Control>& h : _holders) free_control(h);
-  _holders.clear();
-  StructureFires::Wants wanted;
+  // What each building is drawn from, in drawing order. A refresh that leaves
+  // every building as it stands (most of them) keeps the holders instead of
+  // making them anew; any change to any of them rebuilds them all, so the
+  // drawing order stays the key order.
+  struct Wanted {
+    QString key;
+    StructureView view;
+    bool falling = false, shown = false;
+    QString stage;
+    AtlasTexture image;
+    QPointF ground;
+  };
+  QList<Wanted> all;
+  QList<QVariantList> inputs;
   const MatchStateView match(_state);
   const int round = int(match.round_number());
   const QMap<QString, StructureView> structures = match.structures();
   for (auto it = structures.cbegin(); it != structures.cend(); ++it) {
-    const QString key = it.key();
-    const StructureView& view = *it;
+    Wanted w;
+    w.key = it.key();
+    w.view = *it;
     // A structure without a lane stands on no cell: it is drawn nowhere, as
     // every other reader of the match state finds it nowhere.
-    if (view.lane() < 0) continue;
+    if (w.view.lane() < 0) continue;
+    w.falling = _track_fall(w.key, w.view.is_ruined());
+    w.shown = ruin_shown(w.key);
+    w.stage = w.shown ? DuneholmeArt::RUIN : _structure_stage.value(w.key, DuneholmeArt::STANDING);
+    w.image = DuneholmeArt::stage_texture(w.view.team(), w.view.structure_type(), w.stage);
+    if (w.image.is_null()) continue;
+    w.ground = _structure_ground(w.view);
+    inputs.append({w.key, w.view.record(), w.stage, w.shown, w.ground});
+    all.append(w);
+  }
+  bool keep = _layer && inputs == _holder_inputs && _holders.size() == all.size();
+  for (const QPointer<Control>& h : std::as_const(_holders)) keep = keep && h && h->parent_control() == _layer;
+  if (!keep) {
+    for (const QPointer<Control>& h : std::as_const(_holders)) free_control(h);
+    _holders.clear();
+  }
+  _holder_inputs = inputs;
+
+  StructureFires::Wants wanted;
+  for (int i = 0; i < all.size(); ++i) {
+    const Wanted& w = all[i];
+    const QString &key = w.key, &stage = w.stage;
+    const StructureView& view = w.view;
     const QString team = view.team(), type = view.structure_type();
-    const bool falling = _track_fall(key, view.is_ruined());
-    const bool shown = ruin_shown(key);
-    const QString stage = shown ? DuneholmeArt::RUIN : _structure_stage.value(key, DuneholmeArt::STANDING);
-    const AtlasTexture image = DuneholmeArt::stage_texture(team, type, stage);
-    if (image.is_null()) continue;
-    const QPointF ground = _structure_ground(view);
-    Control* holder =
-        _add_building(image, DuneholmeArt::structure_scale(type, stage), DuneholmeArt::stage_foot(team, type, stage),
-                      ground, shown || stage != DuneholmeArt::STANDING, int(view.current_health().value_or(0)),
-                      int(view.max_health().value_or(0)), team);
-    const bool shielded = view.is_shielded() && !shown;
-    holder->setProperty("structure_key", key);
-    holder->setProperty("shielded", shielded);
-    if (shielded) {
-      ShieldBadge* badge = ShieldBadge::make(team, SHIELD_EDGE, holder);
-      badge->setObjectName(QStringLiteral("Shield"));
-      const QSizeF hs = holder->size_value(), bs = badge->size_value();
-      badge->set_position({std::floor((hs.width() - bs.width()) / 2), std::floor(hs.height() * SHIELD_TOP)});
+    const int current = int(view.current_health().value_or(0)), maximum = int(view.max_health().value_or(0));
+    Control* holder = nullptr;
+    if (keep) {
+      holder = _holders[i];
+      // A kept dial reads the state again, as a new one would, whatever a
+      // motion last showed on it.
+      if (LifeDial* dial = structure_dial(key)) {
+        dial->clear_shown();
+        dial->set_health(current, maximum, team);
+      }
+    } else {
+      holder = _add_building(w.image, DuneholmeArt::structure_scale(type, stage),
+                             DuneholmeArt::stage_foot(team, type, stage), w.ground,
+                             w.shown || stage != DuneholmeArt::STANDING, current, maximum, team);
+      const bool shielded = view.is_shielded() && !w.shown;
+      holder->setProperty("structure_key", key);
+      holder->setProperty("shielded", shielded);
+      if (shielded) {
+        ShieldBadge* badge = ShieldBadge::make(team, SHIELD_EDGE, holder);
+        badge->setObjectName(QStringLiteral("Shield"));
+        const QSizeF hs = holder->size_value(), bs = badge->size_value();
+        badge->set_position({std::floor((hs.width() - bs.width()) / 2), std::floor(hs.height() * SHIELD_TOP)});
+      }
+      _holders.append(holder);
     }
-    _holders.append(holder);
-    const bool smoulders = shown && DuneholmeArt::smoulders(_fell_round.value(key, -1), round);
+    const bool smoulders = w.shown && DuneholmeArt::smoulders(_fell_round.value(key, -1), round);
     // A broken tower's fires keep the standing picture's places.
     QPointF anchor = holder->position();
     if (stage == DuneholmeArt::BROKEN)
-      anchor = floored(ground - DuneholmeArt::stage_foot(team, type, DuneholmeArt::STANDING) *
-                                    DuneholmeArt::structure_scale(type));
+      anchor = floored(w.ground - DuneholmeArt::stage_foot(team, type, DuneholmeArt::STANDING) *
+                                      DuneholmeArt::structure_scale(type));
     const StructureFires::Wants wants =
-        StructureFires::fire_wants(key, view, anchor, falling, smoulders, _fires_out.value(key));
-    for (auto w = wants.cbegin(); w != wants.cend(); ++w) wanted.insert(w.key(), *w);
+        StructureFires::fire_wants(key, view, anchor, w.falling, smoulders, _fires_out.value(key));
+    for (auto f = wants.cbegin(); f != wants.cend(); ++f) wanted.insert(f.key(), *f);
   }
   if (_fx) StructureFires::sync_fires(_fx, _fires, wanted);
 }

@@ -105,6 +105,8 @@ private:
   QPointer<Control> _fx;
   MatchStateView _state;
   QList<QPointer<Control>> _holders;
+  // What each holder was drawn from, for keeping them while nothing changes.
+  QList<QVariantList> _holder_inputs;
   QHash<QString, bool> _structure_ruined;
   QHash<QString, bool> _structure_shown;
   QStringList _structure_turned;
