@@ -81,41 +81,58 @@ def allowed_layers():
 
 # --- reading sources -------------------------------------------------------
 
-def strip_comments(text, blank_strings=False):
-    """The text without its comments (newlines kept, so line numbers still
-    hold); with `blank_strings` string and character literals are emptied too."""
-    out = []
-    i, n = 0, len(text)
+def _pieces(text):
+    """The text cut into runs of code, comments and literals, each as
+    (kind, begin, end): kind is "code", "comment", "raw" (a raw string
+    literal, `begin` at its R) or "quoted" (a string or character literal,
+    `end` past its closing quote, or past the newline that ends an unclosed
+    one)."""
+    i, n, code = 0, len(text), 0
     while i < n:
         c = text[i]
         nxt = text[i + 1] if i + 1 < n else ""
+        kind = None
         if c == "/" and nxt == "/":
             j = text.find("\n", i)
-            i = n if j < 0 else j
+            kind, j = "comment", (n if j < 0 else j)
         elif c == "/" and nxt == "*":
             j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append("\n" * text.count("\n", i, j))
-            i = j
+            kind, j = "comment", (n if j < 0 else j + 2)
         elif c == "R" and nxt == '"' and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
             m = re.match(r'R"([^(\s]*)\(', text[i:])
-            if not m:
-                out.append(c)
-                i += 1
-                continue
-            end = text.find(")" + m.group(1) + '"', i)
-            j = n if end < 0 else end + len(m.group(1)) + 2
-            out.append('""' + "\n" * text.count("\n", i, j) if blank_strings else text[i:j])
-            i = j
+            if m:
+                end = text.find(")" + m.group(1) + '"', i)
+                kind, j = "raw", (n if end < 0 else end + len(m.group(1)) + 2)
         elif c in "\"'":
             j = i + 1
             while j < n and text[j] != c and text[j] != "\n":
                 j += 2 if text[j] == "\\" else 1
-            out.append(c + c if blank_strings else text[i : j + 1])
-            i = j + 1
-        else:
-            out.append(c)
+            kind, j = "quoted", min(j + 1, n)
+        if kind is None:
             i += 1
+            continue
+        if code < i:
+            yield "code", code, i
+        yield kind, i, j
+        i = code = j
+    if code < n:
+        yield "code", code, n
+
+
+def strip_comments(text, blank_strings=False):
+    """The text without its comments (newlines kept, so line numbers still
+    hold); with `blank_strings` string and character literals are emptied too."""
+    out = []
+    for kind, i, j in _pieces(text):
+        part = text[i:j]
+        if kind == "comment":
+            out.append("" if part.startswith("//") else "\n" * part.count("\n"))
+        elif kind == "raw" and blank_strings:
+            out.append('""' + "\n" * part.count("\n"))
+        elif kind == "quoted" and blank_strings:
+            out.append(part[0] * 2)
+        else:
+            out.append(part)
     return "".join(out)
 
 
@@ -204,46 +221,23 @@ def mask_literals(text):
     """The text with comments and the insides of string and character literals
     turned to spaces (quotes and newlines kept), so offsets still match the
     original text and nothing inside a literal or a comment looks like code."""
-    out = []
-    i, n = 0, len(text)
 
     def blank(part):
         return re.sub(r"[^\n]", " ", part)
 
-    while i < n:
-        c = text[i]
-        nxt = text[i + 1] if i + 1 < n else ""
-        if c == "/" and nxt == "/":
-            j = text.find("\n", i)
-            j = n if j < 0 else j
-            out.append(blank(text[i:j]))
-            i = j
-        elif c == "/" and nxt == "*":
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append(blank(text[i:j]))
-            i = j
-        elif c == "R" and nxt == '"' and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
-            m = re.match(r'R"([^(\s]*)\(', text[i:])
-            if not m:
-                out.append(c)
-                i += 1
-                continue
-            end = text.find(")" + m.group(1) + '"', i)
-            j = n if end < 0 else end + len(m.group(1)) + 2
+    out = []
+    for kind, i, j in _pieces(text):
+        part = text[i:j]
+        if kind == "comment":
+            out.append(blank(part))
+        elif kind == "raw":
             # A raw literal reads as an ordinary one: R"(x)" is ' "    "'.
-            out.append(' "' + blank(text[i + 2 : j - 1]) + '"')
-            i = j
-        elif c in "\"'":
-            j = i + 1
-            while j < n and text[j] != c and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            j = min(j, n - 1)
-            out.append(c + blank(text[i + 1 : j]) + text[j])
-            i = j + 1
+            out.append(' "' + blank(part[2:-1]) + '"')
+        elif kind == "quoted":
+            # The closing quote, or the newline that ends an unclosed one, stays.
+            out.append(part[0] + blank(part[1:-1]) + (part[-1] if len(part) > 1 else ""))
         else:
-            out.append(c)
-            i += 1
+            out.append(part)
     return "".join(out)
 
 
