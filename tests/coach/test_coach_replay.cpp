@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "coach/Coach.h"
@@ -79,8 +80,18 @@ QString shown_as(const QList<int>& v) {
 }  // namespace
 
 // Compares one thing the coach says with the fixture, naming the state and check.
+// Qt 6.4 compares two empty QList<int>s with a memcmp of null pointers, which
+// the undefined-behaviour sanitizer stops on; compare lists element by element.
+template <class T>
+bool same_value(const T& a, const T& b) {
+  return a == b;
+}
+bool same_value(const QList<int>& a, const QList<int>& b) {
+  return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
+}
+
 #define SAME(actual, wanted, what)                                                                   \
-  QVERIFY2((actual) == (wanted),                                                                     \
+  QVERIFY2(same_value(actual, wanted),                                                               \
            qPrintable(where + QStringLiteral(": ") + QStringLiteral(what) + QStringLiteral(" is ") + \
                       shown_as(actual) + QStringLiteral(", wanted ") + shown_as(wanted)))
 
