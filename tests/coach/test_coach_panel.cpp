@@ -23,6 +23,7 @@
 #include "match/Main.h"
 #include "match/Selection.h"
 #include "state/GameStateFixture.h"
+#include "state/MatchStateView.h"
 #include "support/FakeLiveMatch.h"
 #include "support/MemorySettings.h"
 #include "support/TestSupport.h"
@@ -502,6 +503,38 @@ private slots:
     QVERIFY(spots.contains(s.coach->panel_rect()));
   }
 
+  void without_the_board_the_panel_still_finds_a_place() {
+    Screen s(opening());
+    auto* board = s.main->find_as<Control>(T::BOARD);
+    QVERIFY(board);
+    board->set_visible(false);
+    s.coach->present(false);
+    s.coach->present(true);
+    s.settle();
+    QVERIFY(s.coach->shown());
+    // The board's stand-in rectangle gives the spots.
+    const Rects spots =
+        CoachPlacement::corners(CoachPlacement::FALLBACK_BOARD, s.coach->panel_rect().size(), s.coach->size());
+    QCOMPARE(s.coach->panel_rect(), spots[0]);
+  }
+
+  void without_a_host_the_panel_stays_where_it_is() {
+    TestViewport ui({1440, 900});
+    auto* coach = new Coach();
+    ui.root()->add_child(coach);
+    FrameClock::instance().flush_deferred();
+    coach->bind_tutorial(MatchStateView(opening()), QStringLiteral("blue"));
+    coach->present(true);
+    ui.frames(3);
+    QVERIFY(coach->shown());
+    const QRectF panel = coach->panel_rect();
+    QCOMPARE(panel.topLeft(), QPointF(0, 0));
+    QCOMPARE(panel.width(), CoachPanel::WIDTH);
+    // The dim still leaves the panel bright, and nothing is outlined.
+    QVERIFY(coach->desktop()->dim()->holes().contains(panel));
+    QVERIFY(coach->desktop()->pointer()->rings().isEmpty());
+  }
+
   void the_dim_leaves_the_panel_bright() {
     Screen s(opening());
     auto* dim = s.at<CoachDim>(CoachDim::NAME);
@@ -550,6 +583,22 @@ private slots:
     }
     const QString out = test_support::binary_dir() + QStringLiteral("/gallery/coach-panel-%1.png").arg(step);
     QVERIFY(s.ui->grab_png(out));
+  }
+
+  void the_fold_tab_looks_right_on_the_screen() {
+    Screen s(opening());
+    QVERIFY(s.coach->collapse());
+    s.settle();
+    auto* box = s.at(CoachTab::NAME);
+    QVERIFY(box && box->isVisible());
+    const QRectF tab = s.at("TabBox/Tab")->global_rect();
+    const QRectF skip = s.at("TabBox/TabSkip")->global_rect();
+    // Both hang from the left edge, one above the other, whole on the screen.
+    QCOMPARE(tab.left(), 0.0);
+    QCOMPARE(skip.left(), 0.0);
+    QVERIFY(skip.top() >= tab.bottom());
+    QVERIFY(tab.width() > 0 && skip.width() > 0);
+    QVERIFY(s.ui->grab_png(test_support::binary_dir() + QStringLiteral("/gallery/coach-panel-folded.png")));
   }
 };
 
