@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "coach/CoachDesktop.h"
+#include "coach/CoachPanel.h"
+#include "coach/CoachTab.h"
 #include "coach/LessonView.h"
 #include "coach/PointerLift.h"
 #include "coach/TargetResolver.h"
@@ -34,8 +37,38 @@ void Coach::entered_scene() {
   setObjectName(NAME);
   set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   set_mouse_filter(MOUSE_FILTER_IGNORE);
+  if (!_desktop) _build_desktop();
   _apply();
 }
+
+void Coach::_build_desktop() {
+  _desktop = new CoachDesktop(this);
+  CoachPanel* panel = _desktop->panel();
+  connect(panel, &CoachPanel::hide_pressed, this, [this] { collapse(); });
+  connect(panel, &CoachPanel::back_pressed, this, [this] { press_back(); });
+  connect(panel, &CoachPanel::next_pressed, this, [this] { press_next(); });
+  connect(panel, &CoachPanel::cards_pressed, this, &Coach::cards_pressed);
+  connect(panel, &CoachPanel::leave_pressed, this, &Coach::leave_pressed);
+  connect(panel, &CoachPanel::play_on_pressed, this, &Coach::play_on_pressed);
+  connect(_desktop->tab(), &CoachTab::tab_pressed, this, &Coach::expand);
+  connect(_desktop->tab(), &CoachTab::skip_pressed, this, &Coach::skip_pressed);
+  // While shown, the targets are followed frame by frame and the outlines pulse.
+  connect(&FrameClock::instance(), &FrameClock::frame, this, [this](double dt) {
+    if (!shown()) return;
+    _desktop->advance(dt);
+    _show_desktop();
+  });
+}
+
+void Coach::_show_desktop() {
+  if (_desktop) _desktop->show(CoachDesktop::frame_of(*this));
+}
+
+QRectF Coach::panel_rect() const { return _desktop ? _desktop->panel_rect() : QRectF(); }
+
+QString Coach::chapter_eyebrow_text() const { return _desktop ? _desktop->panel()->chapter_eyebrow_text() : QString(); }
+
+QString Coach::chapter_title_text() const { return _desktop ? _desktop->panel()->chapter_title_text() : QString(); }
 
 // ---- Binding a state -----------------------------------------------------------------------------
 
@@ -292,6 +325,7 @@ void Coach::_apply() {
     _cards_visible = viewed == T::CARDS_STEP && _beside.isEmpty();
   }
   refresh_targets();
+  _show_desktop();
 }
 
 void Coach::_frame(double delta_s) {
