@@ -560,22 +560,31 @@ private slots:
     QTest::addColumn<QVariantMap>("state");
     QTest::addColumn<int>("nexts");
     QTest::addColumn<int>("step");
-    QTest::newRow("1") << opening() << 0 << 1;
-    QTest::newRow("7") << opening() << 6 << 7;
-    QTest::newRow("9") << opening() << 8 << 9;
-    QTest::newRow("15") << battle() << 0 << 15;
-    QTest::newRow("57") << battle("blue", "done") << 0 << 57;
+    QTest::addColumn<QString>("select");
+    QTest::newRow("1") << opening() << 0 << 1 << QString();
+    QTest::newRow("4") << opening() << 3 << 4 << QString();
+    QTest::newRow("7") << opening() << 6 << 7 << QString();
+    QTest::newRow("9") << opening() << 8 << 9 << QString();
+    QTest::newRow("15") << battle() << 0 << 15 << QStringLiteral("6B");
+    QTest::newRow("57") << battle("blue", "done") << 0 << 57 << QString();
   }
   void the_panel_looks_right_on_the_screen() {
     QFETCH(QVariantMap, state);
     QFETCH(int, nexts);
     QFETCH(int, step);
+    QFETCH(QString, select);
     Screen s(state);
+    // The player picks the unit the step is about, as they would.
+    if (!select.isEmpty())
+      s.ui.click_at(s.main->board()->cell_global_rect(select.left(1).toInt(), select.mid(1)).center());
     for (int i = 0; i < nexts; ++i) QVERIFY(s.coach->press_next());
     s.settle();
     QCOMPARE(s.coach->viewed_step(), step);
-    // Every part of the panel lies inside it, and every text fits its line.
     const QRectF panel = s.coach->panel_rect();
+    // The step's targets are outlined, and the panel hides none of them.
+    QVERIFY(!s.coach->target_rects().isEmpty());
+    for (const QRectF& target : s.coach->avoid_rects()) QVERIFY(!overlaps(panel, target));
+    // Every part of the panel lies inside it, and every text fits its line.
     QVERIFY(QRectF(QPointF(), s.coach->size()).contains(panel));
     for (Label* label : labels_under(s.at(PANEL))) {
       if (!label->isVisible()) continue;
