@@ -459,6 +459,49 @@ private slots:
     QVERIFY(!s.seen(CoachTab::NAME));
   }
 
+  void the_holes_and_outlines_follow_their_targets_each_frame() {
+    Screen s(opening());
+    for (int i = 0; i < 8; ++i) QVERIFY(s.coach->press_next());
+    s.settle();
+    QCOMPARE(s.coach->viewed_step(), 9);
+    auto* dim = s.at<CoachDim>(CoachDim::NAME);
+    auto* pointer = s.at<CoachPointer>(CoachPointer::NAME);
+    auto* card = s.main->find_as<Control>(T::HAND + "/VBox/Cards/Card_knight");
+    QVERIFY(card && card->isVisible());
+    const QRectF card_rect = s.coach->mapRectFromScene(card->global_rect());
+    const auto holds = [&](const Rects& rects) {
+      for (const QRectF& r : rects)
+        if (r.contains(card_rect.center())) return true;
+      return false;
+    };
+    QVERIFY(holds(dim->holes()));
+    QVERIFY(holds(pointer->targets()));
+    // The card goes from view: one frame later its hole and outline are gone.
+    card->set_visible(false);
+    s.ui.frame();
+    QVERIFY(!holds(dim->holes()));
+    QVERIFY(!holds(pointer->targets()));
+    QCOMPARE(pointer->targets().size(), 1);
+    // Back in view, they come back.
+    card->set_visible(true);
+    s.ui.frame();
+    QVERIFY(holds(dim->holes()));
+    QCOMPARE(pointer->targets().size(), 2);
+  }
+
+  void the_pulse_runs_only_while_the_coach_shows() {
+    Screen s(opening());
+    auto* pointer = s.at<CoachPointer>(CoachPointer::NAME);
+    const double before = pointer->clock();
+    s.ui.frame(100);
+    QVERIFY(qAbs(pointer->clock() - before - 0.1) < 1e-6);
+    QVERIFY(s.coach->collapse());
+    const double folded = pointer->clock();
+    s.ui.frames(5, 100);
+    QCOMPARE(pointer->clock(), folded);
+    QVERIFY(!pointer->isVisible());
+  }
+
   void a_click_on_the_dim_reaches_the_board() {
     Screen s(battle());
     QVERIFY(s.coach->shown());
