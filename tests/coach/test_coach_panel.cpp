@@ -153,6 +153,7 @@ class TestCoachPanel : public QObject {
 private slots:
   void initTestCase() { _store = test_support::open_memory_settings(); }
   void cleanupTestCase() { delete _store; }
+  void init() { _store->set_value("text_size", 100); }
 
   // ---- The twelve spots ------------------------------------------------------------------------
   void the_twelve_spots_lie_around_the_board_data() {
@@ -604,23 +605,31 @@ private slots:
     QTest::addColumn<int>("nexts");
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("select");
-    QTest::newRow("1") << opening() << 0 << 1 << QString();
-    QTest::newRow("4") << opening() << 3 << 4 << QString();
-    QTest::newRow("7") << opening() << 6 << 7 << QString();
-    QTest::newRow("9") << opening() << 8 << 9 << QString();
-    QTest::newRow("15") << battle() << 0 << 15 << QStringLiteral("6B");
-    QTest::newRow("57") << battle("blue", "done") << 0 << 57 << QString();
+    QTest::addColumn<int>("text_size");
+    QTest::newRow("1") << opening() << 0 << 1 << QString() << 100;
+    QTest::newRow("4") << opening() << 3 << 4 << QString() << 100;
+    QTest::newRow("7") << opening() << 6 << 7 << QString() << 100;
+    QTest::newRow("9") << opening() << 8 << 9 << QString() << 100;
+    QTest::newRow("15") << battle() << 0 << 15 << QStringLiteral("6B") << 100;
+    QTest::newRow("57") << battle("blue", "done") << 0 << 57 << QString() << 100;
+    QTest::newRow("1 at 130 %") << opening() << 0 << 1 << QString() << 130;
+    QTest::newRow("57 at 130 %") << battle("blue", "done") << 0 << 57 << QString() << 130;
   }
   void the_panel_looks_right_on_the_screen() {
     QFETCH(QVariantMap, state);
     QFETCH(int, nexts);
     QFETCH(int, step);
     QFETCH(QString, select);
+    QFETCH(int, text_size);
+    QVERIFY(_store->set_value("text_size", text_size) || text_size == 100);
     Screen s(state);
     // The player picks the unit the step is about, as they would.
     if (!select.isEmpty())
       s.ui.click_at(s.main->board()->cell_global_rect(select.left(1).toInt(), select.mid(1)).center());
     for (int i = 0; i < nexts; ++i) QVERIFY(s.coach->press_next());
+    // The phase's ribbon has gone by (the match screen holds the coach back
+    // while one shows).
+    s.ui.frames(40, 100);
     s.settle();
     QCOMPARE(s.coach->viewed_step(), step);
     const QRectF panel = s.coach->panel_rect();
@@ -633,7 +642,12 @@ private slots:
       if (!label->isVisible()) continue;
       QVERIFY2(panel.contains(s.coach->mapRectFromScene(label->global_rect())), qPrintable(label->objectName()));
     }
-    const QString out = test_support::binary_dir() + QStringLiteral("/gallery/coach-panel-%1.png").arg(step);
+    // The panel keeps its width, its words wrapping to it; at a large text
+    // size it grows only as far as its buttons need.
+    if (text_size == 100) QCOMPARE(panel.width(), CoachPanel::WIDTH);
+    QCOMPARE(panel.width(), std::max(CoachPanel::WIDTH, s.at(PANEL)->combined_minimum_size().width()));
+    const QString name = text_size == 100 ? QString::number(step) : QStringLiteral("%1-%2").arg(step).arg(text_size);
+    const QString out = test_support::binary_dir() + QStringLiteral("/gallery/coach-panel-%1.png").arg(name);
     QVERIFY(s.ui->grab_png(out));
   }
 
