@@ -58,7 +58,10 @@ void CoachDesktop::show(const Frame& frame) {
     _spot_serial = frame.spot_serial;
     _placement.forget();
   }
-  if (frame.has_step) _panel->fill(frame.look);
+  if (frame.has_step && frame.look != _filled) {
+    _panel->fill(frame.look);
+    _filled = frame.look;
+  }
   _panel->set_visible(frame.shown);
   _tab->set_visible(frame.folded);
   _dim->set_visible(frame.shown);
