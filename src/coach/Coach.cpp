@@ -52,12 +52,6 @@ void Coach::_build_desktop() {
   connect(panel, &CoachPanel::play_on_pressed, this, &Coach::play_on_pressed);
   connect(_desktop->tab(), &CoachTab::tab_pressed, this, &Coach::expand);
   connect(_desktop->tab(), &CoachTab::skip_pressed, this, &Coach::skip_pressed);
-  // While shown, the targets are followed frame by frame and the outlines pulse.
-  connect(&FrameClock::instance(), &FrameClock::frame, this, [this](double dt) {
-    if (!shown()) return;
-    _desktop->advance(dt);
-    _show_desktop();
-  });
 }
 
 void Coach::_show_desktop() {
@@ -329,9 +323,11 @@ void Coach::_apply() {
 }
 
 void Coach::_frame(double delta_s) {
-  Q_UNUSED(delta_s);
   if (!shown()) return;
   refresh_targets();
+  // The outlines pulse and the panel follows its targets frame by frame.
+  if (_desktop) _desktop->advance(delta_s);
+  _show_desktop();
 }
 
 // ---- Targets -------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "coach/CoachDim.h"
 #include "coach/CoachPointer.h"
 #include "coach/CoachTab.h"
+#include "coach/TargetResolver.h"
 #include "coach/TutorialCopy.h"
 #include "engine/Control.h"
 
@@ -14,15 +15,6 @@ namespace {
 bool has_area(const QRectF& r) { return r.width() > 0 && r.height() > 0; }
 
 QRectF grown(const QRectF& r, qreal by) { return r.adjusted(-by, -by, by, by); }
-
-// The on-screen rectangle of the control at `path` under `host`, in the
-// coach's coordinates; empty when there is none or it is hidden.
-QRectF node_rect(const Control* host, const Control* coach, const QString& path) {
-  if (!host || !coach) return {};
-  auto* node = qobject_cast<Control*>(host->find(path));
-  if (!node || !node->isVisible()) return {};
-  return coach->sceneTransform().inverted().mapRect(node->global_rect());
-}
 
 }  // namespace
 
@@ -54,7 +46,7 @@ CoachDesktop::Frame CoachDesktop::frame_of(const Coach& coach) {
   f.avoid = coach.avoid_rects();
   f.keep_clear = coach.keep_clear_rects();
   f.has_host = coach.host() != nullptr;
-  f.board = node_rect(coach.host(), &coach, TutorialCopy::BOARD);
+  f.board = TargetResolver(coach.host(), &coach, MatchStateView(), QString()).node_rect(TutorialCopy::BOARD);
   f.beside = coach.beside_rect();
   f.spot_serial = coach.spot_serial();
   return f;
@@ -66,7 +58,10 @@ void CoachDesktop::show(const Frame& frame) {
     _spot_serial = frame.spot_serial;
     _placement.forget();
   }
-  if (frame.has_step) _panel->fill(frame.look);
+  if (frame.has_step && frame.look != _filled) {
+    _panel->fill(frame.look);
+    _filled = frame.look;
+  }
   _panel->set_visible(frame.shown);
   _tab->set_visible(frame.folded);
   _dim->set_visible(frame.shown);
@@ -91,8 +86,11 @@ QRectF CoachDesktop::panel_rect() const {
 }
 
 void CoachDesktop::_place_panel(const Frame& frame) {
-  const QSizeF size(CoachPlacement::WIDTH, _panel->combined_minimum_size().height());
-  _panel->set_size(size);
+  // The panel's width is fixed and its words wrap to it; only at large text
+  // sizes, when a row of buttons cannot fit, does it grow, and the spots are
+  // then worked out for the size it really has.
+  _panel->set_size(QSizeF(CoachPlacement::WIDTH, _panel->combined_minimum_size().height()));
+  const QSizeF size = _panel->size();
   if (has_area(frame.beside)) {
     _panel->set_position(CoachPlacement::beside_position(frame.beside));
     return;

@@ -153,6 +153,7 @@ class TestCoachPanel : public QObject {
 private slots:
   void initTestCase() { _store = test_support::open_memory_settings(); }
   void cleanupTestCase() { delete _store; }
+  void init() { _store->set_value("text_size", 100); }
 
   // ---- The twelve spots ------------------------------------------------------------------------
   void the_twelve_spots_lie_around_the_board_data() {
@@ -459,6 +460,49 @@ private slots:
     QVERIFY(!s.seen(CoachTab::NAME));
   }
 
+  void the_holes_and_outlines_follow_their_targets_each_frame() {
+    Screen s(opening());
+    for (int i = 0; i < 8; ++i) QVERIFY(s.coach->press_next());
+    s.settle();
+    QCOMPARE(s.coach->viewed_step(), 9);
+    auto* dim = s.at<CoachDim>(CoachDim::NAME);
+    auto* pointer = s.at<CoachPointer>(CoachPointer::NAME);
+    auto* card = s.main->find_as<Control>(T::HAND + "/VBox/Cards/Card_knight");
+    QVERIFY(card && card->isVisible());
+    const QRectF card_rect = s.coach->mapRectFromScene(card->global_rect());
+    const auto holds = [&](const Rects& rects) {
+      for (const QRectF& r : rects)
+        if (r.contains(card_rect.center())) return true;
+      return false;
+    };
+    QVERIFY(holds(dim->holes()));
+    QVERIFY(holds(pointer->targets()));
+    // The card goes from view: one frame later its hole and outline are gone.
+    card->set_visible(false);
+    s.ui.frame();
+    QVERIFY(!holds(dim->holes()));
+    QVERIFY(!holds(pointer->targets()));
+    QCOMPARE(pointer->targets().size(), 1);
+    // Back in view, they come back.
+    card->set_visible(true);
+    s.ui.frame();
+    QVERIFY(holds(dim->holes()));
+    QCOMPARE(pointer->targets().size(), 2);
+  }
+
+  void the_pulse_runs_only_while_the_coach_shows() {
+    Screen s(opening());
+    auto* pointer = s.at<CoachPointer>(CoachPointer::NAME);
+    const double before = pointer->clock();
+    s.ui.frame(100);
+    QVERIFY(qAbs(pointer->clock() - before - 0.1) < 1e-6);
+    QVERIFY(s.coach->collapse());
+    const double folded = pointer->clock();
+    s.ui.frames(5, 100);
+    QCOMPARE(pointer->clock(), folded);
+    QVERIFY(!pointer->isVisible());
+  }
+
   void a_click_on_the_dim_reaches_the_board() {
     Screen s(battle());
     QVERIFY(s.coach->shown());
@@ -560,28 +604,50 @@ private slots:
     QTest::addColumn<QVariantMap>("state");
     QTest::addColumn<int>("nexts");
     QTest::addColumn<int>("step");
-    QTest::newRow("1") << opening() << 0 << 1;
-    QTest::newRow("7") << opening() << 6 << 7;
-    QTest::newRow("9") << opening() << 8 << 9;
-    QTest::newRow("15") << battle() << 0 << 15;
-    QTest::newRow("57") << battle("blue", "done") << 0 << 57;
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<int>("text_size");
+    QTest::newRow("1") << opening() << 0 << 1 << QString() << 100;
+    QTest::newRow("4") << opening() << 3 << 4 << QString() << 100;
+    QTest::newRow("7") << opening() << 6 << 7 << QString() << 100;
+    QTest::newRow("9") << opening() << 8 << 9 << QString() << 100;
+    QTest::newRow("15") << battle() << 0 << 15 << QStringLiteral("6B") << 100;
+    QTest::newRow("57") << battle("blue", "done") << 0 << 57 << QString() << 100;
+    QTest::newRow("1 at 130 %") << opening() << 0 << 1 << QString() << 130;
+    QTest::newRow("57 at 130 %") << battle("blue", "done") << 0 << 57 << QString() << 130;
   }
   void the_panel_looks_right_on_the_screen() {
     QFETCH(QVariantMap, state);
     QFETCH(int, nexts);
     QFETCH(int, step);
+    QFETCH(QString, select);
+    QFETCH(int, text_size);
+    QVERIFY(_store->set_value("text_size", text_size) || text_size == 100);
     Screen s(state);
+    // The player picks the unit the step is about, as they would.
+    if (!select.isEmpty())
+      s.ui.click_at(s.main->board()->cell_global_rect(select.left(1).toInt(), select.mid(1)).center());
     for (int i = 0; i < nexts; ++i) QVERIFY(s.coach->press_next());
+    // The phase's ribbon has gone by (the match screen holds the coach back
+    // while one shows).
+    s.ui.frames(40, 100);
     s.settle();
     QCOMPARE(s.coach->viewed_step(), step);
-    // Every part of the panel lies inside it, and every text fits its line.
     const QRectF panel = s.coach->panel_rect();
+    // The step's targets are outlined, and the panel hides none of them.
+    QVERIFY(!s.coach->target_rects().isEmpty());
+    for (const QRectF& target : s.coach->avoid_rects()) QVERIFY(!overlaps(panel, target));
+    // Every part of the panel lies inside it, and every text fits its line.
     QVERIFY(QRectF(QPointF(), s.coach->size()).contains(panel));
     for (Label* label : labels_under(s.at(PANEL))) {
       if (!label->isVisible()) continue;
       QVERIFY2(panel.contains(s.coach->mapRectFromScene(label->global_rect())), qPrintable(label->objectName()));
     }
-    const QString out = test_support::binary_dir() + QStringLiteral("/gallery/coach-panel-%1.png").arg(step);
+    // The panel keeps its width, its words wrapping to it; at a large text
+    // size it grows only as far as its buttons need.
+    if (text_size == 100) QCOMPARE(panel.width(), CoachPanel::WIDTH);
+    QCOMPARE(panel.width(), std::max(CoachPanel::WIDTH, s.at(PANEL)->combined_minimum_size().width()));
+    const QString name = text_size == 100 ? QString::number(step) : QStringLiteral("%1-%2").arg(step).arg(text_size);
+    const QString out = test_support::binary_dir() + QStringLiteral("/gallery/coach-panel-%1.png").arg(name);
     QVERIFY(s.ui->grab_png(out));
   }
 
