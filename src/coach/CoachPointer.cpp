@@ -1,5 +1,6 @@
 #include "coach/CoachPointer.h"
 
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QPen>
 
@@ -23,7 +24,25 @@ void CoachPointer::set_targets(const QList<QRectF>& targets, bool painting) {
 
 void CoachPointer::advance(double seconds) {
   _clock += std::max(0.0, seconds);
-  if (_painting && !_targets.isEmpty()) queue_redraw();
+  if (_painting && !_targets.isEmpty()) _redraw_rings();
+}
+
+// The pulse changes only the rings' opacity: redraw their strokes, not the
+// whole layer, or the window would repaint everything under the coach every
+// frame it shows. The strips go to the scene one by one: an item merges the
+// parts it asks to redraw into one rectangle, which spans the rings' insides.
+void CoachPointer::_redraw_rings() {
+  QGraphicsScene* on = scene();
+  if (!on) return;
+  for (const Ring& ring : rings()) {
+    // Half the pen and a pixel of antialiasing on each side of the edge.
+    const qreal m = ring.width / 2 + 1;
+    const QRectF r = ring.rect.adjusted(-m, -m, m, m);
+    for (const QRectF& strip :
+         {QRectF(r.left(), r.top(), r.width(), 2 * m), QRectF(r.left(), r.bottom() - 2 * m, r.width(), 2 * m),
+          QRectF(r.left(), r.top(), 2 * m, r.height()), QRectF(r.right() - 2 * m, r.top(), 2 * m, r.height())})
+      on->update(mapRectToScene(strip));
+  }
 }
 
 double CoachPointer::pulse() const { return 0.5 + 0.5 * std::sin(2 * std::numbers::pi * _clock / PULSE_S); }

@@ -45,6 +45,8 @@ public:
   void draw(QPainter* painter) override;
 
 private:
+  void _redraw_rings();
+
   QList<QRectF> _targets;
   bool _painting = false;
   double _clock = 0;
