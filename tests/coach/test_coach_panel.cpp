@@ -374,6 +374,33 @@ private slots:
     QVERIFY(s.seen(COLUMN + "Chapter"));
   }
 
+  void the_last_step_offers_the_end_choice_only_while_on_it() {
+    Screen s(battle("blue", "done"));
+    QCOMPARE(s.coach->viewed_step(), T::LAST_STEP);
+    QVERIFY(s.seen(FOOTER + "Leave"));
+    QVERIFY(s.seen(FOOTER + "PlayOn"));
+    QVERIFY(!s.seen(FOOTER + "Next"));
+    QVERIFY(!s.seen(COLUMN + "Header/DoneTag"));
+    QSignalSpy play_on(s.coach, &Coach::play_on_pressed);
+    QSignalSpy leave(s.coach, &Coach::leave_pressed);
+    QVERIFY(s.ui.click(s.at(FOOTER + "PlayOn")));
+    QVERIFY(s.ui.click(s.at(FOOTER + "Leave")));
+    QCOMPARE(play_on.count(), 1);
+    QCOMPARE(leave.count(), 1);
+    // Back to step 56, which points at nothing: the end choice goes, the Done
+    // tag shows, and the dim's only hole is the panel.
+    QVERIFY(s.ui.click(s.at(FOOTER + "Back")));
+    s.settle();
+    QCOMPARE(s.coach->viewed_step(), 56);
+    QVERIFY(s.seen(COLUMN + "Header/DoneTag"));
+    QVERIFY(!s.seen(FOOTER + "Leave"));
+    QVERIFY(!s.seen(FOOTER + "PlayOn"));
+    QVERIFY(s.seen(FOOTER + "Next"));
+    QVERIFY(s.coach->target_rects().isEmpty());
+    QCOMPARE(s.desktop()->dim()->holes(), Rects{s.coach->panel_rect()});
+    QVERIFY(s.desktop()->pointer()->rings().isEmpty());
+  }
+
   void several_points_are_bulleted_one_is_not_data() {
     QTest::addColumn<QVariantMap>("state");
     QTest::addColumn<int>("step");
