@@ -4,6 +4,7 @@
 // the panel's rows and buttons, the fold tab, and a dim that never stands
 // between the player and the board. The screen cases run on the real match
 // screen with the coach on it.
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -331,6 +332,39 @@ private slots:
     QVERIFY(qAbs(rings[1].opacity - line) < 1e-9);
   }
 
+  void the_strips_hold_everything_the_rings_draw_data() {
+    QTest::addColumn<QRectF>("target");
+    QTest::newRow("a cell") << QRectF(100.5, 80.25, 96, 96);
+    QTest::newRow("a wide panel") << QRectF(40, 200, 420, 60);
+    QTest::newRow("a sliver") << QRectF(120, 120, 2, 40);
+  }
+  void the_strips_hold_everything_the_rings_draw() {
+    QFETCH(QRectF, target);
+    CoachPointer pointer;
+    pointer.set_targets({target}, true);
+    pointer.advance(0.3);
+    QImage whole(520, 320, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    QImage pieced = whole;
+    {
+      QPainter p(&whole);
+      p.setRenderHint(QPainter::Antialiasing);
+      pointer.draw_rings(&p, 0);
+    }
+    {
+      QPainter p(&pieced);
+      p.setRenderHint(QPainter::Antialiasing);
+      for (const QRectF& strip : CoachPointer::strips(target)) {
+        p.save();
+        p.setClipRect(strip);
+        pointer.draw_rings(&p, 0);
+        p.restore();
+      }
+    }
+    QVERIFY(whole != QImage());
+    QCOMPARE(TestViewport::differing(whole, pieced, 2), 0);
+  }
+
   // ---- On the match screen -------------------------------------------------------------------
   void the_panel_shows_the_step_on_the_screen() {
     Screen s(opening());
@@ -372,6 +406,33 @@ private slots:
     QCOMPARE(s.coach->viewed_step(), 1);
     QVERIFY(s.seen(COLUMN + "Header/DoneTag"));
     QVERIFY(s.seen(COLUMN + "Chapter"));
+  }
+
+  void the_last_step_offers_the_end_choice_only_while_on_it() {
+    Screen s(battle("blue", "done"));
+    QCOMPARE(s.coach->viewed_step(), T::LAST_STEP);
+    QVERIFY(s.seen(FOOTER + "Leave"));
+    QVERIFY(s.seen(FOOTER + "PlayOn"));
+    QVERIFY(!s.seen(FOOTER + "Next"));
+    QVERIFY(!s.seen(COLUMN + "Header/DoneTag"));
+    QSignalSpy play_on(s.coach, &Coach::play_on_pressed);
+    QSignalSpy leave(s.coach, &Coach::leave_pressed);
+    QVERIFY(s.ui.click(s.at(FOOTER + "PlayOn")));
+    QVERIFY(s.ui.click(s.at(FOOTER + "Leave")));
+    QCOMPARE(play_on.count(), 1);
+    QCOMPARE(leave.count(), 1);
+    // Back to step 56, which points at nothing: the end choice goes, the Done
+    // tag shows, and the dim's only hole is the panel.
+    QVERIFY(s.ui.click(s.at(FOOTER + "Back")));
+    s.settle();
+    QCOMPARE(s.coach->viewed_step(), 56);
+    QVERIFY(s.seen(COLUMN + "Header/DoneTag"));
+    QVERIFY(!s.seen(FOOTER + "Leave"));
+    QVERIFY(!s.seen(FOOTER + "PlayOn"));
+    QVERIFY(s.seen(FOOTER + "Next"));
+    QVERIFY(s.coach->target_rects().isEmpty());
+    QCOMPARE(s.desktop()->dim()->holes(), Rects{s.coach->panel_rect()});
+    QVERIFY(s.desktop()->pointer()->rings().isEmpty());
   }
 
   void several_points_are_bulleted_one_is_not_data() {
@@ -518,6 +579,21 @@ private slots:
     QVERIFY(!s.coach->panel_rect().contains(at));
     s.ui.click_at(cell.center());
     QCOMPARE(s.main->selection()->selected_card_id(), QStringLiteral("blue-4"));
+  }
+
+  void a_click_on_an_outline_reaches_what_it_rings() {
+    Screen s(battle("blue", "done"));
+    // The end choice, Leave and Play on, is outlined as one target.
+    const QStringList specs = s.coach->outlined_specs();
+    QCOMPARE(specs, QStringList{T::CHOICE});
+    const QRectF ring = s.desktop()->pointer()->targets().value(0);
+    auto* leave = s.at(FOOTER + "Leave");
+    const QRectF button = s.coach->mapRectFromScene(leave->global_rect());
+    QCOMPARE(ring.left(), button.left());
+    // A click on the outline's inner edge, over the Leave button, presses it.
+    QSignalSpy pressed(s.coach, &Coach::leave_pressed);
+    s.ui.click_at(s.coach->mapToScene(QPointF(ring.left() + 1, button.center().y())));
+    QCOMPARE(pressed.count(), 1);
   }
 
   void beside_the_sheet_there_is_no_dim_and_no_cards_button() {
