@@ -387,7 +387,7 @@ private slots:
     QVERIFY(!s.seen(FOOTER + "Back"));
     QVERIFY(!s.seen(FOOTER + "CardsButton"));
     QVERIFY(!s.seen(COLUMN + "Prompt"));
-    // The panel is the Part's width, all of it on the screen.
+    // The panel is its fixed width, all of it on the screen.
     const QRectF panel = s.coach->panel_rect();
     QCOMPARE(panel.width(), CoachPanel::WIDTH);
     QVERIFY(QRectF(QPointF(), s.coach->size()).contains(panel));
