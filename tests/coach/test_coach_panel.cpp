@@ -4,6 +4,7 @@
 // the panel's rows and buttons, the fold tab, and a dim that never stands
 // between the player and the board. The screen cases run on the real match
 // screen with the coach on it.
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
@@ -387,7 +388,7 @@ private slots:
     QVERIFY(!s.seen(FOOTER + "Back"));
     QVERIFY(!s.seen(FOOTER + "CardsButton"));
     QVERIFY(!s.seen(COLUMN + "Prompt"));
-    // The panel is the Part's width, all of it on the screen.
+    // The panel is its fixed width, all of it on the screen.
     const QRectF panel = s.coach->panel_rect();
     QCOMPARE(panel.width(), CoachPanel::WIDTH);
     QVERIFY(QRectF(QPointF(), s.coach->size()).contains(panel));
@@ -717,6 +718,9 @@ private slots:
     for (Label* label : labels_under(s.at(PANEL))) {
       if (!label->isVisible()) continue;
       QVERIFY2(panel.contains(s.coach->mapRectFromScene(label->global_rect())), qPrintable(label->objectName()));
+      const QFontMetricsF metrics(label->text_font());
+      for (const QString& line : label->visible_lines())
+        QVERIFY2(metrics.horizontalAdvance(line) <= label->size().width() + 0.5, qPrintable(line));
     }
     // The panel keeps its width, its words wrapping to it; at a large text
     // size it grows only as far as its buttons need.
