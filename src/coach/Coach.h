@@ -10,10 +10,13 @@
 
 #include <optional>
 
+#include "coach/CoachTargets.h"
 #include "engine/Control.h"
 #include "panels/MatchCoach.h"
 #include "state/ExpectView.h"
 #include "state/MatchStateView.h"
+
+class CoachDesktop;
 
 // The tutorial coach of the match screen: a control laid over the whole
 // screen that lets the pointer through and follows the server's tutorial
@@ -78,15 +81,31 @@ public:
   bool click_only() const override;
   QString expect_target_id() const;
   // The cell of the expected target's occupant; none when there is none.
-  struct Cell {
-    qint64 lane = -1;
-    QString column;
-  };
+  using Cell = CoachTargets::Cell;
   std::optional<Cell> expect_target_cell() const;
   void hold_local() override;
 
   // The player folded the coach away.
   bool collapsed = false;
+
+  // ---- Targets ------------------------------------------------------------------------------
+  // The specs of the viewed step: the expectation's at the server's step,
+  // else the lesson's own.
+  QStringList target_specs() const;
+  // In the coach's coordinates, as the last resolution found them: what is
+  // outlined (and cut out of the dim), with its specs while shown; what the
+  // panel keeps off (the targets but the coach's own buttons, and the
+  // keep-clear areas).
+  QList<QRectF> target_rects() const { return _targets.targets(); }
+  QStringList outlined_specs() const;
+  QList<QRectF> avoid_rects() const { return _targets.avoid(); }
+  QList<QRectF> keep_clear_rects() const { return _targets.keep_clear(); }
+  // The outline layer's draw order (CoachTargets::POINTER_LOW or _LIFTED).
+  int pointer_order() const { return _targets.pointer_order(); }
+  // Resolves targets, the outline layer's order and the keep-clear areas
+  // anew from the node tree as it stands (cleared while not shown). Every
+  // refresh ends with it, and every frame while shown.
+  void refresh_targets();
 
   // ---- What can be inspected --------------------------------------------------------------------
   bool is_mobile() const { return false; }
@@ -95,6 +114,9 @@ public:
   ExpectView expect() const { return _has_expect ? _expect : ExpectView(); }
   bool viewing_past() const { return viewed_step() >= 1 && viewed_step() < current_step(); }
   bool beside() const { return !_beside.isEmpty(); }
+  QRectF beside_rect() const { return _beside; }
+  // Moves on whenever the panel is to be placed anew (the remembered spot is forgotten).
+  int spot_serial() const { return _spot_serial; }
   QList<int> queue_steps() const { return _queue; }
   // The texts and buttons of the viewed step, as the last refresh left them.
   QString caption_text() const { return _caption; }
@@ -107,6 +129,14 @@ public:
   bool back_visible() const { return _back_visible; }
   bool choice_visible() const { return _choice_visible; }
   bool cards_visible() const { return _cards_visible; }
+
+  // ---- The desktop presentation (dim, panel, outlines, fold tab) ----------------------------
+  CoachDesktop* desktop() const { return _desktop; }
+  // The visible lesson panel's rectangle in the coach's coordinates, else empty.
+  QRectF panel_rect() const;
+  // The chapter box's texts while it shows, else empty.
+  QString chapter_eyebrow_text() const;
+  QString chapter_title_text() const;
 
   // ---- Progress (no coach object needed) ----------------------------------------------------
   static QString tutorial_state();
@@ -140,8 +170,13 @@ private:
   void _sync_named();
   void _note_progress();
   QString _prompt_for(int step) const;
+  CoachTargets::Step _target_step() const;
+  void _frame(double delta_s);
+  void _build_desktop();
+  void _show_desktop();
 
   QPointer<Control> _host;
+  CoachDesktop* _desktop = nullptr;
   MatchStateView _state;
   QString _viewer = QStringLiteral("blue");
   bool _active = false;
@@ -163,6 +198,7 @@ private:
   qint64 _hold_until = 0;
   int _view_back = 0;
   int _spot_serial = 0;
+  CoachTargets _targets;
 
   QString _caption;
   QString _title;
