@@ -436,6 +436,32 @@ private slots:
     QVERIFY(s.desktop()->pointer()->rings().isEmpty());
   }
 
+  void the_panel_keeps_its_spot_across_server_steps_until_back_or_next() {
+    Screen s(opening());
+    const auto spots = [&] {
+      return CoachPlacement::corners(s.coach->mapRectFromScene(s.main->find_as<Control>(T::BOARD)->global_rect()),
+                                     s.coach->panel_rect().size(), s.coach->size());
+    };
+    // Step 1 rings both castles' columns: the top-left spot is taken, the
+    // panel sits top centre.
+    QCOMPARE(s.coach->viewed_step(), 1);
+    QCOMPARE(s.coach->panel_rect(), spots()[4]);
+    QCOMPARE(s.desktop()->placement().remembered(), 4);
+    // The server moves on to the Ready step: the top-left spot would be
+    // clear now, but the panel's spot still is, so it stays.
+    QVariantMap ready = opening();
+    ready["tutorial"] = tutorial("ready", {{"action_type", "team_ready"}});
+    s.push(ready);
+    QCOMPARE(s.coach->viewed_step(), 10);
+    QCOMPARE(s.coach->panel_rect(), spots()[4]);
+    for (const QRectF& target : s.coach->avoid_rects()) QVERIFY(!overlaps(spots()[0], target));
+    // Back chooses anew: the first clear spot.
+    QVERIFY(s.ui.click(s.at(FOOTER + "Back")));
+    s.settle();
+    QCOMPARE(s.coach->viewed_step(), 9);
+    QCOMPARE(s.coach->panel_rect(), spots()[0]);
+  }
+
   void several_points_are_bulleted_one_is_not_data() {
     QTest::addColumn<QVariantMap>("state");
     QTest::addColumn<int>("step");
