@@ -9,6 +9,7 @@
 #include "engine/layout/BoxContainer.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "panels/PlayerBanner.h"
+#include "phone/MobileDrawer.h"
 
 namespace {
 
@@ -49,11 +50,13 @@ void MobileShell::setup(Control* layout, PlayerBanner* banner) {
 
   _frame = holder(FRAME, this);
 
-  // Drawer: a holder at the left edge; the drawer itself arrives with its view.
+  // Drawer: a holder at the left edge, the drawer inside it hidden until
+  // its first binding.
   _drawer = holder(DRAWER, _frame);
   _drawer->set_position({0, mpx(DRAWER_TOP)});
   _drawer->set_size({mpx(DRAWER_W), mpx(DRAWER_H)});
-  _drawer->set_visible(false);
+  _drawer_view = named(new MobileDrawer(), DRAWER_VIEW, _drawer);
+  _drawer_view->set_visible(false);
 
   // Status tab: a strip flush with the right edge.
   _status_tab_node = named(new Control(), STATUS_TAB, _frame);
@@ -164,7 +167,9 @@ double MobileShell::drawer_x(const Room& room) const { return mpx(room.left + (-
 void MobileShell::place_room_effects() {
   const Room& r = _room_now;
   _drawer->set_position({drawer_x(r), mpx(DRAWER_TOP)});
-  _drawer->set_visible(_drawer_shown && r.tuck < 1);
+  _drawer->set_visible(r.tuck < 1);
+  _drawer_room = _coach_side == COACH_RIGHT ? frame_size().width() / MOCK - _coach_width : 0.0;
+  _drawer_view->set_big_room(_drawer_room);
 
   const double left = mpx(PLATE_LEFT + r.left);
   _plate_node->set_offset(SIDE_LEFT, left);
@@ -259,27 +264,23 @@ void MobileShell::bind_state(const MatchStateView& state, const QString& viewer)
 
 void MobileShell::bind_drawer(const MatchStateView& state, const QString& viewer, const QString& picked_id, bool big,
                               bool move_armed, bool attack_armed, bool targets) {
+  if (!_set_up) return;
   if (state.phase() != MatchStateView::BATTLE) {
     bind_hand_drawer(state, viewer, {}, {}, false);
     return;
   }
-  Q_UNUSED(picked_id);
-  Q_UNUSED(move_armed);
-  Q_UNUSED(attack_armed);
-  Q_UNUSED(targets);
-  _drawer_shown = true;
-  _drawer_is_big = big;
+  _drawer_view->set_visible(true);
+  _drawer_view->set_big(big);
+  _drawer_view->bind(state, viewer, picked_id, move_armed, attack_armed, targets);
   size_drawer_holder();
 }
 
 void MobileShell::bind_hand_drawer(const MatchStateView& state, const QString& viewer, const QString& shown_type,
                                    const QString& armed_type, bool big) {
-  Q_UNUSED(state);
-  Q_UNUSED(viewer);
-  Q_UNUSED(shown_type);
-  Q_UNUSED(armed_type);
-  _drawer_shown = true;
-  _drawer_is_big = big;
+  if (!_set_up) return;
+  _drawer_view->set_visible(true);
+  _drawer_view->set_big(big);
+  _drawer_view->bind_hand(state, viewer, shown_type, armed_type);
   size_drawer_holder();
 }
 
@@ -289,16 +290,14 @@ void MobileShell::bind_target_pill(bool on, const QString& title) {
 }
 
 void MobileShell::shrink_drawer() {
-  _drawer_is_big = false;
+  if (!_set_up) return;
+  _drawer_view->set_big(false);
   size_drawer_holder();
 }
 
-bool MobileShell::drawer_big() const { return _drawer_shown && _drawer_is_big; }
+bool MobileShell::drawer_big() const { return _set_up && _drawer_view->isVisible() && _drawer_view->is_big(); }
 
-void MobileShell::size_drawer_holder() {
-  if (!_set_up) return;
-  _drawer->set_visible(_drawer_shown && _room_now.tuck < 1);
-}
+void MobileShell::size_drawer_holder() { _drawer->set_size(_drawer_view->size()); }
 
 void MobileShell::bind_reach(bool listed, bool on) {
   Q_UNUSED(on);
@@ -322,8 +321,8 @@ bool MobileShell::status_open() const { return _set_up && _status_node->isVisibl
 // ---- Hit tests ----------------------------------------------------------------------
 
 QRectF MobileShell::drawer_hit_rect() const {
-  if (!_set_up || !_drawer->isVisible()) return {};
-  return _drawer->global_rect();
+  if (!_set_up || !_drawer_view->isVisible()) return {};
+  return _drawer_view->hit_global_rect();
 }
 
 bool MobileShell::board_point(const QPointF& at) const {
@@ -393,7 +392,7 @@ QList<QRectF> MobileShell::reveal_dim_rects() const {
   const QRectF bar = top_bar_global_rect();
   const QRectF bottom = bottom_global_rect();
   QList<QRectF> out{bar, bottom};
-  if (_drawer->isVisible()) out << _drawer->global_rect();
+  if (_drawer_view->isVisible()) out << _drawer_view->panel_global_rect() << _drawer_view->tab_global_rect();
   if (_status_tab_node->isVisible()) {
     const QRectF tab = _status_tab_node->global_rect();
     const double face = mpx(TAB_FACE_W) * _frame_scale;
@@ -427,6 +426,9 @@ void MobileShell::set_coach_room(const QString& side_in, double width_in, bool t
   _coach_width = width;
   _coach_tuck = tuck;
   _coach_top = top;
+  // The drawer's big form keeps clear of a right column at once, not only
+  // once the room has glided there.
+  _drawer_room = side == COACH_RIGHT ? frame_size().width() / MOCK - width : 0.0;
   _room_to = Room{side == COACH_LEFT ? width : 0.0, side == COACH_RIGHT ? width : 0.0, tuck ? 1.0 : 0.0, top};
 
   if (_room_tween) _room_tween->kill();
