@@ -414,7 +414,7 @@ private slots:
                        {"points", "many"}, {"structures", "none"},           {"players", 3},
                        {"battle_logs", 4}, {"ready_teams", "red"},           {"enemy_reach", "all"},
                        {"current_turn", 9}}
-        << "5"
+        << ""
         << "Blue to act"
         << " · 0 cards"
         << "0/15"

@@ -230,10 +230,10 @@ private slots:
     const int normal = host.status->log_rows().size();
     QVERIFY(normal > 2);
     QVERIFY(normal < 24);
-    _store->set_value("text_size", 150);
+    _store->set_value("text_size", 130);
     host.settle();
     const int large = host.status->log_rows().size();
-    QVERIFY2(large < normal, qPrintable(QString("%1 rows at 150 %, %2 at 100 %").arg(large).arg(normal)));
+    QVERIFY2(large < normal, qPrintable(QString("%1 rows at 130 %, %2 at 100 %").arg(large).arg(normal)));
     _store->set_value("text_size", 100);
     host.settle();
     QCOMPARE(host.status->log_rows().size(), normal);
