@@ -10,6 +10,12 @@
 #include "foundation/uikit/FramedAvatar.h"
 #include "panels/PlayerBanner.h"
 #include "phone/MobileDrawer.h"
+#include "phone/MobilePlate.h"
+#include "phone/MobileReachToggle.h"
+#include "phone/MobileStatus.h"
+#include "phone/MobileStatusTab.h"
+#include "phone/MobileTargetPill.h"
+#include "phone/MobileTopBar.h"
 
 namespace {
 
@@ -59,17 +65,20 @@ void MobileShell::setup(Control* layout, PlayerBanner* banner) {
   _drawer_view->set_visible(false);
 
   // Status tab: a strip flush with the right edge.
-  _status_tab_node = named(new Control(), STATUS_TAB, _frame);
+  _status_tab = named(new MobileStatusTab(), STATUS_TAB, _frame);
+  _status_tab_node = _status_tab;
   _status_tab_node->set_anchors(1, 0, 1, 0);
   _status_tab_node->set_offsets(-mpx(TAB_HIT_W), mpx(TAB_TOP), 0, mpx(TAB_TOP + TAB_H));
 
   // Top: the bar across the frame, the opponent plate in its right end and
   // the opponent avatar hanging below it.
-  _top_bar_node = named(new Control(), TOP_BAR, _frame);
+  _top_bar = named(new MobileTopBar(), TOP_BAR, _frame);
+  _top_bar_node = _top_bar;
   _top_bar_node->set_anchors(0, 0, 1, 0);
   _top_bar_node->set_offsets(0, 0, 0, mpx(BAR_H));
 
-  _opponent_node = named(new Control(), OPPONENT, _frame);
+  _opponent_plate = named(new MobilePlate(MobilePlate::SIDE_OPPONENT), OPPONENT, _frame);
+  _opponent_node = _opponent_plate;
   _opponent_node->set_anchors(1, 0, 1, 0);
   _opponent_node->set_offsets(0, 0, 0, mpx(BAR_H));
   _opponent_node->set_grow_direction(GROW_BEGIN, GROW_END);
@@ -83,7 +92,8 @@ void MobileShell::setup(Control* layout, PlayerBanner* banner) {
                                 mpx(OPP_AVATAR_AT.y()) + side);
 
   // Bottom: the player's plate and avatar, the move pill's slot, the action row.
-  _plate_node = named(new Control(), PLATE, _frame);
+  _plate = named(new MobilePlate(MobilePlate::SIDE_YOU), PLATE, _frame);
+  _plate_node = _plate;
   _plate_node->set_anchors(0, 1, 0, 1);
   _plate_node->set_offsets(mpx(PLATE_LEFT), -mpx(PLATE_BOTTOM + PLATE_H), mpx(PLATE_LEFT), -mpx(PLATE_BOTTOM));
 
@@ -95,6 +105,9 @@ void MobileShell::setup(Control* layout, PlayerBanner* banner) {
                        -mpx(YOU_AVATAR_AT.y()));
 
   _target_slot = holder(TARGET_SLOT, _frame);
+  _target_pill = named(new MobileTargetPill(), QStringLiteral("TargetPill"), _target_slot);
+  _target_pill->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+  _target_pill->show_pill(false);
 
   _actions = named(new HBoxContainer(), ACTIONS, _frame);
   _actions->set_mouse_filter(MOUSE_FILTER_IGNORE);
@@ -115,12 +128,21 @@ void MobileShell::setup(Control* layout, PlayerBanner* banner) {
     _banner->move_actions_to(_actions, look);
   }
 
-  _reach_node = named(new Control(), REACH_TOGGLE, _frame);
-  _reach_node->set_visible(false);
+  _reach_toggle = named(new MobileReachToggle(), REACH_TOGGLE, _frame);
+  _reach_toggle->set_visible(false);
+  _reach_node = _reach_toggle;
 
-  _status_node = named(new Control(), STATUS, _frame);
-  _status_node->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  _status_node->set_visible(false);
+  _status = named(new MobileStatus(), STATUS, _frame);
+  _status->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+  _status_node = _status;
+
+  // The parts' presses become the shell's own signals.
+  connect(_top_bar, &MobileTopBar::menu_pressed, this, &MobileShell::menu_pressed);
+  connect(_target_pill, &MobileTargetPill::cancel_pressed, this, &MobileShell::pill_cancelled);
+  connect(_status_tab, &MobileStatusTab::pressed, this, &MobileShell::status_tab_pressed);
+  connect(_status, &MobileStatus::discard_pressed, this, &MobileShell::status_discard);
+  connect(_status, &MobileStatus::full_log_pressed, this, &MobileShell::status_full_log);
+  connect(_reach_toggle, &MobileReachToggle::pressed, this, &MobileShell::reach_pressed);
 
   _log_host = holder(LOG_HOST, this);
 
@@ -172,8 +194,9 @@ void MobileShell::place_room_effects() {
   _drawer_view->set_big_room(_drawer_room);
 
   const double left = mpx(PLATE_LEFT + r.left);
+  // The plate's width comes from its content (it grows to the right).
   _plate_node->set_offset(SIDE_LEFT, left);
-  _plate_node->set_offset(SIDE_RIGHT, std::max(left, _plate_node->offset(SIDE_RIGHT)));
+  _plate_node->set_offset(SIDE_RIGHT, left);
   const double avatar_left = mpx(YOU_AVATAR_AT.x() + r.left);
   _avatar->set_offset(SIDE_LEFT, avatar_left);
   _avatar->set_offset(SIDE_RIGHT, avatar_left + avatar_side());
@@ -215,7 +238,7 @@ void MobileShell::place_log_host() {
 void MobileShell::place_reach() {
   const QRectF board = board_rect();
   const QSizeF fs = frame_size();
-  const double w = _reach_node->size().width();
+  const double w = _reach_toggle->toggle_width();
   const double h = mpx(REACH_H);
   const double right = std::min(board.right(), fs.width() - mpx(TAB_HIT_W)) - mpx(REACH_GAP);
   const double bottom = board.bottom() - mpx(REACH_GAP);
@@ -241,6 +264,7 @@ void MobileShell::place_deferred() {
   const double right = actions.left() - mpx(ACTIONS_GAP);
   _target_slot->set_anchors(0, 0, 0, 0);
   _target_slot->set_offsets(left, fs.height() - mpx(EDGE + ACTIONS_H), std::max(left, right), fs.height() - mpx(EDGE));
+  _top_bar->set_row_limit(_opponent_node->rect_in_parent().left());
 }
 
 // ---- Binding ------------------------------------------------------------------------
@@ -255,10 +279,14 @@ void MobileShell::bind_state(const MatchStateView& state, const QString& viewer)
     avatar->show_avatar(seat.avatar(), frame.isEmpty() ? QVariant() : QVariant(frame), team, flip);
     avatar->set_tooltip_text(PlayerBanner::name_of(state, team));
   };
-  if (_set_up) {
-    show_seat(_avatar, viewer, false);
-    show_seat(_opponent_avatar, opponent, true);
-  }
+  if (!_set_up) return;
+  _top_bar->bind_state(state, viewer);
+  _opponent_plate->bind_state(state, opponent);
+  _plate->bind_state(state, viewer);
+  show_seat(_avatar, viewer, false);
+  show_seat(_opponent_avatar, opponent, true);
+  _status_tab->bind_logs(state.battle_logs());
+  if (_status->is_open()) _status->bind_state(state, viewer);
   queue_deferred();
 }
 
@@ -285,8 +313,7 @@ void MobileShell::bind_hand_drawer(const MatchStateView& state, const QString& v
 }
 
 void MobileShell::bind_target_pill(bool on, const QString& title) {
-  Q_UNUSED(on);
-  Q_UNUSED(title);
+  if (_target_pill) _target_pill->show_pill(on, title);
 }
 
 void MobileShell::shrink_drawer() {
@@ -300,23 +327,22 @@ bool MobileShell::drawer_big() const { return _set_up && _drawer_view->isVisible
 void MobileShell::size_drawer_holder() { _drawer->set_size(_drawer_view->size()); }
 
 void MobileShell::bind_reach(bool listed, bool on) {
-  Q_UNUSED(on);
   if (!_set_up) return;
-  _reach_node->set_visible(listed);
+  _reach_toggle->bind(listed, on);
   place_reach();
 }
 
 void MobileShell::open_status() {
   if (!_set_up) return;
-  _status_node->set_visible(true);
+  _status->bind_state(_state, _viewer);
+  _status->open();
 }
 
 void MobileShell::close_status() {
-  if (!_set_up) return;
-  _status_node->set_visible(false);
+  if (_set_up) _status->close();
 }
 
-bool MobileShell::status_open() const { return _set_up && _status_node->isVisible(); }
+bool MobileShell::status_open() const { return _set_up && _status->is_open(); }
 
 // ---- Hit tests ----------------------------------------------------------------------
 

@@ -291,6 +291,13 @@ private slots:
     const QPointF avatar = s.screen(QRectF(w - 40, 60, 0, 0)).topLeft();
     QVERIFY(board.contains(avatar));
     QVERIFY(!s.shell->board_point(avatar));
+    // The reach toggle in the board's bottom-right corner, once shown.
+    s.shell->bind_reach(true, false);
+    const QRectF toggle = s.shell->frame()->find_as<Control>(MobileShell::REACH_TOGGLE)->global_rect();
+    QVERIFY(board.intersects(toggle));
+    QVERIFY(!s.shell->board_point(toggle.center()));
+    s.shell->bind_reach(false, false);
+    QVERIFY(s.shell->board_point(toggle.center()));
     // The open status sheet takes every press.
     s.shell->open_status();
     QVERIFY(!s.shell->board_point(board.center()));
