@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <cmath>
 
+#include "core/FrameClock.h"
 #include "engine/Label.h"
 #include "engine/Panel.h"
 #include "engine/TextureRect.h"
@@ -88,6 +89,8 @@ QString MobileTargetList::row_name(const QString& target_id) { return TargetPane
 void MobileTargetList::bind(const MatchStateView& state, const CardView& card) {
   const QString id = card.id();
   const bool other = !_bound || id != _card_id;
+  // Emptying the list clamps the scroll to nothing, so the place is noted first.
+  const QPointF kept = other ? QPointF() : _scroll->scroll();
   _bound = true;
   _card_id = id;
 
@@ -118,7 +121,12 @@ void MobileTargetList::bind(const MatchStateView& state, const CardView& card) {
     note->set_text(group.note);
     for (const TargetView& target : group.rows) box->add_child(make_row(state, target));
   }
-  if (other) _scroll->set_scroll({0, 0});
+  _scroll->set_scroll(kept);
+  // And once more when the new rows have their sizes.
+  QPointer<MobileTargetList> self(this);
+  FrameClock::instance().defer_once(this, "keep_scroll", [self, kept] {
+    if (self) self->_scroll->set_scroll(kept);
+  });
 }
 
 PanelContainer* MobileTargetList::make_row(const MatchStateView& state, const TargetView& target) {

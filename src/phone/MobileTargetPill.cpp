@@ -168,6 +168,7 @@ void MobileTargetPill::place_later() {
 }
 
 void MobileTargetPill::place() {
+  if (!_pill) return;  // still being built
   const double words = std::max(UiTokens::text_width(_name->text(), _name->text_font(), _name->font_size()),
                                 UiTokens::text_width(_hint->text(), _hint->text_font(), _hint->font_size()));
   const double natural =
