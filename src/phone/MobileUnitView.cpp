@@ -476,6 +476,9 @@ bool MobileUnitView::lit(const QString& which) const {
 void MobileUnitView::refresh_look() {
   for (Tile* tile : _tiles) paint_tile(tile);
   paint_strip();
+  // A reason shown after a tap may take the strip's second line, which the
+  // room must still hold.
+  fit();
 }
 
 void MobileUnitView::paint_tile(Tile* tile) {

@@ -3,12 +3,14 @@
 
 #include "PhoneViewHost.h"
 #include "engine/Label.h"
+#include "foundation/settings/SettingsStore.h"
 #include "panels/PlayerBanner.h"
 #include "panels/UnitPanel.h"
 #include "panels/UnitsPanel.h"
 #include "phone/MobileUnitView.h"
 #include "state/CardView.h"
 #include "state/MatchStateView.h"
+#include "support/MemorySettings.h"
 
 // The phone unit view in the drawer's big area: the stance tiles' second
 // tap on the clock, its texts for each kind of unit the fixtures hold
@@ -298,6 +300,29 @@ private slots:
     s.state = with_card(s.state, "blue-13", {{"has_moved", true}});
     s.bind("blue-13");
     QCOMPARE(s.view->armed(), QString());
+  }
+
+  // A text size that makes the view taller than its room tightens its rows;
+  // back at 100 % the normal gaps return. The engaged unit's two-line reason
+  // is the tallest the view gets.
+  void large_text_tightens_the_rows() {
+    std::unique_ptr<SettingsStore> store(test_support::open_memory_settings());
+    const QVariantMap engaged = with_card(PhoneViewHost::battle(), "blue-9",
+                                          {{"can_act", true}, {"has_defended", false}, {"defensive_stance", false}});
+    Shown s(engaged, "blue-9");
+    s.tap("attack");
+    QCOMPARE(s.view->strip_text(),
+             QStringLiteral("Attack: Engaged by Red Dragon: no tower or castle, and no unit in range."));
+    QVERIFY(!s.view->tight());
+    QCOMPARE(s.view->separation(), std::lround(MobileShell::mpx(MobileUnitView::GAP)));
+    store->set_value("text_size", 130);
+    s.host.settle();
+    QVERIFY(s.view->tight());
+    QCOMPARE(s.view->separation(), std::lround(MobileShell::mpx(MobileUnitView::TIGHT_GAP)));
+    QVERIFY(s.view->combined_minimum_size().height() <= PhoneViewHost::big_area().height() + 0.5);
+    store->set_value("text_size", 100);
+    s.host.settle();
+    QVERIFY(!s.view->tight());
   }
 
   // ---- Records it must survive ---------------------------------------------------

@@ -4,11 +4,13 @@
 #include "PhoneViewHost.h"
 #include "engine/Label.h"
 #include "engine/layout/PanelContainer.h"
+#include "foundation/settings/SettingsStore.h"
 #include "phone/MobileCardView.h"
 #include "phone/MobileTargetList.h"
 #include "phone/MobileTargetPill.h"
 #include "phone/MobileUnitView.h"
 #include "state/MatchStateView.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 
 // Renders each phone drawer view on a 1300 × 585 screen, in the room the
@@ -52,32 +54,58 @@ void check_inside(const Control* c, const QRectF& room) {
 class TestPhoneViewsGallery : public QObject {
   Q_OBJECT
 
+  std::unique_ptr<SettingsStore> _store;
+
 private slots:
-  void initTestCase() { QDir().mkpath(test_support::binary_dir() + "/gallery"); }
+  void initTestCase() {
+    _store.reset(test_support::open_memory_settings());
+    QDir().mkpath(test_support::binary_dir() + "/gallery");
+  }
+  void init() { _store->set_value("text_size", 100); }
 
   void unit_view_data() {
     QTest::addColumn<QVariantMap>("state");
     QTest::addColumn<QString>("card");
     QTest::addColumn<QString>("shot");
     QTest::addColumn<QString>("armed");  // a stance frozen half drained, or "move"/"attack"
+    QTest::addColumn<int>("text_size");
     const QVariantMap battle = PhoneViewHost::battle();
-    QTest::newRow("idle") << battle << "blue-11" << "unit-idle" << "";
-    QTest::newRow("stance") << battle << "blue-11" << "unit-stance" << "defend";
-    QTest::newRow("move") << battle << "blue-11" << "unit-move" << "move";
-    QTest::newRow("spent") << battle << "blue-4" << "unit-spent" << "";
-    QTest::newRow("engaged") << with_card(battle, "blue-9", {{"can_act", true}, {"has_defended", false}})
-                             << "blue-9" << "unit-engaged" << "";
+    QTest::newRow("idle") << battle << "blue-11"
+                          << "unit-idle"
+                          << "" << 100;
+    QTest::newRow("stance") << battle << "blue-11"
+                            << "unit-stance"
+                            << "defend" << 100;
+    QTest::newRow("move") << battle << "blue-11"
+                          << "unit-move"
+                          << "move" << 100;
+    QTest::newRow("spent") << battle << "blue-4"
+                           << "unit-spent"
+                           << "" << 100;
+    QTest::newRow("engaged") << with_card(battle, "blue-9", {{"can_act", true}, {"has_defended", false}}) << "blue-9"
+                             << "unit-engaged"
+                             << "" << 100;
     QVariantMap other = battle;
     other.insert("current_turn", "red");
-    QTest::newRow("opponent") << other << "blue-11" << "unit-opponent" << "";
+    QTest::newRow("opponent") << other << "blue-11"
+                              << "unit-opponent"
+                              << "" << 100;
     QTest::newRow("off reason") << with_card(battle, "blue-13", {{"legal_targets", QVariantList{}}}) << "blue-13"
-                                << "unit-off" << "attack";
+                                << "unit-off"
+                                << "attack" << 100;
+    QTest::newRow("engaged, large text")
+        << with_card(battle, "blue-9", {{"can_act", true}, {"has_defended", false}, {"defensive_stance", false}})
+        << "blue-9"
+        << "unit-engaged-130"
+        << "attack" << 130;
   }
   void unit_view() {
     QFETCH(QVariantMap, state);
     QFETCH(QString, card);
     QFETCH(QString, shot);
     QFETCH(QString, armed);
+    QFETCH(int, text_size);
+    _store->set_value("text_size", text_size);
     PhoneViewHost host;
     auto* view = host.place(new MobileUnitView());
     const MatchStateView match(state);
@@ -176,7 +204,8 @@ private slots:
     QVERIFY(host.view.grab_png(shot_path("pill")));
     const Control* hit = pill->cancel_button_node()->find_as<Control>("Hit");
     QVERIFY(hit->size().height() >= MobileShell::mpx(TOUCH) - 0.01);
-    QVERIFY(slot->global_rect().adjusted(0, -MobileShell::mpx(3), 0, MobileShell::mpx(3))
+    QVERIFY(slot->global_rect()
+                .adjusted(0, -MobileShell::mpx(3), 0, MobileShell::mpx(3))
                 .contains(pill->pill()->global_rect()));
   }
 };
