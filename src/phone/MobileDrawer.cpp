@@ -281,9 +281,8 @@ void MobileDrawer::build() {
                               .base = MobileShell::font_base(COUNT_PX)};
   _count = count_style.label(QString(), QStringLiteral("Count"), _column);
 
-  auto* big = new MarginContainer(_panel);
+  auto* big = new PanelContainer(_panel);
   big->setObjectName(QStringLiteral("BigView"));
-  big->set_margins(m(BIG_PAD_LEFT), m(BIG_PAD_TOP), m(BIG_PAD_RIGHT), m(BIG_PAD_BOTTOM));
   big->set_mouse_filter(MOUSE_FILTER_PASS);
   big->set_visible(false);
   _big_view = big;
@@ -561,7 +560,7 @@ void MobileDrawer::repaint() {
   big_look.border[SIDE_LEFT] = b;
   big_look.draw_center = false;
   big_look.set_content_margins(m(BIG_PAD_LEFT), m(BIG_PAD_TOP), m(BIG_PAD_RIGHT), m(BIG_PAD_BOTTOM));
-  Q_UNUSED(big_look);
+  static_cast<PanelContainer*>(_big_view)->set_style(big_look);
 
   _count->set_font_color(UiTokens::team_color(_team, QStringLiteral("mute")));
 

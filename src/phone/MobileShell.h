@@ -258,7 +258,7 @@ private:
   QRectF drawer_hit_rect() const;
 
   Control* _layout = nullptr;
-  QPointer<PlayerBanner> _banner;
+  PlayerBanner* _banner = nullptr;
   Control* _frame = nullptr;
   Control* _drawer = nullptr;
   MobileDrawer* _drawer_view = nullptr;
