@@ -17,6 +17,7 @@
 #include "foundation/uikit/UiTokens.h"
 #include "panels/TargetPanel.h"
 #include "panels/UnitPanel.h"
+#include "phone/MobileDrawer.h"
 #include "phone/MobileShell.h"
 #include "phone/MobileTargetPill.h"
 #include "state/Team.h"
@@ -39,9 +40,6 @@ QFont spaced_bold() {
   font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
   return font;
 }
-
-// The list's scroll bar: a thin flat grabber on an empty track.
-const QColor GRABBER(0x3a, 0x5a, 0x92);
 
 }  // namespace
 
@@ -71,8 +69,7 @@ void MobileTargetList::build() {
   _scroll->set_v_size_flags(SIZE_EXPAND_FILL);
   _scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
   _scroll->set_mouse_filter(MOUSE_FILTER_PASS);
-  _scroll->set_bar_colors(Qt::transparent, GRABBER);
-  _scroll->set_bar_width(MobileShell::mpx(4));
+  MobileDrawer::style_scrollbar(_scroll);
   auto* pad = new MarginContainer(_scroll);
   pad->setObjectName(QStringLiteral("Pad"));
   pad->set_margins(0, 0, MobileShell::mpx(SCROLL_PAD), 0);
