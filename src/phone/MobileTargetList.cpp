@@ -197,12 +197,12 @@ PanelContainer* MobileTargetList::make_row(const MatchStateView& state, const Ta
   preview->set_autowrap(Label::AUTOWRAP_WORD_SMART);
   preview->set_max_lines_visible(2);
   preview->set_text_overrun(Label::OVERRUN_ELLIPSIS);
-  preview->set_custom_minimum_size({40, 0});
+  preview->set_custom_minimum_size({MobileShell::mpx(40), 0});
   preview->set_mouse_filter(MOUSE_FILTER_PASS);
 
   Label* health = make_label(QStringLiteral("Health"), bold(), 14, UiTokens::TEXT, line);
   health->set_text(TargetPanel::target_hp(subject));
-  health->set_custom_minimum_size({38, 0});
+  health->set_custom_minimum_size({MobileShell::mpx(38), 0});
   health->set_horizontal_alignment(Label::ALIGN_RIGHT);
   health->set_v_size_flags(SIZE_SHRINK_CENTER);
   return row;

@@ -120,7 +120,7 @@ PanelContainer* MobileTargetPill::cancel_button(std::function<void()> pressed) {
   row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* cross = new Control(row);
   cross->setObjectName(QStringLiteral("Cross"));
-  cross->set_custom_minimum_size({9, 9});
+  cross->set_custom_minimum_size({MobileShell::mpx(9), MobileShell::mpx(9)});
   cross->set_v_size_flags(SIZE_SHRINK_CENTER);
   cross->set_mouse_filter(MOUSE_FILTER_IGNORE);
   cross->set_draw_hook([cross](QPainter* painter) {

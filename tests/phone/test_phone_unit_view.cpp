@@ -332,33 +332,37 @@ private slots:
     QTest::addColumn<QStringList>("head");
     QTest::addColumn<QStringList>("chips");
     QTest::addColumn<QString>("strip");
+    QTest::addColumn<QStringList>("open");
 
     const QVariantMap battle = PhoneViewHost::battle();
+    const QStringList all{"move", "attack", "defend", "watch"};
+    const QStringList stances{"defend", "watch"};
     QTest::newRow("no stats") << with_card(battle, "blue-11", {{"stats", QVariant()}}) << "blue-11"
                               << QStringList{"Dragon", "4A"} << QStringList{"0", "6/6", "0", "0"}
-                              << MobileUnitView::STRIP_IDLE;
+                              << MobileUnitView::STRIP_IDLE << all;
     QTest::newRow("stats not a record") << with_card(battle, "blue-11", {{"stats", "fast"}}) << "blue-11"
                                         << QStringList{"Dragon", "4A"} << QStringList{"0", "6/6", "0", "0"}
-                                        << MobileUnitView::STRIP_IDLE;
+                                        << MobileUnitView::STRIP_IDLE << all;
     QTest::newRow("face-down") << with_card(battle, "blue-11", {{"card_type", QVariant()}}) << "blue-11"
                                << QStringList{"Hidden", "4A"} << QStringList{"7", "6/6", "3", "2"}
-                               << MobileUnitView::STRIP_IDLE;
+                               << MobileUnitView::STRIP_IDLE << all;
     QTest::newRow("no cell") << with_card(battle, "blue-11", {{"lane", QVariant()}, {"column", QVariant()}})
                              << "blue-11" << QStringList{"Dragon", "0"} << QStringList{"7", "6/6", "3", "2"}
-                             << MobileUnitView::STRIP_IDLE;
+                             << MobileUnitView::STRIP_IDLE << all;
     QTest::newRow("no full health") << with_card(battle, "blue-11", {{"max_health", QVariant()}, {"current_health", 3}})
                                     << "blue-11" << QStringList{"Dragon", "4A"} << QStringList{"7", "3/3", "3", "2"}
-                                    << MobileUnitView::STRIP_IDLE;
+                                    << MobileUnitView::STRIP_IDLE << all;
     QTest::newRow("no health") << with_card(battle, "blue-11", {{"current_health", QVariant()}}) << "blue-11"
                                << QStringList{"Dragon", "4A"} << QStringList{"7", "", "3", "2"}
-                               << MobileUnitView::STRIP_IDLE;
+                               << MobileUnitView::STRIP_IDLE << all;
     QTest::newRow("moves and targets not lists")
         << with_card(battle, "blue-11", {{"legal_moves", "north"}, {"legal_targets", 3}}) << "blue-11"
-        << QStringList{"Dragon", "4A"} << QStringList{"7", "6/6", "3", "2"} << MobileUnitView::STRIP_IDLE;
-    QTest::newRow("card gone from the state") << battle << "blue-99" << QStringList{"Hidden", "0"}
-                                              << QStringList{"0", "", "0", "0"} << MobileUnitView::STRIP_IDLE;
+        << QStringList{"Dragon", "4A"} << QStringList{"7", "6/6", "3", "2"} << MobileUnitView::STRIP_IDLE << stances;
+    QTest::newRow("card gone from the state")
+        << battle << "blue-99" << QStringList{"Hidden", "0"} << QStringList{"0", "", "0", "0"}
+        << MobileUnitView::STRIP_IDLE << QStringList{};
     QTest::newRow("empty state") << QVariantMap() << "blue-11" << QStringList{"Hidden", "0"}
-                                 << QStringList{"0", "", "0", "0"} << UnitPanel::NOT_YOUR_TURN;
+                                 << QStringList{"0", "", "0", "0"} << UnitPanel::NOT_YOUR_TURN << QStringList{};
   }
   void bad_records_show_a_sensible_unit() {
     QFETCH(QVariantMap, state);
@@ -366,7 +370,12 @@ private slots:
     QFETCH(QStringList, head);
     QFETCH(QStringList, chips);
     QFETCH(QString, strip);
+    QFETCH(QStringList, open);
     Shown s(state, card);
+    QStringList shown_open;
+    for (const QString which : {"move", "attack", "defend", "watch"})
+      if (s.view->action_enabled(which)) shown_open << which;
+    QCOMPARE(shown_open, open);
     QCOMPARE(QStringList({s.view->name_text(), s.view->cell_text()}), head);
     QCOMPARE(s.view->chip_values(), chips);
     QCOMPARE(s.view->strip_text(), strip);
