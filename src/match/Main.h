@@ -36,7 +36,10 @@ class LongPress;
 class MatchCoach;
 class MatchInput;
 class MatchPhases;
+class MatchPhone;
 class MatchScene;
+class MobileInfoSheet;
+class MobileShell;
 class Notifications;
 class PanelContainer;
 class PhoneDrawerRules;
@@ -161,11 +164,6 @@ public:
   // coach. The screen calls the coach through MatchCoach (src/panels): with
   // no coach, or one that does not implement it, every call is skipped.
   std::function<Control*(Main* screen)> coach_factory;
-  // Makes the phone frame ("MobileShell") and info sheet ("InfoSheet") when
-  // the phone layout is in use; none builds neither. The refresh binds the
-  // frame through MatchPhoneFrame (src/panels) when it implements it.
-  std::function<Control*(Main* screen)> mobile_shell_factory;
-  std::function<Control*(Main* screen)> info_sheet_factory;
   // The settings modal ("SettingsLayer") and the suggestion form
   // ("SuggestionLayer") belong to screens above this one, so the shell hands
   // in how to make them. A maker adds its layer under `host` (the screen,
@@ -281,8 +279,9 @@ public:
   MatchCoach* coach_link() const;
   Control* connection_banner() const;
   Control* flight_host() const;
-  Control* mobile_shell() const;
-  Control* info_sheet() const;
+  // The phone frame and info sheet; none on the desktop.
+  MobileShell* mobile_shell() const;
+  MobileInfoSheet* info_sheet() const;
   // The phone layout is in use (never on the desktop).
   bool is_mobile() const;
   // What the settings modal and the suggestion form take so they fit a
@@ -344,6 +343,8 @@ public:
   MatchInput* input() const { return _input; }
   // The phase flow: holds, ribbons, reveal, round end, game over, overlays, frame tick.
   MatchPhases* phases() const { return _phases; }
+  // The phone layout: its build, the frame's signals, the overlays' fit, the sheets.
+  MatchPhone* phone() const { return _phone.get(); }
   // The phone drawer's rules (once built; they do nothing on the desktop).
   PhoneDrawerRules* drawer_rules() const { return _drawer_rules; }
   // Something listens to `match_left` (the shell is there).
@@ -374,6 +375,7 @@ private:
   std::unique_ptr<Selection> _selection;
   std::unique_ptr<DevBar> _dev;
   std::unique_ptr<LaunchFlags> _flags;
+  std::unique_ptr<MatchPhone> _phone;
   LocalGameState* _offline = nullptr;
   MatchInput* _input = nullptr;
   MatchPhases* _phases = nullptr;

@@ -10,7 +10,6 @@
 #include "board/DragPayload.h"
 #include "engine/Control.h"
 #include "foundation/uikit/UiTokens.h"
-#include "panels/MatchPhoneFrame.h"
 #include "state/MatchStateView.h"
 
 class Label;
@@ -48,7 +47,7 @@ class VBoxContainer;
 // "TargetList", "CardView"), and "Tab". Unit tiles are "Unit_<id>" (with
 // "Art", "Cell", "Health", "Edge"), hand tiles "Card_<type>" or
 // "Card_hidden" (with "Art", "Cost/Value", "Count", "Edge").
-class MobileDrawer : public Control, public MatchPhoneDrawer {
+class MobileDrawer : public Control {
   Q_OBJECT
 public:
   // --- Geometry (mock px) ------------------------------------------------------
@@ -140,7 +139,7 @@ public:
   static DragPayload hand_payload(const QString& team, const QString& card_type);
 
   // --- The unit view's stance --------------------------------------------------
-  void disarm_stance() override;
+  void disarm_stance();
   // The armed stance while big ("defend" or "watch"), else "".
   QString stance_armed() const;
   // A left press at a screen point: drops an armed stance (and says so) when

@@ -9,6 +9,13 @@
 #include "engine/layout/BoxContainer.h"
 #include "foundation/uikit/FramedAvatar.h"
 #include "panels/PlayerBanner.h"
+#include "phone/MobileDrawer.h"
+#include "phone/MobilePlate.h"
+#include "phone/MobileReachToggle.h"
+#include "phone/MobileStatus.h"
+#include "phone/MobileStatusTab.h"
+#include "phone/MobileTargetPill.h"
+#include "phone/MobileTopBar.h"
 
 namespace {
 
@@ -49,24 +56,29 @@ void MobileShell::setup(Control* layout, PlayerBanner* banner) {
 
   _frame = holder(FRAME, this);
 
-  // Drawer: a holder at the left edge; the drawer itself arrives with its view.
+  // Drawer: a holder at the left edge, the drawer inside it hidden until
+  // its first binding.
   _drawer = holder(DRAWER, _frame);
   _drawer->set_position({0, mpx(DRAWER_TOP)});
   _drawer->set_size({mpx(DRAWER_W), mpx(DRAWER_H)});
-  _drawer->set_visible(false);
+  _drawer_view = named(new MobileDrawer(), DRAWER_VIEW, _drawer);
+  _drawer_view->set_visible(false);
 
   // Status tab: a strip flush with the right edge.
-  _status_tab_node = named(new Control(), STATUS_TAB, _frame);
+  _status_tab = named(new MobileStatusTab(), STATUS_TAB, _frame);
+  _status_tab_node = _status_tab;
   _status_tab_node->set_anchors(1, 0, 1, 0);
   _status_tab_node->set_offsets(-mpx(TAB_HIT_W), mpx(TAB_TOP), 0, mpx(TAB_TOP + TAB_H));
 
   // Top: the bar across the frame, the opponent plate in its right end and
   // the opponent avatar hanging below it.
-  _top_bar_node = named(new Control(), TOP_BAR, _frame);
+  _top_bar = named(new MobileTopBar(), TOP_BAR, _frame);
+  _top_bar_node = _top_bar;
   _top_bar_node->set_anchors(0, 0, 1, 0);
   _top_bar_node->set_offsets(0, 0, 0, mpx(BAR_H));
 
-  _opponent_node = named(new Control(), OPPONENT, _frame);
+  _opponent_plate = named(new MobilePlate(MobilePlate::SIDE_OPPONENT), OPPONENT, _frame);
+  _opponent_node = _opponent_plate;
   _opponent_node->set_anchors(1, 0, 1, 0);
   _opponent_node->set_offsets(0, 0, 0, mpx(BAR_H));
   _opponent_node->set_grow_direction(GROW_BEGIN, GROW_END);
@@ -80,7 +92,8 @@ void MobileShell::setup(Control* layout, PlayerBanner* banner) {
                                 mpx(OPP_AVATAR_AT.y()) + side);
 
   // Bottom: the player's plate and avatar, the move pill's slot, the action row.
-  _plate_node = named(new Control(), PLATE, _frame);
+  _plate = named(new MobilePlate(MobilePlate::SIDE_YOU), PLATE, _frame);
+  _plate_node = _plate;
   _plate_node->set_anchors(0, 1, 0, 1);
   _plate_node->set_offsets(mpx(PLATE_LEFT), -mpx(PLATE_BOTTOM + PLATE_H), mpx(PLATE_LEFT), -mpx(PLATE_BOTTOM));
 
@@ -92,6 +105,9 @@ void MobileShell::setup(Control* layout, PlayerBanner* banner) {
                        -mpx(YOU_AVATAR_AT.y()));
 
   _target_slot = holder(TARGET_SLOT, _frame);
+  _target_pill = named(new MobileTargetPill(), QStringLiteral("TargetPill"), _target_slot);
+  _target_pill->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+  _target_pill->show_pill(false);
 
   _actions = named(new HBoxContainer(), ACTIONS, _frame);
   _actions->set_mouse_filter(MOUSE_FILTER_IGNORE);
@@ -112,12 +128,21 @@ void MobileShell::setup(Control* layout, PlayerBanner* banner) {
     _banner->move_actions_to(_actions, look);
   }
 
-  _reach_node = named(new Control(), REACH_TOGGLE, _frame);
-  _reach_node->set_visible(false);
+  _reach_toggle = named(new MobileReachToggle(), REACH_TOGGLE, _frame);
+  _reach_toggle->set_visible(false);
+  _reach_node = _reach_toggle;
 
-  _status_node = named(new Control(), STATUS, _frame);
-  _status_node->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
-  _status_node->set_visible(false);
+  _status = named(new MobileStatus(), STATUS, _frame);
+  _status->set_anchors_and_offsets_preset(PRESET_FULL_RECT);
+  _status_node = _status;
+
+  // The parts' presses become the shell's own signals.
+  connect(_top_bar, &MobileTopBar::menu_pressed, this, &MobileShell::menu_pressed);
+  connect(_target_pill, &MobileTargetPill::cancel_pressed, this, &MobileShell::pill_cancelled);
+  connect(_status_tab, &MobileStatusTab::pressed, this, &MobileShell::status_tab_pressed);
+  connect(_status, &MobileStatus::discard_pressed, this, &MobileShell::status_discard);
+  connect(_status, &MobileStatus::full_log_pressed, this, &MobileShell::status_full_log);
+  connect(_reach_toggle, &MobileReachToggle::pressed, this, &MobileShell::reach_pressed);
 
   _log_host = holder(LOG_HOST, this);
 
@@ -164,11 +189,14 @@ double MobileShell::drawer_x(const Room& room) const { return mpx(room.left + (-
 void MobileShell::place_room_effects() {
   const Room& r = _room_now;
   _drawer->set_position({drawer_x(r), mpx(DRAWER_TOP)});
-  _drawer->set_visible(_drawer_shown && r.tuck < 1);
+  _drawer->set_visible(r.tuck < 1);
+  _drawer_room = _coach_side == COACH_RIGHT ? frame_size().width() / MOCK - _coach_width : 0.0;
+  _drawer_view->set_big_room(_drawer_room);
 
   const double left = mpx(PLATE_LEFT + r.left);
+  // The plate's width comes from its content (it grows to the right).
   _plate_node->set_offset(SIDE_LEFT, left);
-  _plate_node->set_offset(SIDE_RIGHT, std::max(left, _plate_node->offset(SIDE_RIGHT)));
+  _plate_node->set_offset(SIDE_RIGHT, left);
   const double avatar_left = mpx(YOU_AVATAR_AT.x() + r.left);
   _avatar->set_offset(SIDE_LEFT, avatar_left);
   _avatar->set_offset(SIDE_RIGHT, avatar_left + avatar_side());
@@ -210,7 +238,7 @@ void MobileShell::place_log_host() {
 void MobileShell::place_reach() {
   const QRectF board = board_rect();
   const QSizeF fs = frame_size();
-  const double w = _reach_node->size().width();
+  const double w = _reach_toggle->toggle_width();
   const double h = mpx(REACH_H);
   const double right = std::min(board.right(), fs.width() - mpx(TAB_HIT_W)) - mpx(REACH_GAP);
   const double bottom = board.bottom() - mpx(REACH_GAP);
@@ -236,6 +264,7 @@ void MobileShell::place_deferred() {
   const double right = actions.left() - mpx(ACTIONS_GAP);
   _target_slot->set_anchors(0, 0, 0, 0);
   _target_slot->set_offsets(left, fs.height() - mpx(EDGE + ACTIONS_H), std::max(left, right), fs.height() - mpx(EDGE));
+  _top_bar->set_row_limit(_opponent_node->rect_in_parent().left());
 }
 
 // ---- Binding ------------------------------------------------------------------------
@@ -250,80 +279,76 @@ void MobileShell::bind_state(const MatchStateView& state, const QString& viewer)
     avatar->show_avatar(seat.avatar(), frame.isEmpty() ? QVariant() : QVariant(frame), team, flip);
     avatar->set_tooltip_text(PlayerBanner::name_of(state, team));
   };
-  if (_set_up) {
-    show_seat(_avatar, viewer, false);
-    show_seat(_opponent_avatar, opponent, true);
-  }
+  if (!_set_up) return;
+  _top_bar->bind_state(state, viewer);
+  _opponent_plate->bind_state(state, opponent);
+  _plate->bind_state(state, viewer);
+  show_seat(_avatar, viewer, false);
+  show_seat(_opponent_avatar, opponent, true);
+  _status_tab->bind_logs(state.battle_logs());
+  if (_status->is_open()) _status->bind_state(state, viewer);
   queue_deferred();
 }
 
 void MobileShell::bind_drawer(const MatchStateView& state, const QString& viewer, const QString& picked_id, bool big,
                               bool move_armed, bool attack_armed, bool targets) {
+  if (!_set_up) return;
   if (state.phase() != MatchStateView::BATTLE) {
     bind_hand_drawer(state, viewer, {}, {}, false);
     return;
   }
-  Q_UNUSED(picked_id);
-  Q_UNUSED(move_armed);
-  Q_UNUSED(attack_armed);
-  Q_UNUSED(targets);
-  _drawer_shown = true;
-  _drawer_is_big = big;
+  _drawer_view->set_visible(true);
+  _drawer_view->set_big(big);
+  _drawer_view->bind(state, viewer, picked_id, move_armed, attack_armed, targets);
   size_drawer_holder();
 }
 
 void MobileShell::bind_hand_drawer(const MatchStateView& state, const QString& viewer, const QString& shown_type,
                                    const QString& armed_type, bool big) {
-  Q_UNUSED(state);
-  Q_UNUSED(viewer);
-  Q_UNUSED(shown_type);
-  Q_UNUSED(armed_type);
-  _drawer_shown = true;
-  _drawer_is_big = big;
+  if (!_set_up) return;
+  _drawer_view->set_visible(true);
+  _drawer_view->set_big(big);
+  _drawer_view->bind_hand(state, viewer, shown_type, armed_type);
   size_drawer_holder();
 }
 
 void MobileShell::bind_target_pill(bool on, const QString& title) {
-  Q_UNUSED(on);
-  Q_UNUSED(title);
+  if (_target_pill) _target_pill->show_pill(on, title);
 }
 
 void MobileShell::shrink_drawer() {
-  _drawer_is_big = false;
+  if (!_set_up) return;
+  _drawer_view->set_big(false);
   size_drawer_holder();
 }
 
-bool MobileShell::drawer_big() const { return _drawer_shown && _drawer_is_big; }
+bool MobileShell::drawer_big() const { return _set_up && _drawer_view->isVisible() && _drawer_view->is_big(); }
 
-void MobileShell::size_drawer_holder() {
-  if (!_set_up) return;
-  _drawer->set_visible(_drawer_shown && _room_now.tuck < 1);
-}
+void MobileShell::size_drawer_holder() { _drawer->set_size(_drawer_view->size()); }
 
 void MobileShell::bind_reach(bool listed, bool on) {
-  Q_UNUSED(on);
   if (!_set_up) return;
-  _reach_node->set_visible(listed);
+  _reach_toggle->bind(listed, on);
   place_reach();
 }
 
 void MobileShell::open_status() {
   if (!_set_up) return;
-  _status_node->set_visible(true);
+  _status->bind_state(_state, _viewer);
+  _status->open();
 }
 
 void MobileShell::close_status() {
-  if (!_set_up) return;
-  _status_node->set_visible(false);
+  if (_set_up) _status->close();
 }
 
-bool MobileShell::status_open() const { return _set_up && _status_node->isVisible(); }
+bool MobileShell::status_open() const { return _set_up && _status->is_open(); }
 
 // ---- Hit tests ----------------------------------------------------------------------
 
 QRectF MobileShell::drawer_hit_rect() const {
-  if (!_set_up || !_drawer->isVisible()) return {};
-  return _drawer->global_rect();
+  if (!_set_up || !_drawer_view->isVisible()) return {};
+  return _drawer_view->hit_global_rect();
 }
 
 bool MobileShell::board_point(const QPointF& at) const {
@@ -393,7 +418,7 @@ QList<QRectF> MobileShell::reveal_dim_rects() const {
   const QRectF bar = top_bar_global_rect();
   const QRectF bottom = bottom_global_rect();
   QList<QRectF> out{bar, bottom};
-  if (_drawer->isVisible()) out << _drawer->global_rect();
+  if (_drawer_view->isVisible()) out << _drawer_view->panel_global_rect() << _drawer_view->tab_global_rect();
   if (_status_tab_node->isVisible()) {
     const QRectF tab = _status_tab_node->global_rect();
     const double face = mpx(TAB_FACE_W) * _frame_scale;
@@ -427,6 +452,9 @@ void MobileShell::set_coach_room(const QString& side_in, double width_in, bool t
   _coach_width = width;
   _coach_tuck = tuck;
   _coach_top = top;
+  // The drawer's big form keeps clear of a right column at once, not only
+  // once the room has glided there.
+  _drawer_room = side == COACH_RIGHT ? frame_size().width() / MOCK - width : 0.0;
   _room_to = Room{side == COACH_LEFT ? width : 0.0, side == COACH_RIGHT ? width : 0.0, tuck ? 1.0 : 0.0, top};
 
   if (_room_tween) _room_tween->kill();

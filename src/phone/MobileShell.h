@@ -199,6 +199,8 @@ public:
   // The current room and board, in frame units.
   QRectF board_room() const;
   QRectF board_rect() const;
+  // How wide the drawer's big form may be, in mock px (0: no limit).
+  double drawer_big_room() const { return _drawer_room; }
   // The room as it stands now (mock px).
   Room room() const { return _room_now; }
 
@@ -281,8 +283,7 @@ private:
   Control* _plate_node = nullptr;
   Control* _reach_node = nullptr;
   Control* _status_node = nullptr;
-  bool _drawer_shown = false;
-  bool _drawer_is_big = false;
+  double _drawer_room = 0;
 
   MatchStateView _state;
   QString _viewer = Team::BLUE;

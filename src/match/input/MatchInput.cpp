@@ -6,6 +6,7 @@
 #include "foundation/notify/Notifications.h"
 #include "foundation/uikit/Parchment.h"
 #include "match/Main.h"
+#include "match/MatchPhone.h"
 #include "match/Selection.h"
 #include "match/chrome/Hud.h"
 #include "match/chrome/StackInspector.h"
@@ -27,6 +28,7 @@
 #include "panels/HoverCard.h"
 #include "panels/MatchCoach.h"
 #include "panels/PlayerBanner.h"
+#include "phone/MobileShell.h"
 #include "state/MatchStateView.h"
 #include "state/Team.h"
 
@@ -331,4 +333,34 @@ void MatchInput::set_developer_status(const QString& text) {
 
 void MatchInput::refresh() {
   if (_screen) _screen->refresh();
+}
+
+// ---- The phone layout ------------------------------------------------------------------------
+
+bool MatchInput::phone_event(QEvent* event) {
+  MatchPhone* phone = _screen ? _screen->phone() : nullptr;
+  return phone && phone->info_event(event);
+}
+
+bool MatchInput::phone_status_open() const {
+  MatchPhone* phone = _screen ? _screen->phone() : nullptr;
+  return phone && phone->status_open();
+}
+
+void MatchInput::close_phone_status() {
+  if (MatchPhone* phone = _screen ? _screen->phone() : nullptr) phone->close_status();
+}
+
+bool MatchInput::phone_info_open() const {
+  MatchPhone* phone = _screen ? _screen->phone() : nullptr;
+  return phone && phone->info_open();
+}
+
+bool MatchInput::phone_long_press(const QPointF& at) {
+  MatchPhone* phone = _screen ? _screen->phone() : nullptr;
+  return phone && phone->long_press(at);
+}
+
+void MatchInput::bind_phone_reach(bool listed, bool on) {
+  if (MobileShell* shell = _screen ? _screen->mobile_shell() : nullptr) shell->bind_reach(listed, on);
 }

@@ -107,6 +107,13 @@ public:
   void hide_hover() override;
   void set_hand_dragging(bool on) override;
   void refresh_placement_highlight() override;
+  // The phone layout's sheets and long press (MatchPhone).
+  bool phone_event(QEvent* event) override;
+  bool phone_status_open() const override;
+  void close_phone_status() override;
+  bool phone_info_open() const override;
+  bool phone_long_press(const QPointF& at) override;
+  void bind_phone_reach(bool listed, bool on) override;
 
   // ConnectionHost.
   QString opponent_name() const override;

@@ -26,6 +26,7 @@
 #include "panels/HandCard.h"
 #include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
+#include "phone/MobileShell.h"
 
 namespace {
 // A control counts as a landing place when it is in the tree, visible and
@@ -177,6 +178,7 @@ QList<CellView> MatchPhases::battle_log_cells() const {
 
 QList<QRectF> MatchPhases::reveal_dim_areas() const {
   if (!_screen) return {};
+  if (MobileShell* shell = _screen->mobile_shell()) return shell->reveal_dim_rects();
   QList<QRectF> out;
   if (Hud* hud = _screen->hud()) out.append(hud->global_rect());
   if (auto* bottom = _screen->find_as<Control>(Main::BOTTOM)) out.append(bottom->global_rect());
@@ -189,6 +191,7 @@ QRectF MatchPhases::board_frame_rect() const {
 }
 
 QRectF MatchPhases::bottom_rect() const {
+  if (MobileShell* shell = _screen ? _screen->mobile_shell() : nullptr) return shell->bottom_global_rect();
   Control* bottom = _screen ? _screen->find_as<Control>(Main::BOTTOM) : nullptr;
   return bottom ? bottom->global_rect() : QRectF();
 }
