@@ -19,6 +19,7 @@
 #include "match/LaunchFlags.h"
 #include "match/MatchPhone.h"
 #include "match/MatchScene.h"
+#include "match/PhoneDrawerRules.h"
 #include "match/Selection.h"
 #include "match/StateSource.h"
 #include "match/chrome/BattleLog.h"
@@ -140,6 +141,10 @@ void Main::build() {
   _input = new MatchInput(this);
   _input->install();  // after the phase flow: it joins the flow's overlays and frame tick
   _phone->install();
+
+  // The phone drawer's rules, once the frame, the phase flow and the input exist.
+  _drawer_rules = new PhoneDrawerRules(this);
+  _drawer_rules->install();
 
   // The fixture; its `changed` runs the first refresh with every node in place.
   _offline->load_fixture(fixture_path);

@@ -42,6 +42,7 @@ class MobileInfoSheet;
 class MobileShell;
 class Notifications;
 class PanelContainer;
+class PhoneDrawerRules;
 class Selection;
 class StackInspector;
 class StateSource;
@@ -193,8 +194,17 @@ public:
     // Right after the board took the state: the motion, reveal or flight
     // the change from the last state calls for.
     std::function<void(const MatchStateView& state)> consider_motion;
-    // The phone drawer follows the selection and the phase.
+    // The phone drawer follows the selection and the phase (also after the
+    // selection's own rebinds, outside the refresh).
     std::function<void(const MatchStateView& state)> drawer_sync;
+    // The phone drawer's share of the selection's steps: a unit was picked;
+    // a move or an attack went out for a unit; the move aiming was armed or
+    // dropped by the move command; attack aiming began; a hand type was armed.
+    std::function<void(const QString& card_id)> drawer_picked;
+    std::function<void(const QString& card_id)> drawer_acted;
+    std::function<void(bool armed)> drawer_move_aim;
+    std::function<void()> drawer_attack_aim;
+    std::function<void(const QString& card_type)> drawer_placing;
     // The enemy-reach display follows the state.
     std::function<void(const MatchStateView& state)> enemy_reach;
     // The phone info sheet follows the state.
@@ -335,6 +345,8 @@ public:
   MatchPhases* phases() const { return _phases; }
   // The phone layout: its build, the frame's signals, the overlays' fit, the sheets.
   MatchPhone* phone() const { return _phone.get(); }
+  // The phone drawer's rules (once built; they do nothing on the desktop).
+  PhoneDrawerRules* drawer_rules() const { return _drawer_rules; }
   // Something listens to `match_left` (the shell is there).
   bool match_left_heard() const;
 
@@ -367,5 +379,6 @@ private:
   LocalGameState* _offline = nullptr;
   MatchInput* _input = nullptr;
   MatchPhases* _phases = nullptr;
+  PhoneDrawerRules* _drawer_rules = nullptr;
   bool _built = false;
 };

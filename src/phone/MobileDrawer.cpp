@@ -21,7 +21,10 @@
 #include "panels/HandPanel.h"
 #include "panels/PlayerBanner.h"
 #include "panels/UnitsPanel.h"
+#include "phone/MobileCardView.h"
 #include "phone/MobileShell.h"
+#include "phone/MobileTargetList.h"
+#include "phone/MobileUnitView.h"
 #include "state/CardCatalog.h"
 #include "state/CardStatsView.h"
 #include "state/CardView.h"
@@ -281,12 +284,30 @@ void MobileDrawer::build() {
                               .base = MobileShell::font_base(COUNT_PX)};
   _count = count_style.label(QString(), QStringLiteral("Count"), _column);
 
-  auto* big = new MarginContainer(_panel);
+  auto* big = new PanelContainer(_panel);
   big->setObjectName(QStringLiteral("BigView"));
-  big->set_margins(m(BIG_PAD_LEFT), m(BIG_PAD_TOP), m(BIG_PAD_RIGHT), m(BIG_PAD_BOTTOM));
   big->set_mouse_filter(MOUSE_FILTER_PASS);
   big->set_visible(false);
   _big_view = big;
+  _unit_view = new MobileUnitView(big);
+  _unit_view->setObjectName(QStringLiteral("UnitView"));
+  _unit_view->set_visible(false);
+  connect(_unit_view, &MobileUnitView::action_pressed, this, &MobileDrawer::action_pressed);
+  _target_list = new MobileTargetList(big);
+  _target_list->setObjectName(QStringLiteral("TargetList"));
+  _target_list->set_visible(false);
+  connect(_target_list, &MobileTargetList::target_picked, this, &MobileDrawer::target_picked);
+  connect(_target_list, &MobileTargetList::cancel_pressed, this, &MobileDrawer::targets_cancelled);
+  _card_view = new MobileCardView(big);
+  _card_view->setObjectName(QStringLiteral("CardView"));
+  _card_view->set_visible(false);
+  connect(_card_view, &MobileCardView::place_pressed, this, &MobileDrawer::place_pressed);
+  // Drops on the Place tile reach the drawer, as drops on the panel do.
+  QPointer<MobileDrawer> self(this);
+  _card_view->set_drop_forward([self](const QVariant& payload) { return self && self->accepts_payload(payload); },
+                               [self](const QVariant& payload) {
+                                 if (self) self->receive_payload(payload);
+                               });
 
   auto* tab = new DrawerTab(this);
   tab->setParentItem(this);
@@ -302,9 +323,9 @@ void MobileDrawer::build() {
 
 void MobileDrawer::bind(const MatchStateView& state, const QString& viewer, const QString& picked_id, bool move_armed,
                         bool attack_armed, bool targets) {
-  Q_UNUSED(attack_armed);
   _team = viewer;
   _mode = MODE_UNITS;
+  _card_view->set_visible(false);
   _tab->set_tooltip_text(UNIT_TAB_TIP);
   _picked_id = picked_id;
   _move_armed = move_armed;
@@ -374,9 +395,17 @@ void MobileDrawer::bind(const MatchStateView& state, const QString& viewer, cons
   const CardView picked = state.card(picked_id);
   const bool has_pick = !picked_id.isEmpty() && !picked.is_empty();
   const bool listing = targets && has_pick;
-  Q_UNUSED(listing);
+  _unit_view->set_visible(has_pick && !listing);
+  _target_list->set_visible(listing);
   set_drop_lit(false);
-  if (!has_pick) disarm_stance();
+  if (listing) {
+    _unit_view->disarm();
+    _target_list->bind(state, picked);
+  } else if (has_pick) {
+    _unit_view->bind(state, viewer, picked, move_armed, attack_armed);
+  } else {
+    _unit_view->disarm();
+  }
   resize_to_mode();
   repaint();
 }
@@ -387,7 +416,9 @@ void MobileDrawer::bind_hand(const MatchStateView& state, const QString& viewer,
   _mode = MODE_HAND;
   _picked_id.clear();
   _move_armed = false;
-  disarm_stance();
+  _unit_view->disarm();
+  _unit_view->set_visible(false);
+  _target_list->set_visible(false);
   _tab->set_tooltip_text(CARD_TAB_TIP);
 
   _read_only = state.phase() == MatchStateView::GAME_OVER;
@@ -484,7 +515,13 @@ void MobileDrawer::bind_hand(const MatchStateView& state, const QString& viewer,
 
   _shown_type = shown_type;
   scroll_to_focus();
-  Q_UNUSED(shown_count);
+  // The card view: the face-down card of a hidden hand, or a held type.
+  const bool show = hidden ? shown_type == HIDDEN_TYPE : (!shown_type.isEmpty() && shown_count > 0);
+  _card_view->set_visible(show);
+  if (show) {
+    const QString bound = hidden ? QString() : shown_type;
+    _card_view->bind(viewer, bound, shown_count, coins, state.phase(), !bound.isEmpty() && bound == armed_type);
+  }
   resize_to_mode();
   repaint();
 }
@@ -561,7 +598,7 @@ void MobileDrawer::repaint() {
   big_look.border[SIDE_LEFT] = b;
   big_look.draw_center = false;
   big_look.set_content_margins(m(BIG_PAD_LEFT), m(BIG_PAD_TOP), m(BIG_PAD_RIGHT), m(BIG_PAD_BOTTOM));
-  Q_UNUSED(big_look);
+  static_cast<PanelContainer*>(_big_view)->set_style(big_look);
 
   _count->set_font_color(UiTokens::team_color(_team, QStringLiteral("mute")));
 
@@ -653,14 +690,11 @@ DragPayload MobileDrawer::hand_payload(const QString& team, const QString& card_
 
 // ---- Stance pass-through ----------------------------------------------------------------
 
-void MobileDrawer::disarm_stance() {}
+void MobileDrawer::disarm_stance() { _unit_view->disarm(); }
 
-QString MobileDrawer::stance_armed() const { return {}; }
+QString MobileDrawer::stance_armed() const { return _big ? _unit_view->armed() : QString(); }
 
-bool MobileDrawer::press_disarms(const QPointF& at) {
-  Q_UNUSED(at);
-  return false;
-}
+bool MobileDrawer::press_disarms(const QPointF& at) { return _unit_view->press_disarms(at); }
 
 // ---- Rectangles -------------------------------------------------------------------------
 
@@ -676,9 +710,9 @@ QRectF MobileDrawer::tab_global_rect() const {
 
 // ---- Lookups ----------------------------------------------------------------------------
 
-bool MobileDrawer::showing_card() const { return false; }
+bool MobileDrawer::showing_card() const { return _big && _mode == MODE_HAND && _card_view->isVisible(); }
 
-bool MobileDrawer::showing_targets() const { return false; }
+bool MobileDrawer::showing_targets() const { return _big && _target_list->isVisible(); }
 
 Control* MobileDrawer::card_tile(const QString& card_type) const {
   if (_mode != MODE_HAND) return nullptr;
@@ -728,7 +762,9 @@ QString MobileDrawer::empty_text() const { return _empty->isVisible() ? _empty->
 
 Control* MobileDrawer::panel() const { return _panel; }
 
-QString MobileDrawer::placeholder_text() const { return {}; }
+QString MobileDrawer::placeholder_text() const {
+  return _unit_view->isVisible() ? _unit_view->strip_text() : QString();
+}
 
 Control* MobileDrawer::tile_of(const QString& card_id) const {
   if (_mode != MODE_UNITS) return nullptr;
