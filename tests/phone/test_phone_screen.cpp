@@ -21,7 +21,11 @@
 #include "match/MatchPhone.h"
 #include "match/Selection.h"
 #include "match/chrome/BattleLog.h"
+#include "match/input/MatchInput.h"
+#include "match/input/TimerWarnings.h"
+#include "match/phase/MatchPhases.h"
 #include "panels/PlayerBanner.h"
+#include "panels/TurnTimer.h"
 #include "phone/MobileDrawer.h"
 #include "phone/MobileInfoSheet.h"
 #include "phone/MobilePlate.h"
@@ -31,6 +35,7 @@
 #include "phone/MobileTopBar.h"
 #include "state/LocalGameState.h"
 #include "support/FakeLiveMatch.h"
+#include "support/MainTestAccess.h"
 #include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
@@ -251,6 +256,27 @@ private slots:
     // With the pile open the tab is refused.
     s.main->phone()->on_status_tab();
     QVERIFY(!sheet->is_open());
+  }
+
+  // Cards flying home land where the phone shows them: the viewer's on the
+  // drawer's tile of that type (else the plate's names), the opponent's on
+  // the opponent plate's names; the turn warning rings the phone bar's timer.
+  void landing_places_and_the_warning_ring() {
+    PhoneScreen s(LocalGameState::PREPARATION_FIXTURE);
+    s.shell->bind_hand_drawer(s.main->bound_state(), QStringLiteral("blue"), {}, {}, false);
+    s.ui.frames(2);
+    const MatchPhases& phases = *s.main->phases();
+    Control* tile = s.shell->drawer_view()->card_tile(QStringLiteral("bluff"));
+    QVERIFY(tile && tile->isVisible());
+    QCOMPARE(MainTestAccess::flight_target(phases, "blue", "bluff"), tile->global_rect());
+    const QRectF own = s.main->find_as<Control>(QStringLiteral("MobileShell/Frame/Plate/Row/Names"))->global_rect();
+    QCOMPARE(MainTestAccess::flight_target(phases, "blue", ""), own);
+    const QRectF theirs =
+        s.main->find_as<Control>(QStringLiteral("MobileShell/Frame/Opponent/Row/Names"))->global_rect();
+    QCOMPARE(MainTestAccess::flight_target(phases, "red", "knight"), theirs);
+    const QList<TurnTimer*> rings = s.main->input()->timer_warnings()->rings();
+    QVERIFY(!rings.isEmpty());
+    QCOMPARE(rings.first(), s.shell->top_bar()->turn_timer());
   }
 
   // States with sections missing or of the wrong type bind the frame to
