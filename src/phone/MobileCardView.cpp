@@ -186,7 +186,7 @@ void MobileCardView::build() {
   _rules->set_autowrap(Label::AUTOWRAP_WORD_SMART);
   _rules->set_max_lines_visible(3);
   _rules->set_text_overrun(Label::OVERRUN_ELLIPSIS);
-  _rules->set_custom_minimum_size({40, 0});
+  _rules->set_custom_minimum_size({MobileShell::mpx(40), 0});
   _rules->set_v_size_flags(SIZE_EXPAND_FILL);
 
   Label* section = make_label(QStringLiteral("PlaceLabel"), spaced_bold(), 11, UiTokens::TEXT_MUTE, this);
@@ -219,7 +219,7 @@ void MobileCardView::build() {
   _strip_text->set_autowrap(Label::AUTOWRAP_WORD_SMART);
   _strip_text->set_max_lines_visible(2);
   _strip_text->set_text_overrun(Label::OVERRUN_ELLIPSIS);
-  _strip_text->set_custom_minimum_size({40, 0});
+  _strip_text->set_custom_minimum_size({MobileShell::mpx(40), 0});
 }
 
 void MobileCardView::bind(const QString& team, const QString& card_type, qint64 count, qint64 points,

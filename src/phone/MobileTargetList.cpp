@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <cmath>
 
+#include "core/FrameClock.h"
 #include "engine/Label.h"
 #include "engine/Panel.h"
 #include "engine/TextureRect.h"
@@ -16,6 +17,7 @@
 #include "foundation/uikit/UiTokens.h"
 #include "panels/TargetPanel.h"
 #include "panels/UnitPanel.h"
+#include "phone/MobileDrawer.h"
 #include "phone/MobileShell.h"
 #include "phone/MobileTargetPill.h"
 #include "state/Team.h"
@@ -38,9 +40,6 @@ QFont spaced_bold() {
   font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
   return font;
 }
-
-// The list's scroll bar: a thin flat grabber on an empty track.
-const QColor GRABBER(0x3a, 0x5a, 0x92);
 
 }  // namespace
 
@@ -70,8 +69,7 @@ void MobileTargetList::build() {
   _scroll->set_v_size_flags(SIZE_EXPAND_FILL);
   _scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
   _scroll->set_mouse_filter(MOUSE_FILTER_PASS);
-  _scroll->set_bar_colors(Qt::transparent, GRABBER);
-  _scroll->set_bar_width(MobileShell::mpx(4));
+  MobileDrawer::style_scrollbar(_scroll);
   auto* pad = new MarginContainer(_scroll);
   pad->setObjectName(QStringLiteral("Pad"));
   pad->set_margins(0, 0, MobileShell::mpx(SCROLL_PAD), 0);
@@ -88,6 +86,8 @@ QString MobileTargetList::row_name(const QString& target_id) { return TargetPane
 void MobileTargetList::bind(const MatchStateView& state, const CardView& card) {
   const QString id = card.id();
   const bool other = !_bound || id != _card_id;
+  // Emptying the list clamps the scroll to nothing, so the place is noted first.
+  const QPointF kept = other ? QPointF() : _scroll->scroll();
   _bound = true;
   _card_id = id;
 
@@ -118,7 +118,12 @@ void MobileTargetList::bind(const MatchStateView& state, const CardView& card) {
     note->set_text(group.note);
     for (const TargetView& target : group.rows) box->add_child(make_row(state, target));
   }
-  if (other) _scroll->set_scroll({0, 0});
+  _scroll->set_scroll(kept);
+  // And once more when the new rows have their sizes.
+  QPointer<MobileTargetList> self(this);
+  FrameClock::instance().defer_once(this, "keep_scroll", [self, kept] {
+    if (self) self->_scroll->set_scroll(kept);
+  });
 }
 
 PanelContainer* MobileTargetList::make_row(const MatchStateView& state, const TargetView& target) {
@@ -192,12 +197,12 @@ PanelContainer* MobileTargetList::make_row(const MatchStateView& state, const Ta
   preview->set_autowrap(Label::AUTOWRAP_WORD_SMART);
   preview->set_max_lines_visible(2);
   preview->set_text_overrun(Label::OVERRUN_ELLIPSIS);
-  preview->set_custom_minimum_size({40, 0});
+  preview->set_custom_minimum_size({MobileShell::mpx(40), 0});
   preview->set_mouse_filter(MOUSE_FILTER_PASS);
 
   Label* health = make_label(QStringLiteral("Health"), bold(), 14, UiTokens::TEXT, line);
   health->set_text(TargetPanel::target_hp(subject));
-  health->set_custom_minimum_size({38, 0});
+  health->set_custom_minimum_size({MobileShell::mpx(38), 0});
   health->set_horizontal_alignment(Label::ALIGN_RIGHT);
   health->set_v_size_flags(SIZE_SHRINK_CENTER);
   return row;

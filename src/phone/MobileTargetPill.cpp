@@ -120,7 +120,7 @@ PanelContainer* MobileTargetPill::cancel_button(std::function<void()> pressed) {
   row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* cross = new Control(row);
   cross->setObjectName(QStringLiteral("Cross"));
-  cross->set_custom_minimum_size({9, 9});
+  cross->set_custom_minimum_size({MobileShell::mpx(9), MobileShell::mpx(9)});
   cross->set_v_size_flags(SIZE_SHRINK_CENTER);
   cross->set_mouse_filter(MOUSE_FILTER_IGNORE);
   cross->set_draw_hook([cross](QPainter* painter) {
@@ -168,6 +168,7 @@ void MobileTargetPill::place_later() {
 }
 
 void MobileTargetPill::place() {
+  if (!_pill) return;  // still being built
   const double words = std::max(UiTokens::text_width(_name->text(), _name->text_font(), _name->font_size()),
                                 UiTokens::text_width(_hint->text(), _hint->text_font(), _hint->font_size()));
   const double natural =

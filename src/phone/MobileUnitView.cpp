@@ -245,7 +245,7 @@ void MobileUnitView::build() {
   _strip_text->set_autowrap(Label::AUTOWRAP_WORD_SMART);
   _strip_text->set_max_lines_visible(2);
   _strip_text->set_text_overrun(Label::OVERRUN_ELLIPSIS);
-  _strip_text->set_custom_minimum_size({40, 0});
+  _strip_text->set_custom_minimum_size({MobileShell::mpx(40), 0});
 }
 
 void MobileUnitView::bind(const MatchStateView& state, const QString& viewer, const CardView& card, bool move_armed,
@@ -476,6 +476,9 @@ bool MobileUnitView::lit(const QString& which) const {
 void MobileUnitView::refresh_look() {
   for (Tile* tile : _tiles) paint_tile(tile);
   paint_strip();
+  // A reason shown after a tap may take the strip's second line, which the
+  // room must still hold.
+  fit();
 }
 
 void MobileUnitView::paint_tile(Tile* tile) {
