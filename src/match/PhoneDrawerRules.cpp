@@ -1,6 +1,8 @@
 #include "match/PhoneDrawerRules.h"
 
+#include <QGraphicsSceneMouseEvent>
 #include "board/BoardView.h"
+
 #include "core/FrameClock.h"
 #include "foundation/uikit/PointerPrefilter.h"
 #include "match/Main.h"
@@ -14,16 +16,8 @@
 #include "panels/HandPanel.h"
 #include "phone/MobileDrawer.h"
 #include "phone/MobileShell.h"
+#include "phone/MobileTargetPill.h"
 #include "state/CardView.h"
-
-namespace {
-// The move pill's title for the unit being moved.
-QString move_title(const CardView& card) {
-  const QString type = card.card_type();
-  return QStringLiteral("Move \u00b7 %1")
-      .arg(type.isEmpty() ? QStringLiteral("Hidden") : type.left(1).toUpper() + type.mid(1));
-}
-}  // namespace
 
 PhoneDrawerRules::PhoneDrawerRules(Main* screen) : QObject(screen), _screen(screen) {}
 
@@ -173,11 +167,11 @@ void PhoneDrawerRules::sync(const MatchStateView& state) {
   const bool picked = !selected.isEmpty();
   const bool move_armed = picked && pick->move_card_id() == selected;
   const bool attack_armed = picked && pick->attacking();
-  const bool targets = picked && pick->attack_list_open(state);
+  const bool targets = picked && pick->attack_shown(state);
   frame->bind_drawer(state, viewer, selected, _big, move_armed, attack_armed, targets);
   const QString moving = pick->move_card_id();
   if (!moving.isEmpty())
-    frame->bind_target_pill(true, move_title(state.card(moving)));
+    frame->bind_target_pill(true, MobileTargetPill::move_title(state.card(moving)));
   else
     frame->bind_target_pill(false);
 }
@@ -247,6 +241,39 @@ void PhoneDrawerRules::on_motion_finished() {
 }
 
 void PhoneDrawerRules::forget_motion() { _motion = {}; }
+
+// ---- The input routing's questions ------------------------------------------------------
+
+bool PhoneDrawerRules::outside_press(QEvent* event) {
+  MobileShell* frame = shell();
+  if (!frame || !_screen || !event || frame->status_open() || !frame->drawer_big()) return false;
+  if (event->type() != QEvent::GraphicsSceneMousePress) return false;
+  const QPointF at = static_cast<QGraphicsSceneMouseEvent*>(event)->scenePos();
+  if (!frame->press_outside_drawer(at)) return false;
+  _big = false;
+  const MatchStateView state = _screen->bound_state();
+  sync(state);
+  return state.phase() != MatchStateView::BATTLE;
+}
+
+bool PhoneDrawerRules::disarm_stance() {
+  MobileDrawer* d = drawer();
+  if (!d) return false;
+  const bool armed = !d->stance_armed().isEmpty();
+  d->disarm_stance();
+  return armed;
+}
+
+bool PhoneDrawerRules::drawer_big() const {
+  MobileShell* frame = shell();
+  return frame && frame->drawer_big();
+}
+
+void PhoneDrawerRules::shrink() {
+  if (!shell()) return;
+  _big = false;
+  sync_now();
+}
 
 // ---- The drawer's signals ---------------------------------------------------------------
 

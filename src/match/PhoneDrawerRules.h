@@ -61,6 +61,16 @@ public:
   // Any left press on the screen: the drawer stays closed after the motion.
   void forget_motion();
 
+  // The input routing's questions.
+  // A left press off a big drawer (and off the reach toggle) closes it;
+  // true when the press is used up (outside battle).
+  bool outside_press(QEvent* event);
+  // Drops an armed stance; true when one was armed.
+  bool disarm_stance();
+  // The frame's drawer is shown and big.
+  bool drawer_big() const;
+  void shrink();
+
   // The drawer's and the frame's signals.
   void on_card_picked(const QString& card_type);
   void on_card_details(const QString& card_type);

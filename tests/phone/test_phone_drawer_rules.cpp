@@ -114,7 +114,7 @@ private slots:
       QVERIFY(s.tap(d->tile_of("b2")));
       QVERIFY(s.tap(tile_of("attack")));
       QVERIFY(d->is_big() && d->showing_targets());
-      QVERIFY(s.tap(PhoneScreen::named(d->target_list(), "Row_r1")));
+      QVERIFY(s.tap(d->target_list()->row_of("r1")));
       QCOMPARE(s.live.sent_count("attack"), 1);
       QCOMPARE(s.live.sent.last().action_data.value("target_id").toString(), QStringLiteral("r1"));
       s.push(with_card(battle(2), "b2", unit("b2", "blue", 3, "B", false, {{"card_type", "archer"}})));
@@ -169,11 +169,11 @@ private slots:
     QTest::addColumn<QStringList>("tiles");
     QTest::addColumn<QString>("empty");
     QTest::addColumn<bool>("big");
-    QTest::newRow("a hand that is not a record") << "hand_text" << QStringList{"Card_hidden"} << "" << false;
-    QTest::newRow("the viewer's hand that is a list") << "hand_list" << QStringList{"Card_hidden"} << "" << false;
+    QTest::newRow("a hand that is not a record") << "hand_text" << QStringList{"Card_hidden"} << "" << true;
+    QTest::newRow("the viewer's hand that is a list") << "hand_list" << QStringList{"Card_hidden"} << "" << true;
     QTest::newRow("an empty hand") << "hand_empty" << QStringList{} << MobileDrawer::NO_CARDS << false;
     QTest::newRow("hand sizes that are not a record") << "sizes_text" << QStringList{"Card_knight"} << "" << false;
-    QTest::newRow("the card shown has gone") << "card_gone" << QStringList{"Card_knight", "Card_bluff"} << "" << false;
+    QTest::newRow("the card shown has gone") << "card_gone" << QStringList{"Card_bluff", "Card_knight"} << "" << false;
     QTest::newRow("the picked unit has gone") << "unit_gone" << QStringList{"Unit_b3", "Unit_b1"} << "" << false;
     QTest::newRow("a unit without targets")
         << "no_targets" << QStringList{"Unit_b2", "Unit_b3", "Unit_b1"} << "" << true;
@@ -233,7 +233,12 @@ private slots:
     QCOMPARE(d->is_big(), big);
     if (scenario == "hand_text" || scenario == "hand_list") QCOMPARE(d->count(), QStringLiteral("4 cards"));
     if (scenario == "sizes_text") QCOMPARE(d->count(), QStringLiteral("0 cards"));
-    if (scenario == "hand_text") QVERIFY(s.pick()->place_type().isEmpty());
+    if (scenario == "hand_text" || scenario == "hand_list") {
+      // The face-down card, shown but never armed.
+      QVERIFY(d->showing_card());
+      QCOMPARE(d->card_view()->name_text(), MobileCardView::HIDDEN_NAME);
+      QVERIFY(s.pick()->place_type().isEmpty());
+    }
   }
 };
 

@@ -8,6 +8,7 @@
 #include "PhoneStates.h"
 #include "engine/DragDrop.h"
 #include "engine/layout/ScrollContainer.h"
+#include "foundation/uikit/LongPress.h"
 #include "state/LocalGameState.h"
 
 using namespace phone_states;
@@ -58,19 +59,23 @@ private slots:
   // the long press (a right click on a phone) shows the card's details.
   void long_press_is_no_tap() {
     PhoneScreen s;
+    // As on a phone's touch screen.
+    s.main->long_press()->enabled = true;
     MobileDrawer* d = s.drawer();
     QSignalSpy cards(d, &MobileDrawer::card_picked);
     QSignalSpy details(d, &MobileDrawer::card_details);
-    Control* tile = d->card_tile("mage");
-    QVERIFY(tile);
+    // The top tile, in full view.
+    Control* tile = d->card_tile("bluff");
+    QVERIFY(tile && d->scroll()->global_rect().contains(tile->global_rect()));
     const QPointF at = tile->global_rect().center();
     s.ui->push_pointer(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, true);
-    s.ui.frame(700);
+    s.ui.frame(LongPress::HOLD_MS + 16);
+    QVERIFY(LongPress::claimed());
     s.ui->push_pointer(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, true);
     s.settle();
     QCOMPARE(cards.size(), 0);
     QCOMPARE(details.size(), 1);
-    QCOMPARE(details.first().first().toString(), QStringLiteral("mage"));
+    QCOMPARE(details.first().first().toString(), QStringLiteral("bluff"));
     QVERIFY(d->is_big() && d->showing_card());
   }
 

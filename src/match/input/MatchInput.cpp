@@ -7,6 +7,7 @@
 #include "foundation/uikit/Parchment.h"
 #include "match/Main.h"
 #include "match/MatchPhone.h"
+#include "match/PhoneDrawerRules.h"
 #include "match/Selection.h"
 #include "match/chrome/Hud.h"
 #include "match/chrome/StackInspector.h"
@@ -363,4 +364,23 @@ bool MatchInput::phone_long_press(const QPointF& at) {
 
 void MatchInput::bind_phone_reach(bool listed, bool on) {
   if (MobileShell* shell = _screen ? _screen->mobile_shell() : nullptr) shell->bind_reach(listed, on);
+}
+
+bool MatchInput::phone_drawer_press(QEvent* event) {
+  PhoneDrawerRules* rules = _screen ? _screen->drawer_rules() : nullptr;
+  return rules && rules->outside_press(event);
+}
+
+bool MatchInput::disarm_phone_stance() {
+  PhoneDrawerRules* rules = _screen ? _screen->drawer_rules() : nullptr;
+  return rules && rules->disarm_stance();
+}
+
+bool MatchInput::phone_drawer_big() const {
+  PhoneDrawerRules* rules = _screen ? _screen->drawer_rules() : nullptr;
+  return rules && rules->drawer_big();
+}
+
+void MatchInput::shrink_phone_drawer() {
+  if (PhoneDrawerRules* rules = _screen ? _screen->drawer_rules() : nullptr) rules->shrink();
 }

@@ -114,6 +114,11 @@ public:
   bool phone_info_open() const override;
   bool phone_long_press(const QPointF& at) override;
   void bind_phone_reach(bool listed, bool on) override;
+  // The phone drawer (PhoneDrawerRules).
+  bool phone_drawer_press(QEvent* event) override;
+  bool disarm_phone_stance() override;
+  bool phone_drawer_big() const override;
+  void shrink_phone_drawer() override;
 
   // ConnectionHost.
   QString opponent_name() const override;
