@@ -7,6 +7,7 @@
 #include "PhoneScreen.h"
 #include "PhoneStates.h"
 #include "engine/Label.h"
+#include "foundation/uikit/LongPress.h"
 #include "panels/UnitPanel.h"
 #include "support/TestSupport.h"
 
@@ -114,13 +115,16 @@ private slots:
   // ---- Targets -----------------------------------------------------------------------
   void a_target_row_tap_sends_one_attack_data() {
     QTest::addColumn<double>("moved");  // how far the finger slid before lifting
+    QTest::addColumn<bool>("held");     // held still for a long press first
     QTest::addColumn<int>("attacks");
-    QTest::newRow("tap") << 0.0 << 1;
-    QTest::newRow("12 px slide") << 12.0 << 1;
-    QTest::newRow("13 px slide") << 13.0 << 0;
+    QTest::newRow("tap") << 0.0 << false << 1;
+    QTest::newRow("12 px slide") << 12.0 << false << 1;
+    QTest::newRow("13 px slide") << 13.0 << false << 0;
+    QTest::newRow("long press") << 0.0 << true << 0;
   }
   void a_target_row_tap_sends_one_attack() {
     QFETCH(double, moved);
+    QFETCH(bool, held);
     QFETCH(int, attacks);
     // b2 with two targets on its own cell's neighbour, so the row that is
     // tapped is the one attacked.
@@ -144,9 +148,15 @@ private slots:
     if (moved == 0) QVERIFY(s.ui->grab_png(shot("targets")));
 
     const QPointF at = row->global_rect().center();
-    s.ui->push_pointer(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    s.ui->push_pointer(QEvent::MouseMove, at + QPointF(moved, 0), Qt::NoButton, Qt::LeftButton);
-    s.ui->push_pointer(QEvent::MouseButtonRelease, at + QPointF(moved, 0), Qt::LeftButton, Qt::NoButton);
+    // As a finger on a touch screen.
+    s.main->long_press()->enabled = true;
+    s.ui->push_pointer(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, true);
+    if (held) {
+      s.ui.frame(LongPress::HOLD_MS + 16);
+      QVERIFY(LongPress::claimed());
+    }
+    s.ui->push_pointer(QEvent::MouseMove, at + QPointF(moved, 0), Qt::NoButton, Qt::LeftButton, true);
+    s.ui->push_pointer(QEvent::MouseButtonRelease, at + QPointF(moved, 0), Qt::LeftButton, Qt::NoButton, true);
     s.settle();
     QCOMPARE(s.live.sent_count("attack"), attacks);
     if (attacks) {
