@@ -132,7 +132,7 @@ private slots:
                           {{"card_type", "archer"},
                            {"legal_moves", cells({{4, "B"}})},
                            {"legal_targets", QVariantList{target("r1", 4, "B", 3), target("r2", 4, "B", 5)}}});
-    QVariantMap state = with_card(with_watch(battle()), "b2", b2);
+    const QVariantMap state = with_card(with_watch(battle()), "b2", b2);
     QVariantList cards = state.value("cards").toList();
     cards << unit("r2", "red", 4, "B", true, {{"card_type", "mage"}});
     state.insert("cards", cards);
@@ -186,6 +186,55 @@ private slots:
     QVERIFY(hit->global_rect().height() >= MobileShell::mpx(44) - 0.01);
     QVERIFY(s.tap(hit));
     QVERIFY(!pill->isVisible());
+    QCOMPARE(s.live.sent_types(), QStringList());
+  }
+
+  // ---- Texts ----------------------------------------------------------------------
+  // What the unit view says of b2 in each state the player can open it in,
+  // word for word the desktop unit panel's rules for the same unit.
+  void the_unit_view_says_what_the_desktop_rules_say_data() {
+    QTest::addColumn<QVariantMap>("more");  // b2's fields changed
+    QTest::addColumn<QString>("chip");
+    QTest::addColumn<QString>("strip");
+    QTest::newRow("free") << QVariantMap() << "" << MobileUnitView::STRIP_IDLE;
+    QTest::newRow("engaged") << QVariantMap{{"engaged_by", "r1"}, {"legal_moves", QVariantList{}}}
+                             << "Engaged \u00b7 Red Knight" << MobileUnitView::STRIP_IDLE;
+    QTest::newRow("defending") << QVariantMap{{"defensive_stance", true}} << "Defending \u00b7 hits back"
+                               << MobileUnitView::STRIP_IDLE;
+    QTest::newRow("watching") << QVariantMap{{"has_watched", true}, {"watching", true}} << "Watching \u00b7 fires once"
+                              << MobileUnitView::STRIP_IDLE;
+    QTest::newRow("moved") << QVariantMap{{"has_moved", true}, {"legal_moves", QVariantList{}}} << ""
+                           << MobileUnitView::STRIP_IDLE;
+  }
+  void the_unit_view_says_what_the_desktop_rules_say() {
+    QFETCH(QVariantMap, more);
+    QFETCH(QString, chip);
+    QFETCH(QString, strip);
+    QVariantMap b2_more{{"card_type", "archer"},
+                        {"legal_moves", cells({{4, "B"}})},
+                        {"legal_targets", QVariantList{target("r1", 4, "B")}}};
+    for (auto it = more.cbegin(); it != more.cend(); ++it) b2_more.insert(it.key(), it.value());
+    const QVariantMap state = with_card(with_watch(battle()), "b2", unit("b2", "blue", 3, "B", true, b2_more));
+    Picked s(state);
+    QCOMPARE(s.view()->state_text(), chip);
+    QCOMPARE(s.view()->strip_text(), strip);
+
+    const MatchStateView shown = s.main->bound_state();
+    const CardView b2 = shown.card("b2");
+    const QStringList desk_chip = UnitPanel::state_chip(shown, b2);
+    QCOMPARE(s.view()->state_text(), desk_chip.isEmpty() ? QString() : desk_chip[0]);
+    for (const QString which : {"move", "attack", "defend", "watch"}) {
+      const bool open = which == "move"     ? UnitPanel::move_enabled(b2)
+                        : which == "attack" ? UnitPanel::attack_enabled(b2)
+                        : which == "defend" ? UnitPanel::defend_enabled(shown, b2, "blue")
+                                            : UnitPanel::watch_enabled(shown, b2, "blue");
+      QCOMPARE(s.view()->action_enabled(which), open);
+      if (open) continue;
+      // A tap on an off tile gives the desktop panel's reason.
+      QVERIFY(s.tap(s.tile(which)));
+      const QString title = which.left(1).toUpper() + which.mid(1);
+      QCOMPARE(s.view()->strip_text(), title + ": " + UnitPanel::why_off(shown, b2, "blue", which));
+    }
     QCOMPARE(s.live.sent_types(), QStringList());
   }
 
