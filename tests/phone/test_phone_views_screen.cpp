@@ -132,7 +132,7 @@ private slots:
                           {{"card_type", "archer"},
                            {"legal_moves", cells({{4, "B"}})},
                            {"legal_targets", QVariantList{target("r1", 4, "B", 3), target("r2", 4, "B", 5)}}});
-    const QVariantMap state = with_card(with_watch(battle()), "b2", b2);
+    QVariantMap state = with_card(with_watch(battle()), "b2", b2);
     QVariantList cards = state.value("cards").toList();
     cards << unit("r2", "red", 4, "B", true, {{"card_type", "mage"}});
     state.insert("cards", cards);
