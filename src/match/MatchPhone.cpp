@@ -27,6 +27,7 @@
 #include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
 #include "phone/MobileDrawer.h"
+#include "phone/MobileInfoSheet.h"
 #include "phone/MobileShell.h"
 
 MatchPhone::MatchPhone(Main* screen, MatchScene* scene) : _screen(screen), _scene(scene) {}
@@ -65,6 +66,17 @@ void MatchPhone::build() {
   if (BattleLog* log = s->battle_log()) {
     log->move_full_to(_shell->log_host());
     log->set_less_touch(MobileShell::mpx(MobileShell::TOUCH));
+  }
+
+  // The info sheet, directly above the hover layer.
+  _info_sheet = new MobileInfoSheet();
+  _info_sheet->setObjectName(Main::INFO_SHEET);
+  _scene->place_above(_info_sheet, _scene->hover);
+
+  // The mouse stands in for a finger: a press held still is a long press.
+  if (LongPress* hold = s->long_press()) {
+    hold->enabled = true;
+    hold->mouse_too = true;
   }
 
   // The stack popover lists each tile's stats, since nothing hovers on a phone.
@@ -117,6 +129,7 @@ void MatchPhone::fit_overlays() {
   if (auto* banner = qobject_cast<ConnectionBanner*>(s->connection_banner()))
     banner->set_fit(scale, area, (ConnectionBanner::TOP - Notifications::RIBBON_TOP) * scale);
   if (StackInspector* pop = s->stack_inspector()) pop->set_fit(scale, _shell->popover_min_scale(), area);
+  if (_info_sheet) _info_sheet->set_fit(scale, area);
 }
 
 // ---- The status sheet ---------------------------------------------------------------------
@@ -169,24 +182,113 @@ void MatchPhone::sync_sheets() {
 
 // ---- The info sheet ---------------------------------------------------------------------
 
-bool MatchPhone::open_info_at(int lane, const QString& column) {
-  Q_UNUSED(lane);
-  Q_UNUSED(column);
-  return false;
+namespace {
+
+// The cell a subject stands on, as the state places it; false when it is on none.
+bool subject_cell(const MatchStateView& state, const HoverTarget& subject, int* lane, QString* column) {
+  if (subject.kind == HoverTarget::CARD) {
+    const CardView card = state.card(subject.card_id);
+    if (card.id().isEmpty() || card.lane() < 0) return false;
+    *lane = int(card.lane());
+    *column = card.column();
+    return true;
+  }
+  const StructureView structure = state.structures().value(subject.target_id);
+  if (structure.record().isEmpty() || structure.lane() < 0) return false;
+  *lane = int(structure.lane());
+  *column = structure.column();
+  return true;
 }
 
-void MatchPhone::close_info() { _info_raw = {}; }
+}  // namespace
 
-bool MatchPhone::info_open() const { return false; }
+QRectF MatchPhone::subject_anchor(const MatchStateView& state) const {
+  BoardView* board = _screen ? _screen->board() : nullptr;
+  int lane = -1;
+  QString column;
+  if (!board || !subject_cell(state, _info_raw, &lane, &column)) return {};
+  return board->cell_global_rect(lane, column);
+}
 
-void MatchPhone::sync_info(const MatchStateView& state) { Q_UNUSED(state); }
+bool MatchPhone::open_info_at(int lane, const QString& column) {
+  if (!_info_sheet || !_screen) return false;
+  const MatchStateView state = _screen->bound_state();
+  const QList<CardView> cards = state.cards_at(lane, column);
+  const StructureView structure = state.structure_at(lane, column);
+  const bool has_structure = !structure.record().isEmpty();
+  const int count = int(cards.size()) + (has_structure ? 1 : 0);
+  if (count == 0) return false;
+  if (count >= 2) {
+    // A crowded cell opens the stack popover instead.
+    close_info();
+    if (DropActions* drops = _screen->drops()) drops->on_stack_activated(lane, column);
+    return true;
+  }
+  const HoverTarget subject = cards.isEmpty() ? HoverTarget::structure(state.structure_key_at(lane, column))
+                                              : HoverTarget::card(cards.first().id(), cards.first().team());
+  const HoverCard::Content content = HoverCard::describe(subject, state);
+  if (content.key.isEmpty()) return false;
+  _info_raw = subject;
+  if (HoverCard* hover = _screen->hover()) hover->hide_all();
+  _info_sheet->open_on(content, subject_anchor(state));
+  return true;
+}
+
+void MatchPhone::close_info() {
+  _info_raw = {};
+  if (_info_sheet && _info_sheet->is_open()) _info_sheet->close();
+}
+
+bool MatchPhone::info_open() const { return _info_sheet && _info_sheet->is_open(); }
+
+void MatchPhone::sync_info(const MatchStateView& state) {
+  if (!info_open()) return;
+  const HoverCard::Content content = HoverCard::describe(_info_raw, state);
+  if (content.key.isEmpty()) {
+    close_info();
+    return;
+  }
+  _info_sheet->refresh(content, subject_anchor(state));
+}
 
 bool MatchPhone::info_event(QEvent* event) {
-  Q_UNUSED(event);
+  if (!event) return false;
+  const QEvent::Type type = event->type();
+  const bool press = type == QEvent::GraphicsSceneMousePress || type == QEvent::GraphicsSceneMouseDoubleClick;
+  const bool release = type == QEvent::GraphicsSceneMouseRelease;
+  // The release of the press that closed the sheet goes nowhere either.
+  if (release && _info_swallow >= 0) {
+    const auto* mouse = static_cast<const QGraphicsSceneMouseEvent*>(event);
+    if (int(mouse->button()) == _info_swallow) {
+      _info_swallow = -1;
+      return true;
+    }
+  }
+  if (!info_open()) return false;
+  if (press) {
+    const auto* mouse = static_cast<const QGraphicsSceneMouseEvent*>(event);
+    _info_swallow = int(mouse->button());
+    if (LongPress* hold = _screen ? _screen->long_press() : nullptr) hold->cancel();
+    close_info();
+    return true;
+  }
+  if (type == QEvent::KeyPress) {
+    if (InputRouter::action_press(event, QStringLiteral("ui_cancel")) ||
+        InputRouter::action_press(event, InputRouter::BOARD_CANCEL)) {
+      close_info();
+      return true;
+    }
+  }
   return false;
 }
 
 bool MatchPhone::long_press(const QPointF& at) {
-  Q_UNUSED(at);
-  return false;
+  if (!_shell || !_info_sheet || !_screen) return false;
+  StackInspector* pop = _screen->stack_inspector();
+  if ((pop && pop->isVisible() && pop->open_lane() >= 0) || menu_blocked() || cards_table_open()) return false;
+  if (!_shell->board_point(at)) return false;
+  BoardView* board = _screen->board();
+  BoardCell* cell = board ? board->cell_at_point(at) : nullptr;
+  if (!cell) return false;
+  return open_info_at(cell->lane(), cell->column());
 }

@@ -77,6 +77,8 @@ public:
 
 private:
   void connect_shell();
+  // The screen rectangle of the cell the shown subject stands on.
+  QRectF subject_anchor(const MatchStateView& state) const;
   bool menu_blocked() const;
   bool cards_table_open() const;
 

@@ -389,8 +389,16 @@ double MobileShell::panel_margin() const {
 }
 
 QRectF MobileShell::to_screen(const QRectF& r) const {
+  // A frame too narrow or too low for a rectangle's margins leaves it empty;
+  // it still stays on the frame, so nothing fitted into it lands off screen.
+  const QSizeF fs = frame_size();
+  const auto clamp = [](double v, double hi) { return std::clamp(v, 0.0, std::max(0.0, hi)); };
+  const double left = clamp(r.left(), fs.width());
+  const double top = clamp(r.top(), fs.height());
+  const double right = std::max(left, clamp(r.right(), fs.width()));
+  const double bottom = std::max(top, clamp(r.bottom(), fs.height()));
   const QPointF origin = scenePos();
-  return {origin + r.topLeft() * _frame_scale, r.size() * _frame_scale};
+  return {origin + QPointF(left, top) * _frame_scale, QSizeF(right - left, bottom - top) * _frame_scale};
 }
 
 QRectF MobileShell::overlay_rect() const {

@@ -280,7 +280,7 @@ void MobileStatus::fit_log() {
       row->set_visible(false);
       continue;
     }
-    const QVariant text = row->property(ROW_TEXT);
+    const QVariant text = row->dynamicPropertyNames().contains(ROW_TEXT) ? row->property(ROW_TEXT) : QVariant();
     const double height = text.isValid() ? line_count(text.toString(), text_width) * line_h : line_h;
     const double needed = used + (used > 0 ? gap : 0) + height;
     if (needed > room && used > 0) {
@@ -317,7 +317,7 @@ QList<MobileStatus::Row> MobileStatus::log_rows() const {
   QList<Row> out;
   for (QGraphicsItem* item : _rows->childItems()) {
     auto* row = dynamic_cast<Control*>(item);
-    if (!row || !row->isVisible() || !row->property(ROW_TEXT).isValid()) continue;
+    if (!row || !row->isVisible() || !row->dynamicPropertyNames().contains(ROW_TEXT)) continue;
     out.append({row->property(ROW_TEXT).toString(), row->property(ROW_COLOR).value<QColor>()});
   }
   return out;

@@ -74,7 +74,7 @@ void MobileTopBar::build() {
   _menu->set_size(QSizeF(mpx(MENU_W), mpx(MENU_H)));
   auto* glyph = named(new Control(), QStringLiteral("Glyph"), _menu);
   glyph->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  glyph->set_anchors_preset(Control::PRESET_FULL_RECT);
+  glyph->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
   glyph->set_draw_hook([glyph](QPainter* p) {
     // Three bars, the middle one on the centre line.
     const QRectF r = glyph->rect();

@@ -255,23 +255,29 @@ private slots:
   void reveal_dims() {
     PhoneScreen s({1300, 585});
     const double w = 1300 / M;
+    const double side = 106 / M;  // the avatars are 106 frame units square
+    // The drawer shown: its panel and then its tab follow the bottom strip.
+    s.shell->bind_hand_drawer(s.main->bound_state(), QStringLiteral("blue"), {}, {}, false);
+    s.ui.frame();
     const QList<QRectF> dims = s.shell->reveal_dim_rects();
-    QVERIFY(!s.shell->drawer_view()->isVisible());
-    QCOMPARE(dims.size(), 5);
+    QCOMPARE(dims.size(), 7);
     COMPARE_RECT(dims[0], s.screen(QRectF(0, 0, w, 44)));
     COMPARE_RECT(dims[1], s.screen(QRectF(0, 380, w, 50)));
-    COMPARE_RECT(dims[2], s.screen(QRectF(w - 34, 100, 34, 250)));
-    // The avatars are 106 frame units square.
-    const double side = 106 / M;
-    COMPARE_RECT(dims[3], s.screen(QRectF(w - 8 - side, 44, side, 6 + side - 44)));
-    COMPARE_RECT(dims[4], s.screen(QRectF(12, 430 - 8 - side, side, 380 - (430 - 8 - side))));
-    // Shown, the drawer's panel and then its tab follow the bottom strip.
-    s.shell->bind_hand_drawer(s.main->bound_state(), QStringLiteral("blue"), {}, {}, false);
-    const QList<QRectF> with_drawer = s.shell->reveal_dim_rects();
-    QCOMPARE(with_drawer.size(), 7);
-    QCOMPARE(with_drawer[2], s.shell->drawer_view()->panel_global_rect());
-    QCOMPARE(with_drawer[3], s.shell->drawer_view()->tab_global_rect());
-    COMPARE_RECT(with_drawer[2], s.screen(QRectF(0, 52, 100, 274)));
+    QCOMPARE(dims[2], s.shell->drawer_view()->panel_global_rect());
+    COMPARE_RECT(dims[2], s.screen(QRectF(0, 52, 100, 274)));
+    QCOMPARE(dims[3], s.shell->drawer_view()->tab_global_rect());
+    COMPARE_RECT(dims[4], s.screen(QRectF(w - 34, 100, 34, 250)));
+    COMPARE_RECT(dims[5], s.screen(QRectF(w - 8 - side, 44, side, 6 + side - 44)));
+    COMPARE_RECT(dims[6], s.screen(QRectF(12, 430 - 8 - side, side, 380 - (430 - 8 - side))));
+    // Tucked away by a left coach column, the drawer drops out of the list and
+    // the player's avatar has slid right by the column.
+    s.shell->set_coach_room(MobileShell::COACH_LEFT, 200, true);
+    s.ui.frames(30);
+    QVERIFY(!s.shell->drawer_view()->isVisible());
+    const QList<QRectF> tucked = s.shell->reveal_dim_rects();
+    QCOMPARE(tucked.size(), 5);
+    COMPARE_RECT(tucked[2], s.screen(QRectF(w - 34, 100, 34, 250)));
+    COMPARE_RECT(tucked[4], s.screen(QRectF(212, 430 - 8 - side, side, 380 - (430 - 8 - side))));
   }
 
   // Where a press may address the board: not through the status tab, the

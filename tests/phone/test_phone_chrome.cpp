@@ -29,15 +29,15 @@ class TestPhoneChrome : public QObject {
             {"max_health", 10}, {"is_destroyed", destroyed}};
   }
 
-  // Holds a long press on `at` until it fires, then lifts.
+  // Holds a touch on `at` until the long press fires, then lifts.
   static void long_press(ChromeHost& host, const QPointF& at) {
     LongPress detector;
     detector.enabled = true;
-    host.view.push_pointer(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    host.ui->push_pointer(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     detector.handle({QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, true, nullptr});
     detector.tick(Clock::now() + LongPress::HOLD_MS);
     QVERIFY(LongPress::claimed());
-    host.view.push_pointer(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    host.ui->push_pointer(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     host.settle();
     // The next left press of any device ends the claim.
     detector.handle({QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, false, nullptr});
@@ -202,16 +202,17 @@ private slots:
     host.bind(ChromeHost::fixture("battle"));
     QSignalSpy menu(host.bar, &MobileTopBar::menu_pressed);
     QSignalSpy tutorial(host.bar, &MobileTopBar::tutorial_pressed);
+    host.bar->set_tutorial_chip("after reveal", UiTokens::GOLD);
+    host.settle();
+    host.press(host.bar->tutorial_chip());
+    QCOMPARE(tutorial.count(), 1);
+    QCOMPARE(menu.count(), 0);
     Button* button = host.bar->menu_button();
     QCOMPARE(button->tooltip_text(), QString("Menu"));
     QCOMPARE(button->global_rect().size(), QSizeF(ChromeHost::mpx(44), ChromeHost::mpx(42)));
     host.press(button);
     QCOMPARE(menu.count(), 1);
-    host.bar->set_tutorial_chip("after reveal", UiTokens::GOLD);
-    host.settle();
-    host.press(host.bar->tutorial_chip());
     QCOMPARE(tutorial.count(), 1);
-    QCOMPARE(menu.count(), 1);
   }
 
   // ---- The plates -------------------------------------------------------------------
@@ -325,7 +326,6 @@ private slots:
     QVERIFY(reach->size().width() >= ChromeHost::mpx(44));
 
     // The match screen flips the display on each tap and binds the toggle back.
-    connect(reach, &MobileReachToggle::pressed, reach, [reach] { reach->bind(true, !reach->is_on()); });
     QSignalSpy pressed(reach, &MobileReachToggle::pressed);
     host.press(reach);
     QCOMPARE(pressed.count(), 1);
@@ -384,6 +384,11 @@ private slots:
     QCOMPARE(tab.right(), 1300.0);
     host.press(QPointF(tab.left() + 3, tab.center().y()));
     QCOMPARE(pressed.count(), 1);
+    // The match screen opens the status sheet over the tab.
+    QVERIFY(host.status->is_open());
+    QVERIFY(host.shell->status_open());
+    host.shell->close_status();
+    host.settle();
     host.press(host.tab, Qt::RightButton);
     QCOMPARE(pressed.count(), 1);
     long_press(host, tab.center());
@@ -414,7 +419,7 @@ private slots:
                        {"points", "many"}, {"structures", "none"},           {"players", 3},
                        {"battle_logs", 4}, {"ready_teams", "red"},           {"enemy_reach", "all"},
                        {"current_turn", 9}}
-        << "5"
+        << ""
         << "Blue to act"
         << " · 0 cards"
         << "0/15"

@@ -8,12 +8,11 @@
 #include "panels/HoverCard.h"
 #include "phone/MobileInfoSheet.h"
 #include "support/MemorySettings.h"
-#include "support/TestSupport.h"
 
-// Pictures of the phone frame's bars, plates, tab, toggle and sheets, bound
-// from the match fixtures, into build/gallery/phone-<piece>-<state>.png, to
-// look at: nothing cut or overlapping, the text readable, every touch target
-// at least 44 mock px.
+// Pictures of the phone frame's bars, plates, tab, toggle and sheets on the
+// built phone match screen, each piece cut out of the whole screen, into
+// build/gallery/phone-<piece>-<state>.png, to look at: nothing cut or
+// overlapping, the text readable, every touch target at least 44 mock px.
 class TestPhoneChromeGallery : public QObject {
   Q_OBJECT
 
@@ -21,12 +20,16 @@ class TestPhoneChromeGallery : public QObject {
 
   static QString path(const QString& name) { return test_support::binary_dir() + "/gallery/phone-" + name + ".png"; }
 
-  static void save(ChromeHost& host, const QString& name) {
+  // The piece's on-screen rectangle, with a few pixels round it.
+  static void save(ChromeHost& host, const Control* piece, const QString& name) {
     host.settle();
-    QVERIFY(host.view.grab_png(path(name)));
+    QVERIFY(piece);
+    const QImage screen = host.ui->grab_image();
+    const QRect r = piece->global_rect().adjusted(-4, -4, 4, 4).toAlignedRect().intersected(screen.rect());
+    QVERIFY(screen.copy(r).save(path(name)));
   }
 
-  // Every part a player taps is at least the least touch size high.
+  // Every part a player taps is at least the least touch size.
   static void check_touch(ChromeHost& host) {
     const double least = ChromeHost::mpx(44) - 0.01;
     QVERIFY(host.bar->menu_button()->global_rect().width() >= least);
@@ -44,46 +47,54 @@ private slots:
   }
   void cleanupTestCase() { delete _store; }
 
-  void bars_and_plates_per_fixture_data() {
+  void pieces_per_fixture_data() {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("viewer");
     QTest::addColumn<QSize>("size");
     for (const char* f : {"preparation", "battle", "reveal", "round_end", "ruins"})
-      QTest::newRow(qPrintable(f)) << f << "blue" << QSize(1300, 585);
-    QTest::newRow("battle-red-narrow") << "battle"
-                                       << "red" << QSize(1170, 585);
+      QTest::newRow(f) << QString::fromLatin1(f) << "blue" << QSize(1300, 585);
+    QTest::newRow("battle-red-1170") << "battle"
+                                     << "red" << QSize(1170, 585);
   }
 
-  void bars_and_plates_per_fixture() {
+  void pieces_per_fixture() {
     QFETCH(QString, fixture);
     QFETCH(QString, viewer);
     QFETCH(QSize, size);
     ChromeHost host(size);
     host.bind(ChromeHost::fixture(fixture), viewer);
     check_touch(host);
-    // The bar's row ends before the opponent's plate.
+    // The bar's row ends before the opponent's plate; the plates stay on the screen.
     QVERIFY(host.bar->find_as<Control>("Row")->global_rect().right() <= host.opponent->global_rect().left());
-    save(host, QStringLiteral("chrome-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+    const QRectF window(QPointF(0, 0), QSizeF(size));
+    QVERIFY(window.contains(host.opponent->global_rect()));
+    QVERIFY(window.contains(host.plate->global_rect()));
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    save(host, host.bar, "topbar-" + tag);
+    save(host, host.opponent, "opponent-" + tag);
+    save(host, host.plate, "plate-" + tag);
+    save(host, host.tab, "statustab-" + tag);
+    if (host.reach->isVisible()) save(host, host.reach, "reach-" + tag);
   }
 
   void tutorial_chip_and_reach_on() {
     ChromeHost host({1170, 585});
     host.bind(ChromeHost::fixture("battle"));
     host.bar->set_tutorial_chip("12/57", UiTokens::GOLD);
-    host.reach->bind(true, true);
-    host.place_plates();
-    save(host, "topbar-tutorial");
+    host.press(host.reach);
+    QVERIFY(host.reach->is_on());
+    save(host, host.bar, "topbar-tutorial");
+    save(host, host.reach, "reach-on");
     QVERIFY(host.bar->find_as<Control>("Row")->global_rect().right() <= host.opponent->global_rect().left());
   }
 
   void status_sheet_open() {
-    for (const char* f : {"battle", "ruins"}) {
+    for (const char* f : {"battle", "preparation"}) {
       ChromeHost host;
-      const QVariantMap state = ChromeHost::fixture(QString::fromLatin1(f));
-      host.bind(state);
-      host.status->bind_state(MatchStateView(state), "blue");
-      host.status->open();
-      save(host, QStringLiteral("status-") + f);
+      host.bind(ChromeHost::fixture(QString::fromLatin1(f)));
+      host.press(host.tab);
+      QVERIFY(host.status->is_open());
+      save(host, host.main, QStringLiteral("status-") + f);
       QVERIFY(!host.status->log_rows().isEmpty());
     }
   }
@@ -93,13 +104,16 @@ private slots:
     const QVariantMap state = ChromeHost::fixture("battle");
     host.bind(state);
     auto* sheet = new MobileInfoSheet();
-    host.view.root()->add_child(sheet);
+    host.main->add_child(sheet);
     sheet->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
-    const double s = 585.0 / 430.0;
-    sheet->set_fit(585.0 / 430.0 * 44.0 / 52.0, QRectF(106 * s, 50 * s, 1300 - (106 + 92) * s, 585 - (50 + 56) * s));
+    sheet->set_fit(host.shell->overlay_scale(), host.shell->overlay_rect());
+    const Control* cell = host.main->find_as<Control>("Layout");
+    QVERIFY(cell);
+    const QRectF board = cell->global_rect();
     sheet->open_on(HoverCard::describe(HoverTarget::card("blue-4", {}), MatchStateView(state)),
-                   QRectF(640, 360, 90, 70));
-    save(host, "info-knight");
+                   QRectF(board.center() + QPointF(0, 60), QSizeF(90, 70)));
+    save(host, host.main, "info-knight");
+    QVERIFY(host.shell->overlay_rect().contains(sheet->card_rect()));
   }
 };
 

@@ -3,6 +3,8 @@
 #include "ChromeHost.h"
 #include "board/HoverTarget.h"
 #include "engine/Button.h"
+#include "engine/ColorRect.h"
+#include "match/chrome/BattleLog.h"
 #include "engine/Label.h"
 #include "engine/layout/BoxContainer.h"
 #include "engine/layout/PanelContainer.h"
@@ -23,7 +25,7 @@ struct InfoHost {
   MobileInfoSheet* sheet = new MobileInfoSheet();
   QVariantMap state = ChromeHost::fixture("battle");
   InfoHost() {
-    host.view.root()->add_child(sheet);
+    host.main->add_child(sheet);
     sheet->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
     host.bind(state);
   }
@@ -56,11 +58,20 @@ class TestPhoneSheets : public QObject {
     return state;
   }
 
+  // Binds the state and opens the sheet as the player does: a tap on the tab.
   static void open(ChromeHost& host, const QVariantMap& state, const QString& viewer = QStringLiteral("blue")) {
     host.bind(state, viewer);
-    host.status->bind_state(MatchStateView(state), viewer);
-    host.status->open();
-    host.settle();
+    host.press(host.tab);
+    QVERIFY(host.status->is_open());
+  }
+
+  // The control a press at `at` reaches first.
+  static Control* topmost(ChromeHost& host, const QPointF& at) {
+    for (QGraphicsItem* item : host.ui->graphics_scene()->items(at)) {
+      auto* control = dynamic_cast<Control*>(item);
+      if (control && control->isVisible() && control->mouse_filter() != Control::MOUSE_FILTER_IGNORE) return control;
+    }
+    return nullptr;
   }
 
   static QStringList shown(const MobileStatus* sheet) {
@@ -230,10 +241,10 @@ private slots:
     const int normal = host.status->log_rows().size();
     QVERIFY(normal > 2);
     QVERIFY(normal < 24);
-    _store->set_value("text_size", 150);
+    _store->set_value("text_size", 130);
     host.settle();
     const int large = host.status->log_rows().size();
-    QVERIFY2(large < normal, qPrintable(QString("%1 rows at 150 %, %2 at 100 %").arg(large).arg(normal)));
+    QVERIFY2(large < normal, qPrintable(QString("%1 rows at 130 %, %2 at 100 %").arg(large).arg(normal)));
     _store->set_value("text_size", 100);
     host.settle();
     QCOMPARE(host.status->log_rows().size(), normal);
@@ -244,33 +255,32 @@ private slots:
     open(host, ChromeHost::fixture("battle"));
     MobileStatus* sheet = host.status;
     QSignalSpy closed(sheet, &MobileStatus::closed);
-    // A press on the dim reaches nothing below it.
-    QSignalSpy board(host.view.root()->find_as<Control>("Board"), &Control::gui_event);
-    const QPointF on_dim(200, 300);
-    host.view.push_pointer(QEvent::MouseButtonPress, on_dim, Qt::LeftButton, Qt::LeftButton);
+    // A press on the dim over the board reaches nothing below it.
+    const QPointF on_dim = host.main->find_as<Control>("Layout")->global_rect().center();
+    QCOMPARE(topmost(host, on_dim), static_cast<Control*>(sheet->dim()));
+    host.ui->push_pointer(QEvent::MouseButtonPress, on_dim, Qt::LeftButton, Qt::LeftButton);
     host.settle();
     QVERIFY(sheet->is_open());
-    host.view.push_pointer(QEvent::MouseButtonRelease, on_dim, Qt::LeftButton, Qt::NoButton);
+    host.ui->push_pointer(QEvent::MouseButtonRelease, on_dim, Qt::LeftButton, Qt::NoButton);
     host.settle();
     QVERIFY(!sheet->is_open());
     QCOMPARE(closed.count(), 1);
-    QCOMPARE(board.count(), 0);
     sheet->close();
     QCOMPARE(closed.count(), 1);
 
-    sheet->open();
+    host.shell->open_status();
     host.settle();
     host.press(sheet->panel()->global_rect().center());  // the panel keeps the sheet open
     QVERIFY(sheet->is_open());
     host.press(sheet->close_button());
     QVERIFY(!sheet->is_open());
     QCOMPARE(closed.count(), 2);
-    sheet->open();
+    host.shell->open_status();
     sheet->tap_dim();
     QCOMPARE(closed.count(), 3);
   }
 
-  void the_links_ask_for_the_discard_and_the_full_log() {
+  void the_discard_link_opens_the_pile() {
     ChromeHost host;
     open(host, ChromeHost::fixture("battle"));
     MobileStatus* sheet = host.status;
@@ -280,12 +290,23 @@ private slots:
     host.press(sheet->discard_link());
     QCOMPARE(discard.count(), 1);
     QCOMPARE(full_log.count(), 0);
-    // The match screen closes the sheet; the link alone does not.
-    QVERIFY(sheet->is_open());
-    QCOMPARE(closed.count(), 0);
+    // The match screen closes the sheet for the pile.
+    QVERIFY(!sheet->is_open());
+    QCOMPARE(closed.count(), 1);
+
+  }
+
+  void the_full_log_link_opens_the_full_log() {
+    ChromeHost host;
+    open(host, ChromeHost::fixture("battle"));
+    MobileStatus* sheet = host.status;
+    QSignalSpy discard(sheet, &MobileStatus::discard_pressed);
+    QSignalSpy full_log(sheet, &MobileStatus::full_log_pressed);
     host.press(sheet->full_log_link());
     QCOMPARE(full_log.count(), 1);
-    QCOMPARE(discard.count(), 1);
+    QCOMPARE(discard.count(), 0);
+    QVERIFY(!sheet->is_open());
+    QVERIFY(host.main->battle_log()->is_full_open());
   }
 
   // ---- The info sheet -------------------------------------------------------------
@@ -311,13 +332,13 @@ private slots:
     QVERIFY(card.bottom() <= 400 - MobileInfoSheet::GAP * s.sheet->shown_scale() + 1);  // above the cell
     QVERIFY(std::abs(card.center().x() - 640.0) <= 1.0);
 
-    // Any press closes it and reaches nothing below.
-    QSignalSpy board(s.host.view.root()->find_as<Control>("Board"), &Control::gui_event);
+    // Any press closes it and reaches nothing below: not even the menu button.
+    QCOMPARE(topmost(s.host, s.host.bar->menu_button()->global_rect().center()),
+             static_cast<Control*>(s.sheet->find_as<Control>("Dim")));
     QSignalSpy menu(s.host.bar, &MobileTopBar::menu_pressed);
     s.host.press(s.host.bar->menu_button());
     QVERIFY(!s.sheet->is_open());
     QCOMPARE(menu.count(), 0);
-    QCOMPARE(board.count(), 0);
     QVERIFY(s.sheet->content().key.isEmpty());
     QVERIFY(s.sheet->signature().isEmpty());
   }
