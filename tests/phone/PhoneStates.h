@@ -18,6 +18,12 @@ inline QVariantMap unit(const QString& id, const QString& team, int lane, const 
                    {"column", column},   {"current_health", 5},   {"max_health", 5}, {"can_act", can_act},
                    {"has_moved", false}, {"has_attacked", false}};
   for (auto it = more.cbegin(); it != more.cend(); ++it) card.insert(it.key(), it.value());
+  // The server sends each unit's stats with it.
+  const bool archer = card.value("card_type").toString() == "archer";
+  card.insert("stats", QVariantMap{{"attack", archer ? 4 : 5},
+                                   {"defense", archer ? 4 : 5},
+                                   {"movement", archer ? 1 : 2},
+                                   {"range", archer ? 2 : 1}});
   return card;
 }
 

@@ -1,5 +1,5 @@
 // A bot match against the program's own stand-in server, played in the
-// phone layout with taps alone: a card placed from the drawer, Ready, then
+// phone layout with taps alone: cards placed from the drawer, Ready, then
 // in battle a unit picked by the drawer's tab, moved with the move pill,
 // an attack picked from the target list and the turn ended. The server must
 // receive each of those actions exactly once.
@@ -9,6 +9,7 @@
 
 #include "PhoneScreen.h"
 #include "core/Rec.h"
+#include "engine/layout/ScrollContainer.h"
 #include "net/GameClient.h"
 #include "phone/MobileTargetList.h"
 #include "phone/MobileTargetPill.h"
@@ -37,6 +38,29 @@ class TestPhoneDrawerLive : public QObject {
     ui.frame();
     FrameClock::instance().flush_deferred();
     return true;
+  }
+  // Swipes the drawer's column until the tile shows whole, as a finger would.
+  static bool reveal(TestViewport& ui, MobileDrawer* d, const QString& card_type) {
+    for (int tries = 0; tries < 4; ++tries) {
+      Control* tile = d->card_tile(card_type);
+      if (!tile) return false;
+      const QRectF view = d->scroll()->global_rect().adjusted(0, -1, 0, 1);
+      const QRectF rect = tile->global_rect();
+      if (view.contains(rect)) return true;
+      const double dy = rect.top() < view.top() ? 30 : -30;
+      const QPointF from = view.center();
+      ui->push_pointer(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, true);
+      for (int i = 1; i <= 6; ++i)
+        ui->push_pointer(QEvent::MouseMove, from + QPointF(0, dy * i), Qt::NoButton, Qt::LeftButton, true);
+      ui->push_pointer(QEvent::MouseButtonRelease, from + QPointF(0, dy * 6), Qt::LeftButton, Qt::NoButton, true);
+      ui.frame();
+    }
+    return false;
+  }
+  static bool holds(const MatchStateView& state, const CellView& cell, const QString& team, const QString& type) {
+    for (const CardView& c : state.cards_at(cell.lane(), cell.column()))
+      if (c.team() == team && c.card_type() == type) return true;
+    return false;
   }
   QMap<QString, int> received(const QString& game_id, const QString& team) {
     QMap<QString, int> out;
@@ -76,13 +100,31 @@ private slots:
     QVERIFY(wait(ui, [&] { return phase() == MatchStateView::PREPARATION && drawer() && drawer()->isVisible(); }));
     MobileDrawer* d = drawer();
 
-    // Place by tap: the dragon's tile arms it, a tap on the contested 5B places it.
-    QVERIFY(tap(ui, d->card_tile("dragon")));
-    QCOMPARE(main->selection()->place_type(), QStringLiteral("dragon"));
-    const QRectF cell = main->board()->cell_global_rect(5, "B");
-    QVERIFY(!cell.isEmpty());
-    ui.click_at(cell.center());
-    QVERIFY(wait(ui, [&] { return main->bound_state().cards_at(5, "B").size() == 1; }));
+    // Place by tap: the dragon's tile, at the foot of the column, comes up
+    // with a swipe; a tap arms it and a tap on a blue tile places it. A
+    // militia goes beside it, to be left for the turn that is ended by hand.
+    CellView front, beside;
+    for (const CellView& c : main->bound_state().legal_placements())
+      if (front.is_empty() || c.lane() > front.lane() || (c.lane() == front.lane() && c.column() < front.column()))
+        front = c;
+    for (const CellView& c : main->bound_state().legal_placements())
+      if (c.lane() == front.lane() && c.column() != front.column()) beside = c;
+    QVERIFY(!front.is_empty() && !beside.is_empty());
+    const QList<std::pair<QString, CellView>> placing{{"dragon", front}, {"militia", beside}};
+    for (const auto& [type, spot] : placing) {
+      QVERIFY(reveal(ui, d, type));
+      QVERIFY(main->selection()->place_type().isEmpty());
+      QVERIFY(tap(ui, d->card_tile(type)));
+      QCOMPARE(main->selection()->place_type(), type);
+      ui.click_at(main->board()->cell_global_rect(int(spot.lane()), spot.column()).center());
+      QVERIFY(wait(ui, [&] { return holds(main->bound_state(), spot, team, type); }));
+      // A tap on the tile still armed lets it go.
+      if (!main->selection()->place_type().isEmpty()) {
+        QVERIFY(reveal(ui, d, type));
+        QVERIFY(tap(ui, d->card_tile(type)));
+      }
+      QVERIFY(main->selection()->place_type().isEmpty());
+    }
 
     // Ready.
     auto* primary = main->find_as<Control>("MobileShell/Frame/Actions/Primary");
@@ -129,13 +171,19 @@ private slots:
     QVERIFY(tap(ui, d->target_list()->rows().first()));
     QVERIFY(wait(ui, [&] { return main->bound_state().card(unit).has_attacked(); }));
 
+    // The dragon has moved and attacked, so its turn is over; the bot plays,
+    // and on the next turn the militia is left standing.
+    QVERIFY(wait(ui, [&] {
+      const MatchStateView s = main->bound_state();
+      return s.phase() == MatchStateView::BATTLE && s.current_turn() == team;
+    }));
     // End the turn: the button asks for a second press.
     QVERIFY(tap(ui, primary));
     QVERIFY(tap(ui, primary));
     QVERIFY(wait(ui, [&] { return main->bound_state().current_turn() != team; }));
 
     const QMap<QString, int> got = received(id, team);
-    QCOMPARE(got.value("place_card"), 1);
+    QCOMPARE(got.value("place_card"), 2);
     QCOMPARE(got.value("team_ready"), 1);
     QCOMPARE(got.value("move_card"), 1);
     QCOMPARE(got.value("attack"), 1);
