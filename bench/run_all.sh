@@ -73,6 +73,9 @@ for what in refreshes frames; do
   awk -v a="$half" -v b="$whole" -v w="$what" \
     'BEGIN { printf "aim: resident growth over the second 500 %s: %.1f MB, aim none\n", w, b - a }'
 done
+# The phone layout's frame and refresh.
+aim "phone match screen frame against the blit" "$(pick 'bench_phone_screen: phone ratio: ' 'ratio')" 8 x
+aim "full refresh of the phone match screen" "$(pick 'full refresh of the phone match screen' 'median')" 2 " ms"
 aim "refresh, 1,000-entry log against 10 (fresh state)" "$(pick 'the 10-entry refresh, fresh state' 'ratio')" 1.2 x
 aim "refresh, 1,000-entry log against 10 (same state)" "$(pick 'the 10-entry refresh, same state' 'ratio')" 1.2 x
 # The tutorial coach's own work in a frame while it is shown.

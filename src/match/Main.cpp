@@ -17,7 +17,9 @@
 #include "match/DevBar.h"
 #include "match/DropActions.h"
 #include "match/LaunchFlags.h"
+#include "match/MatchPhone.h"
 #include "match/MatchScene.h"
+#include "match/PhoneDrawerRules.h"
 #include "match/Selection.h"
 #include "match/StateSource.h"
 #include "match/chrome/BattleLog.h"
@@ -42,7 +44,8 @@ Main::Main(QGraphicsItem* parent)
       _drops(std::make_unique<DropActions>(this)),
       _selection(std::make_unique<Selection>(this)),
       _dev(std::make_unique<DevBar>(this)),
-      _flags(std::make_unique<LaunchFlags>(this)) {
+      _flags(std::make_unique<LaunchFlags>(this)),
+      _phone(std::make_unique<MatchPhone>(this, _scene.get())) {
   setObjectName(QStringLiteral("Main"));
   set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   set_mouse_filter(MOUSE_FILTER_IGNORE);
@@ -124,7 +127,7 @@ void Main::build() {
   }
 
   // The phone frame, when the phone layout is in use.
-  _scene->make_phone();
+  _phone->build();
 
   // The layer for cards flying home, handed to the board.
   _scene->make_flight_host();
@@ -137,6 +140,11 @@ void Main::build() {
   // Input routing, the connection banner and the timer warnings.
   _input = new MatchInput(this);
   _input->install();  // after the phase flow: it joins the flow's overlays and frame tick
+  _phone->install();
+
+  // The phone drawer's rules, once the frame, the phase flow and the input exist.
+  _drawer_rules = new PhoneDrawerRules(this);
+  _drawer_rules->install();
 
   // The fixture; its `changed` runs the first refresh with every node in place.
   _offline->load_fixture(fixture_path);
@@ -303,8 +311,8 @@ Control* Main::coach() const { return _scene->coach.data(); }
 MatchCoach* Main::coach_link() const { return dynamic_cast<MatchCoach*>(coach()); }
 Control* Main::connection_banner() const { return _scene->connection_banner; }
 Control* Main::flight_host() const { return _scene->flight_host; }
-Control* Main::mobile_shell() const { return _scene->mobile_shell.data(); }
-Control* Main::info_sheet() const { return _scene->info_sheet.data(); }
+MobileShell* Main::mobile_shell() const { return _phone->shell(); }
+MobileInfoSheet* Main::info_sheet() const { return _phone->info_sheet(); }
 bool Main::is_mobile() const { return UiTokens::is_mobile_game(); }
 
 // The screen's own height stands for the phone frame's, which fills it.

@@ -36,9 +36,13 @@ class LongPress;
 class MatchCoach;
 class MatchInput;
 class MatchPhases;
+class MatchPhone;
 class MatchScene;
+class MobileInfoSheet;
+class MobileShell;
 class Notifications;
 class PanelContainer;
+class PhoneDrawerRules;
 class Selection;
 class StackInspector;
 class StateSource;
@@ -160,11 +164,6 @@ public:
   // coach. The screen calls the coach through MatchCoach (src/panels): with
   // no coach, or one that does not implement it, every call is skipped.
   std::function<Control*(Main* screen)> coach_factory;
-  // Makes the phone frame ("MobileShell") and info sheet ("InfoSheet") when
-  // the phone layout is in use; none builds neither. The refresh binds the
-  // frame through MatchPhoneFrame (src/panels) when it implements it.
-  std::function<Control*(Main* screen)> mobile_shell_factory;
-  std::function<Control*(Main* screen)> info_sheet_factory;
   // The settings modal ("SettingsLayer") and the suggestion form
   // ("SuggestionLayer") belong to screens above this one, so the shell hands
   // in how to make them. A maker adds its layer under `host` (the screen,
@@ -195,8 +194,17 @@ public:
     // Right after the board took the state: the motion, reveal or flight
     // the change from the last state calls for.
     std::function<void(const MatchStateView& state)> consider_motion;
-    // The phone drawer follows the selection and the phase.
+    // The phone drawer follows the selection and the phase (also after the
+    // selection's own rebinds, outside the refresh).
     std::function<void(const MatchStateView& state)> drawer_sync;
+    // The phone drawer's share of the selection's steps: a unit was picked;
+    // a move or an attack went out for a unit; the move aiming was armed or
+    // dropped by the move command; attack aiming began; a hand type was armed.
+    std::function<void(const QString& card_id)> drawer_picked;
+    std::function<void(const QString& card_id)> drawer_acted;
+    std::function<void(bool armed)> drawer_move_aim;
+    std::function<void()> drawer_attack_aim;
+    std::function<void(const QString& card_type)> drawer_placing;
     // The enemy-reach display follows the state.
     std::function<void(const MatchStateView& state)> enemy_reach;
     // The phone info sheet follows the state.
@@ -271,8 +279,9 @@ public:
   MatchCoach* coach_link() const;
   Control* connection_banner() const;
   Control* flight_host() const;
-  Control* mobile_shell() const;
-  Control* info_sheet() const;
+  // The phone frame and info sheet; none on the desktop.
+  MobileShell* mobile_shell() const;
+  MobileInfoSheet* info_sheet() const;
   // The phone layout is in use (never on the desktop).
   bool is_mobile() const;
   // What the settings modal and the suggestion form take so they fit a
@@ -334,6 +343,10 @@ public:
   MatchInput* input() const { return _input; }
   // The phase flow: holds, ribbons, reveal, round end, game over, overlays, frame tick.
   MatchPhases* phases() const { return _phases; }
+  // The phone layout: its build, the frame's signals, the overlays' fit, the sheets.
+  MatchPhone* phone() const { return _phone.get(); }
+  // The phone drawer's rules (once built; they do nothing on the desktop).
+  PhoneDrawerRules* drawer_rules() const { return _drawer_rules; }
   // Something listens to `match_left` (the shell is there).
   bool match_left_heard() const;
 
@@ -362,8 +375,10 @@ private:
   std::unique_ptr<Selection> _selection;
   std::unique_ptr<DevBar> _dev;
   std::unique_ptr<LaunchFlags> _flags;
+  std::unique_ptr<MatchPhone> _phone;
   LocalGameState* _offline = nullptr;
   MatchInput* _input = nullptr;
   MatchPhases* _phases = nullptr;
+  PhoneDrawerRules* _drawer_rules = nullptr;
   bool _built = false;
 };

@@ -159,24 +159,6 @@ BoardView* MatchScene::make_board() {
   return made;
 }
 
-void MatchScene::make_phone() {
-  if (!screen->is_mobile()) return;
-  if (screen->mobile_shell_factory) {
-    if (Control* shell = screen->mobile_shell_factory(screen)) {
-      shell->setObjectName(Main::MOBILE_SHELL);
-      mobile_shell = shell;
-      place_above(shell, layout);
-    }
-  }
-  if (screen->info_sheet_factory) {
-    if (Control* sheet = screen->info_sheet_factory(screen)) {
-      sheet->setObjectName(Main::INFO_SHEET);
-      info_sheet = sheet;
-      place_above(sheet, hover);
-    }
-  }
-}
-
 void MatchScene::make_flight_host() {
   flight_host = full_layer(Main::FLIGHT_HOST, true);
   place_above(flight_host, crest);

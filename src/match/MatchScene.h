@@ -39,8 +39,6 @@ public:
   void make_overlays();
   // Makes the board in its slot (step 11).
   BoardView* make_board();
-  // The phone frame and info sheet, when the phone layout is in use (step 12).
-  void make_phone();
   // The flight host directly above the crest (step 13).
   void make_flight_host();
 
@@ -76,8 +74,6 @@ public:
   QPointer<Control> coach;
   Control* connection_banner = nullptr;
   Control* flight_host = nullptr;
-  QPointer<Control> mobile_shell;
-  QPointer<Control> info_sheet;
 
   // Layout figures of the desktop screen.
   static constexpr double HUD_HEIGHT = 88.0;

@@ -106,6 +106,7 @@ void Selection::on_card_selected(const QString& card_id, const QString& team) {
   if (card_id != _move_card_id) _move_card_id.clear();
   select(card_id, team);
   rebind();
+  if (_screen->hooks.drawer_picked) _screen->hooks.drawer_picked(card_id);
 }
 
 void Selection::select(const QString& card_id, const QString& team) {
@@ -144,6 +145,7 @@ void Selection::commit_attack(const QString& target_id, const QString& team) {
   _screen->drops()->close_popover();
   rebind();
   const QString attacker = _selected_card_id;
+  if (_screen->hooks.drawer_acted) _screen->hooks.drawer_acted(attacker);
   _screen->drops()->log_request(DropActions::ATTACK, attacker, {{MatchKeys::TARGET_ID, target_id}});
   _screen->send_action(DropActions::ATTACK, {{MatchKeys::ATTACKER_ID, attacker}, {MatchKeys::TARGET_ID, target_id}});
 }
@@ -199,6 +201,7 @@ void Selection::on_move_requested() {
   }
   if (_move_card_id == _selected_card_id) {
     cancel_move();
+    if (_screen->hooks.drawer_move_aim) _screen->hooks.drawer_move_aim(false);
     return;
   }
   if (!move_allowed(state, _selected_card_id)) {
@@ -207,6 +210,7 @@ void Selection::on_move_requested() {
   }
   _attacking = false;
   _move_card_id = _selected_card_id;
+  if (_screen->hooks.drawer_move_aim) _screen->hooks.drawer_move_aim(true);
   rebind();
 }
 
@@ -215,6 +219,7 @@ void Selection::commit_move(int lane, const QString& column) {
   _move_card_id.clear();
   rebind();
   if (card_id.isEmpty()) return;
+  if (_screen->hooks.drawer_acted) _screen->hooks.drawer_acted(card_id);
   if (!_screen->live_seat()) {
     if (LocalGameState* store = _screen->offline_store()) store->move_card(card_id, lane, column);
     return;
@@ -254,6 +259,7 @@ void Selection::on_attack_requested() {
   }
   _attacking = true;
   _screen->set_status(ATTACK_ARMED);
+  if (_screen->hooks.drawer_attack_aim) _screen->hooks.drawer_attack_aim();
   rebind();
 }
 
@@ -355,6 +361,7 @@ void Selection::on_hand_card_clicked(const QString& card_type) {
   _place_team = _screen->viewer_team();
   if (HandPanel* hand = _screen->hand()) hand->set_place_type(card_type);
   sync_placement_highlight();
+  if (_screen->hooks.drawer_placing) _screen->hooks.drawer_placing(card_type);
 }
 
 void Selection::clear_place() {
@@ -362,6 +369,7 @@ void Selection::clear_place() {
   _place_team.clear();
   if (HandPanel* hand = _screen->hand()) hand->set_place_type(QString());
   sync_placement_highlight();
+  if (_screen->hooks.drawer_sync) _screen->hooks.drawer_sync(_screen->bound_state());
 }
 
 void Selection::place_at(int lane, const QString& column) {
@@ -474,4 +482,5 @@ void Selection::rebind() {
   const MatchStateView state = _screen->bound_state();
   sync_context(state);
   sync_battle_chrome(state);
+  if (_screen->hooks.drawer_sync) _screen->hooks.drawer_sync(state);
 }

@@ -3,6 +3,7 @@
 #include "board/BoardView.h"
 #include "foundation/audio/MusicPlayer.h"
 #include "match/Main.h"
+#include "match/MatchPhone.h"
 #include "match/Selection.h"
 #include "match/chrome/BattleLog.h"
 #include "match/chrome/Hud.h"
@@ -10,7 +11,6 @@
 #include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
 #include "panels/MatchCoach.h"
-#include "panels/MatchPhoneFrame.h"
 #include "state/MatchStateView.h"
 
 StateSource::StateSource(Main* screen) : _screen(screen) {}
@@ -76,10 +76,7 @@ void StateSource::refresh() {
     bar->bind_state(state, viewer);
   }
   // The phone frame.
-  if (auto* shell = dynamic_cast<MatchPhoneFrame*>(_screen->mobile_shell())) {
-    if (MatchPhoneDrawer* drawer = shell->drawer_view()) drawer->disarm_stance();
-    shell->bind_state(state, viewer);
-  }
+  if (MatchPhone* phone = _screen->phone()) phone->bind_state(state, viewer);
   // Placement is for preparation only.
   pick->clear_place_outside_preparation(state);
 

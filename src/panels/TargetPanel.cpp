@@ -29,14 +29,6 @@ namespace {
 
 const QString BLUFF = QStringLiteral("bluff");
 
-// A node name for a row from a target id (the characters a node name may not hold become "_").
-QString row_name(const QString& target_id) {
-  QString out = target_id;
-  for (QChar& c : out)
-    if (QStringLiteral(".:@/\"%").contains(c)) c = QLatin1Char('_');
-  return QStringLiteral("Target_") + out;
-}
-
 }  // namespace
 
 // ---- Static operations ------------------------------------------------------------------------
@@ -47,6 +39,13 @@ QString TargetPanel::title_text(const CardView& unit) {
       .arg(type.isEmpty() ? UnitPanel::HIDDEN : CardCatalog::display_name(type))
       .arg(unit.lane())
       .arg(unit.column());
+}
+
+QString TargetPanel::row_name(const QString& target_id) {
+  QString out = target_id;
+  for (QChar& c : out)
+    if (QStringLiteral(".:@/\"%").contains(c)) c = QLatin1Char('_');
+  return QStringLiteral("Target_") + out;
 }
 
 TargetPanel::Subject TargetPanel::subject_of(const MatchStateView& state, const TargetView& target) {

@@ -56,6 +56,10 @@ public:
 
   // "Archer · 3B attacks".
   static QString title_text(const CardView& card);
+  // "Target_" and the id, with the characters a node name may not hold as "_":
+  // the row's node name here and in the phone's target list, where the
+  // tutorial coach looks for it.
+  static QString row_name(const QString& target_id);
   static Subject subject_of(const MatchStateView& state, const TargetView& target);
   // "Tower", "Castle", "Knight"; "Structure" or "Hidden" when the subject has no type.
   static QString target_name(const Subject& subject);

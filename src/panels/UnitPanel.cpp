@@ -41,19 +41,6 @@ StyleBox well(const QColor& fill, const QColor& edge, int border, int radius) {
   return box;
 }
 
-struct ChipLook {
-  QColor fill;
-  QColor ink;
-  QColor border;
-};
-
-ChipLook chip_look(const QString& kind) {
-  if (kind == UnitPanel::CHIP_ENGAGED) return {UiTokens::TARGET_ROW_LINE, UiTokens::RED_TEXT, UiTokens::RED_DEEP};
-  if (kind == UnitPanel::CHIP_WATCHING) return {QColor(0x16, 0x30, 0x1f), UiTokens::OK_TEXT, QColor(0x2f, 0x8a, 0x5a)};
-  if (kind == UnitPanel::CHIP_DEFENDING) return {QColor(0x2a, 0x24, 0x10), UiTokens::GOLD, UiTokens::GOLD_EDGE};
-  return {UiTokens::ROW_HOVER, UiTokens::TEXT_MUTE, UiTokens::LINE_PANEL};
-}
-
 QString tiles_word(qint64 n) { return n == 1 ? QStringLiteral("tile") : QStringLiteral("tiles"); }
 
 }  // namespace
@@ -167,6 +154,13 @@ QStringList UnitPanel::state_chip(const MatchStateView& state, const CardView& u
   if (unit.has_watched()) return {FIRED_LABEL, WATCHING_TIP, CHIP_FIRED};
   if (unit.defensive_stance()) return {DEFENDING_LABEL, DEFEND_TIP, CHIP_DEFENDING};
   return {};
+}
+
+UnitPanel::ChipLook UnitPanel::chip_look(const QString& kind) {
+  if (kind == CHIP_ENGAGED) return {UiTokens::TARGET_ROW_LINE, UiTokens::RED_TEXT, UiTokens::RED_DEEP};
+  if (kind == CHIP_WATCHING) return {QColor(0x16, 0x30, 0x1f), UiTokens::OK_TEXT, QColor(0x2f, 0x8a, 0x5a)};
+  if (kind == CHIP_DEFENDING) return {QColor(0x2a, 0x24, 0x10), UiTokens::GOLD, UiTokens::GOLD_EDGE};
+  return {UiTokens::ROW_HOVER, UiTokens::TEXT_MUTE, UiTokens::LINE_PANEL};
 }
 
 QList<UnitPanel::TargetGroup> UnitPanel::grouped_targets(const CardView& unit, const MatchStateView& match) {

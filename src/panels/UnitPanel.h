@@ -88,6 +88,13 @@ public:
   static inline const QString WATCHING_LABEL = QStringLiteral("Watching \u00b7 fires once");
   static inline const QString FIRED_LABEL = QStringLiteral("Watched \u00b7 fired");
   static inline const QString DEFENDING_LABEL = QStringLiteral("Defending \u00b7 hits back");
+  // How a state chip of a kind is drawn, here and in the phone unit view.
+  struct ChipLook {
+    QColor fill;
+    QColor ink;
+    QColor border;
+  };
+  static ChipLook chip_look(const QString& kind);
 
   // ---- Target groups ---------------------------------------------------------
   // The legal targets of one cell, as the attack lists show them.

@@ -1,7 +1,7 @@
 // The coach and the phone frame as the match screen calls them: the screen
-// knows each only as the control its factory made, and reaches it through
-// the interface it implements (MatchCoach, MatchPhoneFrame). Each test builds
-// the real screen with a stand-in made by the factory and checks what the
+// knows the coach only as the control its factory made, and reaches it
+// through MatchCoach; the phone frame it builds itself. Each test builds the
+// real screen (with a stand-in coach made by the factory) and checks what the
 // screen asks of it, and what the player then sees.
 #include <QtTest>
 
@@ -14,7 +14,8 @@
 #include "match/Main.h"
 #include "match/Selection.h"
 #include "panels/MatchCoach.h"
-#include "panels/MatchPhoneFrame.h"
+#include "phone/MobileShell.h"
+#include "state/LocalGameState.h"
 #include "support/MemorySettings.h"
 #include "support/TestViewport.h"
 
@@ -63,37 +64,12 @@ public:
   }
 };
 
-// A phone frame and its drawer that write down what they were asked, in order.
-class RecordingDrawer : public Control, public MatchPhoneDrawer {
-public:
-  QStringList* calls = nullptr;
-  void disarm_stance() override { calls->append("disarm"); }
-};
-
-class RecordingFrame : public Control, public MatchPhoneFrame {
-public:
-  QStringList calls;
-  RecordingDrawer* drawer = nullptr;
-  QString viewer;
-  RecordingFrame() {
-    drawer = new RecordingDrawer();
-    drawer->calls = &calls;
-    add_child(drawer);
-  }
-  MatchPhoneDrawer* drawer_view() const override { return drawer; }
-  void bind_state(const MatchStateView& state, const QString& viewer_team) override {
-    calls.append("bind:" + state.record().value("phase").toString());
-    viewer = viewer_team;
-  }
-};
-
 struct Screen {
   TestViewport ui{{1600, 900}};
   Main* main = nullptr;
   CountingCoach* coach = nullptr;
-  RecordingFrame* frame = nullptr;
   int menus = 0;
-  explicit Screen(bool with_frame = false) {
+  Screen() {
     main = new Main();
     main->live_flags = false;
     main->hooks.menu_requested = [this] { ++menus; };
@@ -101,11 +77,6 @@ struct Screen {
       coach = new CountingCoach();
       return coach;
     };
-    if (with_frame)
-      main->mobile_shell_factory = [this](Main*) {
-        frame = new RecordingFrame();
-        return frame;
-      };
     ui.root()->add_child(main);
     FrameClock::instance().flush_deferred();
     ui.frame();
@@ -229,19 +200,26 @@ private slots:
     QCOMPARE(menus, 1);
   }
 
-  // In the phone layout the frame lets its drawer's stance go, then binds
-  // the state shown, on every refresh.
+  // In the phone layout the screen builds the phone frame itself, directly
+  // above the board layout, and binds it with the state shown on every
+  // refresh; the desktop builds none.
   void the_phone_frame_follows_every_refresh() {
+    {
+      Screen desktop;
+      QVERIFY(!desktop.main->mobile_shell());
+      QVERIFY(!desktop.main->find_as<Control>(MobileShell::NAME));
+    }
     UiTokens::force_mobile = true;
-    Screen s(true);
-    QVERIFY(s.frame);
-    QCOMPARE(s.main->mobile_shell(), static_cast<Control*>(s.frame));
-    QVERIFY(s.frame->calls.size() >= 2);
-    QCOMPARE(s.frame->calls.mid(0, 2), (QStringList{"disarm", "bind:preparation"}));
-    QCOMPARE(s.frame->viewer, QStringLiteral("blue"));
-    s.frame->calls.clear();
-    s.main->refresh();
-    QCOMPARE(s.frame->calls, (QStringList{"disarm", "bind:preparation"}));
+    Screen s;
+    MobileShell* shell = s.main->mobile_shell();
+    QVERIFY(shell);
+    QCOMPARE(s.main->find_as<MobileShell>(MobileShell::NAME), shell);
+    QCOMPARE(shell->index_in_parent(), s.main->layout()->index_in_parent() + 1);
+    QCOMPARE(shell->state().phase(), QStringLiteral("preparation"));
+    QCOMPARE(shell->viewer(), QStringLiteral("blue"));
+    s.main->offline_store()->load_fixture(LocalGameState::BATTLE_FIXTURE);
+    QCOMPARE(shell->state().phase(), QStringLiteral("battle"));
+    QCOMPARE(shell->state().record(), s.main->bound_state().record());
   }
 };
 

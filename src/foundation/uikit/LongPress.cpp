@@ -33,7 +33,7 @@ void LongPress::cancel() { _down_ms = -1; }
 
 void LongPress::handle(const PointerPrefilter::Event& event) {
   if (event.is_press() && event.button == Qt::LeftButton) g_claimed = false;
-  if (!enabled || !event.from_touch) return;
+  if (!enabled || (!event.from_touch && !mouse_too)) return;
   if (event.is_press()) {
     if (event.button != Qt::LeftButton) return;
     _down_ms = Clock::now();

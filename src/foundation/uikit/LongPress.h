@@ -11,7 +11,8 @@
 // The match screen makes one, named "LongPress", and connects `fired`. It
 // looks at every pointer event before the controls (through the pointer
 // prefilter) and never takes one. Only presses the platform made out of a
-// touch start a long press; real mouse input never does.
+// touch start a long press; real mouse input never does, unless the phone
+// layout lets the mouse stand in for a finger (`mouse_too`).
 //
 // The finger that made a long press still lifts afterwards, and that lift must
 // not count as a tap too. So a fired long press raises one flag for the whole
@@ -32,6 +33,9 @@ public:
   // screen or is a mobile system, off on a plain desktop. The claim is
   // cleared by left presses either way.
   bool enabled = false;
+  // Whether mouse presses count as touches too: the phone layout on a
+  // desktop, where the mouse stands in for the finger.
+  bool mouse_too = false;
 
   // True from the moment a long press fires until the next left press.
   static bool claimed();

@@ -16,6 +16,7 @@
 #include "foundation/uikit/PointerPrefilter.h"
 #include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
+#include "panels/MatchWords.h"
 #include "panels/StatusPanel.h"
 #include "state/LogEntryView.h"
 #include "state/MatchKeys.h"
@@ -132,14 +133,9 @@ QString BattleLog::round_tag(const LogEntryView& view) {
   return round ? QStringLiteral("R%1").arg(*round) : QString();
 }
 
-QString BattleLog::sentence_of(const LogEntryView& entry) { return entry.text(); }
+QString BattleLog::sentence_of(const LogEntryView& entry) { return MatchWords::sentence_of(entry); }
 
-QColor BattleLog::team_color_of(const LogEntryView& entry) {
-  const QString team = entry.team();
-  if (team == Team::BLUE) return UiTokens::BLUE;
-  if (team == Team::RED) return UiTokens::RED;
-  return UiTokens::TEXT_MUTE;
-}
+QColor BattleLog::team_color_of(const LogEntryView& entry) { return MatchWords::team_color_of(entry); }
 
 HBoxContainer* BattleLog::row_view(const LogEntryView& entry) {
   auto* row = new HBoxContainer();
@@ -160,16 +156,9 @@ HBoxContainer* BattleLog::row_view(const LogEntryView& entry) {
   return row;
 }
 
-int BattleLog::latest_index(const QList<LogEntryView>& logs) {
-  for (int i = int(logs.size()) - 1; i >= 0; --i)
-    if (!sentence_of(logs[i]).isEmpty()) return i;
-  return -1;
-}
+int BattleLog::latest_index(const QList<LogEntryView>& logs) { return MatchWords::latest_index(logs); }
 
-QString BattleLog::latest_sentence(const QList<LogEntryView>& logs) {
-  const int i = latest_index(logs);
-  return i < 0 ? QString() : sentence_of(logs[i]);
-}
+QString BattleLog::latest_sentence(const QList<LogEntryView>& logs) { return MatchWords::latest_sentence(logs); }
 
 Control* BattleLog::own_row(int index) {
   HBoxContainer* row = row_view(_entries.value(index));

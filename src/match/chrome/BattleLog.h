@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include "engine/Panel.h"
+#include "panels/MatchWords.h"
 #include "state/CellView.h"
 #include "state/LogEntryView.h"
 #include "state/MatchStateView.h"
@@ -44,7 +45,7 @@ public:
   static constexpr int ROW_GAP = 12;
   static constexpr double BAR_WIDTH = 4.0;
   static constexpr double SCROLL_SLOP = 1.0;
-  static inline const QString EMPTY_TEXT = QStringLiteral("No actions yet");
+  static inline const QString& EMPTY_TEXT = MatchWords::LOG_EMPTY_TEXT;
   static inline const QString LOG_LINK = QStringLiteral("Log ▸");
   static inline const QString DISCARD_LINK = QStringLiteral("Discard ▸");
   static inline const QString DRAWER_TITLE = QStringLiteral("Battle log");

@@ -1,7 +1,6 @@
 #include "match/chrome/Hud.h"
 
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +22,7 @@
 #include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/chrome/TurnTimer.h"
-#include "panels/GameOverPanel.h"
+#include "panels/MatchWords.h"
 #include "panels/PlayerBanner.h"
 #include "state/MatchStateView.h"
 #include "state/Team.h"
@@ -37,12 +36,6 @@ Label* label(const QString& name, Control* parent, const QString& face, int base
 }
 
 QString other_team(const QString& team) { return team == Team::BLUE ? Team::RED : Team::BLUE; }
-
-QString capitalised(const QString& text) {
-  QString out = text;
-  if (!out.isEmpty()) out[0] = out[0].toUpper();
-  return out;
-}
 
 }  // namespace
 
@@ -328,59 +321,15 @@ void Hud::frame_step() {
 // ---- Statics ------------------------------------------------------------------------
 
 Hud::TurnView Hud::turn_view(const MatchStateView& view, const QString& phase, const QString& viewer_team) {
-  const bool is_named = PlayerBanner::named(view);
-  if (phase == MatchStateView::GAME_OVER) {
-    const QString winner = view.winner();
-    if (!winner.isEmpty()) {
-      if (is_named && winner == viewer_team) return {QStringLiteral("You win"), winner};
-      return {QStringLiteral("%1 wins").arg(PlayerBanner::name_of(view, winner)), winner};
-    }
-    if (GameOverPanel::is_draw(view)) return {QStringLiteral("Draw"), viewer_team};
-    return {QStringLiteral("Game over"), viewer_team};
-  }
-  if (phase == MatchStateView::BATTLE) {
-    const QString turn = view.has(MatchKeys::CURRENT_TURN) ? view.current_turn() : viewer_team;
-    if (is_named && turn == viewer_team) return {QStringLiteral("Your turn"), turn};
-    return {QStringLiteral("%1's turn").arg(PlayerBanner::name_of(view, turn)), turn};
-  }
-  if (phase == MatchStateView::PREPARATION) return {QStringLiteral("Place your cards"), viewer_team};
-  if (is_named) return {QStringLiteral("Your move"), viewer_team};
-  return {QStringLiteral("%1 to act").arg(capitalised(viewer_team)), viewer_team};
+  return MatchWords::turn_view(view, phase, viewer_team);
 }
 
-QString Hud::phase_title(const QString& phase) {
-  static const QHash<QString, QString> titles = {
-      {QStringLiteral("preparation"), QStringLiteral("Preparation")},
-      {QStringLiteral("battle"), QStringLiteral("Battle")},
-      {QStringLiteral("reveal"), QStringLiteral("Reveal")},
-      {QStringLiteral("round_end"), QStringLiteral("Round end")},
-      {QStringLiteral("game_over"), QStringLiteral("Game over")},
-  };
-  if (const auto it = titles.constFind(phase); it != titles.constEnd()) return *it;
-  QStringList words = phase.split(QRegularExpression(QStringLiteral("[_\\s]+")), Qt::SkipEmptyParts);
-  for (QString& w : words) w = capitalised(w);
-  return words.join(QLatin1Char(' '));
-}
+QString Hud::phase_title(const QString& phase) { return MatchWords::phase_title(phase); }
 
-QString Hud::round_text(const QVariant& raw) {
-  if (Rec::is_whole(raw)) return QString::number(Rec::whole(raw));
-  if (Rec::is_number(raw)) return QString::number(Rec::real(raw));
-  return Rec::text_form(raw);
-}
+QString Hud::round_text(const QVariant& raw) { return MatchWords::round_text(raw); }
 
-QString Hud::status_text(bool ready) { return ready ? QStringLiteral("READY") : QStringLiteral("PLACING…"); }
+QString Hud::status_text(bool ready) { return MatchWords::status_text(ready); }
 
-QColor Hud::status_ink(bool ready) { return ready ? UiTokens::BG_PAGE : UiTokens::TEXT_DIM; }
+QColor Hud::status_ink(bool ready) { return MatchWords::status_ink(ready); }
 
-StyleBox Hud::status_style(bool ready, const QString& team) {
-  StyleBox box;
-  box.set_radius(4);
-  box.set_content_margins(9, 3, 9, 3);
-  if (ready) {
-    box.bg_color = UiTokens::team_color(team, "light");
-  } else {
-    box.bg_color = Qt::transparent;
-    box.set_border(1, UiTokens::TEXT_DIM);
-  }
-  return box;
-}
+StyleBox Hud::status_style(bool ready, const QString& team) { return MatchWords::status_style(ready, team); }

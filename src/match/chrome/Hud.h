@@ -6,6 +6,7 @@
 #include "engine/StyleBox.h"
 #include "engine/layout/PanelContainer.h"
 #include "foundation/uikit/AvatarFrame.h"
+#include "panels/MatchWords.h"
 #include "panels/PlayerBanner.h"
 #include "state/MatchStateView.h"
 #include "state/Team.h"
@@ -87,10 +88,7 @@ public:
   // Fits the turn line into the room the screen gives the bar.
   void fit_turn();
 
-  struct TurnView {
-    QString text;
-    QString team;
-  };
+  using TurnView = MatchWords::TurnView;
   static TurnView turn_view(const MatchStateView& state, const QString& phase, const QString& viewer_team);
   static QString phase_title(const QString& phase);
   static QString round_text(const QVariant& raw);

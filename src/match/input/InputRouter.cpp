@@ -342,6 +342,11 @@ void InputRouter::sync_reach() {
   _host->bind_phone_reach(state.has_enemy_reach(), _reach.held());
 }
 
+void InputRouter::flip_reach() {
+  _reach.flip();
+  sync_reach();
+}
+
 // ---- Back, drags and long presses ------------------------------------------------------------
 
 QString InputRouter::go_back() {

@@ -81,6 +81,8 @@ public:
   // Enemy reach: the flag and its display (after each change and on every refresh).
   bool reach_held() const { return _reach.held(); }
   void sync_reach();
+  // The phone's reach toggle flips the flag in either mode.
+  void flip_reach();
   // The settings modal or the suggestion form opened, or the window lost the
   // focus: a held reach key is let go.
   void release_reach_hold();

@@ -6,6 +6,8 @@
 #include "foundation/notify/Notifications.h"
 #include "foundation/uikit/Parchment.h"
 #include "match/Main.h"
+#include "match/MatchPhone.h"
+#include "match/PhoneDrawerRules.h"
 #include "match/Selection.h"
 #include "match/chrome/Hud.h"
 #include "match/chrome/StackInspector.h"
@@ -27,6 +29,8 @@
 #include "panels/HoverCard.h"
 #include "panels/MatchCoach.h"
 #include "panels/PlayerBanner.h"
+#include "phone/MobileShell.h"
+#include "phone/MobileTopBar.h"
 #include "state/MatchStateView.h"
 #include "state/Team.h"
 
@@ -49,7 +53,12 @@ void MatchInput::install() {
   _router = new InputRouter(this, this);
   _router->listen_drags = false;
   _router->attach(Viewport::of(s));
-  _warnings->set_rings(s->hud() ? s->hud()->turn_timer() : nullptr);
+  // On phones the warning rings the phone top bar's timer.
+  MobileShell* shell = s->mobile_shell();
+  if (shell && shell->top_bar())
+    _warnings->set_rings(shell->top_bar()->turn_timer());
+  else
+    _warnings->set_rings(s->hud() ? s->hud()->turn_timer() : nullptr);
 
   s->hooks.reconnect_changed = [this] { _watch->on_reconnect_changed(); };
   s->hooks.reconnect_failed = [this](const QString& message) { _watch->on_reconnect_failed(message); };
@@ -331,4 +340,53 @@ void MatchInput::set_developer_status(const QString& text) {
 
 void MatchInput::refresh() {
   if (_screen) _screen->refresh();
+}
+
+// ---- The phone layout ------------------------------------------------------------------------
+
+bool MatchInput::phone_event(QEvent* event) {
+  MatchPhone* phone = _screen ? _screen->phone() : nullptr;
+  return phone && phone->info_event(event);
+}
+
+bool MatchInput::phone_status_open() const {
+  MatchPhone* phone = _screen ? _screen->phone() : nullptr;
+  return phone && phone->status_open();
+}
+
+void MatchInput::close_phone_status() {
+  if (MatchPhone* phone = _screen ? _screen->phone() : nullptr) phone->close_status();
+}
+
+bool MatchInput::phone_info_open() const {
+  MatchPhone* phone = _screen ? _screen->phone() : nullptr;
+  return phone && phone->info_open();
+}
+
+bool MatchInput::phone_long_press(const QPointF& at) {
+  MatchPhone* phone = _screen ? _screen->phone() : nullptr;
+  return phone && phone->long_press(at);
+}
+
+void MatchInput::bind_phone_reach(bool listed, bool on) {
+  if (MobileShell* shell = _screen ? _screen->mobile_shell() : nullptr) shell->bind_reach(listed, on);
+}
+
+bool MatchInput::phone_drawer_press(QEvent* event) {
+  PhoneDrawerRules* rules = _screen ? _screen->drawer_rules() : nullptr;
+  return rules && rules->outside_press(event);
+}
+
+bool MatchInput::disarm_phone_stance() {
+  PhoneDrawerRules* rules = _screen ? _screen->drawer_rules() : nullptr;
+  return rules && rules->disarm_stance();
+}
+
+bool MatchInput::phone_drawer_big() const {
+  PhoneDrawerRules* rules = _screen ? _screen->drawer_rules() : nullptr;
+  return rules && rules->drawer_big();
+}
+
+void MatchInput::shrink_phone_drawer() {
+  if (PhoneDrawerRules* rules = _screen ? _screen->drawer_rules() : nullptr) rules->shrink();
 }

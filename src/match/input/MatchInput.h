@@ -107,6 +107,18 @@ public:
   void hide_hover() override;
   void set_hand_dragging(bool on) override;
   void refresh_placement_highlight() override;
+  // The phone layout's sheets and long press (MatchPhone).
+  bool phone_event(QEvent* event) override;
+  bool phone_status_open() const override;
+  void close_phone_status() override;
+  bool phone_info_open() const override;
+  bool phone_long_press(const QPointF& at) override;
+  void bind_phone_reach(bool listed, bool on) override;
+  // The phone drawer (PhoneDrawerRules).
+  bool phone_drawer_press(QEvent* event) override;
+  bool disarm_phone_stance() override;
+  bool phone_drawer_big() const override;
+  void shrink_phone_drawer() override;
 
   // ConnectionHost.
   QString opponent_name() const override;

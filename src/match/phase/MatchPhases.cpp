@@ -26,6 +26,9 @@
 #include "panels/HandCard.h"
 #include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
+#include "phone/MobileDrawer.h"
+#include "phone/MobilePlate.h"
+#include "phone/MobileShell.h"
 
 namespace {
 // A control counts as a landing place when it is in the tree, visible and
@@ -98,6 +101,18 @@ void MatchPhases::install() {
 
 QRectF MatchPhases::flight_target(const QString& team, const QString& card_type) const {
   if (!_screen) return {};
+  // On phones the viewer's cards land on their drawer tile, else the plate's names.
+  if (MobileShell* shell = _screen->mobile_shell()) {
+    const auto plate_names = [](MobilePlate* plate) {
+      if (!plate) return QRectF();
+      if (Control* names = plate->names(); shown(names)) return names->global_rect();
+      return shown(plate) ? plate->global_rect() : QRectF();
+    };
+    if (team != viewer_team()) return plate_names(shell->opponent_plate());
+    if (MobileDrawer* drawer = shell->drawer_view(); drawer && !card_type.isEmpty())
+      if (Control* tile = drawer->card_tile(card_type); shown(tile)) return tile->global_rect();
+    return plate_names(shell->plate());
+  }
   if (team == viewer_team()) {
     HandPanel* hand = _screen->hand();
     if (hand && !card_type.isEmpty())
@@ -177,6 +192,7 @@ QList<CellView> MatchPhases::battle_log_cells() const {
 
 QList<QRectF> MatchPhases::reveal_dim_areas() const {
   if (!_screen) return {};
+  if (MobileShell* shell = _screen->mobile_shell()) return shell->reveal_dim_rects();
   QList<QRectF> out;
   if (Hud* hud = _screen->hud()) out.append(hud->global_rect());
   if (auto* bottom = _screen->find_as<Control>(Main::BOTTOM)) out.append(bottom->global_rect());
@@ -189,6 +205,7 @@ QRectF MatchPhases::board_frame_rect() const {
 }
 
 QRectF MatchPhases::bottom_rect() const {
+  if (MobileShell* shell = _screen ? _screen->mobile_shell() : nullptr) return shell->bottom_global_rect();
   Control* bottom = _screen ? _screen->find_as<Control>(Main::BOTTOM) : nullptr;
   return bottom ? bottom->global_rect() : QRectF();
 }

@@ -1,4 +1,4 @@
-#include "match/chrome/TurnTimer.h"
+#include "panels/TurnTimer.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>

@@ -1,0 +1,118 @@
+// The phone drawer under a finger, on the match screen built in its phone
+// form: a tap picks, a press that travels scrolls instead, a long press is
+// no tap, and a hand tile dragged onto a board cell places the card.
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "PhoneScreen.h"
+#include "PhoneStates.h"
+#include "engine/DragDrop.h"
+#include "engine/layout/ScrollContainer.h"
+#include "foundation/uikit/LongPress.h"
+#include "state/LocalGameState.h"
+
+using namespace phone_states;
+
+class TestPhoneDrawerTouch : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() { DragDrop::instance().cancel(); }
+
+  // A release near its press is a tap; past the slop the finger was
+  // scrolling (or sliding off), and nothing is picked.
+  void tap_or_scroll_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QPointF>("travel");
+    QTest::addColumn<bool>("tapped");
+    QTest::addColumn<bool>("scrolled");
+    QTest::newRow("hand: still") << "hand" << QPointF(0, 0) << true << false;
+    QTest::newRow("hand: within the slop") << "hand" << QPointF(0, 9) << true << false;
+    QTest::newRow("hand: up the column") << "hand" << QPointF(0, -40) << false << true;
+    QTest::newRow("units: within the slop") << "units" << QPointF(5, 5) << true << false;
+    QTest::newRow("units: past the slop") << "units" << QPointF(0, 16) << false << false;
+  }
+  void tap_or_scroll() {
+    QFETCH(QString, mode);
+    QFETCH(QPointF, travel);
+    QFETCH(bool, tapped);
+    QFETCH(bool, scrolled);
+    // The preparation fixture holds five kinds of card, more than the column shows.
+    PhoneScreen s(mode == "hand" ? QVariantMap() : battle(),
+                  mode == "hand" ? LocalGameState::PREPARATION_FIXTURE : LocalGameState::BATTLE_FIXTURE);
+    MobileDrawer* d = s.drawer();
+    QVERIFY(d);
+    QSignalSpy cards(d, &MobileDrawer::card_picked);
+    QSignalSpy units(d, &MobileDrawer::unit_picked);
+    Control* tile = mode == "hand" ? d->tiles().value(2) : d->tile_of("b2");
+    QVERIFY(tile);
+    if (mode == "hand") QVERIFY(d->scroll()->max_scroll().y() > 0);
+    const double before = d->scroll()->scroll().y();
+    const QPointF at = tile->global_rect().center();
+    s.swipe(at, at + travel);
+    QCOMPARE(mode == "hand" ? cards.size() : units.size(), tapped ? 1 : 0);
+    QCOMPARE(d->scroll()->scroll().y() != before, scrolled);
+    QVERIFY(!DragDrop::instance().is_dragging());
+  }
+
+  // The press that a long press claimed lifts without a tap; in hand mode
+  // the long press (a right click on a phone) shows the card's details.
+  void long_press_is_no_tap() {
+    PhoneScreen s;
+    // As on a phone's touch screen.
+    s.main->long_press()->enabled = true;
+    MobileDrawer* d = s.drawer();
+    QSignalSpy cards(d, &MobileDrawer::card_picked);
+    QSignalSpy details(d, &MobileDrawer::card_details);
+    // The top tile, in full view.
+    Control* tile = d->card_tile("bluff");
+    QVERIFY(tile && d->scroll()->global_rect().contains(tile->global_rect()));
+    const QPointF at = tile->global_rect().center();
+    s.ui->push_pointer(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, true);
+    s.ui.frame(LongPress::HOLD_MS + 16);
+    QVERIFY(LongPress::claimed());
+    s.ui->push_pointer(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, true);
+    s.settle();
+    QCOMPARE(cards.size(), 0);
+    QCOMPARE(details.size(), 1);
+    QCOMPARE(details.first().first().toString(), QStringLiteral("bluff"));
+    QVERIFY(d->is_big() && d->showing_card());
+  }
+
+  // A hand tile dragged sideways onto a blue cell places the card in the
+  // offline store; a drag up or down scrolls the column instead.
+  void drag_places_on_a_cell() {
+    PhoneScreen s;
+    MobileDrawer* d = s.drawer();
+    LocalGameState* store = s.main->offline_store();
+    const MatchStateView before(store->state());
+    const int held = int(before.hand_count("blue", "militia"));
+    QVERIFY(held > 0);
+    const CellView cell = before.legal_placements().value(0);
+    Control* target =
+        PhoneScreen::named(s.main->board(), QStringLiteral("Cell_%1%2").arg(cell.lane()).arg(cell.column()));
+    QVERIFY(target);
+    Control* tile = d->card_tile("militia");
+    QVERIFY(tile && d->card_draggable("militia"));
+    const QPointF from = tile->global_rect().center();
+    QSignalSpy started(&DragDrop::instance(), &DragDrop::drag_started);
+    s.ui->push_pointer(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, false);
+    s.ui->push_pointer(QEvent::MouseMove, from + QPointF(14, 2), Qt::NoButton, Qt::LeftButton, false);
+    QCOMPARE(started.size(), 1);
+    QVERIFY(DragDrop::instance().preview());
+    const QPointF to = target->global_rect().center();
+    s.ui->push_pointer(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, false);
+    s.ui->push_pointer(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, false);
+    s.settle();
+    const MatchStateView after(store->state());
+    QCOMPARE(after.hand_count("blue", "militia"), held - 1);
+    bool placed = false;
+    for (const CardView& c : after.cards_at(cell.lane(), cell.column()))
+      if (c.team() == "blue" && c.card_type() == "militia") placed = true;
+    QVERIFY(placed);
+    QVERIFY(!d->drop_highlighted());
+  }
+};
+
+QTEST_MAIN(TestPhoneDrawerTouch)
+#include "test_phone_drawer_touch.moc"
