@@ -245,7 +245,10 @@ private slots:
     const CardView b2 = state.card("b2");
     QCOMPARE(s.view()->name_text(), QStringLiteral("Archer"));
     QCOMPARE(s.view()->cell_text(), QStringLiteral("3B"));
-    QCOMPARE(s.view()->sub_text("attack"), QStringLiteral("range 0"));
+    QCOMPARE(s.view()->sub_text("attack"), QStringLiteral("range %1").arg(b2.stat_values().range()));
+    QCOMPARE(s.view()->chip_values(),
+             QStringList({QString::number(b2.stat_values().attack()), QStringLiteral("5/5"),
+                          QString::number(b2.stat_values().movement()), QString::number(b2.stat_values().range())}));
     for (const QString which : {"move", "attack", "defend", "watch"}) {
       QVERIFY(s.tile(which)->isVisible());
       QVERIFY(s.tile(which)->global_rect().height() >= MobileShell::mpx(44) - 0.01);
