@@ -223,10 +223,9 @@ MobileDrawer::MobileDrawer(QGraphicsItem* parent) : Control(parent) {
   build();
   connect(&DragDrop::instance(), &DragDrop::drag_started, this,
           [this](const QVariant& payload) { set_drop_lit(accepts_payload(payload)); });
-  connect(&DragDrop::instance(), &DragDrop::drag_ended, this, [this] {
-    _tile_dragged = false;
-    set_drop_lit(false);
-  });
+  // The release that ends a drag of a tile still finds the drag noted, so
+  // it is no tap even when the finger came back near where it went down.
+  connect(&DragDrop::instance(), &DragDrop::drag_ended, this, [this] { set_drop_lit(false); });
 }
 
 MobileDrawer::~MobileDrawer() { disconnect_descendants(); }

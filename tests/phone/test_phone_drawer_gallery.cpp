@@ -2,11 +2,11 @@
 // match screen at 1300 × 585: build/gallery/phone-drawer-<state>.png.
 #include <QtTest>
 
-#include "PhoneScreen.h"
-#include "PhoneStates.h"
+#include "DrawerScreen.h"
+#include "DrawerStates.h"
 #include "support/TestSupport.h"
 
-using namespace phone_states;
+using namespace drawer_states;
 
 class TestPhoneDrawerGallery : public QObject {
   Q_OBJECT
@@ -17,7 +17,7 @@ class TestPhoneDrawerGallery : public QObject {
 
 private slots:
   void hand() {
-    PhoneScreen s;
+    DrawerScreen s;
     MobileDrawer* d = s.drawer();
     QVERIFY(d && !d->is_big());
     QCOMPARE(d->mode(), MobileDrawer::MODE_HAND);
@@ -29,19 +29,19 @@ private slots:
   }
 
   void units() {
-    PhoneScreen s(battle());
+    DrawerScreen s(battle());
     MobileDrawer* d = s.drawer();
     QCOMPARE(d->mode(), MobileDrawer::MODE_UNITS);
     QVERIFY(s.ui->grab_png(out("units-small")));
     QVERIFY(s.tap(d->tile_of("b2")));
     QVERIFY(d->is_big());
     QVERIFY(s.ui->grab_png(out("unit-big")));
-    QVERIFY(s.tap(PhoneScreen::named(d->unit_view(), "AttackTile")));
+    QVERIFY(s.tap(DrawerScreen::named(d->unit_view(), "AttackTile")));
     QVERIFY(d->showing_targets());
     QVERIFY(s.ui->grab_png(out("targets")));
-    QVERIFY(s.tap(PhoneScreen::named(d->target_list(), "Hit")));
+    QVERIFY(s.tap(DrawerScreen::named(d->target_list(), "Hit")));
     QVERIFY(!d->showing_targets());
-    QVERIFY(s.tap(PhoneScreen::named(d->unit_view(), "MoveTile")));
+    QVERIFY(s.tap(DrawerScreen::named(d->unit_view(), "MoveTile")));
     QVERIFY(!d->is_big());
     QVERIFY(s.shell()->target_pill()->isVisible());
     QVERIFY(s.ui->grab_png(out("move-pill")));

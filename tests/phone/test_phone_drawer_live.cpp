@@ -7,7 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "PhoneScreen.h"
+#include "DrawerScreen.h"
 #include "core/Rec.h"
 #include "engine/layout/ScrollContainer.h"
 #include "net/GameClient.h"
@@ -80,7 +80,7 @@ private slots:
   }
 
   void a_turn_played_by_taps() {
-    PhoneScreen::Mobile mobile;
+    DrawerScreen::Mobile mobile;
     TestViewport ui({1300, 585});
     GameClient client;
     client.host = _server.host();
@@ -95,7 +95,7 @@ private slots:
     main->client = &client;
     main->live_flags = false;
     ui.root()->add_child(main);
-    auto drawer = [&] { return main->find_as<MobileDrawer>(PhoneScreen::DRAWER_PATH); };
+    auto drawer = [&] { return main->find_as<MobileDrawer>(DrawerScreen::DRAWER_PATH); };
     auto phase = [&] { return main->bound_state().phase(); };
     QVERIFY(wait(ui, [&] { return phase() == MatchStateView::PREPARATION && drawer() && drawer()->isVisible(); }));
     MobileDrawer* d = drawer();
@@ -144,7 +144,7 @@ private slots:
     QCOMPARE(main->bound_state().card(unit).card_type(), QStringLiteral("dragon"));
 
     // Move with the pill: the tile arms the move, a blue tile on the board takes it.
-    QVERIFY(tap(ui, PhoneScreen::named(d->unit_view(), "MoveTile")));
+    QVERIFY(tap(ui, DrawerScreen::named(d->unit_view(), "MoveTile")));
     QVERIFY(!d->is_big());
     MobileTargetPill* pill = main->find_as<MobileShell>(Main::MOBILE_SHELL)->target_pill();
     QVERIFY(pill && pill->isVisible());
@@ -165,7 +165,7 @@ private slots:
     QVERIFY(!pill->isVisible());
 
     // Attack from the target list.
-    QVERIFY(tap(ui, PhoneScreen::named(d->unit_view(), "AttackTile")));
+    QVERIFY(tap(ui, DrawerScreen::named(d->unit_view(), "AttackTile")));
     QVERIFY(d->showing_targets());
     QVERIFY(!d->target_list()->rows().isEmpty());
     QVERIFY(tap(ui, d->target_list()->rows().first()));

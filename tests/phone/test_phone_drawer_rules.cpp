@@ -4,10 +4,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "PhoneScreen.h"
-#include "PhoneStates.h"
+#include "DrawerScreen.h"
+#include "DrawerStates.h"
 
-using namespace phone_states;
+using namespace drawer_states;
 
 namespace {
 
@@ -75,7 +75,7 @@ private slots:
     }
     if (scenario == "tab_their_turn") start = battle(1, "red");
     if (scenario == "hidden_hand") start.insert("hands", QVariantMap{{"red", QVariantMap{{"knight", 1}}}});
-    PhoneScreen s(start);
+    DrawerScreen s(start);
     MobileDrawer* d = s.drawer();
     QVERIFY(d);
     QVERIFY(d->isVisible());
@@ -100,11 +100,11 @@ private slots:
       auto* pill = s.shell()->target_pill();
       QVERIFY(pill && pill->isVisible());
       if (scenario == "pill_cancel") {
-        QVERIFY(s.tap(PhoneScreen::named(pill, "Hit")));
+        QVERIFY(s.tap(DrawerScreen::named(pill, "Hit")));
         QVERIFY(s.pick()->move_card_id().isEmpty());
       } else {
         // A tap on the blue tile the unit may move to.
-        QVERIFY(s.tap(PhoneScreen::named(s.main->board(), "Cell_4B")));
+        QVERIFY(s.tap(DrawerScreen::named(s.main->board(), "Cell_4B")));
         QCOMPARE(s.live.sent_count("move_card"), 1);
         s.push(with_card(battle(2), "b2",
                          unit("b2", "blue", 4, "B", true,
@@ -143,7 +143,7 @@ private slots:
   }
   void motion_closes_and_reopens() {
     QFETCH(bool, press_meanwhile);
-    PhoneScreen s(battle());
+    DrawerScreen s(battle());
     MobileDrawer* d = s.drawer();
     QVERIFY(s.tap(d->tile_of("b2")));
     QVERIFY(d->is_big());
@@ -194,7 +194,7 @@ private slots:
       start.insert("hands", QVariantMap{{"blue", QVariantMap{{"knight", 1}}}});
     }
     if (scenario == "no_units") start.insert("cards", QVariantList{unit("r1", "red", 4, "B", true)});
-    PhoneScreen s(start);
+    DrawerScreen s(start);
     MobileDrawer* d = s.drawer();
     QVERIFY(d);
 

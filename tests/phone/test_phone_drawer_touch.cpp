@@ -4,14 +4,14 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "PhoneScreen.h"
-#include "PhoneStates.h"
+#include "DrawerScreen.h"
+#include "DrawerStates.h"
 #include "engine/DragDrop.h"
 #include "engine/layout/ScrollContainer.h"
 #include "foundation/uikit/LongPress.h"
 #include "state/LocalGameState.h"
 
-using namespace phone_states;
+using namespace drawer_states;
 
 class TestPhoneDrawerTouch : public QObject {
   Q_OBJECT
@@ -38,8 +38,8 @@ private slots:
     QFETCH(bool, tapped);
     QFETCH(bool, scrolled);
     // The preparation fixture holds five kinds of card, more than the column shows.
-    PhoneScreen s(mode == "hand" ? QVariantMap() : battle(),
-                  mode == "hand" ? LocalGameState::PREPARATION_FIXTURE : LocalGameState::BATTLE_FIXTURE);
+    DrawerScreen s(mode == "hand" ? QVariantMap() : battle(),
+                   mode == "hand" ? LocalGameState::PREPARATION_FIXTURE : LocalGameState::BATTLE_FIXTURE);
     MobileDrawer* d = s.drawer();
     QVERIFY(d);
     QSignalSpy cards(d, &MobileDrawer::card_picked);
@@ -58,7 +58,7 @@ private slots:
   // The press that a long press claimed lifts without a tap; in hand mode
   // the long press (a right click on a phone) shows the card's details.
   void long_press_is_no_tap() {
-    PhoneScreen s;
+    DrawerScreen s;
     // As on a phone's touch screen.
     s.main->long_press()->enabled = true;
     MobileDrawer* d = s.drawer();
@@ -79,10 +79,30 @@ private slots:
     QVERIFY(d->is_big() && d->showing_card());
   }
 
+  // A drag that the finger brings back over its tile and lets go there
+  // places nothing and picks nothing.
+  void a_drag_brought_back_is_no_tap() {
+    DrawerScreen s;
+    MobileDrawer* d = s.drawer();
+    QSignalSpy cards(d, &MobileDrawer::card_picked);
+    Control* tile = d->card_tile("bluff");
+    QVERIFY(tile);
+    const QPointF at = tile->global_rect().center();
+    s.ui->push_pointer(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, false);
+    s.ui->push_pointer(QEvent::MouseMove, at + QPointF(30, 0), Qt::NoButton, Qt::LeftButton, false);
+    QVERIFY(DragDrop::instance().is_dragging());
+    s.ui->push_pointer(QEvent::MouseMove, at + QPointF(2, 0), Qt::NoButton, Qt::LeftButton, false);
+    s.ui->push_pointer(QEvent::MouseButtonRelease, at + QPointF(2, 0), Qt::LeftButton, Qt::NoButton, false);
+    s.settle();
+    QVERIFY(!DragDrop::instance().is_dragging());
+    QCOMPARE(cards.size(), 0);
+    QVERIFY(s.pick()->place_type().isEmpty());
+  }
+
   // A hand tile dragged sideways onto a blue cell places the card in the
   // offline store; a drag up or down scrolls the column instead.
   void drag_places_on_a_cell() {
-    PhoneScreen s;
+    DrawerScreen s;
     MobileDrawer* d = s.drawer();
     LocalGameState* store = s.main->offline_store();
     const MatchStateView before(store->state());
@@ -90,7 +110,7 @@ private slots:
     QVERIFY(held > 0);
     const CellView cell = before.legal_placements().value(0);
     Control* target =
-        PhoneScreen::named(s.main->board(), QStringLiteral("Cell_%1%2").arg(cell.lane()).arg(cell.column()));
+        DrawerScreen::named(s.main->board(), QStringLiteral("Cell_%1%2").arg(cell.lane()).arg(cell.column()));
     QVERIFY(target);
     Control* tile = d->card_tile("militia");
     QVERIFY(tile && d->card_draggable("militia"));

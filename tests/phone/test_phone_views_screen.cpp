@@ -4,14 +4,14 @@
 // view as the phone player sees it: build/gallery/phone-view-screen-<state>.png.
 #include <QtTest>
 
-#include "PhoneScreen.h"
-#include "PhoneStates.h"
+#include "DrawerScreen.h"
+#include "DrawerStates.h"
 #include "engine/Label.h"
 #include "foundation/uikit/LongPress.h"
 #include "panels/UnitPanel.h"
 #include "support/TestSupport.h"
 
-using namespace phone_states;
+using namespace drawer_states;
 
 namespace {
 
@@ -31,8 +31,8 @@ class TestPhoneViewsScreen : public QObject {
   Q_OBJECT
 
   // The screen with b2 (the archer on 3B) picked from the drawer's column.
-  struct Picked : PhoneScreen {
-    explicit Picked(const QVariantMap& state = with_watch(battle())) : PhoneScreen(state) {
+  struct Picked : DrawerScreen {
+    explicit Picked(const QVariantMap& state = with_watch(battle())) : DrawerScreen(state) {
       QVERIFY(tap(drawer()->tile_of("b2")));
       QVERIFY(drawer()->is_big());
       QVERIFY(drawer()->unit_view()->isVisible());
@@ -171,7 +171,7 @@ private slots:
     Picked s;
     QVERIFY(s.tap(s.tile("attack")));
     QVERIFY(s.drawer()->showing_targets());
-    QVERIFY(s.tap(PhoneScreen::named(s.drawer()->target_list(), "Hit")));
+    QVERIFY(s.tap(DrawerScreen::named(s.drawer()->target_list(), "Hit")));
     QVERIFY(!s.drawer()->showing_targets());
     QVERIFY(s.view()->isVisible());
 
@@ -181,7 +181,7 @@ private slots:
     QCOMPARE(pill->name_text(), QStringLiteral("Move \u00b7 Archer"));
     QCOMPARE(pill->hint_text(), MobileTargetPill::MOVE_HINT);
     QVERIFY(s.ui->grab_png(shot("pill")));
-    const Control* hit = PhoneScreen::named(pill, "Hit");
+    const Control* hit = DrawerScreen::named(pill, "Hit");
     QVERIFY(hit);
     QVERIFY(hit->global_rect().height() >= MobileShell::mpx(44) - 0.01);
     QVERIFY(s.tap(hit));
@@ -245,7 +245,10 @@ private slots:
     const CardView b2 = state.card("b2");
     QCOMPARE(s.view()->name_text(), QStringLiteral("Archer"));
     QCOMPARE(s.view()->cell_text(), QStringLiteral("3B"));
-    QCOMPARE(s.view()->sub_text("attack"), QStringLiteral("range 0"));
+    QCOMPARE(s.view()->sub_text("attack"), QStringLiteral("range %1").arg(b2.stat_values().range()));
+    QCOMPARE(s.view()->chip_values(),
+             QStringList({QString::number(b2.stat_values().attack()), QStringLiteral("5/5"),
+                          QString::number(b2.stat_values().movement()), QString::number(b2.stat_values().range())}));
     for (const QString which : {"move", "attack", "defend", "watch"}) {
       QVERIFY(s.tile(which)->isVisible());
       QVERIFY(s.tile(which)->global_rect().height() >= MobileShell::mpx(44) - 0.01);
@@ -260,7 +263,7 @@ private slots:
   }
 
   void the_card_view_on_the_screen() {
-    PhoneScreen s(preparation());
+    DrawerScreen s(preparation());
     // The phase's ribbon has flown past.
     s.ui.frames(40, 100);
     s.settle();

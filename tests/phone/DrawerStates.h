@@ -4,7 +4,7 @@
 #include <QVariantMap>
 
 // Small match states for the phone drawer's tests: blue is the viewer.
-namespace phone_states {
+namespace drawer_states {
 
 inline QVariantList cells(std::initializer_list<std::pair<int, QString>> list) {
   QVariantList out;
@@ -81,4 +81,4 @@ inline QVariantMap with_card(QVariantMap state, const QString& id, const QVarian
   return state;
 }
 
-}  // namespace phone_states
+}  // namespace drawer_states

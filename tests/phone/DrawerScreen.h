@@ -23,7 +23,7 @@
 // The match screen built in its phone form, on a 1300 × 585 window (the
 // phone frame at scale 1), offline from a fixture or seated through a fake
 // live match. The drawer is found by its node path, as the coach finds it.
-struct PhoneScreen {
+struct DrawerScreen {
   struct Mobile {
     Mobile() { UiTokens::force_mobile = true; }
     ~Mobile() { UiTokens::force_mobile = false; }
@@ -36,7 +36,7 @@ struct PhoneScreen {
   Main* main = nullptr;
 
   // Offline from the fixture when `state` is empty, else seated as blue holding it.
-  explicit PhoneScreen(const QVariantMap& state = {}, const QString& fixture = LocalGameState::PREPARATION_FIXTURE) {
+  explicit DrawerScreen(const QVariantMap& state = {}, const QString& fixture = LocalGameState::PREPARATION_FIXTURE) {
     main = new Main();
     main->client = &live;
     main->live_flags = false;
