@@ -7,6 +7,7 @@
 
 #include "core/Clock.h"
 #include "core/FrameClock.h"
+#include "engine/LayerPicture.h"
 
 AnimatedSprite::AnimatedSprite(QGraphicsItem* parent) : Control(parent) { set_mouse_filter(MOUSE_FILTER_IGNORE); }
 
@@ -129,6 +130,7 @@ QMarginsF AnimatedSprite::draw_margins() const {
 }
 
 void AnimatedSprite::draw(QPainter* painter) {
+  if (LayerPicture* picture = LayerPicture::of(parent_control())) picture->note_drawn(this, painter);
   if (!_frames) return;
   const QPixmap pm = _frames->frame(_animation, _frame);
   if (pm.isNull()) return;
@@ -162,6 +164,22 @@ void AnimatedSprite::refresh_bounds() {
   update_draw_bounds();
 }
 
+void AnimatedSprite::show_step() {
+  // In a layer that keeps a picture (the foam), a step draws only this
+  // sprite's parts again, in the picture and on the window; an update would
+  // retake the whole layer's picture and repaint all it covers.
+  if (LayerPicture* picture = LayerPicture::of(parent_control())) {
+    const QRectF r = frame_rect();
+    QList<QRectF> parts;
+    if (_parts.isEmpty() || _flip_h)
+      parts.append(r);
+    else
+      for (const QRectF& part : std::as_const(_parts)) parts.append(part.translated(r.topLeft()));
+    if (picture->redraw_in_place(this, parts)) return;
+  }
+  update();
+}
+
 void AnimatedSprite::on_frame() {
   if (!_playing) return;
   QPointer<AnimatedSprite> self(this);
@@ -178,11 +196,11 @@ void AnimatedSprite::on_frame() {
     ++_steps_done;
     if (_frame + 1 < count) {
       ++_frame;
-      update();
+      show_step();
       emit frame_changed(_frame);
     } else if (loops) {
       _frame = 0;
-      update();
+      show_step();
       emit frame_changed(_frame);
       if (!self) return;
       emit animation_looped();
