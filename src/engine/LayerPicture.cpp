@@ -238,30 +238,12 @@ QRectF LayerPicture::shown_bounds() const {
 }
 
 QPixmap LayerPicture::take_source(const QTransform& world, QPoint* offset) {
-  // Walking the layer's tree for what is shown costs as much as a small
-  // frame: the bounds found when the picture was taken serve while Qt keeps
-  // it. A picture Qt has just drawn anew is checked against fresh bounds and
-  // drawn again when they moved (a child shown, hidden or moved).
-  if (!_shown_known) {
-    _shown = shown_bounds();
-    _shown_known = true;
-  }
   _taking = true;
   _drawing.clear();
   _taking_source = sourceBoundingRect(Qt::DeviceCoordinates);
-  _taking_shown = world.mapRect(_shown);
+  _taking_shown = world.mapRect(shown_bounds());
   QPixmap pm = sourcePixmap(Qt::DeviceCoordinates, offset, QGraphicsEffect::PadToEffectiveBoundingRect);
   _taking = false;
-  if (!pm.isNull() && pm.cacheKey() != _picture_key && !_shown_fresh) {
-    const QRectF shown = shown_bounds();
-    _shown_fresh = true;
-    if (shown != _shown) {
-      _shown = shown;
-      _layer->update();
-      pm = take_source(world, offset);
-    }
-  }
-  _shown_fresh = false;
   return pm;
 }
 

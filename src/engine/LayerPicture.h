@@ -117,9 +117,6 @@ private:
   // for them, and those of what is shown.
   bool _taking = false;
   QRectF _taking_source, _taking_shown;
-  // The layer's shown bounds (its own pixels) when its picture was taken.
-  QRectF _shown;
-  bool _shown_known = false, _shown_fresh = false;
   int _renders = 0;
 
   // How each child was drawn into the picture: its painter's state then and
