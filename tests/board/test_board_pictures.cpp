@@ -235,10 +235,10 @@ void TestBoardPictures::a_foam_step_mends_the_picture_and_repaints_only_the_foam
   p.ui->viewport()->removeEventFilter(&watch);
   QCOMPARE(foam->whole_render_count(), whole);
   QVERIFY(foam->render_count() >= renders + 4);
-  // The foam lies along the shores: a step repaints the water by them, not
-  // the whole board (about three quarters of it here).
+  // The foam lies in a band along the shores: the steps (and the ducks and
+  // fires between them) repaint about half the board here, not all of it.
   const QRect board = p.board->mapRectToScene(p.board->rect()).toAlignedRect();
-  QVERIFY2(area(watch.painted & board) * 10 < qint64(board.width()) * board.height() * 9,
+  QVERIFY2(area(watch.painted & board) * 3 < qint64(board.width()) * board.height() * 2,
            qPrintable(QString::number(area(watch.painted & board))));
   // The mended picture is the one taken whole, to the pixel.
   const QImage mended = p.ui->grab_image();
