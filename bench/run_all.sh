@@ -57,6 +57,9 @@ aim() { # label value aim unit
 }
 pick() { printf '%s\n' "$figures" | grep -F -- "$1" | first_number "$2"; }
 aim "match screen frame against the blit" "$(pick 'bench_match_screen: ratio: ' 'ratio')" 4 x
+times_blit() { printf '%s\n' "$figures" | grep -F -- "$1" | sed -nE 's/.* ([0-9.]+)x the blit.*/\1/p' | head -1; }
+aim "match screen frame p90 against the blit" "$(times_blit 'bench_match_screen: frame p90')" 4 x
+aim "match screen frame max against the blit" "$(times_blit 'bench_match_screen: frame max')" 4 x
 aim "full refresh of the match screen" "$(pick 'full refresh of the match screen' 'median')" 1 " ms"
 aim "board bind_state" "$(pick 'bench_board_bind: bind_state of the battle fixture' 'fixture')" 0.5 " ms"
 aim "cold start in the process" "$(pick 'in the process' 'frame[)]')" 250 " ms"

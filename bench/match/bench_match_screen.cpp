@@ -164,9 +164,10 @@ int main(int argc, char** argv) {
 
   // Every layer that keeps a picture, and how often it was drawn into it so
   // far: a layer whose picture is drawn again on most frames costs twice.
-  std::vector<std::pair<Control*, int>> pictures;
+  std::vector<std::pair<Control*, std::pair<int, int>>> pictures;
   std::function<void(Control*)> find_pictures = [&](Control* at) {
-    if (LayerPicture* kept = LayerPicture::of(at)) pictures.emplace_back(at, kept->render_count());
+    if (LayerPicture* kept = LayerPicture::of(at))
+      pictures.emplace_back(at, std::make_pair(kept->render_count(), kept->whole_render_count()));
     for (Control* child : at->child_controls()) find_pictures(child);
   };
   find_pictures(screen);
@@ -207,15 +208,19 @@ int main(int argc, char** argv) {
       WIDTH, HEIGHT, f, repainted * 100.0);
   std::vector<double> sorted = window.frame_ms;
   std::sort(sorted.begin(), sorted.end());
-  // The slowest frames are those where a kept picture is drawn again (the
-  // foam's next step): a median does not show them.
-  std::printf("  slowest tenth of the frames from %.3f ms, slowest frame %.3f ms\n",
-              sorted.empty() ? 0.0 : sorted[sorted.size() * 9 / 10], sorted.empty() ? 0.0 : sorted.back());
+  // The slowest frames are those where a kept picture is drawn again or a
+  // beat (the foam's next step) repaints much of the window: a median does
+  // not show them.
+  const double p90 = sorted.empty() ? 0.0 : sorted[sorted.size() * 9 / 10];
+  const double slowest = sorted.empty() ? 0.0 : sorted.back();
+  std::printf("  frame p90: %.3f ms, %.2fx the blit\n", p90, p90 / b);
+  std::printf("  frame max: %.3f ms, %.2fx the blit\n", slowest, slowest / b);
   std::printf("  %d paints in %d frames\n", window.paints, RUNS);
   for (const auto& [layer, before] : pictures)
     if (LayerPicture* kept = LayerPicture::of(layer))
-      std::printf("  layer picture of %s drawn %d times in the frames\n", qPrintable(layer->objectName()),
-                  kept->render_count() - before);
+      std::printf("  layer picture of %s drawn %d times in the frames, %d of them whole\n",
+                  qPrintable(layer->objectName()), kept->render_count() - before.first,
+                  kept->whole_render_count() - before.second);
   // B_REGIONS=1: the parts of the window the last frame repainted.
   if (qEnvironmentVariableIsSet("B_REGIONS"))
     for (const QRect& r : window.last_region)

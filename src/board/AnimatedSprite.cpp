@@ -1,12 +1,16 @@
 #include "board/AnimatedSprite.h"
 
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
 #include "core/Clock.h"
 #include "core/FrameClock.h"
+#include "engine/LayerPicture.h"
 
 AnimatedSprite::AnimatedSprite(QGraphicsItem* parent) : Control(parent) { set_mouse_filter(MOUSE_FILTER_IGNORE); }
 
@@ -129,6 +133,7 @@ QMarginsF AnimatedSprite::draw_margins() const {
 }
 
 void AnimatedSprite::draw(QPainter* painter) {
+  if (LayerPicture* picture = LayerPicture::of(parent_control())) picture->note_drawn(this, painter);
   if (!_frames) return;
   const QPixmap pm = _frames->frame(_animation, _frame);
   if (pm.isNull()) return;
@@ -162,6 +167,75 @@ void AnimatedSprite::refresh_bounds() {
   update_draw_bounds();
 }
 
+namespace {
+
+// Where any frame of an animation has a pixel that is not fully transparent,
+// as squares of 8 frame pixels, each grown by a pixel for filtered sampling.
+// Only there can a step change what the sprite draws. Kept per animation of
+// a shared set of frames (the foam's 100 sprites share one).
+QRegion covered_by_any_frame(const std::shared_ptr<const SpriteFrames>& frames, const QString& animation) {
+  struct Kept {
+    std::weak_ptr<const SpriteFrames> frames;
+    QRegion covered;
+  };
+  static QHash<QPair<const SpriteFrames*, QString>, Kept> kept;
+  const auto key = qMakePair(frames.get(), animation);
+  if (auto it = kept.constFind(key); it != kept.constEnd() && it->frames.lock() == frames) return it->covered;
+  constexpr int CELL = 8;
+  QImage any;
+  for (int i = 0; i < frames->frame_count(animation); ++i) {
+    const QImage frame = frames->frame(animation, i).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (any.isNull()) {
+      any = QImage(frame.size(), QImage::Format_ARGB32_Premultiplied);
+      any.fill(Qt::transparent);
+    }
+    for (int y = 0; y < std::min(frame.height(), any.height()); ++y) {
+      const auto* in = reinterpret_cast<const quint32*>(frame.constScanLine(y));
+      auto* out = reinterpret_cast<quint32*>(any.scanLine(y));
+      for (int x = 0; x < std::min(frame.width(), any.width()); ++x) out[x] |= in[x];
+    }
+  }
+  QRegion covered;
+  for (int y = 0; y < any.height(); y += CELL)
+    for (int x = 0; x < any.width(); x += CELL) {
+      bool filled = false;
+      for (int r = y; r < std::min(y + CELL, any.height()) && !filled; ++r) {
+        const auto* line = reinterpret_cast<const quint32*>(any.constScanLine(r));
+        for (int c = x; c < std::min(x + CELL, any.width()) && !filled; ++c) filled = line[c] != 0;
+      }
+      if (filled) covered += QRect(x - 1, y - 1, CELL + 2, CELL + 2);
+    }
+  kept.insert(key, {frames, covered});
+  return covered;
+}
+
+}  // namespace
+
+void AnimatedSprite::show_step() {
+  // In a layer that keeps a picture (the foam), a step draws only this
+  // sprite's parts again, in the picture and on the window; an update would
+  // retake the whole layer's picture and repaint all it covers.
+  if (LayerPicture* picture = LayerPicture::of(parent_control())) {
+    // What changes is only where a frame has pixels, inside the parts drawn.
+    const QRectF r = frame_rect();
+    QList<QRectF> parts;
+    if (_flip_h || !_frames) {
+      parts.append(r);
+    } else {
+      // One rectangle per part: the window and the picture are repainted
+      // fastest in few pieces.
+      const QRegion covered = covered_by_any_frame(_frames, _animation);
+      const QList<QRectF> drawn = _parts.isEmpty() ? QList<QRectF>{QRectF(QPointF(0, 0), r.size())} : _parts;
+      for (const QRectF& part : drawn) {
+        const QRect changing = (covered & part.toAlignedRect()).boundingRect();
+        if (!changing.isEmpty()) parts.append(QRectF(changing).translated(r.topLeft()));
+      }
+    }
+    if (picture->redraw_in_place(this, parts)) return;
+  }
+  update();
+}
+
 void AnimatedSprite::on_frame() {
   if (!_playing) return;
   QPointer<AnimatedSprite> self(this);
@@ -178,11 +252,11 @@ void AnimatedSprite::on_frame() {
     ++_steps_done;
     if (_frame + 1 < count) {
       ++_frame;
-      update();
+      show_step();
       emit frame_changed(_frame);
     } else if (loops) {
       _frame = 0;
-      update();
+      show_step();
       emit frame_changed(_frame);
       if (!self) return;
       emit animation_looped();

@@ -77,6 +77,8 @@ signals:
 
 private:
   void on_frame();
+  // Shows the next frame of the animation on the window.
+  void show_step();
   void attach_clock(bool on);
   void refresh_bounds();
   void measure_frame();

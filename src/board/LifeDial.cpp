@@ -61,8 +61,12 @@ LifeDial::LifeDial(QGraphicsItem* parent) : Control(parent) {
 }
 
 void LifeDial::set_health(int current, int maximum, const QString& team) {
-  _value = std::max(current, 0);
-  _max = std::max(maximum, 0);
+  const int value = std::max(current, 0), most = std::max(maximum, 0);
+  // Every bind sets every dial; one that shows the same need not be drawn
+  // again (nor the picture of the layer it is in be retaken).
+  if (value == _value && most == _max && team == _team) return;
+  _value = value;
+  _max = most;
   _team = team;
   update();
 }

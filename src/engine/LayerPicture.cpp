@@ -1,10 +1,12 @@
 #include "engine/LayerPicture.h"
 
 #include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSet>
+#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 #include <climits>
@@ -134,6 +136,82 @@ void LayerPicture::take_picture(const QPixmap& pm, const QTransform& world) {
   _world = world;
   ++_renders;
   _filled = filled_parts_of(pm.toImage());
+  _mended = QPixmap();
+  _pending = QRegion();
+  _outdated_key = 0;
+  _drawn.swap(_drawing);
+  _mendable = can_mend();
+}
+
+void LayerPicture::note_drawn(const QGraphicsItem* child, const QPainter* painter) {
+  if (!_taking || !child || !painter) return;
+  const QTransform at = painter->worldTransform();
+  _drawing.insert(child,
+                  {at, painter->renderHints(), painter->opacity(), at.mapRect(child->boundingRect()).toAlignedRect()});
+}
+
+bool LayerPicture::can_mend() const {
+  // The layer's own drawing would be wiped out under a mended part.
+  if (_layer->metaObject() != &Control::staticMetaObject) return false;
+  for (const QGraphicsItem* child : _layer->childItems()) {
+    if (!child->isVisible()) continue;
+    if (!child->childItems().isEmpty() || !_drawn.contains(child)) return false;
+  }
+  return true;
+}
+
+bool LayerPicture::redraw_in_place(const QGraphicsItem* child, const QList<QRectF>& parts) {
+  if (!_mendable || !isEnabled() || !child || child->parentItem() != _layer || !child->isVisible()) return false;
+  const auto drawn = _drawn.constFind(child);
+  if (drawn == _drawn.constEnd()) return false;
+  QGraphicsScene* scene = child->scene();
+  for (const QRectF& part : parts) {
+    _pending += drawn->at.mapRect(part).toAlignedRect() & drawn->covers;
+    if (scene) scene->update(child->mapRectToScene(part));
+  }
+  return true;
+}
+
+void LayerPicture::mend() {
+  QPainter p(&_mended);
+  QStyleOptionGraphicsItem option;
+  const QList<QGraphicsItem*> children = _layer->childItems();
+  // One part at a time under a plain rectangle of clip: under a clip of many
+  // rectangles the painter scales pictures by another way, which can pick
+  // another source pixel along a row or column than the picture taken whole.
+  for (const QRect& part : _pending) {
+    p.setWorldTransform(QTransform());
+    p.setClipRect(part);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(part, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // In the order the scene draws them, each as it was drawn into the picture.
+    for (QGraphicsItem* child : children) {
+      if (!child->isVisible()) continue;
+      const auto drawn = _drawn.constFind(child);
+      if (drawn == _drawn.constEnd() || !part.intersects(drawn->covers)) continue;
+      p.setRenderHints(p.renderHints(), false);
+      p.setRenderHints(drawn->hints);
+      p.setOpacity(drawn->opacity);
+      p.setWorldTransform(drawn->at);
+      option.exposedRect = child->boundingRect();
+      child->paint(&p, &option, nullptr);
+    }
+  }
+  p.end();
+  // What the parts drew may reach squares that were empty when the picture was taken.
+  QRegion filled = _pending;
+  for (const QRect& part : std::as_const(_filled)) filled += part;
+  _filled = QList<QRect>(filled.begin(), filled.end());
+  _pending = QRegion();
+  ++_mends;
+}
+
+void LayerPicture::drop_mended() {
+  if (_mended.isNull() && _pending.isEmpty()) return;
+  _outdated_key = _picture_key;
+  _mended = QPixmap();
+  _pending = QRegion();
 }
 
 QRectF LayerPicture::boundingRectFor(const QRectF& source) const {
@@ -161,6 +239,7 @@ QRectF LayerPicture::shown_bounds() const {
 
 QPixmap LayerPicture::take_source(const QTransform& world, QPoint* offset) {
   _taking = true;
+  _drawing.clear();
   _taking_source = sourceBoundingRect(Qt::DeviceCoordinates);
   _taking_shown = world.mapRect(shown_bounds());
   QPixmap pm = sourcePixmap(Qt::DeviceCoordinates, offset, QGraphicsEffect::PadToEffectiveBoundingRect);
@@ -180,6 +259,8 @@ void LayerPicture::draw(QPainter* painter) {
   const bool far_larger_than_window =
       target && area.width() * area.height() > 2.0 * qreal(target->width()) * qreal(target->height());
   if (world.type() > QTransform::TxScale || far_larger_than_window) {
+    drop_mended();
+    _mendable = false;
     drawSource(painter);
     return;
   }
@@ -188,10 +269,12 @@ void LayerPicture::draw(QPainter* painter) {
   make_room(qint64(std::ceil((area.width() + 1) * ratio)) * qint64(std::ceil((area.height() + 1) * ratio)) * 4 / 1024);
   QPoint offset;
   QPixmap pm = take_source(world, &offset);
-  if (!pm.isNull() && pm.cacheKey() == _picture_key && !same_but_whole_pixels(world, _world)) {
+  const bool outdated = !pm.isNull() && pm.cacheKey() == _outdated_key;
+  if (!pm.isNull() && pm.cacheKey() == _picture_key && (outdated || !same_but_whole_pixels(world, _world))) {
     // Qt keeps the picture across a plain move of the layer and puts it down
     // on whole pixels; asking the layer to be redrawn throws it away, so a
-    // move by a fraction of a pixel is drawn as it would be without it.
+    // move by a fraction of a pixel is drawn as it would be without it. So
+    // is a picture whose mended copy was let go.
     _layer->update();
     pm = take_source(world, &offset);
   }
@@ -200,6 +283,11 @@ void LayerPicture::draw(QPainter* painter) {
   else
     _world = world;
   if (pm.isNull()) return;
+  if (!_pending.isEmpty()) {
+    if (_mended.isNull()) _mended = pm;
+    mend();
+  }
+  if (!_mended.isNull()) pm = _mended;
   painter->save();
   painter->setWorldTransform(QTransform());
   // The layer's opacity is in the picture already.

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QGraphicsEffect>
+#include <QHash>
 #include <QList>
+#include <QPainter>
 #include <QPixmap>
 #include <QRect>
+#include <QRegion>
 #include <QTransform>
 
 class Control;
+class QGraphicsItem;
 
 // Keeps the picture of a layer that looks the same from one frame to the next
 // (the board's cells with their tokens, its structures, the shore foam between
@@ -35,6 +39,14 @@ class Control;
 //
 // A layer where something changes on every frame must not keep a picture: it
 // would be drawn twice per frame instead of once.
+//
+// A child that changes on a beat (the foam's ~100 sprites step together 8
+// times a second) can mend the picture in place instead: redraw_in_place()
+// draws the children under its changed parts again into the picture, exactly
+// as they were drawn into it (the same transform, hints and opacity, noted
+// while the picture was taken), and has the window repaint only those parts.
+// Taking the whole picture again would also repaint everything the layer
+// covers, the whole board above the foam.
 class LayerPicture : public QGraphicsEffect {
   Q_OBJECT
 public:
@@ -54,8 +66,20 @@ public:
   static LayerPicture* of(const Control* layer);
   ~LayerPicture() override;
 
-  // How often the layer was drawn into its picture.
-  int render_count() const { return _renders; }
+  // How often the layer was drawn into its picture, whole or in part; and
+  // how often whole.
+  int render_count() const { return _renders + _mends; }
+  int whole_render_count() const { return _renders; }
+
+  // Called by a child from its draw(): while the picture is taken, notes how
+  // the child is drawn into it, so redraw_in_place() can draw it the same way.
+  void note_drawn(const QGraphicsItem* child, const QPainter* painter);
+  // `child` (a child of the layer) changed in `parts` (its own pixels) and
+  // nowhere else: they are drawn again into the picture on the next frame
+  // and the window repaints only them. False when the picture cannot be
+  // mended that way (none taken yet, the layer drawn directly, a child the
+  // picture cannot redraw alone): the caller then updates the child as usual.
+  bool redraw_in_place(const QGraphicsItem* child, const QList<QRectF>& parts);
   // The parts of `image` (ARGB32, premultiplied) that hold a pixel that is not
   // fully transparent, as rectangles of whole squares of `square` pixels.
   static QList<QRect> filled_parts_of(const QImage& image, int square = SQUARE);
@@ -73,6 +97,13 @@ private:
   QPixmap take_source(const QTransform& world, QPoint* offset);
   // The bounds of the layer and its shown children, in its own pixels.
   QRectF shown_bounds() const;
+  // Whether every shown child was noted drawn and draws alone (no children
+  // of its own), over a layer that draws nothing itself.
+  bool can_mend() const;
+  // Draws the pending parts again into the kept copy of the picture.
+  void mend();
+  // Forgets the mended copy; Qt's own picture is then out of date.
+  void drop_mended();
 
   Control* _layer;
   // Which picture was taken last and its size: Qt's pixmap cache holds the
@@ -87,4 +118,22 @@ private:
   bool _taking = false;
   QRectF _taking_source, _taking_shown;
   int _renders = 0;
+
+  // How each child was drawn into the picture: its painter's state then and
+  // the picture pixels it covered.
+  struct Drawn {
+    QTransform at;
+    QPainter::RenderHints hints;
+    qreal opacity = 1.0;
+    QRect covers;
+  };
+  QHash<const QGraphicsItem*, Drawn> _drawn, _drawing;
+  bool _mendable = false;
+  // The picture with the parts mended since it was taken (Qt's own copy
+  // stays as it was taken), and the parts still to mend, in its pixels.
+  QPixmap _mended;
+  QRegion _pending;
+  // Qt's picture of that key no longer shows the layer: it is taken anew.
+  qint64 _outdated_key = 0;
+  int _mends = 0;
 };

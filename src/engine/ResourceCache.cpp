@@ -142,13 +142,37 @@ QPixmap ResourceCache::texture(const QString& path) {
   return pm;
 }
 
+namespace {
+
+QString region_key(const QString& path, const QRect& rect) {
+  return QStringLiteral("%1#%2,%3,%4,%5")
+      .arg(ResourceCache::resolve(path))
+      .arg(rect.x())
+      .arg(rect.y())
+      .arg(rect.width())
+      .arg(rect.height());
+}
+
+}  // namespace
+
+void ResourceCache::keep_only_regions(const QString& path, const QList<QRect>& rects) {
+  for (const QRect& rect : rects) region(path, rect);
+  const QString p = resolve(path);
+  store().pixmaps.remove(p);
+  store().images.remove(p);
+}
+
+bool ResourceCache::keeps_region(const QString& path, const QRect& rect) {
+  return store().pixmaps.contains(region_key(path, rect));
+}
+
+bool ResourceCache::keeps_whole(const QString& path) {
+  const QString p = resolve(path);
+  return store().pixmaps.contains(p) || store().images.contains(p);
+}
+
 QPixmap ResourceCache::region(const QString& path, const QRect& rect) {
-  const QString key = QStringLiteral("%1#%2,%3,%4,%5")
-                          .arg(resolve(path))
-                          .arg(rect.x())
-                          .arg(rect.y())
-                          .arg(rect.width())
-                          .arg(rect.height());
+  const QString key = region_key(path, rect);
   auto it = store().pixmaps.constFind(key);
   if (it != store().pixmaps.constEnd()) return *it;
   const QPixmap whole = texture(path);

@@ -2,7 +2,9 @@
 
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QPixmap>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,14 @@ public:
   static QPixmap texture(const QString& path);
   // A part of a picture (sprite-sheet frames, atlas regions).
   static QPixmap region(const QString& path, const QRect& rect);
+  // Cuts these parts of a picture (once each) and lets go of the whole
+  // picture: a sheet only ever drawn through its tiles is not kept beside
+  // them. region() gives the parts as before; asking for the whole picture
+  // again decodes it anew.
+  static void keep_only_regions(const QString& path, const QList<QRect>& rects);
+  // Whether the part, or the whole picture, of `path` is kept.
+  static bool keeps_region(const QString& path, const QRect& rect);
+  static bool keeps_whole(const QString& path);
   // The family name of a font file, loading it once; "" when it can't be read.
   static QString font_family(const QString& path);
   // The font of that file at `px` pixels; `weight` below 0 keeps the file's.

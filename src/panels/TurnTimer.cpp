@@ -47,7 +47,49 @@ class TimerFace : public Control {
 public:
   explicit TimerFace(TurnTimer* timer) : Control(timer), _timer(timer) {}
 
+  // What the face shows, to the precision a player can see: the ring's end
+  // to a quarter of a pixel, the halo's pulse in 64 steps.
+  struct Look {
+    bool empty = true;
+    QSizeF size;
+    double scale = 0;
+    QRgb tint = 0, ink = 0;
+    bool warning = false;
+    int halo = -1, arc = 0, segments = 0;
+    QString number;
+    bool operator==(const Look&) const = default;
+  };
+
+  Look look() const {
+    Look l;
+    l.empty = _timer->timers.is_empty();
+    if (l.empty) return l;
+    l.size = size();
+    l.scale = _timer->scale();
+    l.tint = draw_tint().rgba();
+    l.ink = _timer->ink().rgba();
+    l.warning = _timer->warning();
+    if (_timer->pulsing())
+      l.halo = _timer->pinned_left >= 0
+                   ? 64
+                   : int(std::lround(
+                         64 * (0.5 + 0.5 * std::sin(2.0 * M_PI * TurnTimer::PULSE_RATE * (Clock::now() / 1000.0)))));
+    const double share = _timer->share();
+    const double radius = std::min(l.size.width(), l.size.height()) / 2.0;
+    l.arc = int(std::lround(share * 2 * M_PI * radius * 4));
+    l.segments = share > 0 ? std::max(4, int(48 * share)) : 0;
+    l.number = _timer->label_text();
+    return l;
+  }
+
+  // Called on every frame: the ring is stroked again only when what it shows
+  // moved on, not 60 times a second for a count that changes once.
+  void follow_clock() {
+    if (look() != _drawn) update();
+  }
+
   void draw(QPainter* painter) override {
+    _drawn = look();
     if (_timer->timers.is_empty()) return;
     const double rw = TurnTimer::RING_WIDTH * _timer->scale();
     const double radius = std::min(size().width(), size().height()) / 2.0 - rw / 2.0 - 1.0;
@@ -90,6 +132,7 @@ public:
 
 private:
   TurnTimer* _timer;
+  Look _drawn;
 };
 
 // The warning pill: a capsule drawn from the ring's left edge over the full
@@ -98,7 +141,35 @@ class TimerPill : public Control {
 public:
   explicit TimerPill(TurnTimer* timer) : Control(timer), _timer(timer) {}
 
+  // What the pill shows besides its size (a new size repaints it anyway).
+  struct Look {
+    QString text;
+    double font_px = 0, full_width = 0, height = 0, side = 0;
+    bool compact = false, hovered = false;
+    QRgb tint = 0;
+    bool operator==(const Look&) const = default;
+  };
+
+  Look look() const {
+    const TurnTimer::PillLayout l = _timer->pill_layout();
+    return {_timer->_pill_text,
+            l.font_px,
+            l.full_width,
+            l.height,
+            _timer->side,
+            _timer->compact,
+            _timer->_close && _timer->_close->is_hovered(),
+            draw_tint().rgba()};
+  }
+
+  // Called whenever the pill is laid out (every frame while it slides):
+  // drawn again only when what it shows changed.
+  void follow_layout() {
+    if (look() != _drawn) update();
+  }
+
   void draw(QPainter* painter) override {
+    _drawn = look();
     const TurnTimer::PillLayout l = _timer->pill_layout();
     const double ox = -_timer->side / 2.0;  // the timer's x = 0 in the pill's own coordinates
     painter->save();
@@ -139,6 +210,7 @@ public:
 
 private:
   TurnTimer* _timer;
+  Look _drawn;
 };
 
 TurnTimer::TurnTimer(QGraphicsItem* parent) : Control(parent), _color(UiTokens::GOLD) {
@@ -330,7 +402,7 @@ void TurnTimer::layout_pill() {
   _pill->set_visible(pill_reveal() > 0 && !_pill_text.isEmpty());
   _close->set_visible(!compact);
   _close->set_position(QPointF(l.full_width - PILL_PAD / 2.0 - CLOSE_SIDE - half, (l.height - CLOSE_SIDE) / 2.0));
-  _pill->update();
+  static_cast<TimerPill*>(_pill)->follow_layout();
 }
 
 void TurnTimer::step(double seconds) {
@@ -342,7 +414,7 @@ void TurnTimer::step(double seconds) {
   else if (_opening > _target)
     _opening = std::max(_target, _opening - move);
   layout_pill();
-  _face->update();
+  static_cast<TimerFace*>(_face)->follow_clock();
 }
 
 QRectF TurnTimer::pill_rect() const { return _pill->isVisible() ? _pill->global_rect() : QRectF(); }

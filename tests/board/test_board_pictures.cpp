@@ -7,6 +7,11 @@
 // the pictures, then the same frame with the pictures switched off: the two
 // must match, up to the step or two in 255 by which translucent pieces blended
 // together in a picture may differ.
+//
+// The foam steps 8 times a second: a step mends the foam's picture where the
+// sprites changed, exactly as taking it whole would draw it, and the window
+// repaints only there, not the whole board above the foam.
+#include <QPaintEvent>
 #include <QtTest>
 
 #include <functional>
@@ -14,8 +19,12 @@
 #include "BoardStates.h"
 #include "board/BoardCell.h"
 #include "board/BoardTerracesView.h"
+#include "board/LifeDial.h"
+#include "board/TinySwordsPack.h"
+#include "board/island/TerrainPainter.h"
 #include "core/Rec.h"
 #include "engine/LayerPicture.h"
+#include "engine/ResourceCache.h"
 #include "foundation/uikit/UiTokens.h"
 #include "state/GameStateFixture.h"
 #include "support/TestViewport.h"
@@ -85,6 +94,31 @@ struct Stage {
 
 using Change = std::function<void(BoardTerracesView*, Control* holder, TestViewport&)>;
 
+// What the window repaints.
+class PaintWatch : public QObject {
+public:
+  QRegion painted;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+void deliver_paints() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
+qint64 area(const QRegion& region) {
+  qint64 n = 0;
+  for (const QRect& r : region) n += qint64(r.width()) * r.height();
+  return n;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -97,6 +131,9 @@ private slots:
   void a_frame_with_nothing_new_draws_no_picture();
   void a_change_shows_on_the_next_frame_data();
   void a_change_shows_on_the_next_frame();
+  void a_foam_step_mends_the_picture_and_repaints_only_the_foam();
+  void a_dial_told_the_same_health_draws_no_picture();
+  void terrain_sheets_are_let_go_once_cut();
 };
 
 void TestBoardPictures::the_still_layers_keep_pictures() {
@@ -178,6 +215,78 @@ void TestBoardPictures::a_change_shows_on_the_next_frame() {
   QVERIFY2(TestViewport::differing(before, after, TOLERANCE) > 0, "the change is not visible at all");
   QCOMPARE(TestViewport::differing(after, p.direct(), TOLERANCE), 0);
   QVERIFY(p.renders() > renders);
+}
+
+void TestBoardPictures::a_foam_step_mends_the_picture_and_repaints_only_the_foam() {
+  Stage p;
+  QVERIFY(p.ui.exposed());
+  p.ui.frame(16);
+  deliver_paints();
+  p.ui->viewport()->repaint();
+  LayerPicture* foam = LayerPicture::of(p.board->foam_layer());
+  const int whole = foam->whole_render_count(), renders = foam->render_count();
+  PaintWatch watch;
+  p.ui->viewport()->installEventFilter(&watch);
+  // Steps of the foam, with the ducks and the fires moving between them.
+  for (int i = 0; i < 12; ++i) {
+    p.ui.frame(i % 3 ? 40 : 130);
+    deliver_paints();
+  }
+  p.ui->viewport()->removeEventFilter(&watch);
+  QCOMPARE(foam->whole_render_count(), whole);
+  QVERIFY(foam->render_count() >= renders + 4);
+  // The foam lies in a band along the shores: the steps (and the ducks and
+  // fires between them) repaint about half the board here, not all of it.
+  const QRect board = p.board->mapRectToScene(p.board->rect()).toAlignedRect();
+  QVERIFY2(area(watch.painted & board) * 3 < qint64(board.width()) * board.height() * 2,
+           qPrintable(QString::number(area(watch.painted & board))));
+  // The mended picture is the one taken whole, to the pixel.
+  const QImage mended = p.ui->grab_image();
+  QCOMPARE(foam->whole_render_count(), whole);
+  p.board->foam_layer()->update();
+  QCOMPARE(TestViewport::differing(mended, p.ui->grab_image()), 0);
+  QCOMPARE(foam->whole_render_count(), whole + 1);
+  // And what drawing the foam directly shows, up to blending.
+  QCOMPARE(TestViewport::differing(p.ui->grab_image(), p.direct(), TOLERANCE), 0);
+}
+
+void TestBoardPictures::a_dial_told_the_same_health_draws_no_picture() {
+  Stage p;
+  p.ui->grab_image();
+  const int renders = p.renders();
+  // Every bind tells every dial its health; one that shows the same is not
+  // drawn again, nor the cells' picture retaken for it.
+  QList<LifeDial*> dials;
+  std::function<void(Control*)> find = [&](Control* at) {
+    if (auto* dial = qobject_cast<LifeDial*>(at)) dials.append(dial);
+    for (Control* child : at->child_controls()) find(child);
+  };
+  find(p.board);
+  QVERIFY(dials.size() > 4);
+  for (LifeDial* dial : dials) dial->set_health(dial->real_value(), dial->maximum(), dial->team());
+  p.ui->grab_image();
+  QCOMPARE(p.renders(), renders);
+  // One that changed still shows on the next frame.
+  dials.first()->set_health(dials.first()->real_value() + 1, dials.first()->maximum() + 1, dials.first()->team());
+  p.ui->grab_image();
+  QVERIFY(p.renders() > renders);
+}
+
+void TestBoardPictures::terrain_sheets_are_let_go_once_cut() {
+  Stage p;
+  const QImage first = p.ui->grab_image();
+  // The board drew its terrain from tiles; no sheet it cut them from is kept.
+  int sheets = 0;
+  for (const QStringList& paths : {TerrainPainter::TILES(), TerrainPainter::BLOBS(), TerrainPainter::ELEVATED()})
+    for (const QString& path : paths) {
+      QVERIFY2(!ResourceCache::keeps_whole(path), qPrintable(path));
+      if (ResourceCache::keeps_region(path, QRect(0, 0, TinySwordsPack::TILE_SIZE, TinySwordsPack::TILE_SIZE)))
+        ++sheets;
+    }
+  QVERIFY(sheets > 3);
+  // A board built afterwards draws the same from the kept tiles.
+  Stage again;
+  QCOMPARE(TestViewport::differing(again.ui->grab_image(), first), 0);
 }
 
 QTEST_MAIN(TestBoardPictures)

@@ -1,3 +1,4 @@
+#include <QPaintEvent>
 #include <QtTest>
 
 #include "core/Clock.h"
@@ -7,6 +8,7 @@
 #include "foundation/uikit/UiTokens.h"
 #include "match/chrome/TurnTimer.h"
 #include "support/LogCapture.h"
+#include "support/TestViewport.h"
 
 namespace {
 
@@ -25,6 +27,26 @@ QVariantMap snapshot(const QString& server_time, double span_s, const QVariantMa
       timer.insert(it.key(), it.value());
   }
   return {{"phase", "battle"}, {"server_time", server_time}, {"timers", timer}};
+}
+
+// Counts the paints of the window that reach a rectangle.
+class PaintWatch : public QObject {
+public:
+  QRect watched;
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (event->type() == QEvent::Paint && static_cast<QPaintEvent*>(event)->region().intersects(watched)) ++paints;
+    return QObject::eventFilter(target, event);
+  }
+};
+
+void deliver_paints() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
 }
 
 }  // namespace
@@ -84,6 +106,38 @@ private slots:
     QCOMPARE(s.timer->label_text(), QString("18"));
     s.clock.advance(3000);
     QCOMPARE(s.timer->label_text(), QString("15"));
+  }
+
+  // The ring is drawn again when what it shows moves on, not on every frame:
+  // on a 40 px ring a 60 s count moves the ring's end a quarter pixel about
+  // every 8 frames. The second ticking over and the pulse still show.
+  void the_ring_repaints_when_it_moves_on_data() {
+    QTest::addColumn<double>("span");
+    QTest::addColumn<int>("least");
+    QTest::addColumn<int>("most");
+    QTest::newRow("counting") << 30.0 << 3 << 30;
+    QTest::newRow("pulsing in the last seconds") << 4.0 << 40 << 60;
+  }
+  void the_ring_repaints_when_it_moves_on() {
+    QFETCH(double, span);
+    QFETCH(int, least);
+    QFETCH(int, most);
+    TestViewport ui({600, 100});
+    QVERIFY(ui.exposed());
+    auto* timer = new TurnTimer(ui.root());
+    timer->set_rect({20, 20, 40, 40});
+    timer->bind_state(MatchStateView(snapshot("2026-03-14T18:22:45.000Z", span)), "blue");
+    ui.frame(16);
+    deliver_paints();
+    PaintWatch watch;
+    watch.watched = timer->global_rect().toAlignedRect();
+    ui->viewport()->installEventFilter(&watch);
+    for (int i = 0; i < 60; ++i) {
+      ui.frame(16);
+      deliver_paints();
+    }
+    ui->viewport()->removeEventFilter(&watch);
+    QVERIFY2(watch.paints >= least && watch.paints <= most, qPrintable(QString::number(watch.paints)));
   }
 
   void warning_window_pulse_and_ring() {

@@ -46,5 +46,14 @@ QRect TerrainTileSet::tile_region(const QPoint& atlas) const {
 
 QPixmap TerrainTileSet::tile_pixmap(int source, const QPoint& atlas) const {
   if (!has_tile(source, atlas)) return {};
-  return ResourceCache::region(source_path(source), tile_region(atlas));
+  const QString path = source_path(source);
+  const QRect rect = tile_region(atlas);
+  if (!ResourceCache::keeps_region(path, rect)) {
+    // The first tile asked for of a source: all its tiles are cut while the
+    // sheet is decoded, and the sheet itself (up to 1.6 MB) is let go.
+    QList<QRect> cut;
+    for (const QPoint& at : tiles(source)) cut.append(tile_region(at));
+    ResourceCache::keep_only_regions(path, cut);
+  }
+  return ResourceCache::region(path, rect);
 }
