@@ -280,6 +280,29 @@ private slots:
     COMPARE_RECT(tucked[4], s.screen(QRectF(212, 430 - 8 - side, side, 380 - (430 - 8 - side))));
   }
 
+  // A press outside the big drawer shrinks it, unless it lands on the drawer
+  // itself, on the reach toggle, or off the board.
+  void press_outside_drawer() {
+    PhoneScreen s({1300, 585});
+    const MatchStateView state = s.main->bound_state();
+    s.shell->bind_reach(true, false);
+    s.shell->bind_hand_drawer(state, QStringLiteral("blue"), QStringLiteral("archer"), {}, true);
+    s.ui.frame();
+    QVERIFY(s.shell->drawer_big());
+    const QRectF board = s.main->layout()->global_rect();
+    const QRectF toggle = s.shell->frame()->find_as<Control>(MobileShell::REACH_TOGGLE)->global_rect();
+    QVERIFY(!s.shell->press_outside_drawer(toggle.center()));
+    QVERIFY(!s.shell->press_outside_drawer(s.shell->drawer_view()->panel_global_rect().center()));
+    QVERIFY(!s.shell->press_outside_drawer(QPointF(board.right() - 2, board.bottom() + 20)));
+    QVERIFY(s.shell->drawer_big());
+    const QPointF right_of_drawer(s.shell->drawer_view()->hit_global_rect().right() + 40, board.center().y());
+    QVERIFY(board.contains(right_of_drawer));
+    QVERIFY(s.shell->press_outside_drawer(right_of_drawer));
+    QVERIFY(!s.shell->drawer_big());
+    // Small, there is nothing to shrink.
+    QVERIFY(!s.shell->press_outside_drawer(right_of_drawer));
+  }
+
   // Where a press may address the board: not through the status tab, the
   // reach toggle or the opponent's avatar where they lie over it, and
   // nowhere while the status sheet is open.
@@ -304,6 +327,11 @@ private slots:
     QVERIFY(!s.shell->board_point(toggle.center()));
     s.shell->bind_reach(false, false);
     QVERIFY(s.shell->board_point(toggle.center()));
+    // The shown drawer takes its presses too.
+    s.shell->bind_hand_drawer(s.main->bound_state(), QStringLiteral("blue"), {}, {}, false);
+    s.ui.frame();
+    const QRectF drawer = s.shell->drawer_view()->panel_global_rect();
+    QVERIFY(!s.shell->board_point(drawer.center()));
     // The open status sheet takes every press.
     s.shell->open_status();
     QVERIFY(!s.shell->board_point(board.center()));

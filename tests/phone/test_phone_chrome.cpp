@@ -327,9 +327,13 @@ private slots:
 
     // The match screen flips the display on each tap and binds the toggle back.
     QSignalSpy pressed(reach, &MobileReachToggle::pressed);
+    const QRect where = reach->global_rect().toAlignedRect();
+    const QImage off = host.ui->grab_image().copy(where);
     host.press(reach);
     QCOMPARE(pressed.count(), 1);
     QVERIFY(reach->is_on());
+    // The player sees the on look: the pill is drawn anew.
+    QVERIFY(TestViewport::differing(off, host.ui->grab_image().copy(where), 8) > where.width() * where.height() / 4);
     host.press(reach);
     QVERIFY(!reach->is_on());
     host.press(reach, Qt::RightButton);

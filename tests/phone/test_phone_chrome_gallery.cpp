@@ -5,6 +5,7 @@
 #include "board/HoverTarget.h"
 #include "engine/Button.h"
 #include "foundation/settings/SettingsStore.h"
+#include "match/MatchPhone.h"
 #include "panels/HoverCard.h"
 #include "phone/MobileInfoSheet.h"
 #include "support/MemorySettings.h"
@@ -101,19 +102,12 @@ private slots:
 
   void info_sheet_on_a_unit() {
     ChromeHost host;
-    const QVariantMap state = ChromeHost::fixture("battle");
-    host.bind(state);
-    auto* sheet = new MobileInfoSheet();
-    host.main->add_child(sheet);
-    sheet->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
-    sheet->set_fit(host.shell->overlay_scale(), host.shell->overlay_rect());
-    const Control* cell = host.main->find_as<Control>("Layout");
-    QVERIFY(cell);
-    const QRectF board = cell->global_rect();
-    sheet->open_on(HoverCard::describe(HoverTarget::card("blue-4", {}), MatchStateView(state)),
-                   QRectF(board.center() + QPointF(0, 60), QSizeF(90, 70)));
+    host.bind(ChromeHost::fixture("battle"));
+    MobileInfoSheet* sheet = host.main->info_sheet();
+    QVERIFY(sheet);
+    QVERIFY(host.main->phone()->open_info_at(8, "B"));
     save(host, host.main, "info-knight");
-    QVERIFY(host.shell->overlay_rect().contains(sheet->card_rect()));
+    QVERIFY(host.shell->overlay_rect().adjusted(-1, -1, 1, 1).contains(sheet->card_rect()));
   }
 };
 

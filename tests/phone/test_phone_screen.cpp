@@ -3,6 +3,7 @@
 // holding a cell and closed by any tap; the status tab and its sheet; states
 // with sections missing or of the wrong type; and windows too small to hold
 // the frame's margins.
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <cmath>
@@ -21,16 +22,22 @@
 #include "match/MatchPhone.h"
 #include "match/Selection.h"
 #include "match/chrome/BattleLog.h"
+#include "match/input/MatchInput.h"
+#include "match/input/TimerWarnings.h"
+#include "match/phase/MatchPhases.h"
 #include "panels/PlayerBanner.h"
+#include "panels/TurnTimer.h"
 #include "phone/MobileDrawer.h"
 #include "phone/MobileInfoSheet.h"
 #include "phone/MobilePlate.h"
 #include "phone/MobileShell.h"
 #include "phone/MobileStatus.h"
 #include "phone/MobileStatusTab.h"
+#include "phone/MobileTargetPill.h"
 #include "phone/MobileTopBar.h"
 #include "state/LocalGameState.h"
 #include "support/FakeLiveMatch.h"
+#include "support/MainTestAccess.h"
 #include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
@@ -251,6 +258,92 @@ private slots:
     // With the pile open the tab is refused.
     s.main->phone()->on_status_tab();
     QVERIFY(!sheet->is_open());
+  }
+
+  // A tap on each part of the frame comes out as the frame's own signal.
+  void frame_signals_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("signal");
+    QTest::newRow("menu") << "TopBar/Menu"
+                          << "menu_pressed";
+    QTest::newRow("status tab") << "StatusTab"
+                                << "status_tab_pressed";
+    QTest::newRow("reach toggle") << "ReachToggle"
+                                  << "reach_pressed";
+    QTest::newRow("pill cancel") << "pill"
+                                 << "pill_cancelled";
+    QTest::newRow("discard link") << "discard"
+                                  << "status_discard";
+    QTest::newRow("full log link") << "full log"
+                                   << "status_full_log";
+  }
+  void frame_signals() {
+    QFETCH(QString, part);
+    QFETCH(QString, signal);
+    PhoneScreen s;
+    const QMap<QString, void (MobileShell::*)()> signals_of = {
+        {"menu_pressed", &MobileShell::menu_pressed},     {"status_tab_pressed", &MobileShell::status_tab_pressed},
+        {"reach_pressed", &MobileShell::reach_pressed},   {"pill_cancelled", &MobileShell::pill_cancelled},
+        {"status_discard", &MobileShell::status_discard}, {"status_full_log", &MobileShell::status_full_log}};
+    QSignalSpy spy(s.shell, signals_of.value(signal));
+    Control* target = nullptr;
+    if (part == "pill") {
+      s.shell->bind_target_pill(true, QStringLiteral("Move \u00b7 Knight"));
+      s.ui.frames(2);
+      target = s.shell->target_pill()->cancel_button_node();
+    } else if (part == "discard" || part == "full log") {
+      s.shell->open_status();
+      s.ui.frames(2);
+      MobileStatus* sheet = s.shell->status_drawer();
+      target = part == "discard" ? static_cast<Control*>(sheet->discard_link()) : sheet->full_log_link();
+    } else {
+      target = s.main->find_as<Control>("MobileShell/Frame/" + part);
+    }
+    QVERIFY(target);
+    QVERIFY2(target->isVisible(), qPrintable(part));
+    QVERIFY(s.ui.click(target));
+    s.ui.frame();
+    QCOMPARE(spy.count(), 1);
+  }
+
+  // The toast and ribbon layer keeps to the frame's overlay area, also after
+  // the window changes shape.
+  void overlays_follow_the_frame() {
+    PhoneScreen s;
+    s.main->toast(QStringLiteral("Not your turn."));
+    s.ui.frames(3);
+    Control* chip = s.main->find_as<Control>(QStringLiteral("Notifications/Chip"));
+    QVERIFY(chip && chip->isVisible());
+    for (const QSize& size : {QSize(1300, 585), QSize(1170, 585), QSize(2400, 1080)}) {
+      s.ui->set_canvas_size(size);
+      s.ui.frames(2);
+      const QRectF area = s.shell->overlay_rect();
+      const QRectF shown = chip->global_rect();
+      QVERIFY2(area.contains(shown), qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+      QVERIFY(std::abs(shown.top() - area.top()) < 0.5);
+      QVERIFY(std::abs(shown.center().x() - area.center().x()) < 1.0);
+    }
+  }
+
+  // Cards flying home land where the phone shows them: the viewer's on the
+  // drawer's tile of that type (else the plate's names), the opponent's on
+  // the opponent plate's names; the turn warning rings the phone bar's timer.
+  void landing_places_and_the_warning_ring() {
+    PhoneScreen s(LocalGameState::PREPARATION_FIXTURE);
+    s.shell->bind_hand_drawer(s.main->bound_state(), QStringLiteral("blue"), {}, {}, false);
+    s.ui.frames(2);
+    const MatchPhases& phases = *s.main->phases();
+    Control* tile = s.shell->drawer_view()->card_tile(QStringLiteral("bluff"));
+    QVERIFY(tile && tile->isVisible());
+    QCOMPARE(MainTestAccess::flight_target(phases, "blue", "bluff"), tile->global_rect());
+    const QRectF own = s.main->find_as<Control>(QStringLiteral("MobileShell/Frame/Plate/Row/Names"))->global_rect();
+    QCOMPARE(MainTestAccess::flight_target(phases, "blue", ""), own);
+    const QRectF theirs =
+        s.main->find_as<Control>(QStringLiteral("MobileShell/Frame/Opponent/Row/Names"))->global_rect();
+    QCOMPARE(MainTestAccess::flight_target(phases, "red", "knight"), theirs);
+    const QList<TurnTimer*> rings = s.main->input()->timer_warnings()->rings();
+    QVERIFY(!rings.isEmpty());
+    QCOMPARE(rings.first(), s.shell->top_bar()->turn_timer());
   }
 
   // States with sections missing or of the wrong type bind the frame to

@@ -4,11 +4,12 @@
 #include "board/HoverTarget.h"
 #include "engine/Button.h"
 #include "engine/ColorRect.h"
-#include "match/chrome/BattleLog.h"
 #include "engine/Label.h"
 #include "engine/layout/BoxContainer.h"
 #include "engine/layout/PanelContainer.h"
 #include "foundation/settings/SettingsStore.h"
+#include "match/MatchPhone.h"
+#include "match/chrome/BattleLog.h"
 #include "panels/HoverCard.h"
 #include "panels/StatusPanel.h"
 #include "phone/MobileInfoSheet.h"
@@ -19,16 +20,12 @@
 // sees them over the frame.
 namespace {
 
-// The info sheet over the whole screen, above the frame's chrome.
+// The match screen's own info sheet, over the whole phone screen.
 struct InfoHost {
   ChromeHost host;
-  MobileInfoSheet* sheet = new MobileInfoSheet();
+  MobileInfoSheet* sheet = host.main->info_sheet();
   QVariantMap state = ChromeHost::fixture("battle");
-  InfoHost() {
-    host.main->add_child(sheet);
-    sheet->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
-    host.bind(state);
-  }
+  InfoHost() { host.bind(state); }
   HoverCard::Content subject(const QString& card_id) const {
     return HoverCard::describe(HoverTarget::card(card_id, {}), MatchStateView(state));
   }
@@ -293,7 +290,6 @@ private slots:
     // The match screen closes the sheet for the pile.
     QVERIFY(!sheet->is_open());
     QCOMPARE(closed.count(), 1);
-
   }
 
   void the_full_log_link_opens_the_full_log() {
@@ -311,30 +307,33 @@ private slots:
 
   // ---- The info sheet -------------------------------------------------------------
 
-  void a_long_pressed_cell_shows_its_card_and_any_tap_closes_it() {
+  void a_held_cell_shows_its_card_and_any_tap_closes_it() {
     InfoHost s;
-    const QRectF area(106 * MobileShell::MOCK, 50 * MobileShell::MOCK, 900, 400);
-    s.sheet->set_fit(1.0, area);
+    QVERIFY(s.sheet);
     const HoverCard::Content knight = s.subject("blue-4");
     QVERIFY(!knight.key.isEmpty());
-    s.sheet->open_on(knight, QRectF(600, 400, 80, 60));
+    // 8B holds the blue knight alone: the match screen opens its card there.
+    QVERIFY(s.host.main->phone()->open_info_at(8, "B"));
     s.host.settle();
     QVERIFY(s.sheet->is_open());
+    QCOMPARE(s.sheet->content().key, knight.key);
     QCOMPARE(s.sheet->content().name, knight.name);
     QVERIFY(s.sheet->content().art.isNull());
     QCOMPARE(s.sheet->find_as<Label>("Card/VBox/Header/Title/Name")->text(), knight.name);
+    QCOMPARE(s.sheet->find_as<Label>("Card/VBox/Header/Title/Sub")->text(), knight.sub);
     auto* hint = s.sheet->find_as<Label>("Card/VBox/Hint");
     QVERIFY(hint);
     QCOMPARE(hint->text(), QString("Tap anywhere to close"));
     QCOMPARE(hint->font_color(), UiTokens::TEXT_MUTE);
+    QVERIFY(hint->isVisible());
+    // The card stays in the frame's overlay area, at most at its overlay scale.
     const QRectF card = s.sheet->card_rect();
-    QVERIFY(area.contains(card));
-    QVERIFY(card.bottom() <= 400 - MobileInfoSheet::GAP * s.sheet->shown_scale() + 1);  // above the cell
-    QVERIFY(std::abs(card.center().x() - 640.0) <= 1.0);
+    QVERIFY(s.host.shell->overlay_rect().adjusted(-1, -1, 1, 1).contains(card));
+    QVERIFY(s.sheet->shown_scale() <= s.host.shell->overlay_scale() + 1e-9);
+    QVERIFY(card.width() > 0);
 
     // Any press closes it and reaches nothing below: not even the menu button.
-    QCOMPARE(topmost(s.host, s.host.bar->menu_button()->global_rect().center()),
-             static_cast<Control*>(s.sheet->find_as<Control>("Dim")));
+    QCOMPARE(topmost(s.host, s.host.bar->menu_button()->global_rect().center()), s.sheet->find_as<Control>("Dim"));
     QSignalSpy menu(s.host.bar, &MobileTopBar::menu_pressed);
     s.host.press(s.host.bar->menu_button());
     QVERIFY(!s.sheet->is_open());

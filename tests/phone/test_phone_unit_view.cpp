@@ -242,6 +242,11 @@ private slots:
     QCOMPARE(QStringList({s.view->sub_text("move"), s.view->sub_text("attack")}), subs);
     QCOMPARE(s.view->strip_text(), strip);
     QCOMPARE(s.view->tile_of("watch")->isVisible(), watch_shown);
+    // A hidden Watch tile takes no tap.
+    if (!watch_shown) {
+      QVERIFY(!s.view->tap("watch"));
+      QCOMPARE(s.view->armed(), QString());
+    }
 
     // The desktop unit panel, bound to the same unit, opens and shuts the same
     // actions and gives the same reasons.

@@ -30,6 +30,7 @@
 #include "panels/MatchCoach.h"
 #include "panels/PlayerBanner.h"
 #include "phone/MobileShell.h"
+#include "phone/MobileTopBar.h"
 #include "state/MatchStateView.h"
 #include "state/Team.h"
 
@@ -52,7 +53,12 @@ void MatchInput::install() {
   _router = new InputRouter(this, this);
   _router->listen_drags = false;
   _router->attach(Viewport::of(s));
-  _warnings->set_rings(s->hud() ? s->hud()->turn_timer() : nullptr);
+  // On phones the warning rings the phone top bar's timer.
+  MobileShell* shell = s->mobile_shell();
+  if (shell && shell->top_bar())
+    _warnings->set_rings(shell->top_bar()->turn_timer());
+  else
+    _warnings->set_rings(s->hud() ? s->hud()->turn_timer() : nullptr);
 
   s->hooks.reconnect_changed = [this] { _watch->on_reconnect_changed(); };
   s->hooks.reconnect_failed = [this](const QString& message) { _watch->on_reconnect_failed(message); };

@@ -26,6 +26,8 @@
 #include "panels/HandCard.h"
 #include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
+#include "phone/MobileDrawer.h"
+#include "phone/MobilePlate.h"
 #include "phone/MobileShell.h"
 
 namespace {
@@ -99,6 +101,18 @@ void MatchPhases::install() {
 
 QRectF MatchPhases::flight_target(const QString& team, const QString& card_type) const {
   if (!_screen) return {};
+  // On phones the viewer's cards land on their drawer tile, else the plate's names.
+  if (MobileShell* shell = _screen->mobile_shell()) {
+    const auto plate_names = [](MobilePlate* plate) {
+      if (!plate) return QRectF();
+      if (Control* names = plate->names(); shown(names)) return names->global_rect();
+      return shown(plate) ? plate->global_rect() : QRectF();
+    };
+    if (team != viewer_team()) return plate_names(shell->opponent_plate());
+    if (MobileDrawer* drawer = shell->drawer_view(); drawer && !card_type.isEmpty())
+      if (Control* tile = drawer->card_tile(card_type); shown(tile)) return tile->global_rect();
+    return plate_names(shell->plate());
+  }
   if (team == viewer_team()) {
     HandPanel* hand = _screen->hand();
     if (hand && !card_type.isEmpty())
