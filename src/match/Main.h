@@ -21,6 +21,8 @@
 class AvatarFrame;
 class BattleLog;
 class BoardView;
+class Coach;
+class CoachHookup;
 class ColorRect;
 class ContextPanel;
 class Crest;
@@ -33,7 +35,6 @@ class Hud;
 class LaunchFlags;
 class LiveMatch;
 class LongPress;
-class MatchCoach;
 class MatchInput;
 class MatchPhases;
 class MatchScene;
@@ -155,11 +156,6 @@ public:
 
   // Makes the board; the default makes the terraced island (BoardTerracesView).
   std::function<BoardView*(QGraphicsItem* parent)> board_factory;
-  // Makes the tutorial coach (a control that names itself "Coach"), given
-  // the screen (its `setup`) before the build places it; none builds no
-  // coach. The screen calls the coach through MatchCoach (src/panels): with
-  // no coach, or one that does not implement it, every call is skipped.
-  std::function<Control*(Main* screen)> coach_factory;
   // Makes the phone frame ("MobileShell") and info sheet ("InfoSheet") when
   // the phone layout is in use; none builds neither. The refresh binds the
   // frame through MatchPhoneFrame (src/panels) when it implements it.
@@ -265,10 +261,9 @@ public:
   Control* reveal_catcher() const;
   Control* board_grey() const;
   HoverCard* hover() const;
-  Control* coach() const;
-  // The coach as the screen calls it; null without a coach, or when the
-  // control made does not implement MatchCoach.
-  MatchCoach* coach_link() const;
+  // The tutorial coach, built with the screen; it shows itself only in a
+  // tutorial match. Its hookup to the screen is `coach_hookup()`.
+  Coach* coach() const;
   Control* connection_banner() const;
   Control* flight_host() const;
   Control* mobile_shell() const;
@@ -334,8 +329,12 @@ public:
   MatchInput* input() const { return _input; }
   // The phase flow: holds, ribbons, reveal, round end, game over, overlays, frame tick.
   MatchPhases* phases() const { return _phases; }
+  // The coach's presentation, its buttons and the reveal hold (once built).
+  CoachHookup* coach_hookup() const { return _coach_hookup; }
   // Something listens to `match_left` (the shell is there).
   bool match_left_heard() const;
+  // Something listens to `title_requested` (the shell is there).
+  bool title_requested_heard() const;
 
 signals:
   // The player left the match; the shell shows the title.
@@ -365,5 +364,6 @@ private:
   LocalGameState* _offline = nullptr;
   MatchInput* _input = nullptr;
   MatchPhases* _phases = nullptr;
+  CoachHookup* _coach_hookup = nullptr;
   bool _built = false;
 };

@@ -1,6 +1,7 @@
 #include "match/StateSource.h"
 
 #include "board/BoardView.h"
+#include "coach/Coach.h"
 #include "foundation/audio/MusicPlayer.h"
 #include "match/Main.h"
 #include "match/Selection.h"
@@ -9,7 +10,6 @@
 #include "net/LiveMatch.h"
 #include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
-#include "panels/MatchCoach.h"
 #include "panels/MatchPhoneFrame.h"
 #include "state/MatchStateView.h"
 
@@ -143,7 +143,8 @@ void StateSource::sync_music(const MatchStateView& state) {
 }
 
 void StateSource::sync_coach(const MatchStateView& state) {
-  if (!_screen->coach()) return;
-  if (MatchCoach* coach = _screen->coach_link()) coach->bind_tutorial(state, viewer_team());
+  Coach* coach = _screen->coach();
+  if (!coach) return;
+  coach->bind_tutorial(state, viewer_team());
   if (_screen->hooks.coach_sync) _screen->hooks.coach_sync(state);
 }
