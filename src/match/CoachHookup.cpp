@@ -159,8 +159,8 @@ void CoachHookup::sync_order(bool beside) {
   if (beside == _above_layer && c->z_index() == (beside ? Main::BESIDE_Z : 0)) return;
   _above_layer = beside;
   c->set_z_index(beside ? Main::BESIDE_Z : 0);
-  Control* reference = beside ? static_cast<Control*>(_screen->notifications())
-                              : static_cast<Control*>(_screen->stack_inspector());
+  Control* reference =
+      beside ? static_cast<Control*>(_screen->notifications()) : static_cast<Control*>(_screen->stack_inspector());
   if (!reference) return;
   const int from = c->index_in_parent();
   int at = reference->index_in_parent();

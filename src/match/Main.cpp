@@ -330,9 +330,7 @@ double Main::panel_scale() const {
 
 LocalGameState* Main::offline_store() const { return _offline; }
 bool Main::match_left_heard() const { return isSignalConnected(QMetaMethod::fromSignal(&Main::match_left)); }
-bool Main::title_requested_heard() const {
-  return isSignalConnected(QMetaMethod::fromSignal(&Main::title_requested));
-}
+bool Main::title_requested_heard() const { return isSignalConnected(QMetaMethod::fromSignal(&Main::title_requested)); }
 
 bool Main::live_seat() const { return _source->live_seat(); }
 bool Main::joined() const { return _source->joined(); }

@@ -1,7 +1,7 @@
 // The coach on the real match screen, which builds it with itself: it lies
-// over the whole screen and lets the pointer through to the board, and whatever a live state's `tutorial` record holds, the
-// screen goes on showing the state while the coach follows, pauses or resets
-// as it should.
+// over the whole screen and lets the pointer through to the board, and
+// whatever a live state's `tutorial` record holds, the screen goes on
+// showing the state while the coach follows, pauses or resets as it should.
 #include <QtTest>
 
 #include "board/BoardView.h"
