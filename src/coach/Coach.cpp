@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "coach/CoachDesktop.h"
+#include "coach/CoachPanel.h"
+#include "coach/CoachTab.h"
 #include "coach/LessonView.h"
 #include "coach/TutorialCopy.h"
 #include "core/Clock.h"
+#include "core/FrameClock.h"
 #include "core/Rec.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsStore.h"
@@ -30,8 +34,38 @@ void Coach::entered_scene() {
   setObjectName(NAME);
   set_anchors_and_offsets_preset(PRESET_FULL_RECT);
   set_mouse_filter(MOUSE_FILTER_IGNORE);
+  if (!_desktop) _build_desktop();
   _apply();
 }
+
+void Coach::_build_desktop() {
+  _desktop = new CoachDesktop(this);
+  CoachPanel* panel = _desktop->panel();
+  connect(panel, &CoachPanel::hide_pressed, this, [this] { collapse(); });
+  connect(panel, &CoachPanel::back_pressed, this, [this] { press_back(); });
+  connect(panel, &CoachPanel::next_pressed, this, [this] { press_next(); });
+  connect(panel, &CoachPanel::cards_pressed, this, &Coach::cards_pressed);
+  connect(panel, &CoachPanel::leave_pressed, this, &Coach::leave_pressed);
+  connect(panel, &CoachPanel::play_on_pressed, this, &Coach::play_on_pressed);
+  connect(_desktop->tab(), &CoachTab::tab_pressed, this, &Coach::expand);
+  connect(_desktop->tab(), &CoachTab::skip_pressed, this, &Coach::skip_pressed);
+  // While shown, the targets are followed frame by frame and the outlines pulse.
+  connect(&FrameClock::instance(), &FrameClock::frame, this, [this](double dt) {
+    if (!shown()) return;
+    _desktop->advance(dt);
+    _show_desktop();
+  });
+}
+
+void Coach::_show_desktop() {
+  if (_desktop) _desktop->show(CoachDesktop::frame_of(*this));
+}
+
+QRectF Coach::panel_rect() const { return _desktop ? _desktop->panel_rect() : QRectF(); }
+
+QString Coach::chapter_eyebrow_text() const { return _desktop ? _desktop->panel()->chapter_eyebrow_text() : QString(); }
+
+QString Coach::chapter_title_text() const { return _desktop ? _desktop->panel()->chapter_title_text() : QString(); }
 
 // ---- Binding a state -----------------------------------------------------------------------------
 
@@ -280,7 +314,10 @@ void Coach::_apply() {
   _sync_named();
   _note_progress();
   const int viewed = viewed_step();
-  if (viewed < 1) return;  // the texts stay as they were
+  if (viewed < 1) {  // the texts stay as they were
+    _show_desktop();
+    return;
+  }
   const LessonView lesson(T::step(viewed, is_mobile()));
   _caption = CAPTION.arg(viewed).arg(T::LAST_STEP);
   _done_tag = _view_back > 0;
@@ -291,6 +328,7 @@ void Coach::_apply() {
   _back_visible = has_back();
   _choice_visible = viewed == T::LAST_STEP && _view_back == 0;
   _cards_visible = viewed == T::CARDS_STEP && _beside.isEmpty();
+  _show_desktop();
 }
 
 void Coach::_sync_named() {

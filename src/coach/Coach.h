@@ -14,6 +14,8 @@
 #include "state/ExpectView.h"
 #include "state/MatchStateView.h"
 
+class CoachDesktop;
+
 // The tutorial coach of the match screen: a control laid over the whole
 // screen that lets the pointer through and follows the server's tutorial
 // script. The screen binds every match state to it; from the state's
@@ -94,6 +96,9 @@ public:
   ExpectView expect() const { return _has_expect ? _expect : ExpectView(); }
   bool viewing_past() const { return viewed_step() >= 1 && viewed_step() < current_step(); }
   bool beside() const { return !_beside.isEmpty(); }
+  QRectF beside_rect() const { return _beside; }
+  // Moves on whenever the panel is to be placed anew (the remembered spot is forgotten).
+  int spot_serial() const { return _spot_serial; }
   QList<int> queue_steps() const { return _queue; }
   // The texts and buttons of the viewed step, as the last refresh left them.
   QString caption_text() const { return _caption; }
@@ -106,6 +111,14 @@ public:
   bool back_visible() const { return _back_visible; }
   bool choice_visible() const { return _choice_visible; }
   bool cards_visible() const { return _cards_visible; }
+
+  // ---- The desktop presentation (dim, panel, outlines, fold tab) ----------------------------
+  CoachDesktop* desktop() const { return _desktop; }
+  // The visible lesson panel's rectangle in the coach's coordinates, else empty.
+  QRectF panel_rect() const;
+  // The chapter box's texts while it shows, else empty.
+  QString chapter_eyebrow_text() const;
+  QString chapter_title_text() const;
 
   // ---- Progress (no coach object needed) ----------------------------------------------------
   static QString tutorial_state();
@@ -139,8 +152,11 @@ private:
   void _sync_named();
   void _note_progress();
   QString _prompt_for(int step) const;
+  void _build_desktop();
+  void _show_desktop();
 
   QPointer<Control> _host;
+  CoachDesktop* _desktop = nullptr;
   MatchStateView _state;
   QString _viewer = QStringLiteral("blue");
   bool _active = false;

@@ -1,0 +1,354 @@
+#include "coach/CoachPanel.h"
+
+#include "coach/TutorialCopy.h"
+#include "engine/Button.h"
+#include "engine/ColorRect.h"
+#include "engine/Label.h"
+#include "engine/layout/BoxContainer.h"
+#include "foundation/uikit/TextStyle.h"
+#include "foundation/uikit/UiTokens.h"
+
+namespace {
+
+using T = TutorialCopy;
+
+const QString INNER = QStringLiteral("Inner");
+const QString COLUMN = QStringLiteral("Column");
+const QString HEADER = QStringLiteral("Header");
+const QString STEP = QStringLiteral("Step");
+const QString DONE_TAG = QStringLiteral("DoneTag");
+const QString GAP = QStringLiteral("Gap");
+const QString HIDE = QStringLiteral("Hide");
+const QString CHAPTER = QStringLiteral("Chapter");
+const QString EYEBROW = QStringLiteral("Eyebrow");
+const QString CHAPTER_TITLE = QStringLiteral("ChapterTitle");
+const QString RULE = QStringLiteral("Rule");
+const QString TITLE = QStringLiteral("Title");
+const QString BODY = QStringLiteral("Body");
+const QString POINT = QStringLiteral("Point_%1");
+const QString DOT = QStringLiteral("Dot");
+const QString TEXT = QStringLiteral("Text");
+const QString PROMPT = QStringLiteral("Prompt");
+const QString FOOTER = QStringLiteral("Footer");
+const QString CARDS_BUTTON = QStringLiteral("CardsButton");
+const QString SPACER = QStringLiteral("Spacer");
+const QString BACK = QStringLiteral("Back");
+const QString LEAVE = QStringLiteral("Leave");
+const QString PLAY_ON = QStringLiteral("PlayOn");
+const QString NEXT = QStringLiteral("Next");
+
+constexpr qreal OUTER_RADIUS = 10;
+constexpr qreal OUTER_BORDER = 2;
+constexpr qreal INNER_RADIUS = 6;
+constexpr qreal SHADOW_ALPHA = 0.45;
+constexpr qreal SHADOW_SIZE = 6;
+constexpr QPointF SHADOW_OFFSET{0, 4};
+constexpr qreal TAG_RADIUS = 4;
+constexpr qreal TAG_PAD_X = 6;
+constexpr qreal HOVER_ALPHA = 0.1;
+
+QColor with_alpha(QColor c, qreal alpha) {
+  c.setAlphaF(alpha);
+  return c;
+}
+
+Control* empty_filler(const QString& name) {
+  auto* gap = new Control();
+  gap->setObjectName(name);
+  gap->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+  gap->set_h_size_flags(Control::SIZE_EXPAND_FILL);
+  return gap;
+}
+
+}  // namespace
+
+CoachPanel::CoachPanel(QGraphicsItem* parent) : PanelContainer(parent) {
+  setObjectName(NAME);
+  set_mouse_filter(MOUSE_FILTER_STOP);
+  set_style(outer_style());
+  _metrics.ink = UiTokens::PARCHMENT_INK;
+  _build();
+}
+
+// ---- Building -------------------------------------------------------------------------------
+
+void CoachPanel::_build() {
+  auto* inner = new PanelContainer(this);
+  inner->setObjectName(INNER);
+  inner->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  inner->set_style(inner_style());
+
+  auto* column = new VBoxContainer(inner);
+  column->setObjectName(COLUMN);
+  column->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  column->set_separation(COLUMN_GAP);
+
+  column->add_child(_build_header());
+
+  _chapter = build_chapter_box(EYEBROW_FONT, CHAPTER_TITLE_FONT, TEXT_WIDTH, UiTokens::PARCHMENT_INK, CHAPTER_GAP);
+  _eyebrow = _chapter->find_as<Label>(EYEBROW);
+  _chapter_title = _chapter->find_as<Label>(CHAPTER_TITLE);
+  column->add_child(_chapter);
+
+  _title = label(TITLE, UiTokens::display_font(600), TITLE_FONT, UiTokens::PARCHMENT_INK);
+  column->add_child(_title);
+
+  _body = new VBoxContainer();
+  _body->setObjectName(BODY);
+  _body->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _body->set_separation(POINT_GAP);
+  _body->set_custom_minimum_size(QSizeF(TEXT_WIDTH, 0));
+  column->add_child(_body);
+
+  _prompt = label(PROMPT, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), PROMPT_FONT, UiTokens::PARCHMENT_BLUE_DEEP);
+  _prompt->set_autowrap(Label::AUTOWRAP_WORD_SMART);
+  _prompt->set_custom_minimum_size(QSizeF(TEXT_WIDTH, 0));
+  _prompt->set_visible(false);
+  column->add_child(_prompt);
+
+  column->add_child(_build_footer());
+}
+
+Control* CoachPanel::_build_header() {
+  auto* header = new HBoxContainer();
+  header->setObjectName(HEADER);
+  header->set_mouse_filter(MOUSE_FILTER_IGNORE);
+
+  _step = label(STEP, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), STEP_FONT, UiTokens::PARCHMENT_CAPTION);
+  _step->set_v_size_flags(SIZE_SHRINK_CENTER);
+  header->add_child(_step);
+
+  auto* tag = new PanelContainer();
+  tag->setObjectName(DONE_TAG);
+  tag->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  StyleBox tag_box = StyleBox::flat(UiTokens::PARCHMENT_BLUE_DEEP, TAG_RADIUS);
+  tag_box.set_content_margins(TAG_PAD_X, 0, TAG_PAD_X, 0);
+  tag->set_style(tag_box);
+  tag->set_v_size_flags(SIZE_SHRINK_CENTER);
+  tag->add_child(label(TEXT, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), STEP_FONT, PARCHMENT));
+  tag->set_visible(false);
+  _done_tag = tag;
+  header->add_child(tag);
+
+  header->add_child(empty_filler(GAP));
+
+  Button* hide = link(HIDE, HIDE_TEXT);
+  hide->set_tooltip_text(HIDE_TIP);
+  hide->set_v_size_flags(SIZE_SHRINK_CENTER);
+  connect(hide, &Button::pressed, this, &CoachPanel::hide_pressed);
+  header->add_child(hide);
+  return header;
+}
+
+Control* CoachPanel::_build_footer() {
+  auto* footer = new HBoxContainer();
+  footer->setObjectName(FOOTER);
+  footer->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  footer->set_separation(FOOTER_GAP);
+  footer->set_alignment(BoxContainer::ALIGNMENT_END);
+
+  _cards = button(CARDS_BUTTON, CARDS_TEXT, false);
+  _cards->set_tooltip_text(CARDS_TIP);
+  connect(_cards, &Button::pressed, this, &CoachPanel::cards_pressed);
+  footer->add_child(_cards);
+
+  footer->add_child(empty_filler(SPACER));
+
+  _back = button(BACK, BACK_TEXT, false);
+  _back->set_tooltip_text(BACK_TIP);
+  connect(_back, &Button::pressed, this, &CoachPanel::back_pressed);
+  footer->add_child(_back);
+
+  _leave = button(LEAVE, LEAVE_TEXT, false);
+  connect(_leave, &Button::pressed, this, &CoachPanel::leave_pressed);
+  footer->add_child(_leave);
+
+  _play_on = button(PLAY_ON, PLAY_ON_TEXT, true);
+  connect(_play_on, &Button::pressed, this, &CoachPanel::play_on_pressed);
+  footer->add_child(_play_on);
+
+  _next = button(NEXT, NEXT_TEXT, true);
+  _next->set_tooltip_text(NEXT_TIP);
+  connect(_next, &Button::pressed, this, &CoachPanel::next_pressed);
+  footer->add_child(_next);
+
+  for (Button* b : {_cards.data(), _back.data(), _leave.data(), _play_on.data(), _next.data()}) b->set_visible(false);
+  return footer;
+}
+
+StyleBox CoachPanel::outer_style() {
+  StyleBox box;
+  box.bg_color = PARCHMENT_EDGE;
+  box.set_border(OUTER_BORDER, PARCHMENT_LINE);
+  box.set_radius(OUTER_RADIUS);
+  box.set_content_margins_all(OUTER_PAD);
+  box.shadow_color = with_alpha(Qt::black, SHADOW_ALPHA);
+  box.shadow_size = SHADOW_SIZE;
+  box.shadow_offset = SHADOW_OFFSET;
+  return box;
+}
+
+StyleBox CoachPanel::inner_style() {
+  StyleBox box = StyleBox::flat(PARCHMENT, INNER_RADIUS);
+  box.set_content_margins(PAD_X, PAD_Y, PAD_X, PAD_Y);
+  return box;
+}
+
+VBoxContainer* CoachPanel::build_chapter_box(int eyebrow_px, int title_px, qreal width, const QColor& ink, qreal gap) {
+  auto* box = new VBoxContainer();
+  box->setObjectName(CHAPTER);
+  box->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  box->set_separation(gap);
+  box->add_child(
+      label(EYEBROW, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), eyebrow_px, UiTokens::PARCHMENT_BLUE_DEEP));
+  Label* title = label(CHAPTER_TITLE, UiTokens::display_font(700), title_px, ink);
+  title->set_autowrap(Label::AUTOWRAP_WORD_SMART);
+  title->set_custom_minimum_size(QSizeF(width, 0));
+  box->add_child(title);
+  auto* rule = new ColorRect(UiTokens::PARCHMENT_RULE);
+  rule->setObjectName(RULE);
+  rule->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  rule->set_custom_minimum_size(QSizeF(0, RULE_HEIGHT));
+  rule->set_h_size_flags(SIZE_FILL);
+  box->add_child(rule);
+  box->set_visible(false);
+  return box;
+}
+
+Button* CoachPanel::button(const QString& node_name, const QString& text, bool primary) {
+  auto* b = new Button(text);
+  b->setObjectName(node_name);
+  b->set_focus_mode(FOCUS_NONE);
+  b->set_custom_minimum_size(QSizeF(0, BUTTON_HEIGHT));
+  b->set_cursor_shape(Qt::PointingHandCursor);
+  b->set_text_font(UiTokens::display_font(400));
+  UiTokens::set_font(b, BUTTON_FONT);
+  b->set_v_size_flags(SIZE_SHRINK_CENTER);
+  const QColor ink = primary ? UiTokens::GOLD_INK : UiTokens::PARCHMENT_INK;
+  for (int s = 0; s < Button::STATE_COUNT; ++s) b->set_font_color(Button::State(s), ink);
+  if (primary) {
+    b->set_style(Button::STATE_NORMAL, button_style(UiTokens::GOLD, UiTokens::GOLD_EDGE));
+    b->set_style(Button::STATE_HOVER, button_style(UiTokens::GOLD_HOVER, UiTokens::GOLD_EDGE));
+    b->set_style(Button::STATE_PRESSED, button_style(UiTokens::GOLD_PRESSED, UiTokens::GOLD_EDGE));
+    b->set_style(Button::STATE_HOVER_PRESSED, button_style(UiTokens::GOLD_PRESSED, UiTokens::GOLD_EDGE));
+  } else {
+    const StyleBox lit = button_style(with_alpha(UiTokens::PARCHMENT_INK, HOVER_ALPHA), UiTokens::PARCHMENT_INK);
+    b->set_style(Button::STATE_NORMAL, button_style(Qt::transparent, UiTokens::PARCHMENT_INK));
+    for (Button::State s : {Button::STATE_HOVER, Button::STATE_PRESSED, Button::STATE_HOVER_PRESSED})
+      b->set_style(s, lit);
+  }
+  b->set_focus_style(StyleBox());
+  return b;
+}
+
+StyleBox CoachPanel::button_style(const QColor& fill, const QColor& edge) {
+  StyleBox box;
+  box.bg_color = fill;
+  box.set_border(BUTTON_BORDER, edge);
+  box.set_radius(UiTokens::RADIUS_CARD);
+  box.set_content_margins(BUTTON_BORDER + BUTTON_PAD_X, 0, BUTTON_BORDER + BUTTON_PAD_X, 0);
+  return box;
+}
+
+Label* CoachPanel::label(const QString& node_name, const QFont& font, int font_size, const QColor& color) {
+  return TextStyle{.face = font, .base = font_size, .ink = color}.label(QString(), node_name);
+}
+
+Button* CoachPanel::link(const QString& node_name, const QString& text) {
+  auto* b = new Button(text);
+  b->setObjectName(node_name);
+  b->set_flat(true);
+  b->set_focus_mode(FOCUS_NONE);
+  b->set_cursor_shape(Qt::PointingHandCursor);
+  b->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD));
+  UiTokens::set_font(b, LINK_FONT);
+  b->set_font_color(Button::STATE_NORMAL, UiTokens::PARCHMENT_BLUE_DEEP);
+  b->set_font_color(Button::STATE_DISABLED, UiTokens::PARCHMENT_BLUE_DEEP);
+  for (Button::State s : {Button::STATE_HOVER, Button::STATE_PRESSED, Button::STATE_HOVER_PRESSED})
+    b->set_font_color(s, UiTokens::PARCHMENT_BLUE);
+  for (Button::State s :
+       {Button::STATE_NORMAL, Button::STATE_HOVER, Button::STATE_PRESSED, Button::STATE_HOVER_PRESSED})
+    b->set_style(s, StyleBox());
+  b->set_focus_style(StyleBox());
+  return b;
+}
+
+// ---- Filling --------------------------------------------------------------------------------
+
+void CoachPanel::fill(const Look& look) {
+  _step->set_text(look.caption);
+  _done_tag->set_visible(look.done_tag);
+  fill_chapter(look.step);
+  _title->set_text(look.title);
+  set_body(look.points);
+  _prompt->set_text(look.prompt);
+  _prompt->set_visible(!look.prompt.isEmpty());
+  _cards->set_visible(look.cards);
+  _back->set_visible(look.back);
+  _leave->set_visible(look.choice);
+  _play_on->set_visible(look.choice);
+  _next->set_visible(look.next);
+}
+
+void CoachPanel::fill_chapter(int step) {
+  const QVariantMap chapter = T::chapter_starting_at(step);
+  const int number = chapter.isEmpty() ? 0 : T::chapter_number_of(step);
+  if (number <= 0) {
+    _eyebrow_text.clear();
+    _chapter->set_visible(false);
+    return;
+  }
+  _eyebrow_text = T::chapter_eyebrow(number);
+  // The eyebrow reads in capitals; the text it was made from is kept as written.
+  _eyebrow->set_text(_eyebrow_text.toUpper());
+  _chapter_title->set_text(T::chapter_title(number));
+  _chapter->set_visible(true);
+}
+
+QString CoachPanel::chapter_eyebrow_text() const {
+  return _chapter && _chapter->isVisible() ? _eyebrow_text : QString();
+}
+
+QString CoachPanel::chapter_title_text() const {
+  return _chapter && _chapter->isVisible() ? _chapter_title->text() : QString();
+}
+
+void CoachPanel::set_body_metrics(const BodyMetrics& metrics) {
+  _metrics = metrics;
+  // The rows made with the old metrics are made again.
+  const QStringList again = _shown_points;
+  _shown_points.clear();
+  set_body(again);
+}
+
+void CoachPanel::set_body(const QStringList& points) {
+  if (points == _shown_points && _body->child_controls().size() == points.size()) return;
+  for (Control* row : _body->child_controls()) {
+    _body->remove_child(row);
+    row->deleteLater();
+  }
+  _shown_points = points;
+  ++_body_builds;
+  const bool bulleted = points.size() > 1;
+  for (qsizetype i = 0; i < points.size(); ++i) {
+    auto* row = new HBoxContainer();
+    row->setObjectName(POINT.arg(i));
+    row->set_mouse_filter(MOUSE_FILTER_IGNORE);
+    row->set_separation(0);
+    if (bulleted) {
+      Label* dot = label(DOT, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), _metrics.font, _metrics.ink);
+      dot->set_text(BULLET);
+      dot->set_custom_minimum_size(QSizeF(_metrics.bullet_w, 0));
+      dot->set_v_size_flags(SIZE_SHRINK_BEGIN);
+      row->add_child(dot);
+    }
+    Label* text = label(TEXT, UiTokens::body_font(UiTokens::FONT_BODY), _metrics.font, _metrics.ink);
+    text->set_autowrap(Label::AUTOWRAP_WORD_SMART);
+    if (_metrics.line_gap > 0) text->set_line_spacing(_metrics.line_gap);
+    text->set_custom_minimum_size(QSizeF(_metrics.width - (bulleted ? _metrics.bullet_w : 0), 0));
+    text->set_h_size_flags(SIZE_EXPAND_FILL);
+    text->set_text(points[i]);
+    row->add_child(text);
+    _body->add_child(row);
+  }
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "engine/StyleBox.h"
+#include "engine/layout/PanelContainer.h"
+
+class Button;
+class Control;
+class HBoxContainer;
+class Label;
+class VBoxContainer;
+
+// The desktop lesson panel: a parchment card with the step caption (and a
+// Done tag while the player looks back), the Hide link, the chapter box on a
+// chapter's first step, the step's title, its points (bulleted when there
+// are several), the prompt, and the footer buttons (Cards, Back, Leave,
+// Play on, Next). It only shows what it is given and says which button was
+// pressed; the coach decides what shows and acts on the presses.
+//
+// Its node names are a contract: the lessons point at the footer's
+// "Coach/Panel/Inner/Column/Footer/CardsButton", "…/Leave" and "…/PlayOn".
+// The builders are statics so the phone panel can make the same parts.
+class CoachPanel : public PanelContainer {
+  Q_OBJECT
+public:
+  static inline const QString NAME = QStringLiteral("Panel");
+
+  static constexpr qreal WIDTH = 392;
+  static constexpr qreal OUTER_PAD = 5;
+  static constexpr qreal PAD_X = 18;
+  static constexpr qreal PAD_Y = 14;
+  // The width of the text inside the panel: WIDTH less both margins.
+  static constexpr qreal TEXT_WIDTH = WIDTH - 2 * (OUTER_PAD + PAD_X);
+  static constexpr qreal COLUMN_GAP = 8;
+  static constexpr int STEP_FONT = 13;
+  static constexpr int TITLE_FONT = 24;
+  static constexpr int BODY_FONT = 17;
+  static inline const QString BULLET = QStringLiteral("•");
+  static constexpr qreal BULLET_W = 16;
+  static constexpr qreal POINT_GAP = 5;
+  static constexpr int PROMPT_FONT = 17;
+  static constexpr int LINK_FONT = 15;
+  static constexpr int BUTTON_FONT = 18;
+  static constexpr qreal BUTTON_HEIGHT = 40;
+  static constexpr qreal BUTTON_BORDER = 3;
+  static constexpr qreal BUTTON_PAD_X = 18;
+  static constexpr qreal FOOTER_GAP = 14;
+  static constexpr int EYEBROW_FONT = 15;
+  static constexpr int CHAPTER_TITLE_FONT = 30;
+  static constexpr qreal CHAPTER_GAP = 2;
+  static constexpr qreal RULE_HEIGHT = 2;
+  static constexpr QColor PARCHMENT{0xdc, 0xdc, 0xa5};
+  static constexpr QColor PARCHMENT_EDGE{0xcc, 0xb8, 0x8d};
+  static constexpr QColor PARCHMENT_LINE{0x16, 0x1c, 0x2e};
+
+  static inline const QString DONE_TEXT = QStringLiteral("Done");
+  static inline const QString HIDE_TEXT = QStringLiteral("Hide");
+  static inline const QString HIDE_TIP = QStringLiteral("Fold the coach away (Esc)");
+  static inline const QString CARDS_TEXT = QStringLiteral("Cards");
+  static inline const QString CARDS_TIP = QStringLiteral("Every card's cost and stats");
+  static inline const QString BACK_TEXT = QStringLiteral("Back");
+  static inline const QString BACK_TIP = QStringLiteral("The card before (←)");
+  static inline const QString LEAVE_TEXT = QStringLiteral("Leave");
+  static inline const QString PLAY_ON_TEXT = QStringLiteral("Play on");
+  static inline const QString NEXT_TEXT = QStringLiteral("Next");
+  static inline const QString NEXT_TIP = QStringLiteral("Next (Enter or →)");
+
+  // What one step puts on the panel.
+  struct Look {
+    QString caption;
+    bool done_tag = false;
+    // The viewed step: on a chapter's first step the chapter box shows.
+    int step = -1;
+    QString title;
+    QStringList points;
+    QString prompt;
+    bool cards = false;
+    bool back = false;
+    bool choice = false;
+    bool next = false;
+  };
+
+  // How the body rows are set: the desktop's until a layout brings its own.
+  struct BodyMetrics {
+    int font = BODY_FONT;
+    qreal bullet_w = BULLET_W;
+    qreal line_gap = 0;
+    qreal width = TEXT_WIDTH;
+    QColor ink;
+  };
+
+  explicit CoachPanel(QGraphicsItem* parent = nullptr);
+
+  void fill(const Look& look);
+  // The chapter box for `step`: shown with its chapter's texts on a
+  // chapter's first step, hidden otherwise.
+  void fill_chapter(int step);
+  // The body rows for `points`, rebuilt only when they differ from the rows shown.
+  void set_body(const QStringList& points);
+  void set_body_metrics(const BodyMetrics& metrics);
+
+  // The chapter box's texts while it shows, else empty.
+  QString chapter_eyebrow_text() const;
+  QString chapter_title_text() const;
+  QStringList body_points() const { return _shown_points; }
+  // How many times the body rows were built (the rows are kept when nothing changed).
+  int body_builds() const { return _body_builds; }
+
+  // ---- Builders, shared with the phone presentation -------------------------
+  static StyleBox outer_style();
+  static StyleBox inner_style();
+  static VBoxContainer* build_chapter_box(int eyebrow_px, int title_px, qreal width, const QColor& ink, qreal gap);
+  static Button* button(const QString& node_name, const QString& text, bool primary);
+  static StyleBox button_style(const QColor& fill, const QColor& edge);
+  static Label* label(const QString& node_name, const QFont& font, int font_size, const QColor& color);
+  static Button* link(const QString& node_name, const QString& text);
+
+signals:
+  void hide_pressed();
+  void cards_pressed();
+  void back_pressed();
+  void leave_pressed();
+  void play_on_pressed();
+  void next_pressed();
+
+private:
+  void _build();
+  Control* _build_header();
+  Control* _build_footer();
+
+  QPointer<Label> _step;
+  QPointer<Control> _done_tag;
+  QPointer<VBoxContainer> _chapter;
+  QPointer<Label> _eyebrow;
+  QPointer<Label> _chapter_title;
+  QPointer<Label> _title;
+  QPointer<VBoxContainer> _body;
+  QPointer<Label> _prompt;
+  QPointer<Button> _cards;
+  QPointer<Button> _back;
+  QPointer<Button> _leave;
+  QPointer<Button> _play_on;
+  QPointer<Button> _next;
+  QString _eyebrow_text;
+  QStringList _shown_points;
+  BodyMetrics _metrics;
+  int _body_builds = 0;
+};

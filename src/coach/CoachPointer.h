@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+
+#include "engine/Control.h"
+
+class QPainter;
+
+// The coach's outlines: a layer over the whole screen that rings each target
+// of the step with a pulsing gold line and a softer glow around it. The pulse
+// runs on the time the coach hands it (`advance`), so it stands still while
+// the coach is not shown and a test sees any moment it steps to. It never
+// takes the pointer.
+class CoachPointer : public Control {
+  Q_OBJECT
+public:
+  static inline const QString NAME = QStringLiteral("Pointer");
+  static constexpr qreal OUTLINE = 3;
+  static constexpr qreal OUTLINE_GROW = 5;
+  static constexpr qreal GLOW_GROW = 3;
+  static constexpr qreal GLOW_WIDTH = 4;
+  static constexpr qreal PULSE_S = 1.2;
+
+  // One ring as drawn: its rectangle, line width and opacity.
+  struct Ring {
+    QRectF rect;
+    qreal width = 0;
+    qreal opacity = 0;
+  };
+
+  explicit CoachPointer(QGraphicsItem* parent = nullptr);
+
+  void set_targets(const QList<QRectF>& targets, bool painting);
+  QList<QRectF> targets() const { return _targets; }
+  bool painting() const { return _painting; }
+  // Moves the pulse clock on by `seconds` and redraws when there is a ring.
+  void advance(double seconds);
+  double clock() const { return _clock; }
+  // 0 to 1 and back every PULSE_S seconds.
+  double pulse() const;
+  // The glow and line of every target at the current pulse, in drawing order.
+  QList<Ring> rings() const;
+
+  void draw(QPainter* painter) override;
+
+private:
+  QList<QRectF> _targets;
+  bool _painting = false;
+  double _clock = 0;
+};
