@@ -56,7 +56,10 @@ void CoachHookup::install() {
       FrameClock::instance().defer(this, [this, card_id] { on_card_named(card_id); });
     });
   }
-  if (!s->hooks.coach_sync) s->hooks.coach_sync = [this](const MatchStateView&) { sync(); };
+  // A coach_sync hook set before the build takes the presentation over,
+  // after each refresh and every frame alike (tests that present by hand).
+  if (s->hooks.coach_sync) return;
+  s->hooks.coach_sync = [this](const MatchStateView&) { sync(); };
   if (MatchPhases* phases = s->phases(); phases && phases->tick())
     phases->tick()->set_step(FrameTick::COACH, [this] { sync(); });
 }

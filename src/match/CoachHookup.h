@@ -36,7 +36,8 @@ public:
   explicit CoachHookup(Main* screen);
 
   // Connects the coach's signals and takes the frame tick's coach step and
-  // the refresh's coach hook (unless a test set that hook first).
+  // the refresh's coach hook; a `coach_sync` hook set before the build keeps
+  // both for itself.
   void install();
 
   // Every frame and at the end of every refresh: permission, beside

@@ -12,6 +12,7 @@
 #include "core/FrameClock.h"
 #include "core/Rec.h"
 #include "engine/Control.h"
+#include "foundation/notify/Notifications.h"
 #include "match/CoachHookup.h"
 #include "match/Main.h"
 #include "support/FakeLiveMatch.h"
@@ -51,6 +52,7 @@ struct CoachScreen {
     ui.root()->add_child(main);
     FrameClock::instance().flush_deferred();
     ui.frames(2);
+    settle();
   }
 
   Coach* coach() const { return main->coach(); }
@@ -59,6 +61,21 @@ struct CoachScreen {
     live.push(state);
     FrameClock::instance().flush_deferred();
     ui.frames(2);
+    settle();
+  }
+
+  // Lets the phase ribbons a new state brings play out (the coach stands
+  // aside while they show).
+  void settle() {
+    Notifications* layer = main->notifications();
+    for (int i = 0; i < 1000 && layer; ++i) {
+      layer->flush();
+      if (layer->current_kind() != QLatin1String("ribbon") && !layer->waiting_kinds().contains(QLatin1String("ribbon")))
+        break;
+      ui.frame(50);
+    }
+    FrameClock::instance().flush_deferred();
+    ui.frame();
   }
 
   // A packaged fixture ("battle", "preparation", "reveal", "round_end").

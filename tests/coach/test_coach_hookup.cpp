@@ -11,6 +11,7 @@
 #include "coach/TutorialCopy.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
+#include "engine/NodePath.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/Parchment.h"
@@ -47,11 +48,21 @@ QVariantMap move_data(const QString& card, int lane, const QString& column) {
 
 // The packaged battle (blue to act, blue-11 on 4A able to hit red-10 on 5A)
 // at the chapter-1 move lesson: the coach shows step 14 on its own.
-QVariantMap move_lesson(qint64 version = 50) {
-  return S::later(
-      S::tutorial(S::fixture(QStringLiteral("battle")), QStringLiteral("move_knight"), 1, QStringLiteral("move_card"),
-                  move_data(QStringLiteral("blue-11"), 5, QStringLiteral("A"))),
-      version);
+QVariantMap move_lesson(qint64 version = 50, const QString& mover = QStringLiteral("blue-11")) {
+  return S::later(S::tutorial(S::fixture(QStringLiteral("battle")), QStringLiteral("move_knight"), 1,
+                              QStringLiteral("move_card"), move_data(mover, 5, QStringLiteral("A"))),
+                  version);
+}
+
+// Escape until the coach folds: a pending board mode (the named unit's
+// selection) is backed out first, one press each.
+void fold_with_escape(CoachScreen& s) {
+  for (int i = 0; i < 4 && !s.coach()->collapsed; ++i) {
+    QVERIFY(!s.main->phases()->flow()->overlays()->menu_open());
+    s.ui.press(Qt::Key_Escape);
+    s.ui.frame();
+  }
+  QVERIFY(s.coach()->collapsed);
 }
 
 QVariantMap attack_lesson(qint64 version = 51, const QString& turn = QStringLiteral("blue"),
@@ -91,6 +102,17 @@ Button* footer_button(const CoachScreen& s, const QString& name) {
   return s.main->find_as<Button>(QStringLiteral("Coach/Panel/Inner/Column/Footer/") + name);
 }
 
+// The texts of the labels drawn on a control.
+QStringList label_texts(const QGraphicsItem* item) {
+  QStringList out;
+  for (const QGraphicsItem* child : item->childItems()) {
+    if (auto* label = qobject_cast<const Label*>(child->toGraphicsObject()); label && label->isVisible())
+      out << label->text();
+    out << label_texts(child);
+  }
+  return out;
+}
+
 int index_of(const Main* main, const QString& name) {
   return MainTestAccess::overlay_order(*main).value(name).toMap().value(QStringLiteral("index")).toInt();
 }
@@ -101,8 +123,10 @@ int z_of(const Main* main, const QString& name) {
 
 // Lets the round-end sheet finish unrolling.
 void unroll(CoachScreen& s) {
-  const int frames = int(Notifications::entrance_length() * 1000 / 16) + 4;
-  s.ui.frames(frames);
+  Notifications* layer = s.main->notifications();
+  layer->flush();
+  for (int i = 0; i < 500 && layer->entrance_playing(); ++i) s.ui.frame();
+  s.ui.frames(2);
 }
 
 }  // namespace
@@ -112,7 +136,10 @@ class TestCoachHookup : public QObject {
   SettingsStore* _store = nullptr;
 
 private slots:
-  void initTestCase() { _store = test_support::open_memory_settings(); }
+  void initTestCase() {
+    _store = test_support::open_memory_settings();
+    _store->apply_all();  // the default bindings into the input map
+  }
   void cleanupTestCase() { delete _store; }
   void init() {
     _store->set_value(Coach::TUTORIAL_KEY, Coach::TUTORIAL_NEW);
@@ -204,8 +231,11 @@ private slots:
     QVERIFY(!sheet.isEmpty());
     QCOMPARE(s.hookup()->beside(), s.coach()->mapFromScene(sheet).boundingRect());
     QVERIFY(s.coach()->beside());
+    // Drawn above the notification layer (the sheet's scrim), below the
+    // layers of other screens.
     QCOMPARE(z_of(s.main, "Coach"), Main::BESIDE_Z);
-    QCOMPARE(index_of(s.main, "Coach"), index_of(s.main, "Notifications") + 1);
+    QVERIFY(index_of(s.main, "Coach") > index_of(s.main, "Notifications"));
+    QVERIFY(Main::BESIDE_Z < Main::SETTINGS_Z);
     // The panel stands left of the sheet, in full view.
     auto* panel = s.main->find_as<Control>(QStringLiteral("Coach/Panel"));
     QVERIFY(panel && panel->isVisible());
@@ -277,6 +307,12 @@ private slots:
   void escape_folds_then_opens_the_menu() {
     CoachScreen s(move_lesson());
     QVERIFY(s.coach()->shown());
+    // The lesson's unit is selected: the first press lets it go.
+    QCOMPARE(s.main->selection()->selected_card_id(), QStringLiteral("blue-11"));
+    s.ui.press(Qt::Key_Escape);
+    s.ui.frame();
+    QVERIFY(s.main->selection()->selected_card_id().isEmpty());
+    QVERIFY(s.coach()->shown());
     s.ui.press(Qt::Key_Escape);
     s.ui.frame();
     QVERIFY(!s.coach()->shown());
@@ -312,21 +348,29 @@ private slots:
   // ---- The reveal --------------------------------------------------------------------------
 
   void the_reveal_lesson_holds_the_acknowledgement_data() {
+    QTest::addColumn<QString>("ready");
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("chapter");
     QTest::addColumn<bool>("dismissed");
     QTest::addColumn<bool>("held");
-    QTest::newRow("the first reveal lesson") << "reveal" << 1 << false << true;
-    QTest::newRow("the second reveal lesson") << "round2_reveal" << 2 << false << true;
-    QTest::newRow("a later reveal the coach does not teach") << "round3_reveal" << 3 << false << false;
-    QTest::newRow("the coach dismissed") << "reveal" << 1 << true << false;
+    QTest::newRow("the first reveal lesson") << "ready"
+                                             << "reveal" << 1 << false << true;
+    QTest::newRow("the second reveal lesson") << "round2_ready"
+                                              << "round2_reveal" << 2 << false << true;
+    QTest::newRow("a later reveal the coach does not teach") << "round3_ready"
+                                                             << "round3_reveal" << 3 << false << false;
+    QTest::newRow("the coach dismissed") << "ready"
+                                         << "reveal" << 1 << true << false;
   }
   void the_reveal_lesson_holds_the_acknowledgement() {
+    QFETCH(QString, ready);
     QFETCH(QString, key);
     QFETCH(int, chapter);
     QFETCH(bool, dismissed);
     QFETCH(bool, held);
-    CoachScreen s(move_lesson());
+    // Ready pressed: the server's next step is the reveal.
+    CoachScreen s(S::later(
+        S::tutorial(S::fixture(QStringLiteral("preparation")), ready, chapter, QStringLiteral("team_ready")), 40));
     s.main->setting_overrides = MatchSettings(QVariantMap{{MatchSettings::SKIP_REVEAL, true}});
     if (dismissed) s.coach()->dismiss();
     s.push(S::later(
@@ -389,7 +433,8 @@ private slots:
     QFETCH(QString, named);
     QFETCH(QString, armed);
     QFETCH(bool, picked);
-    QVariantMap first = move_lesson(50);
+    // The lesson before names blue-13, which the player then arms.
+    QVariantMap first = move_lesson(50, QStringLiteral("blue-13"));
     first.insert(QStringLiteral("current_turn"), turn);
     CoachScreen s(first);
     Selection* pick = s.main->selection();
@@ -486,7 +531,9 @@ private slots:
     QVERIFY(knight);
     const QRectF card = stat->global_rect();
     QVERIFY(card.bottom() <= s.main->context_panel()->global_rect().top() + 1);
-    QVERIFY(card.left() <= knight->global_rect().center().x() && knight->global_rect().center().x() <= card.right());
+    // Pinned at the knight's centre, opening up and to the right of it.
+    QVERIFY(qAbs(card.left() - (knight->global_rect().center().x() + HoverCard::CURSOR_GAP.x())) <= 1);
+    QVERIFY(card.bottom() <= knight->global_rect().top());
     s.ui.press(Qt::Key_Return);
     s.ui.frames(2);
     QCOMPARE(s.coach()->viewed_step(), T::CARDS_STEP + 1);
@@ -536,9 +583,10 @@ private slots:
     CoachScreen s(attack_lesson());
     s.push(round_end_lesson());
     unroll(s);
-    auto* play = s.main->find_as<Button>(QStringLiteral("Notifications/Parchment//PlayOn"));
+    auto* play = qobject_cast<Button*>(
+        NodePath::find_descendant(s.main->notifications()->parchment(), QStringLiteral("PlayOn")));
     QVERIFY(play && play->isVisible());
-    QCOMPARE(play->text(), T::LET_ME_PLAY);
+    QVERIFY(label_texts(play).contains(T::LET_ME_PLAY));
     QVERIFY(s.ui.click(play));
     s.ui.frames(2);
     QCOMPARE(s.live.sent_types(), (QStringList{CoachHookup::PLAY_ON_ACTION, RoundEndFlow::ACK_ACTION}));
@@ -568,16 +616,16 @@ private slots:
     QFETCH(QString, answer);
     _store->set_value(Coach::TUTORIAL_KEY, stored);
     CoachScreen s(move_lesson());
-    s.ui.press(Qt::Key_Escape);
-    s.ui.frame();
+    fold_with_escape(s);
     QVERIFY(s.ui.click(QStringLiteral("Main/Coach/TabBox/TabSkip")));
     s.main->notifications()->flush();
     unroll(s);
-    auto* confirm = s.main->find_as<Control>(QStringLiteral("Notifications/Parchment//SkipConfirm"));
+    auto* confirm = qobject_cast<Control*>(
+        NodePath::find_descendant(s.main->notifications()->parchment(), QStringLiteral("SkipConfirm")));
     QVERIFY(confirm && confirm->isVisible());
-    QVERIFY(s.ui.click(confirm->find_as<Control>(QStringLiteral("Actions/") + answer)
-                           ? confirm->find_as<Control>(QStringLiteral("Actions/") + answer)
-                           : s.main->find_as<Control>(QStringLiteral("Notifications/Parchment//") + answer)));
+    auto* choice = qobject_cast<Control*>(NodePath::find_descendant(confirm, answer));
+    QVERIFY(choice);
+    QVERIFY(s.ui.click(choice));
     s.ui.frames(2);
     QTEST(Coach::tutorial_state(), "after");
     QVERIFY(!s.main->phases()->flow()->overlays()->skip_confirm_open());
@@ -617,6 +665,7 @@ private slots:
     // A second press while the first is under way asks nothing more.
     if (s.hookup()->leaving()) QVERIFY(s.ui.click(leave));
     s.live.finish_leave();
+    QVERIFY(QTest::qWaitFor([&] { return !s.hookup()->leaving(); }, 5000));
     s.ui.frames(2);
     QTEST(s.live.leaves, "leaves");
     QTEST(s.titles, "titles");

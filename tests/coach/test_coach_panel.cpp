@@ -88,6 +88,8 @@ struct Screen {
     main = new Main();
     main->client = &live;
     main->live_flags = false;
+    // These cases present the coach by hand.
+    main->hooks.coach_sync = [](const MatchStateView&) {};
     ui.root()->add_child(main);
     coach = main->coach();
     settle();
@@ -447,6 +449,9 @@ private slots:
     s.settle();
     QCOMPARE(skips.count(), 1);
     if (!hide) return;
+    // The screen answered with its skip confirm; Escape closes it.
+    s.ui.press(Qt::Key_Escape);
+    s.settle();
     QVERIFY(s.ui.click(tab));
     s.settle();
     QVERIFY(s.coach->shown());
