@@ -6,6 +6,8 @@
 #include "coach/CoachPanel.h"
 #include "coach/CoachTab.h"
 #include "coach/LessonView.h"
+#include "coach/PointerLift.h"
+#include "coach/TargetResolver.h"
 #include "coach/TutorialCopy.h"
 #include "core/Clock.h"
 #include "core/FrameClock.h"
@@ -28,6 +30,7 @@ const QString ATTACK = QStringLiteral("attack");
 Coach::Coach(Control* parent) : Control(parent) {
   setObjectName(NAME);
   set_mouse_filter(MOUSE_FILTER_IGNORE);
+  connect(&FrameClock::instance(), &FrameClock::frame, this, &Coach::_frame);
 }
 
 void Coach::entered_scene() {
@@ -49,12 +52,6 @@ void Coach::_build_desktop() {
   connect(panel, &CoachPanel::play_on_pressed, this, &Coach::play_on_pressed);
   connect(_desktop->tab(), &CoachTab::tab_pressed, this, &Coach::expand);
   connect(_desktop->tab(), &CoachTab::skip_pressed, this, &Coach::skip_pressed);
-  // While shown, the targets are followed frame by frame and the outlines pulse.
-  connect(&FrameClock::instance(), &FrameClock::frame, this, [this](double dt) {
-    if (!shown()) return;
-    _desktop->advance(dt);
-    _show_desktop();
-  });
 }
 
 void Coach::_show_desktop() {
@@ -297,13 +294,7 @@ QString Coach::expect_target_id() const {
 }
 
 std::optional<Coach::Cell> Coach::expect_target_cell() const {
-  const QString id = expect_target_id();
-  if (id.isEmpty()) return std::nullopt;
-  const CardView card = _state.card(id);
-  if (!card.is_empty()) return Cell{card.lane(), card.column()};
-  const StructureView structure = _state.structure(id);
-  if (!structure.is_empty()) return Cell{structure.lane(), structure.column()};
-  return std::nullopt;
+  return CoachTargets::occupant(_state, expect_target_id());
 }
 
 // ---- The refresh ---------------------------------------------------------------------------------
@@ -314,21 +305,65 @@ void Coach::_apply() {
   _sync_named();
   _note_progress();
   const int viewed = viewed_step();
-  if (viewed < 1) {  // the texts stay as they were
-    _show_desktop();
-    return;
+  // Below step 1 the texts stay as they were.
+  if (viewed >= 1) {
+    const LessonView lesson(T::step(viewed, is_mobile()));
+    _caption = CAPTION.arg(viewed).arg(T::LAST_STEP);
+    _done_tag = _view_back > 0;
+    _title = lesson.title();
+    _points = lesson.body();
+    _prompt = _prompt_for(viewed);
+    _next_visible = has_next();
+    _back_visible = has_back();
+    _choice_visible = viewed == T::LAST_STEP && _view_back == 0;
+    _cards_visible = viewed == T::CARDS_STEP && _beside.isEmpty();
   }
-  const LessonView lesson(T::step(viewed, is_mobile()));
-  _caption = CAPTION.arg(viewed).arg(T::LAST_STEP);
-  _done_tag = _view_back > 0;
-  _title = lesson.title();
-  _points = lesson.body();
-  _prompt = _prompt_for(viewed);
-  _next_visible = has_next();
-  _back_visible = has_back();
-  _choice_visible = viewed == T::LAST_STEP && _view_back == 0;
-  _cards_visible = viewed == T::CARDS_STEP && _beside.isEmpty();
+  refresh_targets();
   _show_desktop();
+}
+
+void Coach::_frame(double delta_s) {
+  if (!shown()) return;
+  refresh_targets();
+  // The outlines pulse and the panel follows its targets frame by frame.
+  if (_desktop) _desktop->advance(delta_s);
+  _show_desktop();
+}
+
+// ---- Targets -------------------------------------------------------------------------------------
+
+CoachTargets::Step Coach::_target_step() const {
+  CoachTargets::Step step;
+  step.viewed = viewed_step();
+  step.live = current_step();
+  step.server = _server_step;
+  step.browsing = _view_back > 0;
+  step.mobile = is_mobile();
+  if (_has_expect) step.expect = _expect;
+  step.attack_on = _attack_on;
+  step.selected = _selected;
+  step.moving = _moving;
+  return step;
+}
+
+QStringList Coach::target_specs() const { return CoachTargets::specs(_target_step(), _state); }
+
+QStringList Coach::outlined_specs() const { return shown() ? _targets.outlined() : QStringList(); }
+
+void Coach::refresh_targets() {
+  const bool on = shown();
+  if (!on) {
+    _targets.clear();
+    _targets.lift_pointer(false, {});
+  } else {
+    const TargetResolver at(_host, this, _state, _viewer, is_mobile());
+    const QStringList specs = target_specs();
+    _targets.resolve_targets(at, specs);
+    _targets.lift_pointer(true, specs);
+    // The keep-clear areas are the shared record's, on phones too.
+    _targets.resolve_keep_clear(at, LessonView(T::step(viewed_step())).keep_clear(), _view_back > 0);
+  }
+  PointerLift::apply(find_as<Control>(PointerLift::LAYER), this, _host, _targets.pointer_order());
 }
 
 void Coach::_sync_named() {

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "coach/CoachTargets.h"
 #include "engine/Control.h"
 #include "state/ExpectView.h"
 #include "state/MatchStateView.h"
@@ -79,15 +80,31 @@ public:
   bool click_only() const;
   QString expect_target_id() const;
   // The cell of the expected target's occupant; none when there is none.
-  struct Cell {
-    qint64 lane = -1;
-    QString column;
-  };
+  using Cell = CoachTargets::Cell;
   std::optional<Cell> expect_target_cell() const;
   void hold_local();
 
   // The player folded the coach away.
   bool collapsed = false;
+
+  // ---- Targets ------------------------------------------------------------------------------
+  // The specs of the viewed step: the expectation's at the server's step,
+  // else the lesson's own.
+  QStringList target_specs() const;
+  // In the coach's coordinates, as the last resolution found them: what is
+  // outlined (and cut out of the dim), with its specs while shown; what the
+  // panel keeps off (the targets but the coach's own buttons, and the
+  // keep-clear areas).
+  QList<QRectF> target_rects() const { return _targets.targets(); }
+  QStringList outlined_specs() const;
+  QList<QRectF> avoid_rects() const { return _targets.avoid(); }
+  QList<QRectF> keep_clear_rects() const { return _targets.keep_clear(); }
+  // The outline layer's draw order (CoachTargets::POINTER_LOW or _LIFTED).
+  int pointer_order() const { return _targets.pointer_order(); }
+  // Resolves targets, the outline layer's order and the keep-clear areas
+  // anew from the node tree as it stands (cleared while not shown). Every
+  // refresh ends with it, and every frame while shown.
+  void refresh_targets();
 
   // ---- What can be inspected --------------------------------------------------------------------
   bool is_mobile() const { return false; }
@@ -154,6 +171,8 @@ private:
   QString _prompt_for(int step) const;
   void _build_desktop();
   void _show_desktop();
+  CoachTargets::Step _target_step() const;
+  void _frame(double delta_s);
 
   QPointer<Control> _host;
   CoachDesktop* _desktop = nullptr;
@@ -178,6 +197,7 @@ private:
   qint64 _hold_until = 0;
   int _view_back = 0;
   int _spot_serial = 0;
+  CoachTargets _targets;
 
   QString _caption;
   QString _title;

@@ -6,6 +6,7 @@
 #include "coach/CoachDim.h"
 #include "coach/CoachPointer.h"
 #include "coach/CoachTab.h"
+#include "coach/TargetResolver.h"
 #include "coach/TutorialCopy.h"
 #include "engine/Control.h"
 
@@ -14,15 +15,6 @@ namespace {
 bool has_area(const QRectF& r) { return r.width() > 0 && r.height() > 0; }
 
 QRectF grown(const QRectF& r, qreal by) { return r.adjusted(-by, -by, by, by); }
-
-// The on-screen rectangle of the control at `path` under `host`, in the
-// coach's coordinates; empty when there is none or it is hidden.
-QRectF node_rect(const Control* host, const Control* coach, const QString& path) {
-  if (!host || !coach) return {};
-  auto* node = qobject_cast<Control*>(host->find(path));
-  if (!node || !node->isVisible()) return {};
-  return coach->sceneTransform().inverted().mapRect(node->global_rect());
-}
 
 }  // namespace
 
@@ -50,8 +42,11 @@ CoachDesktop::Frame CoachDesktop::frame_of(const Coach& coach) {
   f.look.back = coach.back_visible();
   f.look.choice = coach.choice_visible();
   f.look.next = coach.next_visible();
+  f.targets = coach.target_rects();
+  f.avoid = coach.avoid_rects();
+  f.keep_clear = coach.keep_clear_rects();
   f.has_host = coach.host() != nullptr;
-  f.board = node_rect(coach.host(), &coach, TutorialCopy::BOARD);
+  f.board = TargetResolver(coach.host(), &coach, MatchStateView(), QString()).node_rect(TutorialCopy::BOARD);
   f.beside = coach.beside_rect();
   f.spot_serial = coach.spot_serial();
   return f;

@@ -77,3 +77,10 @@ QObject* NodePath::find_descendant(const QObject* from, const QString& name) {
   }
   return nullptr;
 }
+
+QString NodePath::safe_name(const QString& text) {
+  QString out = text;
+  for (QChar& c : out)
+    if (QStringLiteral(".:@/\"%").contains(c)) c = QLatin1Char('_');
+  return out;
+}

@@ -24,4 +24,8 @@ public:
   static QString path_between(const QObject* ancestor, const QObject* node);
   // Depth-first search below `from` for the first node named `name`.
   static QObject* find_descendant(const QObject* from, const QString& name);
+  // `text` made fit to be one step of a path: each character a node name
+  // may not hold (. : @ / " %) becomes "_". Rows and tiles named after an id
+  // ("Unit_" + id) go through this, so the id's row is found by the same name.
+  static QString safe_name(const QString& text);
 };

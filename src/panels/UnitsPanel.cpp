@@ -9,6 +9,7 @@
 #include "core/FrameClock.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
+#include "engine/NodePath.h"
 #include "engine/layout/BoxContainer.h"
 #include "engine/layout/GridContainer.h"
 #include "engine/layout/PanelContainer.h"
@@ -64,12 +65,7 @@ bool UnitsPanel::portrait_flipped(const QString& team, const QString& card_type)
   return team == Team::RED && !TinySwordsPack::card_texture(team, card_type).is_null();
 }
 
-QString UnitsPanel::row_name(const QString& card_id) {
-  QString out = card_id;
-  for (QChar& c : out)
-    if (QStringLiteral(".:@/\"%").contains(c)) c = QLatin1Char('_');
-  return QStringLiteral("Unit_") + out;
-}
+QString UnitsPanel::row_name(const QString& card_id) { return QStringLiteral("Unit_") + NodePath::safe_name(card_id); }
 
 QString UnitsPanel::done_tooltip(const CardView& card) { return done_text(card) + QLatin1Char('\n') + DONE_TIP; }
 

@@ -26,4 +26,11 @@ public:
   QString card_id() const { return Rec::text(action_data(), CARD_ID); }
   QString attacker_id() const { return Rec::text(action_data(), ATTACKER_ID); }
   QString target_id() const { return Rec::text(action_data(), TARGET_ID); }
+  // Where a placement goes and what it places, and where a move goes; a
+  // lane that is missing or not a whole number is -1.
+  qint64 lane() const { return Rec::whole(action_data(), LANE, -1); }
+  QString column() const { return Rec::text(action_data(), COLUMN); }
+  QString card_type() const { return Rec::text(action_data(), CARD_TYPE); }
+  qint64 target_lane() const { return Rec::whole(action_data(), TARGET_LANE, -1); }
+  QString target_column() const { return Rec::text(action_data(), TARGET_COLUMN); }
 };

@@ -23,6 +23,7 @@
 #include "match/Main.h"
 #include "match/Selection.h"
 #include "state/GameStateFixture.h"
+#include "state/MatchStateView.h"
 #include "support/FakeLiveMatch.h"
 #include "support/MemorySettings.h"
 #include "support/TestSupport.h"
@@ -459,6 +460,49 @@ private slots:
     QVERIFY(!s.seen(CoachTab::NAME));
   }
 
+  void the_holes_and_outlines_follow_their_targets_each_frame() {
+    Screen s(opening());
+    for (int i = 0; i < 8; ++i) QVERIFY(s.coach->press_next());
+    s.settle();
+    QCOMPARE(s.coach->viewed_step(), 9);
+    auto* dim = s.at<CoachDim>(CoachDim::NAME);
+    auto* pointer = s.at<CoachPointer>(CoachPointer::NAME);
+    auto* card = s.main->find_as<Control>(T::HAND + "/VBox/Cards/Card_knight");
+    QVERIFY(card && card->isVisible());
+    const QRectF card_rect = s.coach->mapRectFromScene(card->global_rect());
+    const auto holds = [&](const Rects& rects) {
+      for (const QRectF& r : rects)
+        if (r.contains(card_rect.center())) return true;
+      return false;
+    };
+    QVERIFY(holds(dim->holes()));
+    QVERIFY(holds(pointer->targets()));
+    // The card goes from view: one frame later its hole and outline are gone.
+    card->set_visible(false);
+    s.ui.frame();
+    QVERIFY(!holds(dim->holes()));
+    QVERIFY(!holds(pointer->targets()));
+    QCOMPARE(pointer->targets().size(), 1);
+    // Back in view, they come back.
+    card->set_visible(true);
+    s.ui.frame();
+    QVERIFY(holds(dim->holes()));
+    QCOMPARE(pointer->targets().size(), 2);
+  }
+
+  void the_pulse_runs_only_while_the_coach_shows() {
+    Screen s(opening());
+    auto* pointer = s.at<CoachPointer>(CoachPointer::NAME);
+    const double before = pointer->clock();
+    s.ui.frame(100);
+    QVERIFY(qAbs(pointer->clock() - before - 0.1) < 1e-6);
+    QVERIFY(s.coach->collapse());
+    const double folded = pointer->clock();
+    s.ui.frames(5, 100);
+    QCOMPARE(pointer->clock(), folded);
+    QVERIFY(!pointer->isVisible());
+  }
+
   void a_click_on_the_dim_reaches_the_board() {
     Screen s(battle());
     QVERIFY(s.coach->shown());
@@ -503,6 +547,38 @@ private slots:
     QVERIFY(spots.contains(s.coach->panel_rect()));
   }
 
+  void without_the_board_the_panel_still_finds_a_place() {
+    Screen s(opening());
+    auto* board = s.main->find_as<Control>(T::BOARD);
+    QVERIFY(board);
+    board->set_visible(false);
+    s.coach->present(false);
+    s.coach->present(true);
+    s.settle();
+    QVERIFY(s.coach->shown());
+    // The board's stand-in rectangle gives the spots.
+    const Rects spots =
+        CoachPlacement::corners(CoachPlacement::FALLBACK_BOARD, s.coach->panel_rect().size(), s.coach->size());
+    QCOMPARE(s.coach->panel_rect(), spots[0]);
+  }
+
+  void without_a_host_the_panel_stays_where_it_is() {
+    TestViewport ui({1440, 900});
+    auto* coach = new Coach();
+    ui.root()->add_child(coach);
+    FrameClock::instance().flush_deferred();
+    coach->bind_tutorial(MatchStateView(opening()), QStringLiteral("blue"));
+    coach->present(true);
+    ui.frames(3);
+    QVERIFY(coach->shown());
+    const QRectF panel = coach->panel_rect();
+    QCOMPARE(panel.topLeft(), QPointF(0, 0));
+    QCOMPARE(panel.width(), CoachPanel::WIDTH);
+    // The dim still leaves the panel bright, and nothing is outlined.
+    QVERIFY(coach->desktop()->dim()->holes().contains(panel));
+    QVERIFY(coach->desktop()->pointer()->rings().isEmpty());
+  }
+
   void the_dim_leaves_the_panel_bright() {
     Screen s(opening());
     auto* dim = s.at<CoachDim>(CoachDim::NAME);
@@ -528,22 +604,31 @@ private slots:
     QTest::addColumn<QVariantMap>("state");
     QTest::addColumn<int>("nexts");
     QTest::addColumn<int>("step");
-    QTest::newRow("1") << opening() << 0 << 1;
-    QTest::newRow("7") << opening() << 6 << 7;
-    QTest::newRow("9") << opening() << 8 << 9;
-    QTest::newRow("15") << battle() << 0 << 15;
-    QTest::newRow("57") << battle("blue", "done") << 0 << 57;
+    QTest::addColumn<QString>("select");
+    QTest::newRow("1") << opening() << 0 << 1 << QString();
+    QTest::newRow("4") << opening() << 3 << 4 << QString();
+    QTest::newRow("7") << opening() << 6 << 7 << QString();
+    QTest::newRow("9") << opening() << 8 << 9 << QString();
+    QTest::newRow("15") << battle() << 0 << 15 << QStringLiteral("6B");
+    QTest::newRow("57") << battle("blue", "done") << 0 << 57 << QString();
   }
   void the_panel_looks_right_on_the_screen() {
     QFETCH(QVariantMap, state);
     QFETCH(int, nexts);
     QFETCH(int, step);
+    QFETCH(QString, select);
     Screen s(state);
+    // The player picks the unit the step is about, as they would.
+    if (!select.isEmpty())
+      s.ui.click_at(s.main->board()->cell_global_rect(select.left(1).toInt(), select.mid(1)).center());
     for (int i = 0; i < nexts; ++i) QVERIFY(s.coach->press_next());
     s.settle();
     QCOMPARE(s.coach->viewed_step(), step);
-    // Every part of the panel lies inside it, and every text fits its line.
     const QRectF panel = s.coach->panel_rect();
+    // The step's targets are outlined, and the panel hides none of them.
+    QVERIFY(!s.coach->target_rects().isEmpty());
+    for (const QRectF& target : s.coach->avoid_rects()) QVERIFY(!overlaps(panel, target));
+    // Every part of the panel lies inside it, and every text fits its line.
     QVERIFY(QRectF(QPointF(), s.coach->size()).contains(panel));
     for (Label* label : labels_under(s.at(PANEL))) {
       if (!label->isVisible()) continue;
@@ -551,6 +636,22 @@ private slots:
     }
     const QString out = test_support::binary_dir() + QStringLiteral("/gallery/coach-panel-%1.png").arg(step);
     QVERIFY(s.ui->grab_png(out));
+  }
+
+  void the_fold_tab_looks_right_on_the_screen() {
+    Screen s(opening());
+    QVERIFY(s.coach->collapse());
+    s.settle();
+    auto* box = s.at(CoachTab::NAME);
+    QVERIFY(box && box->isVisible());
+    const QRectF tab = s.at("TabBox/Tab")->global_rect();
+    const QRectF skip = s.at("TabBox/TabSkip")->global_rect();
+    // Both hang from the left edge, one above the other, whole on the screen.
+    QCOMPARE(tab.left(), 0.0);
+    QCOMPARE(skip.left(), 0.0);
+    QVERIFY(skip.top() >= tab.bottom());
+    QVERIFY(tab.width() > 0 && skip.width() > 0);
+    QVERIFY(s.ui->grab_png(test_support::binary_dir() + QStringLiteral("/gallery/coach-panel-folded.png")));
   }
 };
 

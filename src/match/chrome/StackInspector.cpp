@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "core/Rec.h"
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
+#include "engine/NodePath.h"
 #include "engine/Viewport.h"
 #include "engine/layout/BoxContainer.h"
 #include "engine/layout/GridContainer.h"
@@ -191,10 +191,7 @@ void StackInspector::enter_tree() {
 // ---- Items --------------------------------------------------------------------------
 
 QString StackInspector::tile_name(const QString& occupant_id) {
-  static const QRegularExpression unsafe(QStringLiteral("[.:@/\"%]"));
-  QString safe = occupant_id;
-  safe.replace(unsafe, QStringLiteral("_"));
-  return QStringLiteral("Tile_") + safe;
+  return QStringLiteral("Tile_") + NodePath::safe_name(occupant_id);
 }
 
 QString StackInspector::watch_state(const CardView& card) {
