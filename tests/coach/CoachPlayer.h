@@ -212,10 +212,13 @@ private:
         click(token, QStringLiteral("the target %1").arg(target));
         return;
       }
+      // A structure: its cell, away from the tokens standing on it.
       const StructureView structure = s.structure(target);
       const int lane = int(card.is_empty() ? structure.lane() : card.lane());
       const QString column = card.is_empty() ? structure.column() : card.column();
-      click_cell(lane, column, QStringLiteral("the target on %1%2").arg(lane).arg(column));
+      did << QStringLiteral("the target on %1%2").arg(lane).arg(column);
+      _ui.click_at(free_point(_screen->board()->cell_global_rect(lane, column)));
+      frame();
     } else if (type == QLatin1String("watch") || type == QLatin1String("defend")) {
       const QString id = Rec::text(data, QStringLiteral("card_id"));
       if (!select(id)) return;
@@ -232,6 +235,19 @@ private:
     if (pick->selected_card_id() == id) return true;
     if (Control* token = token_of(id)) click(token, QStringLiteral("pick %1").arg(id));
     return pick->selected_card_id() == id;
+  }
+
+  // A point of a cell where no token is drawn (its centre when there is none).
+  QPointF free_point(const QRectF& cell) const {
+    for (int y = 1; y < 8; ++y)
+      for (int x = 1; x < 8; ++x) {
+        const QPointF at(cell.left() + cell.width() * x / 8, cell.top() + cell.height() * y / 8);
+        bool covered = false;
+        for (QGraphicsItem* item : _screen->scene()->items(at))
+          covered = covered || (dynamic_cast<UnitToken*>(item) && item->isVisible());
+        if (!covered) return at;
+      }
+    return cell.center();
   }
 
   // A card's token on the board, as drawn.
