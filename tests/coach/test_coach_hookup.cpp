@@ -516,7 +516,7 @@ private slots:
     CoachScreen s(S::later(state, 40));
     auto* stat = s.main->find_as<Control>(T::HOVER_CARD);
     QVERIFY(stat);
-    while (s.coach()->viewed_step() < T::CARDS_STEP - 1) {
+    for (int i = 0; i < T::CARDS_STEP && s.coach()->viewed_step() < T::CARDS_STEP - 1; ++i) {
       s.ui.press(Qt::Key_Return);
       s.ui.frame();
     }
