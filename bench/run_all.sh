@@ -77,5 +77,6 @@ aim "refresh, 1,000-entry log against 10 (fresh state)" "$(pick 'the 10-entry re
 aim "refresh, 1,000-entry log against 10 (same state)" "$(pick 'the 10-entry refresh, same state' 'ratio')" 1.2 x
 # The tutorial coach's own work in a frame while it is shown.
 aim "coach targets per frame" "$(pick 'coach target resolution per frame' 'median')" 300 " us"
+aim "coach targets, placement and dim per frame" "$(pick 'coach targets, panel placement and dim' 'median')" 300 " us"
 echo "load after: $(uptime | sed 's/.*load average/load average/')"
 exit "$status"

@@ -169,10 +169,10 @@ private:
   void _sync_named();
   void _note_progress();
   QString _prompt_for(int step) const;
-  void _build_desktop();
-  void _show_desktop();
   CoachTargets::Step _target_step() const;
   void _frame(double delta_s);
+  void _build_desktop();
+  void _show_desktop();
 
   QPointer<Control> _host;
   CoachDesktop* _desktop = nullptr;

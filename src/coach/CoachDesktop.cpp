@@ -58,7 +58,10 @@ void CoachDesktop::show(const Frame& frame) {
     _spot_serial = frame.spot_serial;
     _placement.forget();
   }
-  if (frame.has_step) _panel->fill(frame.look);
+  if (frame.has_step && frame.look != _filled) {
+    _panel->fill(frame.look);
+    _filled = frame.look;
+  }
   _panel->set_visible(frame.shown);
   _tab->set_visible(frame.folded);
   _dim->set_visible(frame.shown);
@@ -83,8 +86,11 @@ QRectF CoachDesktop::panel_rect() const {
 }
 
 void CoachDesktop::_place_panel(const Frame& frame) {
-  const QSizeF size(CoachPlacement::WIDTH, _panel->combined_minimum_size().height());
-  _panel->set_size(size);
+  // The panel's width is fixed and its words wrap to it; only at large text
+  // sizes, when a row of buttons cannot fit, does it grow, and the spots are
+  // then worked out for the size it really has.
+  _panel->set_size(QSizeF(CoachPlacement::WIDTH, _panel->combined_minimum_size().height()));
+  const QSizeF size = _panel->size();
   if (has_area(frame.beside)) {
     _panel->set_position(CoachPlacement::beside_position(frame.beside));
     return;

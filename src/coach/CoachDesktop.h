@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QRectF>
 
+#include <optional>
+
 #include "coach/CoachDim.h"
 #include "coach/CoachPanel.h"
 #include "coach/CoachPlacement.h"
@@ -72,4 +74,6 @@ private:
   QPointer<CoachTab> _tab;
   CoachPlacement _placement;
   int _spot_serial = -1;
+  // What the panel was last filled with: a frame that changes nothing leaves it alone.
+  std::optional<CoachPanel::Look> _filled;
 };

@@ -31,9 +31,15 @@ QColor CoachDim::color() {
 
 void CoachDim::set_holes(const QList<QRectF>& holes, bool painting) {
   if (holes == _holes && painting == _painting) return;
+  if (painting != _painting) {
+    queue_redraw();
+  } else {
+    // Outside the old and the new holes the dim is the same: only they are repainted.
+    for (const QList<QRectF>* list : {&std::as_const(_holes), &holes})
+      for (const QRectF& hole : *list) update(hole.adjusted(-1, -1, 1, 1));
+  }
   _holes = holes;
   _painting = painting;
-  queue_redraw();
 }
 
 QList<QRectF> CoachDim::fill_except(const QRectF& area, const QList<QRectF>& holes) {

@@ -101,7 +101,7 @@ void CoachPanel::_build() {
   column->add_child(_body);
 
   _prompt = label(PROMPT, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), PROMPT_FONT, UiTokens::PARCHMENT_BLUE_DEEP);
-  _prompt->set_autowrap(Label::AUTOWRAP_WORD_SMART);
+  _prompt->set_autowrap(Label::AUTOWRAP_WORD);
   _prompt->set_custom_minimum_size(QSizeF(TEXT_WIDTH, 0));
   _prompt->set_visible(false);
   column->add_child(_prompt);

@@ -83,6 +83,7 @@ public:
     bool back = false;
     bool choice = false;
     bool next = false;
+    bool operator==(const Look&) const = default;
   };
 
   // How the body rows are set: the desktop's until a layout brings its own.

@@ -5,6 +5,7 @@
 
 #include "engine/Control.h"
 
+class QGraphicsItem;
 class QPainter;
 
 // The coach's outlines: a layer over the whole screen that rings each target
@@ -12,6 +13,10 @@ class QPainter;
 // runs on the time the coach hands it (`advance`), so it stands still while
 // the coach is not shown and a test sees any moment it steps to. It never
 // takes the pointer.
+//
+// The rings change every frame, the rest of the screen under the layer does
+// not: each ring is drawn by four thin strips of its own (one per side), so
+// the window repaints those strips as the rings pulse, not the whole screen.
 class CoachPointer : public Control {
   Q_OBJECT
 public:
@@ -34,18 +39,28 @@ public:
   void set_targets(const QList<QRectF>& targets, bool painting);
   QList<QRectF> targets() const { return _targets; }
   bool painting() const { return _painting; }
-  // Moves the pulse clock on by `seconds` and redraws when there is a ring.
+  // Moves the pulse clock on by `seconds` and redraws the rings.
   void advance(double seconds);
   double clock() const { return _clock; }
   // 0 to 1 and back every PULSE_S seconds.
   double pulse() const;
   // The glow and line of every target at the current pulse, in drawing order.
   QList<Ring> rings() const;
-
-  void draw(QPainter* painter) override;
+  // The glow and line of one target.
+  QList<Ring> rings_of(qsizetype target) const;
+  // Strokes the rings of one target (the strips call it, clipped to themselves).
+  void draw_rings(QPainter* painter, qsizetype target) const;
+  // The strips of one target's rings: everything its rings touch.
+  static QList<QRectF> strips(const QRectF& target);
 
 private:
+  // Lays the strips over the current targets.
+  void _place_strips();
+  // Asks the window to repaint the strips.
+  void _redraw_strips();
+
   QList<QRectF> _targets;
   bool _painting = false;
   double _clock = 0;
+  QList<QGraphicsItem*> _strips;
 };

@@ -1,5 +1,7 @@
 #include "coach/CoachTargets.h"
 
+#include <algorithm>
+
 #include "coach/LessonView.h"
 #include "coach/TargetResolver.h"
 #include "coach/TargetSpec.h"

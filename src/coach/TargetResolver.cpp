@@ -2,6 +2,8 @@
 
 #include <QGraphicsObject>
 
+#include <algorithm>
+
 #include "coach/TargetSpec.h"
 #include "coach/TutorialCopy.h"
 #include "core/Rec.h"

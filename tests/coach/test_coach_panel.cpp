@@ -4,6 +4,8 @@
 // the panel's rows and buttons, the fold tab, and a dim that never stands
 // between the player and the board. The screen cases run on the real match
 // screen with the coach on it.
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -151,6 +153,7 @@ class TestCoachPanel : public QObject {
 private slots:
   void initTestCase() { _store = test_support::open_memory_settings(); }
   void cleanupTestCase() { delete _store; }
+  void init() { _store->set_value("text_size", 100); }
 
   // ---- The twelve spots ------------------------------------------------------------------------
   void the_twelve_spots_lie_around_the_board_data() {
@@ -328,6 +331,39 @@ private slots:
     QVERIFY(qAbs(rings[1].opacity - line) < 1e-9);
   }
 
+  void the_strips_hold_everything_the_rings_draw_data() {
+    QTest::addColumn<QRectF>("target");
+    QTest::newRow("a cell") << QRectF(100.5, 80.25, 96, 96);
+    QTest::newRow("a wide panel") << QRectF(40, 200, 420, 60);
+    QTest::newRow("a sliver") << QRectF(120, 120, 2, 40);
+  }
+  void the_strips_hold_everything_the_rings_draw() {
+    QFETCH(QRectF, target);
+    CoachPointer pointer;
+    pointer.set_targets({target}, true);
+    pointer.advance(0.3);
+    QImage whole(520, 320, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    QImage pieced = whole;
+    {
+      QPainter p(&whole);
+      p.setRenderHint(QPainter::Antialiasing);
+      pointer.draw_rings(&p, 0);
+    }
+    {
+      QPainter p(&pieced);
+      p.setRenderHint(QPainter::Antialiasing);
+      for (const QRectF& strip : CoachPointer::strips(target)) {
+        p.save();
+        p.setClipRect(strip);
+        pointer.draw_rings(&p, 0);
+        p.restore();
+      }
+    }
+    QVERIFY(whole != QImage());
+    QCOMPARE(TestViewport::differing(whole, pieced, 2), 0);
+  }
+
   // ---- On the match screen -------------------------------------------------------------------
   void the_panel_shows_the_step_on_the_screen() {
     Screen s(opening());
@@ -350,7 +386,7 @@ private slots:
     QVERIFY(!s.seen(FOOTER + "Back"));
     QVERIFY(!s.seen(FOOTER + "CardsButton"));
     QVERIFY(!s.seen(COLUMN + "Prompt"));
-    // The panel is the Part's width, all of it on the screen.
+    // The panel is its fixed width, all of it on the screen.
     const QRectF panel = s.coach->panel_rect();
     QCOMPARE(panel.width(), CoachPanel::WIDTH);
     QVERIFY(QRectF(QPointF(), s.coach->size()).contains(panel));
@@ -369,6 +405,59 @@ private slots:
     QCOMPARE(s.coach->viewed_step(), 1);
     QVERIFY(s.seen(COLUMN + "Header/DoneTag"));
     QVERIFY(s.seen(COLUMN + "Chapter"));
+  }
+
+  void the_last_step_offers_the_end_choice_only_while_on_it() {
+    Screen s(battle("blue", "done"));
+    QCOMPARE(s.coach->viewed_step(), T::LAST_STEP);
+    QVERIFY(s.seen(FOOTER + "Leave"));
+    QVERIFY(s.seen(FOOTER + "PlayOn"));
+    QVERIFY(!s.seen(FOOTER + "Next"));
+    QVERIFY(!s.seen(COLUMN + "Header/DoneTag"));
+    QSignalSpy play_on(s.coach, &Coach::play_on_pressed);
+    QSignalSpy leave(s.coach, &Coach::leave_pressed);
+    QVERIFY(s.ui.click(s.at(FOOTER + "PlayOn")));
+    QVERIFY(s.ui.click(s.at(FOOTER + "Leave")));
+    QCOMPARE(play_on.count(), 1);
+    QCOMPARE(leave.count(), 1);
+    // Back to step 56, which points at nothing: the end choice goes, the Done
+    // tag shows, and the dim's only hole is the panel.
+    QVERIFY(s.ui.click(s.at(FOOTER + "Back")));
+    s.settle();
+    QCOMPARE(s.coach->viewed_step(), 56);
+    QVERIFY(s.seen(COLUMN + "Header/DoneTag"));
+    QVERIFY(!s.seen(FOOTER + "Leave"));
+    QVERIFY(!s.seen(FOOTER + "PlayOn"));
+    QVERIFY(s.seen(FOOTER + "Next"));
+    QVERIFY(s.coach->target_rects().isEmpty());
+    QCOMPARE(s.desktop()->dim()->holes(), Rects{s.coach->panel_rect()});
+    QVERIFY(s.desktop()->pointer()->rings().isEmpty());
+  }
+
+  void the_panel_keeps_its_spot_across_server_steps_until_back_or_next() {
+    Screen s(opening());
+    const auto spots = [&] {
+      return CoachPlacement::corners(s.coach->mapRectFromScene(s.main->find_as<Control>(T::BOARD)->global_rect()),
+                                     s.coach->panel_rect().size(), s.coach->size());
+    };
+    // Step 1 rings both castles' columns: the top-left spot is taken, the
+    // panel sits top centre.
+    QCOMPARE(s.coach->viewed_step(), 1);
+    QCOMPARE(s.coach->panel_rect(), spots()[4]);
+    QCOMPARE(s.desktop()->placement().remembered(), 4);
+    // The server moves on to the Ready step: the top-left spot would be
+    // clear now, but the panel's spot still is, so it stays.
+    QVariantMap ready = opening();
+    ready["tutorial"] = tutorial("ready", {{"action_type", "team_ready"}});
+    s.push(ready);
+    QCOMPARE(s.coach->viewed_step(), 10);
+    QCOMPARE(s.coach->panel_rect(), spots()[4]);
+    for (const QRectF& target : s.coach->avoid_rects()) QVERIFY(!overlaps(spots()[0], target));
+    // Back chooses anew: the first clear spot.
+    QVERIFY(s.ui.click(s.at(FOOTER + "Back")));
+    s.settle();
+    QCOMPARE(s.coach->viewed_step(), 9);
+    QCOMPARE(s.coach->panel_rect(), spots()[0]);
   }
 
   void several_points_are_bulleted_one_is_not_data() {
@@ -520,6 +609,21 @@ private slots:
     QCOMPARE(s.main->selection()->selected_card_id(), QStringLiteral("blue-4"));
   }
 
+  void a_click_on_an_outline_reaches_what_it_rings() {
+    Screen s(battle("blue", "done"));
+    // The end choice, Leave and Play on, is outlined as one target.
+    const QStringList specs = s.coach->outlined_specs();
+    QCOMPARE(specs, QStringList{T::CHOICE});
+    const QRectF ring = s.desktop()->pointer()->targets().value(0);
+    auto* leave = s.at(FOOTER + "Leave");
+    const QRectF button = s.coach->mapRectFromScene(leave->global_rect());
+    QCOMPARE(ring.left(), button.left());
+    // A click on the outline's inner edge, over the Leave button, presses it.
+    QSignalSpy pressed(s.coach, &Coach::leave_pressed);
+    s.ui.click_at(s.coach->mapToScene(QPointF(ring.left() + 1, button.center().y())));
+    QCOMPARE(pressed.count(), 1);
+  }
+
   void beside_the_sheet_there_is_no_dim_and_no_cards_button() {
     Screen s(opening());
     for (int i = 0; i < 6; ++i) QVERIFY(s.coach->press_next());
@@ -605,23 +709,31 @@ private slots:
     QTest::addColumn<int>("nexts");
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("select");
-    QTest::newRow("1") << opening() << 0 << 1 << QString();
-    QTest::newRow("4") << opening() << 3 << 4 << QString();
-    QTest::newRow("7") << opening() << 6 << 7 << QString();
-    QTest::newRow("9") << opening() << 8 << 9 << QString();
-    QTest::newRow("15") << battle() << 0 << 15 << QStringLiteral("6B");
-    QTest::newRow("57") << battle("blue", "done") << 0 << 57 << QString();
+    QTest::addColumn<int>("text_size");
+    QTest::newRow("1") << opening() << 0 << 1 << QString() << 100;
+    QTest::newRow("4") << opening() << 3 << 4 << QString() << 100;
+    QTest::newRow("7") << opening() << 6 << 7 << QString() << 100;
+    QTest::newRow("9") << opening() << 8 << 9 << QString() << 100;
+    QTest::newRow("15") << battle() << 0 << 15 << QStringLiteral("6B") << 100;
+    QTest::newRow("57") << battle("blue", "done") << 0 << 57 << QString() << 100;
+    QTest::newRow("1 at 130 %") << opening() << 0 << 1 << QString() << 130;
+    QTest::newRow("57 at 130 %") << battle("blue", "done") << 0 << 57 << QString() << 130;
   }
   void the_panel_looks_right_on_the_screen() {
     QFETCH(QVariantMap, state);
     QFETCH(int, nexts);
     QFETCH(int, step);
     QFETCH(QString, select);
+    QFETCH(int, text_size);
+    QVERIFY(_store->set_value("text_size", text_size) || text_size == 100);
     Screen s(state);
     // The player picks the unit the step is about, as they would.
     if (!select.isEmpty())
       s.ui.click_at(s.main->board()->cell_global_rect(select.left(1).toInt(), select.mid(1)).center());
     for (int i = 0; i < nexts; ++i) QVERIFY(s.coach->press_next());
+    // The phase's ribbon has gone by (the match screen holds the coach back
+    // while one shows).
+    s.ui.frames(40, 100);
     s.settle();
     QCOMPARE(s.coach->viewed_step(), step);
     const QRectF panel = s.coach->panel_rect();
@@ -633,8 +745,16 @@ private slots:
     for (Label* label : labels_under(s.at(PANEL))) {
       if (!label->isVisible()) continue;
       QVERIFY2(panel.contains(s.coach->mapRectFromScene(label->global_rect())), qPrintable(label->objectName()));
+      const QFontMetricsF metrics(label->text_font());
+      for (const QString& line : label->visible_lines())
+        QVERIFY2(metrics.horizontalAdvance(line) <= label->size().width() + 0.5, qPrintable(line));
     }
-    const QString out = test_support::binary_dir() + QStringLiteral("/gallery/coach-panel-%1.png").arg(step);
+    // The panel keeps its width, its words wrapping to it; at a large text
+    // size it grows only as far as its buttons need.
+    if (text_size == 100) QCOMPARE(panel.width(), CoachPanel::WIDTH);
+    QCOMPARE(panel.width(), std::max(CoachPanel::WIDTH, s.at(PANEL)->combined_minimum_size().width()));
+    const QString name = text_size == 100 ? QString::number(step) : QStringLiteral("%1-%2").arg(step).arg(text_size);
+    const QString out = test_support::binary_dir() + QStringLiteral("/gallery/coach-panel-%1.png").arg(name);
     QVERIFY(s.ui->grab_png(out));
   }
 

@@ -11,6 +11,7 @@
 #include "coach/Coach.h"
 #include "coach/CoachTargets.h"
 #include "coach/LessonView.h"
+#include "coach/PointerLift.h"
 #include "coach/TargetResolver.h"
 #include "coach/TutorialCopy.h"
 #include "core/FrameClock.h"
@@ -23,6 +24,7 @@
 #include "panels/UnitsPanel.h"
 #include "support/LiveHarness.h"
 #include "support/MemorySettings.h"
+#include "support/TestSupport.h"
 #include "support/TestViewport.h"
 
 namespace {
@@ -426,6 +428,23 @@ private slots:
     QCOMPARE(s.coach->target_rects(), (QList<QRectF>{tile, panel}));
     QCOMPARE(s.coach->outlined_specs(), s.coach->target_specs());
     QCOMPARE(s.coach->pointer_order(), CoachTargets::POINTER_LIFTED);
+    // The outlines are drawn right above the popover, and the coach still
+    // names its layer.
+    Control* pointer = s.node(Main::COACH + "/" + PointerLift::LAYER);
+    QVERIFY(pointer && pointer->is_visible_in_tree());
+    const QList<Control*> layers = s.main->child_controls();
+    QCOMPARE(layers.indexOf(pointer), layers.indexOf(inspector) + 1);
+    // What the player sees: the tile's gold ring on top of the popover, which
+    // goes when the outlines are hidden.
+    const QPoint ring(int(tile.center().x()), int(tile.top() - TargetResolver::OUTLINE_GROW));
+    QVERIFY(panel.contains(ring));
+    QVERIFY(s.ui->grab_png(test_support::binary_dir() + QStringLiteral("/gallery/coach-targets-stack-pick.png")));
+    const QColor ringed = s.ui->grab_image().pixelColor(ring);
+    pointer->set_visible(false);
+    const QColor bare = s.ui->grab_image().pixelColor(ring);
+    pointer->set_visible(true);
+    QVERIFY2(ringed != bare, "the ring is hidden under the popover");
+    QVERIFY2(ringed.red() > bare.red() && ringed.blue() < ringed.red(), "the ring is not gold");
     // Closed again (a click outside it), the popover takes its targets along
     // at the next frame, though nothing told the coach.
     s.ui.click_at(s.main->board()->cell_global_rect(1, "B").center());
@@ -434,6 +453,16 @@ private slots:
     s.ui.frame();
     QVERIFY(s.coach->target_rects().isEmpty());
     QCOMPARE(s.coach->pointer_order(), CoachTargets::POINTER_LIFTED);
+    // With the stack view no longer reported, step 39 is back and the
+    // outlines go back to their place in the coach.
+    s.coach->set_client_state(true, false, false, "a1");
+    s.ui.frame();
+    QCOMPARE(s.coach->current_step(), T::STACK_STEP);
+    QCOMPARE(s.coach->pointer_order(), CoachTargets::POINTER_LOW);
+    QCOMPARE(pointer->parentItem(), static_cast<QGraphicsItem*>(s.coach));
+    const QList<Control*> own = s.coach->child_controls();
+    QCOMPARE(own.indexOf(pointer), own.indexOf(s.node("Coach/TabBox")) - 1);
+    QCOMPARE(pointer->global_rect(), s.coach->global_rect());
   }
 };
 
