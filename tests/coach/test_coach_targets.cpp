@@ -342,6 +342,40 @@ private slots:
     QCOMPARE(s.coach->pointer_order(), CoachTargets::POINTER_LOW);
   }
 
+  // The coach's own buttons are outlined, but the panel need not keep off them.
+  void the_end_choice_is_outlined_but_not_avoided() {
+    Screen s(battle(1, QVariantMap{{"step", "done"}, {"chapter", 3}}));
+    s.ui.frame();
+    QCOMPARE(s.coach->viewed_step(), T::LAST_STEP);
+    QCOMPARE(s.coach->outlined_specs(), QStringList{T::CHOICE});
+    const QRectF choice = s.coach->target_rects().value(0);
+    QVERIFY(!choice.isEmpty());
+    QCOMPARE(
+        choice,
+        s.rect_of("Coach/Panel/Inner/Column/Footer/Leave").united(s.rect_of("Coach/Panel/Inner/Column/Footer/PlayOn")));
+    QVERIFY(s.coach->avoid_rects().isEmpty());
+  }
+
+  // What covers part of the screen (the phone's open drawer or status
+  // sheet) hides the board cells under it from the outlines, not the rest.
+  void a_cover_hides_the_board_cells_under_it() {
+    Screen s(battle(1, step_key("move_knight")));
+    const QRectF cell_4a = s.cell_rect(4, "A");
+    const QRectF chip = s.rect_of(T::PHASE_CHIP);
+    CoachTargets targets;
+    const QStringList specs{cell("4A"), "@cell_of:archer", T::PHASE_CHIP, cell("5B")};
+    targets.resolve_targets(s.resolver(), specs, {cell_4a.united(chip)});
+    QCOMPARE(targets.outlined(), (QStringList{T::PHASE_CHIP, cell("5B")}));
+    QCOMPARE(targets.targets(), (QList<QRectF>{chip, s.cell_rect(5, "B")}));
+    // The viewer's cards count by the centre of their union.
+    const QRectF own = s.resolver().resolve("@own_cards");
+    const QRectF middle(own.center() - QPointF(2, 2), QSizeF(4, 4));
+    targets.resolve_targets(s.resolver(), {"@own_cards", cell("5B")}, {middle});
+    QCOMPARE(targets.outlined(), QStringList{cell("5B")});
+    targets.resolve_targets(s.resolver(), {"@own_cards", cell("5B")});
+    QCOMPARE(targets.outlined(), (QStringList{"@own_cards", cell("5B")}));
+  }
+
   void browsing_back_outlines_the_steps_own_targets_and_keeps_nothing_clear() {
     Screen s(battle(1, step_key("move_knight",
                                 expect("move_card", {{"card_id", "k1"}, {"target_lane", 6}, {"target_column", "B"}}))));
