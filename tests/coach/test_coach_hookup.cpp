@@ -8,6 +8,7 @@
 
 #include "CoachScreen.h"
 #include "board/BoardView.h"
+#include "board/UnitToken.h"
 #include "coach/TutorialCopy.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -472,6 +473,29 @@ private slots:
     // Cancelled, it goes back.
     s.ui.press(Qt::Key_A);
     s.ui.frame();
+    QCOMPARE(s.coach()->current_step(), T::ATTACK_MODE_STEP);
+  }
+
+  // Committing the attack ends attack mode at once; the coach keeps "pick the
+  // target" on view while the server answers, for HOLD_MS at most.
+  void a_committed_attack_holds_the_lesson_until_the_answer() {
+    CoachScreen s(attack_lesson());
+    s.ui.press(Qt::Key_A);
+    s.ui.frame();
+    QCOMPARE(s.coach()->current_step(), T::PICK_TARGET_STEP);
+    // The player clicks red's Archer on 5A.
+    Control* target = nullptr;
+    for (QGraphicsItem* item : s.main->scene()->items())
+      if (auto* token = dynamic_cast<UnitToken*>(item); token && token->isVisible() && token->card_id() == "red-10")
+        target = token;
+    QVERIFY(target);
+    QVERIFY(s.ui.click(target));
+    s.ui.frame();
+    QCOMPARE(s.live.sent_count(QStringLiteral("attack")), 1);
+    QVERIFY(!s.main->selection()->attacking());
+    s.ui.frame(Coach::HOLD_MS - 100);
+    QCOMPARE(s.coach()->current_step(), T::PICK_TARGET_STEP);
+    s.ui.frame(200);
     QCOMPARE(s.coach()->current_step(), T::ATTACK_MODE_STEP);
   }
 
