@@ -77,13 +77,10 @@ private slots:
     auto* main = new Main();
     main->client = &client;
     main->live_flags = false;
-    Coach* coach = nullptr;
-    main->coach_factory = [&coach](Main* screen) {
-      coach = new Coach();
-      coach->setup(screen);
-      return coach;
-    };
+    // The coach is presented by hand.
+    main->hooks.coach_sync = [](const MatchStateView&) {};
     ui.root()->add_child(main);
+    Coach* coach = main->coach();
     ui.frame();
     FrameClock::instance().flush_deferred();
     QVERIFY(coach);
