@@ -31,7 +31,7 @@ struct Follow {
   NodePtr made;
 };
 
-// Where the earlier list's children stand, as an Earlier.
+// The i-th record or list directly inside an earlier one, as an Earlier.
 Earlier child_of(const Earlier& parent, std::size_t i) {
   const std::vector<JsonReaderMemo::Child>& children = (*parent.node)->children;
   if (i >= children.size()) return {};
