@@ -55,9 +55,10 @@ aim() { # label value aim unit
   [[ -n "$2" ]] || return 0
   awk -v l="$1" -v v="$2" -v a="$3" -v u="$4" 'BEGIN { printf "aim: %s: %s%s, aim %s%s, %.2f of the aim\n", l, v, u, a, u, v / a }'
 }
-pick() { printf '%s\n' "$figures" | grep -F -- "$1" | first_number "$2"; }
+# A figure a run did not print (a run of some benchmarks only) picks nothing.
+pick() { printf '%s\n' "$figures" | { grep -F -- "$1" || true; } | first_number "$2"; }
 aim "match screen frame against the blit" "$(pick 'bench_match_screen: ratio: ' 'ratio')" 4 x
-times_blit() { printf '%s\n' "$figures" | grep -F -- "$1" | sed -nE 's/.* ([0-9.]+)x the blit.*/\1/p' | head -1; }
+times_blit() { printf '%s\n' "$figures" | { grep -F -- "$1" || true; } | sed -nE 's/.* ([0-9.]+)x the blit.*/\1/p' | head -1; }
 aim "match screen frame p90 against the blit" "$(times_blit 'bench_match_screen: frame p90')" 4 x
 aim "match screen frame max against the blit" "$(times_blit 'bench_match_screen: frame max')" 4 x
 aim "full refresh of the match screen" "$(pick 'full refresh of the match screen' 'median')" 1 " ms"

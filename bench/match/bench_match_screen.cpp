@@ -6,9 +6,10 @@
 // resident memory after each half of 1,000 refreshes and of 1,000 frames, so
 // growth between the halves shows. Last, a full refresh with a battle log of
 // 10, 100 and 1,000 entries (the fixture's lines repeated), both of the same
-// state again and of a fresh state (a new snapshot: the same content read
-// anew, as every snapshot from the server is), with the 1,000-line figures'
-// ratios to the 10-line ones. Prints medians in milliseconds.
+// state again and of a fresh state (a new snapshot with a new version and
+// newest line, decoded as the client decodes every snapshot), with the
+// 1,000-line figures' ratios to the 10-line ones. Prints medians in
+// milliseconds.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include "WindowFrames.h"
 #include "board/BoardView.h"
 #include "core/Clock.h"
+#include "core/JsonReaderMemo.h"
 #include "engine/LayerPicture.h"
 #include "engine/Viewport.h"
 #include "match/Main.h"
@@ -231,8 +233,12 @@ int main(int argc, char** argv) {
               median(full_ms) / b);
   print_memory("1000 frames");
 
-  // The refresh as the battle log grows. A fresh state is loaded (and so
-  // refreshed) from a file; the load alone, timed apart, is taken off.
+  // The refresh as the battle log grows. A fresh state is a new snapshot
+  // loaded (and so refreshed) through the offline store, which decodes it as
+  // the live client decodes the server's: sharing what repeats the state read
+  // before. Two snapshots take turns, each with its own version and its own
+  // newest line, as when the server has logged one more move. Their decode
+  // alone, timed apart through a decoder of its own, is taken off.
   QTemporaryDir scratch;
   const QVariantMap battle = GameStateFixture::load_file(LocalGameState::BATTLE_FIXTURE);
   const QVariantList lines = battle.value(MatchKeys::BATTLE_LOGS).toList();
@@ -245,16 +251,22 @@ int main(int argc, char** argv) {
   const int only = qEnvironmentVariableIntValue("B_LOG_SIZE");
   for (const int count : {10, 100, 1000}) {
     if (only > 0 && count != only) continue;
-    QVariantMap state = battle;
-    QVariantList logs;
-    for (int i = 0; i < count && !lines.isEmpty(); ++i) logs << lines[i % lines.size()];
-    state.insert(MatchKeys::BATTLE_LOGS, logs);
-    const QString path = scratch.filePath(QStringLiteral("log-%1.json").arg(count));
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return 1;
-    out.write(QJsonDocument(QJsonObject::fromVariantMap(state)).toJson(QJsonDocument::Compact));
-    out.close();
-    store->load_fixture(path);
+    QStringList paths;
+    for (int turn = 0; turn < 2; ++turn) {
+      QVariantMap state = battle;
+      QVariantList logs;
+      for (int i = 0; i < count && !lines.isEmpty(); ++i)
+        logs << lines[(i + (i == count - 1 ? turn : 0)) % lines.size()];
+      state.insert(MatchKeys::BATTLE_LOGS, logs);
+      state.insert(QStringLiteral("state_version"), 100 + turn);
+      const QString path = scratch.filePath(QStringLiteral("log-%1-%2.json").arg(count).arg(turn));
+      QFile out(path);
+      if (!out.open(QIODevice::WriteOnly)) return 1;
+      out.write(QJsonDocument(QJsonObject::fromVariantMap(state)).toJson(QJsonDocument::Compact));
+      out.close();
+      paths << path;
+    }
+    store->load_fixture(paths[0]);
     run_event_loop_once();
     std::vector<double> same_ms, fresh_ms, parse_ms, free_ms;
     for (int i = 0; i < WARMUP; ++i) screen->refresh();
@@ -264,17 +276,20 @@ int main(int argc, char** argv) {
       same_ms.push_back(timer.nsecsElapsed() / 1e6);
       run_event_loop_once();
     }
+    JsonReaderMemo decoder;
+    QVariantMap held = GameStateFixture::load_file(paths[0], decoder);
     for (int i = 0; i < LOG_RUNS; ++i) {
+      const QString& path = paths[(i + 1) % 2];
       timer.start();
       store->load_fixture(path);
       fresh_ms.push_back(timer.nsecsElapsed() / 1e6);
       run_event_loop_once();
       timer.start();
-      QVariantMap parsed = GameStateFixture::load_file(path);
+      QVariantMap parsed = GameStateFixture::load_file(path, decoder);
       parse_ms.push_back(timer.nsecsElapsed() / 1e6);
       // A fresh state replaces the one shown, which the refresh lets go of.
       timer.start();
-      parsed = QVariantMap();
+      held = std::move(parsed);
       free_ms.push_back(timer.nsecsElapsed() / 1e6);
     }
     const double same = median(same_ms), fresh = median(fresh_ms) - median(parse_ms);
@@ -283,6 +298,7 @@ int main(int argc, char** argv) {
     std::printf("refresh with a battle log of %d entries, same state: median %.3f ms\n", count, same);
     std::printf("refresh with a battle log of %d entries, fresh state: median %.3f ms\n", count, fresh);
     std::printf("  of which freeing the state shown before: median %.3f ms\n", median(free_ms));
+    std::printf("  decoding the fresh state (taken off): median %.3f ms\n", median(parse_ms));
   }
   if (same_10 > 0 && same_1000 > 0) {
     std::printf("ratio: %.2fx the 10-entry refresh, same state (1000 entries)\n", same_1000 / same_10);

@@ -3,6 +3,9 @@
 // bare match state, then reads the records back through the client's and the
 // state's accessors. For printable ASCII input it also checks the frame reader
 // against QJsonDocument: both must accept the same texts and give the same value.
+// Read through a memo (after a copy of itself with one character dropped or
+// doubled, and after itself), the text must give exactly the value it gives
+// without one, and the live client takes it the same through its socket.
 //
 // Seeds: fuzz/net/corpus_snapshot (events and answers) and the packaged match
 // states, for example
@@ -14,6 +17,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/JsonReader.h"
+#include "core/JsonReaderMemo.h"
 #include "core/LaunchArgs.h"
 #include "core/Rec.h"
 #include "net/GameClient.h"
@@ -45,6 +50,50 @@ void check_against_qt(const QString& text, const QVariant& ours) {
   if (!qt_ok) std::abort();
   const QJsonValue value = doc.array().first();
   if (!value.isNull() && value.toVariant() != ours) std::abort();
+}
+
+// Equal values of equal JSON kinds all the way down (QVariant's == takes 7 and 7.0 as equal).
+bool same_value(const QVariant& a, const QVariant& b) {
+  if (a.metaType() != b.metaType()) return false;
+  if (a.metaType() == QMetaType::fromType<QVariantMap>()) {
+    const QVariantMap ma = a.toMap(), mb = b.toMap();
+    if (ma.keys() != mb.keys()) return false;
+    for (auto it = ma.cbegin(); it != ma.cend(); ++it)
+      if (!same_value(it.value(), mb.value(it.key()))) return false;
+    return true;
+  }
+  if (a.metaType() == QMetaType::fromType<QVariantList>()) {
+    const QVariantList la = a.toList(), lb = b.toList();
+    if (la.size() != lb.size()) return false;
+    for (qsizetype i = 0; i < la.size(); ++i)
+      if (!same_value(la[i], lb[i])) return false;
+    return true;
+  }
+  return a == b;
+}
+
+// The text with one character dropped or doubled, at a place the input picks.
+QString edited(const QString& text, std::size_t seed) {
+  if (text.isEmpty()) return text;
+  const qsizetype at = qsizetype(seed % std::size_t(text.size()));
+  QString out = text;
+  if (seed & 1)
+    out.remove(at, 1);
+  else
+    out.insert(at, text.at(at));
+  return out;
+}
+
+void check_memo(const QString& text, const QVariant& plain, std::size_t seed) {
+  JsonReaderMemo whole;
+  JsonReader::parse(edited(text, seed), whole);
+  if (!same_value(JsonReader::parse(text, whole), plain)) std::abort();
+  if (!same_value(JsonReader::parse(text, whole), plain)) std::abort();
+  // Keyed, one level deeper: the nesting limit still holds where the value now stands.
+  JsonReaderMemo keyed(QStringLiteral("game_state"));
+  JsonReader::parse(QStringLiteral("{\"game_state\":") + edited(text, seed / 2) + QLatin1Char('}'), keyed);
+  const QString deeper = QStringLiteral("[{\"game_state\":") + text + QStringLiteral("}]");
+  if (!same_value(JsonReader::parse(deeper, keyed), JsonReader::parse(deeper))) std::abort();
 }
 
 void read_back(const GameClient& c) {
@@ -82,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
   const QVariant value = SocketIOCodec::parse_json(text);
   check_against_qt(text, value);
+  check_memo(text, value, size * 31 + (size ? data[0] : 0));
   GameClient& c = *g_client;
 
   // Joined in game g1 as blue, the namespace open with nothing behind it.
@@ -99,6 +149,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Access::server_event(c, QStringLiteral("game_state"), QVariantMap{{QStringLiteral("game_state"), value}});
   read_back(c);
   Access::action_ack(c, QStringLiteral("attack"), value);
+  // Through the socket, whose decoder shares what repeats the state before.
+  for (const QString& state : {edited(text, size), text, text}) {
+    c.socket()->handle_frame(QStringLiteral("42[\"game_state\",{\"game_state\":") + state + QStringLiteral("}]"));
+    read_back(c);
+  }
+  if (Rec::is_map(value) && !Rec::is_whole(value.toMap().value(QStringLiteral("state_version"))) &&
+      !same_value(c.snapshot(), value))
+    std::abort();
   c.disconnect_live();
   return 0;
 }

@@ -4,6 +4,8 @@
 #include <QStringView>
 #include <QVariant>
 
+class JsonReaderMemo;
+
 // The one JSON reader of the program: the live frames of the server and the
 // packaged fixtures both go through it, so a number reads the same whichever
 // way a record arrived.
@@ -28,4 +30,11 @@ public:
   // The same from UTF-8 bytes (a file, an HTTP body). Bytes that are not valid
   // UTF-8 are refused rather than patched; a leading byte-order mark is skipped.
   static QVariant parse_utf8(QByteArrayView bytes);
+
+  // The same, sharing with the text `memo` remembers whatever repeats it
+  // (see JsonReaderMemo), and remembering this text in its place. The value
+  // is the same as without the memo; only its records and lists may be the
+  // very ones decoded last time.
+  static QVariant parse(QStringView text, JsonReaderMemo& memo);
+  static QVariant parse_utf8(QByteArrayView bytes, JsonReaderMemo& memo);
 };

@@ -29,6 +29,10 @@ LiveSeat::LiveSeat(GameClient& client, const ClientParts& parts)
   setObjectName(QStringLiteral("LiveSeat"));
   _socket = new SocketIOClient(this);
   _socket->setObjectName(QStringLiteral("SocketIOClient"));
+  // Most of each match state repeats the one before (a battle log only
+  // grows): decoded sharing the held state, the repeated parts cost nothing
+  // to free with the older state, and readers compare them by pointer.
+  _socket->share_repeats_of(K::GAME_STATE);
   connect(_parts.reconnect, &ReconnectPolicy::attempt_due, this, &LiveSeat::run_attempt);
   connect(_parts.reconnect, &ReconnectPolicy::expired, this, [this] { give_up(GameClient::RECONNECT_GAVE_UP); });
   connect(_socket, &SocketIOClient::connected, this, &LiveSeat::on_socket_connected);
@@ -454,6 +458,7 @@ void LiveSeat::on_action_ack(const QString& action_type, const QVariant& payload
 void LiveSeat::disconnect_live() {
   stop_reconnect();
   _socket->disconnect_from_server();
+  _socket->forget_repeats();
   _match_join = false;
   _in_lobby_room = false;
   _game_id.clear();

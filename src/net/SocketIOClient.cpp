@@ -227,9 +227,14 @@ void SocketIOClient::on_peer_text(const QString& frame) {
   handle_frame(frame);
 }
 
+void SocketIOClient::share_repeats_of(const QString& key) {
+  _sharing = !key.isEmpty();
+  _repeats = JsonReaderMemo(key);
+}
+
 void SocketIOClient::handle_frame(const QString& frame) {
   _last_heard = Clock::now();
-  const SocketIOCodec::Packet p = SocketIOCodec::decode(frame);
+  const SocketIOCodec::Packet p = SocketIOCodec::decode(frame, _sharing ? &_repeats : nullptr);
   using Kind = SocketIOCodec::Kind;
   switch (p.kind) {
     case Kind::Ignored:

@@ -9,6 +9,8 @@
 #include <QVariantMap>
 #include <functional>
 
+#include "core/JsonReaderMemo.h"
+
 class QWebSocket;
 
 // The live connection to the game server: one WebSocket at a time speaking
@@ -64,6 +66,14 @@ public:
   static QString connect_packet(const QVariantMap& auth);
   static QString connect_error_message(const QString& rest);
 
+  // Events and acknowledgements whose data holds members named `key` decode
+  // them sharing whatever repeats the last such member (JsonReaderMemo), so
+  // a record that arrives again and again mostly comes out as the one held.
+  // An empty key stops the sharing.
+  void share_repeats_of(const QString& key);
+  // Forgets the value the sharing follows (what it shares stays with whoever holds it).
+  void forget_repeats() { _repeats.clear(); }
+
   // Handles one text frame as if the current WebSocket had delivered it.
   void handle_frame(const QString& frame);
   // The next acknowledgement id (tests).
@@ -97,6 +107,8 @@ private:
   bool _namespace_open = false;
   qint64 _ack_id = 1;
   QHash<qint64, AckCallback> _pending;
+  bool _sharing = false;
+  JsonReaderMemo _repeats;
   qint64 _connect_deadline = 0;
   qint64 _ping_window_msec = 0;
   qint64 _last_heard = 0;

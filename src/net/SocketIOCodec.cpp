@@ -6,6 +6,7 @@
 #include <QJsonValue>
 
 #include "core/JsonReader.h"
+#include "core/JsonReaderMemo.h"
 #include "core/Rec.h"
 
 namespace {
@@ -37,7 +38,8 @@ QString SocketIOCodec::to_json(const QVariant& value) {
   return QString::fromUtf8(text.mid(1, text.size() - 2));
 }
 
-SocketIOCodec::Packet SocketIOCodec::decode(const QString& frame) {
+SocketIOCodec::Packet SocketIOCodec::decode(const QString& frame, JsonReaderMemo* memo) {
+  const auto parse_data = [memo](QStringView text) { return memo ? JsonReader::parse(text, *memo) : parse_json(text); };
   Packet p;
   if (frame.isEmpty()) return p;
   // A QString's UTF-8 length is at least its UTF-16 length; check cheaply first.
@@ -72,7 +74,7 @@ SocketIOCodec::Packet SocketIOCodec::decode(const QString& frame) {
     p.kind = Kind::Disconnect;
   } else if (sio == QLatin1Char(SIO_EVENT)) {
     const qint64 id = take_id(rest);
-    const QVariant v = parse_json(rest);
+    const QVariant v = parse_data(rest);
     const QVariantList items = Rec::list(v);
     if (items.isEmpty()) return p;  // not an array, or an empty one: dropped
     p.kind = Kind::Event;
@@ -85,7 +87,7 @@ SocketIOCodec::Packet SocketIOCodec::decode(const QString& frame) {
     if (id < 0) return p;
     p.kind = Kind::Ack;
     p.id = id;
-    const QVariant v = parse_json(rest);
+    const QVariant v = parse_data(rest);
     if (Rec::is_list(v)) {
       const QVariantList items = v.toList();
       p.data = items.isEmpty() ? QVariant(QVariantMap{}) : items.first();

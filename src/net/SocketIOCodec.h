@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+class JsonReaderMemo;
+
 // Engine.IO 4 / Socket.IO packet texts of the default namespace, both ways.
 // Pure functions with no connection: the client, its tests and the fuzzer all
 // go through the same decoder.
@@ -48,8 +50,10 @@ public:
     QString text;        // ConnectError: the raw rest of the packet
   };
 
-  // Decodes one whole WebSocket text frame.
-  static Packet decode(const QString& frame);
+  // Decodes one whole WebSocket text frame. With a memo, the data of events
+  // and acknowledgements is read through it (JsonReaderMemo): what repeats
+  // the frames read before comes out sharing their values.
+  static Packet decode(const QString& frame, JsonReaderMemo* memo = nullptr);
 
   // Outgoing frames.
   static QString pong() { return QStringLiteral("3"); }

@@ -2,11 +2,18 @@
 
 #include <QFile>
 
+#include "core/JsonReader.h"
+#include "core/JsonReaderMemo.h"
 #include "core/Rec.h"
 #include "core/log/Log.h"
 #include "state/MatchStateView.h"
 
 QVariantMap GameStateFixture::load_file(const QString& path) {
+  JsonReaderMemo once;
+  return load_file(path, once);
+}
+
+QVariantMap GameStateFixture::load_file(const QString& path, JsonReaderMemo& memo) {
   static const Log::Named log("game");
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
@@ -16,13 +23,12 @@ QVariantMap GameStateFixture::load_file(const QString& path) {
               {{"event", "fixture_open_failed"}, {"path", path}, {"open_error", open_error}});
     return {};
   }
-  bool ok = false;
-  QVariantMap state = Rec::parse_object(file.readAll(), &ok);
-  if (!ok) {
+  const QVariant value = JsonReader::parse_utf8(file.readAll(), memo);
+  if (!Rec::is_map(value)) {
     log.error(QString("Fixture is not a JSON object: %1").arg(path), {{"event", "fixture_not_object"}, {"path", path}});
     return {};
   }
-  return state;
+  return value.toMap();
 }
 
 QVariantList GameStateFixture::cards_at(const QVariantMap& state, qint64 lane, const QString& column) {

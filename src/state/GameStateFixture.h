@@ -5,6 +5,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+class JsonReaderMemo;
+
 // Read-only look-ups into a match state record (the server's `game_state`, or
 // a packaged fixture in the same form). Every function is static and none
 // changes the record: the board, the panels, the phone layout and the coach
@@ -21,6 +23,9 @@ public:
   // Reads a fixture file whole; an empty record (logged on "game") when it
   // cannot be opened or does not hold a JSON object.
   static QVariantMap load_file(const QString& path);
+  // The same, decoded through `memo` (JsonReaderMemo): what repeats the file
+  // read through it last comes out sharing the values read then.
+  static QVariantMap load_file(const QString& path, JsonReaderMemo& memo);
 
   // The card records of `cards` standing on the cell, in list order.
   static QVariantList cards_at(const QVariantMap& state, qint64 lane, const QString& column);

@@ -12,7 +12,7 @@ LocalGameState::LocalGameState(QObject* parent) : QObject(parent) {}
 
 void LocalGameState::load_fixture(const QString& path) {
   _path = path;
-  _state = GameStateFixture::load_file(path);
+  _state = GameStateFixture::load_file(path, _decoded);
   _next_card = 1;
   ++_load_serial;
   emit changed();

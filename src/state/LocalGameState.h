@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "core/JsonReaderMemo.h"
+
 // The match state shown without a live seat: a packaged fixture loaded into
 // memory, with the handful of sandbox edits the match screen and the
 // developer bar make to it. It judges no rules; it only refuses edits that
@@ -45,6 +47,9 @@ private:
   void shift_hand_size(const QString& team, qint64 delta);
 
   QVariantMap _state;
+  // What the last load read: a load of a file that repeats much of it (a
+  // reset, the next snapshot of a recorded match) shares what repeats.
+  JsonReaderMemo _decoded;
   int _load_serial = 0;
   QString _path;
   qint64 _next_card = 1;

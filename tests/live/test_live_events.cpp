@@ -152,6 +152,55 @@ private slots:
     if (log_event == "snapshot_malformed") QCOMPARE(log.events(log_event).size(), 2);
   }
 
+  // A snapshot decodes sharing what repeats the state held before it, however
+  // it arrives (a state event, any event's action data, a join answer), so a
+  // long battle log costs nothing to compare or free; what changed reads anew.
+  void a_snapshot_shares_what_repeats_the_held_state_data() {
+    QTest::addColumn<QString>("arrives_as");
+    QTest::newRow("state event") << "game_state";
+    QTest::newRow("action data") << "action_data";
+    QTest::newRow("join answer") << "join";
+  }
+  void a_snapshot_shares_what_repeats_the_held_state() {
+    QFETCH(QString, arrives_as);
+    const auto line = [](int n) { return QVariantMap{{"kind", "attack"}, {"round", 1}, {"text", QString::number(n)}}; };
+    const auto with_logs = [&](qint64 version, int count) {
+      QVariantMap state = H::state(version);
+      QVariantList logs;
+      for (int i = 0; i < count; ++i) logs << line(i);
+      state.insert("battle_logs", logs);
+      return state;
+    };
+    const auto logs_of = [](const GameClient& c) { return c.snapshot().value("battle_logs").toList(); };
+    GameClient client;
+    H::join(client, "g1", "blue", with_logs(5, 3));
+    const QVariantList before = logs_of(client);
+    const QVariantMap next = with_logs(6, 4);
+    if (arrives_as == "game_state") {
+      H::server_event(client, "game_state", QVariantMap{{"game_state", next}});
+    } else if (arrives_as == "action_data") {
+      H::server_event(client, "attack", QVariantMap{{"action_data", QVariantMap{{"game_state", next}}}});
+    } else {
+      H::server_event(client, "match_started", QVariantMap{{"game_id", "g1"}});
+      H::answer_last(client, QVariantMap{{"team", "blue"}, {"game_state", next}});
+    }
+    QCOMPARE(client.snapshot(), next);
+    const QVariantList after = logs_of(client);
+    QCOMPARE(after.size(), 4);
+    for (int i = 0; i < 3; ++i)
+      QVERIFY2(after[i].toMap().isSharedWith(before[i].toMap()), qPrintable(QString::number(i)));
+    QVERIFY(!after[3].toMap().isSharedWith(before[2].toMap()));
+    // A stale state is dropped and shares nothing into the held one.
+    H::server_event(client, "game_state", QVariantMap{{"game_state", with_logs(2, 1)}});
+    QCOMPARE(client.state_version(), qint64(6));
+    QCOMPARE(client.snapshot(), next);
+    // Once the client leaves the game, the next one shares nothing with it.
+    client.disconnect_live();
+    H::join(client, "g2", "red", with_logs(1, 4));
+    QCOMPARE(client.snapshot(), with_logs(1, 4));
+    QVERIFY(!logs_of(client)[0].toMap().isSharedWith(after[0].toMap()));
+  }
+
   // A key of the wrong type reads as that key's default for whoever reads it;
   // it never costs the rest of the state. A server that writes an empty map
   // as [] goes on being followed.

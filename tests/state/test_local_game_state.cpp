@@ -88,6 +88,24 @@ private slots:
     QCOMPARE(spy.count(), 5);
   }
 
+  // A load decodes sharing what repeats the last load (as the live client
+  // does with each snapshot); an edit made in between never reaches a later load.
+  void a_load_shares_what_repeats_the_last_one() {
+    LocalGameState store;
+    store.load_fixture(_sandbox);
+    const QVariantMap first = store.state();
+    store.place_from_hand("blue", "knight", 3, "A");
+    const QString later = write_fixture("later.json", QByteArray(SANDBOX).replace("\"preparation\"", "\"battle\""));
+    store.load_fixture(later);
+    QCOMPARE(Rec::text(store.state(), "phase"), QString("battle"));
+    QCOMPARE(store.state().value("cards"), first.value("cards"));
+    QVERIFY(Rec::list(store.state(), "cards").isSharedWith(Rec::list(first, "cards")));
+    QCOMPARE(store.state(), GameStateFixture::load_file(later));
+    store.fill_cell(3, "B", 2, "red", "militia");
+    store.reset();
+    QCOMPARE(store.state(), GameStateFixture::load_file(later));
+  }
+
   void a_missing_fixture_leaves_an_empty_state() {
     LocalGameState store;
     QSignalSpy spy(&store, &LocalGameState::changed);

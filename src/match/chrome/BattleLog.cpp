@@ -212,6 +212,9 @@ void BattleLog::bind_state(const MatchStateView& state, const QString& viewer) {
   // rows were built from (most refreshes only move the timer and the board)
   // leaves everything as it is. A log read anew is not compared as a whole:
   // the newest line's row and the full list's rows each check their own entry.
+  // The decoder hands back an entry that repeats the last state's as the very
+  // record held (JsonReaderMemo), and Qt compares shared records by pointer,
+  // so those checks cost nothing for the lines that were there before.
   const QVariantList logs = Rec::list(state.record(), MatchKeys::BATTLE_LOGS);
   const bool same = _bound && logs.size() == _bound_logs.size() && logs.constData() == _bound_logs.constData();
   _bound = true;
