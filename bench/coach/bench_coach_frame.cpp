@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "Median.h"
@@ -28,6 +29,7 @@
 #include "coach/CoachDesktop.h"
 #include "coach/CoachDim.h"
 #include "core/Clock.h"
+#include "engine/LayerPicture.h"
 #include "engine/Viewport.h"
 #include "match/Main.h"
 #include "state/GameStateFixture.h"
@@ -134,12 +136,27 @@ int main(int argc, char** argv) {
     // coach shown, then folded away (only the fold tab left), on the first step.
     if (&c == &cases.first()) {
       const auto window_frame = [&](const char* how) {
+        std::vector<std::pair<Control*, int>> pictures;
+        std::function<void(Control*)> find_pictures = [&](Control* node) {
+          if (LayerPicture* kept = LayerPicture::of(node)) pictures.emplace_back(node, kept->render_count());
+          for (Control* child : node->child_controls()) find_pictures(child);
+        };
+        find_pictures(view.root());
         const WindowFrameTimes w = time_window_frames(view.viewport(), WARMUP, RUNS / 2, [&] { clock.advance(16); });
         double share = 0;
         for (double part : w.painted_share) share += part;
         share /= double(std::max<size_t>(1, w.painted_share.size()));
         std::printf("  the window's frame with the coach %s: median %.3f ms (blit %.3f ms), %.0f%% of it repainted\n",
                     how, median(w.frame_ms), median(w.blit_ms), 100 * share);
+        // B_REGIONS=1: the parts of the window the last frame repainted; then how often
+        // each kept layer picture was drawn anew in the frames.
+        if (qEnvironmentVariableIsSet("B_REGIONS"))
+          for (const QRect& r : w.last_region)
+            std::printf("    repainted %d,%d %dx%d\n", r.x(), r.y(), r.width(), r.height());
+        for (const auto& [layer, before] : pictures)
+          if (LayerPicture* kept = LayerPicture::of(layer))
+            std::printf("    layer picture of %s drawn %d times in %d frames\n", qPrintable(layer->objectName()),
+                        kept->render_count() - before, WARMUP + RUNS / 2);
       };
       window_frame("shown");
       coach->collapse();

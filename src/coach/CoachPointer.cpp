@@ -2,7 +2,9 @@
 
 #include <QGraphicsItem>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
+#include <QRegion>
 
 #include <cmath>
 #include <numbers>
@@ -17,35 +19,95 @@ namespace {
 constexpr qreal OUTER_REACH = CoachPointer::OUTLINE_GROW + CoachPointer::GLOW_GROW + CoachPointer::GLOW_WIDTH / 2 + 1;
 constexpr qreal INNER_REACH = CoachPointer::OUTLINE_GROW - CoachPointer::OUTLINE / 2 - 1;
 
-// One side of a target's rings, drawn clipped to itself. It takes no pointer
-// input: a click on it reaches what lies below.
-class RingStrip : public QGraphicsItem {
+// One side of a target's rings: it draws nothing, but asking it to be
+// repainted has the window repaint just that strip (one item asked to repaint
+// several parts repaints the rectangle around them all). The target's rings
+// are drawn by its TargetRings item below.
+class RingSide : public QGraphicsItem {
 public:
-  explicit RingStrip(CoachPointer* owner) : QGraphicsItem(owner), _owner(owner) {
+  explicit RingSide(CoachPointer* owner) : QGraphicsItem(owner) {
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
   }
 
-  void place(const QRectF& band, qsizetype target) {
-    if (band != _band) {
-      prepareGeometryChange();
-      _band = band;
-    }
-    _target = target;
+  void place(const QRectF& band) {
+    if (band == _band) return;
+    prepareGeometryChange();
+    _band = band;
   }
 
   QRectF boundingRect() const override { return _band; }
+  void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+
+private:
+  QRectF _band;
+};
+
+// One target's rings, drawn once and only inside the target's strips (see
+// strips()), whenever the window repaints any of them: a ring is stroked once
+// per paint, not once per strip (each stroke rasterises the whole ring,
+// however little of it a strip keeps). It takes no pointer input: a click on
+// it reaches what lies below.
+class TargetRings : public QGraphicsItem {
+public:
+  explicit TargetRings(CoachPointer* owner) : QGraphicsItem(owner), _owner(owner) {
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAcceptHoverEvents(false);
+  }
+
+  void place(const QList<QRectF>& bands, qsizetype target) {
+    QRectF bounds;
+    for (const QRectF& band : bands) bounds |= band;
+    if (bounds != _bounds) {
+      prepareGeometryChange();
+      _bounds = bounds;
+    }
+    _bands = bands;
+    _target = target;
+  }
+
+  QRectF boundingRect() const override { return _bounds; }
+
+  // Only the strips: the inside of the ring belongs to what lies below.
+  QPainterPath shape() const override {
+    QPainterPath path;
+    for (const QRectF& band : _bands) path.addRect(band);
+    return path;
+  }
 
   void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+    const QTransform world = painter->worldTransform();
     painter->save();
-    painter->setClipRect(_band, Qt::IntersectClip);
-    _owner->draw_rings(painter, _target);
+    if (world.type() <= QTransform::TxScale) {
+      // The strips on whole window pixels, each edge rounded as the painter
+      // rounds a clip rectangle's: neighbouring strips share their edges, so
+      // every pixel lies in exactly one strip, as when each strip clipped
+      // its own stroke of the rings.
+      QRegion strips;
+      for (const QRectF& band : std::as_const(_bands)) {
+        const QRectF r = world.mapRect(band);
+        strips += QRect(QPoint(qRound(r.left()), qRound(r.top())), QPoint(qRound(r.right()), qRound(r.bottom())))
+                      .adjusted(0, 0, -1, -1);
+      }
+      painter->setWorldTransform(QTransform());
+      painter->setClipRegion(strips, Qt::IntersectClip);
+      painter->setWorldTransform(world);
+      _owner->draw_rings(painter, _target);
+    } else {
+      for (const QRectF& band : std::as_const(_bands)) {
+        painter->save();
+        painter->setClipRect(band, Qt::IntersectClip);
+        _owner->draw_rings(painter, _target);
+        painter->restore();
+      }
+    }
     painter->restore();
   }
 
 private:
   CoachPointer* _owner;
-  QRectF _band;
+  QList<QRectF> _bands;
+  QRectF _bounds;
   qsizetype _target = 0;
 };
 
@@ -116,22 +178,28 @@ QList<QRectF> CoachPointer::strips(const QRectF& target) {
 }
 
 void CoachPointer::_place_strips() {
-  qsizetype used = 0;
+  qsizetype used = 0, sides = 0;
   if (_painting) {
     for (qsizetype t = 0; t < _targets.size(); ++t) {
-      for (const QRectF& band : strips(_targets[t])) {
-        if (used == _strips.size()) _strips << new RingStrip(this);
-        auto* strip = static_cast<RingStrip*>(_strips[used++]);
-        strip->place(band, t);
-        strip->setVisible(true);
+      const QList<QRectF> bands = strips(_targets[t]);
+      if (used == _strips.size()) _strips << new TargetRings(this);
+      auto* rings = static_cast<TargetRings*>(_strips[used++]);
+      rings->place(bands, t);
+      rings->setVisible(true);
+      for (const QRectF& band : bands) {
+        if (sides == _sides.size()) _sides << new RingSide(this);
+        auto* side = static_cast<RingSide*>(_sides[sides++]);
+        side->place(band);
+        side->setVisible(true);
       }
     }
   }
   for (qsizetype i = used; i < _strips.size(); ++i) _strips[i]->setVisible(false);
+  for (qsizetype i = sides; i < _sides.size(); ++i) _sides[i]->setVisible(false);
 }
 
 void CoachPointer::_redraw_strips() {
   if (!_painting) return;
-  for (QGraphicsItem* strip : std::as_const(_strips))
-    if (strip->isVisible()) strip->update();
+  for (QGraphicsItem* side : std::as_const(_sides))
+    if (side->isVisible()) side->update();
 }

@@ -15,8 +15,8 @@ class QPainter;
 // takes the pointer.
 //
 // The rings change every frame, the rest of the screen under the layer does
-// not: each ring is drawn by four thin strips of its own (one per side), so
-// the window repaints those strips as the rings pulse, not the whole screen.
+// not: each target's rings are drawn inside four thin strips (one per side)
+// and only those are repainted as the rings pulse, not the whole screen.
 class CoachPointer : public Control {
   Q_OBJECT
 public:
@@ -48,13 +48,13 @@ public:
   QList<Ring> rings() const;
   // The glow and line of one target.
   QList<Ring> rings_of(qsizetype target) const;
-  // Strokes the rings of one target (the strips call it, clipped to themselves).
+  // Strokes the rings of one target (once per paint, clipped to its strips).
   void draw_rings(QPainter* painter, qsizetype target) const;
   // The strips of one target's rings: everything its rings touch.
   static QList<QRectF> strips(const QRectF& target);
 
 private:
-  // Lays the strips over the current targets.
+  // Lays each target's strips over it.
   void _place_strips();
   // Asks the window to repaint the strips.
   void _redraw_strips();
@@ -62,5 +62,7 @@ private:
   QList<QRectF> _targets;
   bool _painting = false;
   double _clock = 0;
-  QList<QGraphicsItem*> _strips;
+  // One item per target drawing its rings inside its strips, and one per
+  // strip that only has the window repaint it.
+  QList<QGraphicsItem*> _strips, _sides;
 };

@@ -219,7 +219,16 @@ QRectF LayerPicture::boundingRectFor(const QRectF& source) const {
   // Qt sizes the picture by the layer's bounds with every child's, also the
   // hidden ones (a panel's page not shown, lying below the window): while the
   // picture is taken, it is cut to what is shown, which is all it can hold.
-  if (_taking && source == _taking_source) rect &= _taking_shown;
+  // What is shown is found here, only when Qt draws the picture anew: a
+  // picture it still keeps needs no bounds, and walking the layer's tree on
+  // every paint costs as much as a small frame.
+  if (_taking && source == _taking_source) {
+    if (!_taking_shown_known) {
+      _taking_shown = _taking_world.mapRect(shown_bounds());
+      _taking_shown_known = true;
+    }
+    rect &= _taking_shown;
+  }
   return rect.adjusted(-BLEED, -BLEED, BLEED, BLEED);
 }
 
@@ -241,7 +250,8 @@ QPixmap LayerPicture::take_source(const QTransform& world, QPoint* offset) {
   _taking = true;
   _drawing.clear();
   _taking_source = sourceBoundingRect(Qt::DeviceCoordinates);
-  _taking_shown = world.mapRect(shown_bounds());
+  _taking_world = world;
+  _taking_shown_known = false;
   QPixmap pm = sourcePixmap(Qt::DeviceCoordinates, offset, QGraphicsEffect::PadToEffectiveBoundingRect);
   _taking = false;
   return pm;

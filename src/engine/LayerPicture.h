@@ -114,9 +114,13 @@ private:
   QTransform _world;
   QList<QRect> _filled;
   // While a picture is taken: the layer's bounds in window pixels as Qt asks
-  // for them, and those of what is shown.
+  // for them, the transform it lands under, and the bounds of what is shown
+  // (found when Qt first asks, once it draws the picture anew).
   bool _taking = false;
-  QRectF _taking_source, _taking_shown;
+  mutable bool _taking_shown_known = false;
+  QRectF _taking_source;
+  mutable QRectF _taking_shown;
+  QTransform _taking_world;
   int _renders = 0;
 
   // How each child was drawn into the picture: its painter's state then and

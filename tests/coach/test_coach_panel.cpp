@@ -364,6 +364,49 @@ private slots:
     QCOMPARE(TestViewport::differing(whole, pieced, 2), 0);
   }
 
+  // The window shows each target's rings as they look drawn once per strip,
+  // each clipped to its own strip: the strips share their edges, so no row or
+  // column along them is drawn twice or left out, at any scale.
+  void the_window_draws_the_rings_as_their_strips_do_data() {
+    QTest::addColumn<QList<QRectF>>("targets");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("a cell") << QList<QRectF>{QRectF(100.5, 80.25, 96, 96)} << 1.0;
+    QTest::newRow("a cell, scaled") << QList<QRectF>{QRectF(100.5, 80.25, 96, 96)} << 1.3;
+    QTest::newRow("a wide panel and a cell over it")
+        << QList<QRectF>{QRectF(40, 200, 420, 60), QRectF(60.75, 190.5, 50, 50)} << 0.85;
+    QTest::newRow("a sliver") << QList<QRectF>{QRectF(120, 120, 2, 40)} << 1.3;
+  }
+  void the_window_draws_the_rings_as_their_strips_do() {
+    QFETCH(QList<QRectF>, targets);
+    QFETCH(double, scale);
+    TestViewport ui(QSize(520, 320));
+    auto* pointer = new CoachPointer();
+    ui.root()->add_child(pointer);
+    pointer->set_targets(targets, true);
+    pointer->advance(0.3);
+    ui.frame();
+    const QImage shown = ui->grab_image(scale);
+    QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(ui->clear_color());
+    {
+      QPainter p(&expected);
+      p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+      p.scale(scale, scale);
+      for (qsizetype t = 0; t < targets.size(); ++t) {
+        for (const QRectF& strip : CoachPointer::strips(targets[t])) {
+          p.save();
+          p.setClipRect(strip);
+          pointer->draw_rings(&p, t);
+          p.restore();
+        }
+      }
+    }
+    QImage plain(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    plain.fill(ui->clear_color());
+    QVERIFY2(TestViewport::differing(shown, plain) > 0, "no ring shows");
+    QCOMPARE(TestViewport::differing(shown, expected), 0);
+  }
+
   // ---- On the match screen -------------------------------------------------------------------
   void the_panel_shows_the_step_on_the_screen() {
     Screen s(opening());
