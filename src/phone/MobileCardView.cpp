@@ -1,19 +1,15 @@
 #include "phone/MobileCardView.h"
 
-#include <QGraphicsSceneMouseEvent>
-#include <cmath>
-
 #include "board/TinySwordsPack.h"
 #include "engine/Control.h"
 #include "engine/Label.h"
-#include "engine/Panel.h"
 #include "engine/TextureRect.h"
 #include "engine/layout/BoxContainer.h"
 #include "engine/layout/PanelContainer.h"
-#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/UnitsPanel.h"
 #include "phone/MobileShell.h"
+#include "phone/PhoneKit.h"
 #include "state/CardCatalog.h"
 #include "state/CardStatsView.h"
 #include "state/MatchStateView.h"
@@ -21,23 +17,7 @@
 
 namespace {
 
-// A length in frame units rounded to whole units: borders, radii and gaps.
-int whole(double mock) { return int(std::lround(MobileShell::mpx(mock))); }
-
 const QString BLUFF = QStringLiteral("bluff");
-
-QFont spaced_bold() {
-  QFont font = UiTokens::body_font(UiTokens::FONT_BODY_BOLD);
-  font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-  return font;
-}
-
-Label* make_label(const QString& name, const QFont& face, double mock_px, const QColor& ink, QGraphicsItem* parent) {
-  Label* label =
-      TextStyle{.face = face, .base = MobileShell::font_base(mock_px), .ink = ink}.label(QString(), name, parent);
-  label->set_line_spacing(0);
-  return label;
-}
 
 // The Place tile: a panel that acts on the press of the left button and
 // hands drops over it to the drawer that holds the view.
@@ -57,23 +37,8 @@ public:
 protected:
   void gui_input(QEvent* event) override {
     PanelContainer::gui_input(event);
-    if (event->type() != QEvent::GraphicsSceneMousePress) return;
-    if (static_cast<QGraphicsSceneMouseEvent*>(event)->button() != Qt::LeftButton) return;
-    event->accept();
-    if (pressed) pressed();
+    if (PhoneKit::left_press(event) && pressed) pressed();
   }
-};
-
-struct StatChip {
-  const char* name;
-  const char* caption;
-  const char* tip;
-};
-const StatChip STAT_CHIPS[] = {
-    {"StatAttack", "ATK", "Attack"},
-    {"StatHealth", "HP", "Health"},
-    {"StatMove", "MOVE", "Move"},
-    {"StatRange", "RANGE", "Range"},
 };
 
 }  // namespace
@@ -92,50 +57,14 @@ MobileCardView::MobileCardView(QGraphicsItem* parent) : VBoxContainer(parent) {
 }
 
 void MobileCardView::build() {
-  set_separation(whole(GAP));
+  set_separation(PhoneKit::whole(GAP));
 
-  _head = new HBoxContainer(this);
-  _head->setObjectName(QStringLiteral("Head"));
-  _head->set_separation(whole(HEAD_GAP));
-  _head->set_custom_minimum_size({0, MobileShell::mpx(HEAD_H)});
-  _head->set_mouse_filter(MOUSE_FILTER_IGNORE);
-
-  _portrait = new PanelContainer(_head);
-  _portrait->setObjectName(QStringLiteral("Portrait"));
-  _portrait->set_custom_minimum_size({MobileShell::mpx(PORTRAIT), MobileShell::mpx(PORTRAIT)});
-  _portrait->set_v_size_flags(SIZE_SHRINK_CENTER);
-  _portrait->set_clip_contents(true);
-  _portrait->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  auto* art_pad = new Control(_portrait);
-  art_pad->setObjectName(QStringLiteral("ArtPad"));
-  art_pad->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _art = new TextureRect(art_pad);
-  _art->setObjectName(QStringLiteral("Art"));
-  _art->set_anchors_and_offsets_preset(PRESET_FULL_RECT, MobileShell::mpx(EDGE));
-  _art->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
-  _art->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
-  _art->set_nearest(true);
-  StyleBox ring;
-  ring.draw_center = false;
-  ring.set_border(whole(EDGE), UiTokens::GOLD);
-  ring.set_radius(whole(RADIUS));
-  auto* ring_panel = new Panel(ring, _portrait);
-  ring_panel->setObjectName(QStringLiteral("Ring"));
-  ring_panel->set_mouse_filter(MOUSE_FILTER_IGNORE);
-
-  auto* info = new VBoxContainer(_head);
-  info->setObjectName(QStringLiteral("Info"));
-  info->set_separation(whole(6));
-  info->set_h_size_flags(SIZE_EXPAND_FILL);
-  info->set_v_size_flags(SIZE_SHRINK_CENTER);
-  info->set_mouse_filter(MOUSE_FILTER_IGNORE);
-
-  auto* name_row = new HBoxContainer(info);
-  name_row->setObjectName(QStringLiteral("NameRow"));
-  name_row->set_separation(whole(8));
-  name_row->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _name = make_label(QStringLiteral("Name"), UiTokens::display_font(400), 20, UiTokens::TEXT, name_row);
-  _name->set_v_size_flags(SIZE_SHRINK_CENTER);
+  const PhoneKit::Head head = PhoneKit::card_head(this);
+  _head = head.head;
+  _portrait = head.portrait;
+  _art = head.art;
+  _name = head.name;
+  HBoxContainer* name_row = head.name_row;
   _cost_pill = new PanelContainer(name_row);
   _cost_pill->setObjectName(QStringLiteral("Cost"));
   StyleBox pill = UiTokens::circle_style(UiTokens::GOLD, UiTokens::GOLD_EDGE);
@@ -143,53 +72,25 @@ void MobileCardView::build() {
   _cost_pill->set_style(pill);
   _cost_pill->set_v_size_flags(SIZE_SHRINK_CENTER);
   _cost_pill->set_mouse_filter(MOUSE_FILTER_PASS);
-  _cost_label = make_label(QStringLiteral("Label"), UiTokens::body_font(UiTokens::FONT_BODY_BOLD), 13,
-                           UiTokens::GOLD_INK, _cost_pill);
+  _cost_label = PhoneKit::label(QStringLiteral("Label"), PhoneKit::bold(), 13, UiTokens::GOLD_INK, _cost_pill);
   _cost_label->set_horizontal_alignment(Label::ALIGN_CENTER);
   _cost_label->set_vertical_alignment(Label::ALIGN_MIDDLE);
   auto* spacer = new Control(name_row);
   spacer->setObjectName(QStringLiteral("Spacer"));
   spacer->set_h_size_flags(SIZE_EXPAND_FILL);
   spacer->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _count_label =
-      make_label(QStringLiteral("Count"), UiTokens::body_font(UiTokens::FONT_BODY_BOLD), 16, UiTokens::TEXT, name_row);
+  _count_label = PhoneKit::label(QStringLiteral("Count"), PhoneKit::bold(), 16, UiTokens::TEXT, name_row);
   _count_label->set_v_size_flags(SIZE_SHRINK_CENTER);
 
-  _stats = new HBoxContainer(info);
-  _stats->setObjectName(QStringLiteral("Stats"));
-  _stats->set_separation(whole(5));
-  _stats->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  for (const StatChip& chip : STAT_CHIPS) {
-    auto* box = new PanelContainer(_stats);
-    box->setObjectName(QString::fromLatin1(chip.name));
-    StyleBox look = StyleBox::flat(UiTokens::BG_WELL, whole(CHIP_RADIUS));
-    look.set_border(whole(EDGE), UiTokens::DIVIDER);
-    look.set_content_margins(MobileShell::mpx(6), 0, MobileShell::mpx(6), 0);
-    box->set_style(look);
-    box->set_mouse_filter(MOUSE_FILTER_PASS);
-    box->set_tooltip_text(QString::fromLatin1(chip.tip));
-    auto* row = new HBoxContainer(box);
-    row->setObjectName(QStringLiteral("Row"));
-    row->set_separation(whole(4));
-    row->set_mouse_filter(MOUSE_FILTER_IGNORE);
-    Label* caption = make_label(QStringLiteral("Caption"), UiTokens::body_font(UiTokens::FONT_BODY_BOLD), 10,
-                                UiTokens::TEXT_MUTE, row);
-    caption->set_text(QString::fromLatin1(chip.caption));
-    caption->set_v_size_flags(SIZE_SHRINK_CENTER);
-    Label* value =
-        make_label(QStringLiteral("Value"), UiTokens::body_font(UiTokens::FONT_BODY_BOLD), 13, UiTokens::TEXT, row);
-    value->set_v_size_flags(SIZE_SHRINK_CENTER);
-    _chip_values << value;
-  }
+  _stats = PhoneKit::stat_chips(head.info, &_chip_values);
 
-  _rules = make_label(QStringLiteral("Rules"), UiTokens::body_font(UiTokens::FONT_BODY), 14, UiTokens::TEXT_SOFT, this);
-  _rules->set_autowrap(Label::AUTOWRAP_WORD_SMART);
-  _rules->set_max_lines_visible(3);
-  _rules->set_text_overrun(Label::OVERRUN_ELLIPSIS);
-  _rules->set_custom_minimum_size({MobileShell::mpx(40), 0});
+  _rules =
+      PhoneKit::label(QStringLiteral("Rules"), UiTokens::body_font(UiTokens::FONT_BODY), 14, UiTokens::TEXT_SOFT, this);
+  PhoneKit::wrap(_rules, 3);
   _rules->set_v_size_flags(SIZE_EXPAND_FILL);
 
-  Label* section = make_label(QStringLiteral("PlaceLabel"), spaced_bold(), 11, UiTokens::TEXT_MUTE, this);
+  Label* section =
+      PhoneKit::label(QStringLiteral("PlaceLabel"), PhoneKit::spaced_bold(), 11, UiTokens::TEXT_MUTE, this);
   section->set_text(SECTION_PLACE);
 
   auto* tile = new PlaceTile(this);
@@ -198,28 +99,11 @@ void MobileCardView::build() {
   tile->set_mouse_filter(MOUSE_FILTER_STOP);
   tile->pressed = [this] { tap_place(); };
   _place_tile = tile;
-  _place_name = make_label(QStringLiteral("Name"), UiTokens::display_font(400), 20, UiTokens::TEXT, tile);
-  _place_name->set_text(PLACE_NAME);
-  _place_name->set_vertical_alignment(Label::ALIGN_MIDDLE);
-  _place_sub = make_label(QStringLiteral("Sub"), UiTokens::body_font(UiTokens::FONT_BODY), 12, PAINT().sub, tile);
+  PhoneKit::tile_labels(tile, PLACE_NAME, &_place_name, &_place_sub);
   _place_sub->set_text(PLACE_SUB);
-  _place_sub->set_horizontal_alignment(Label::ALIGN_RIGHT);
-  _place_sub->set_vertical_alignment(Label::ALIGN_MIDDLE);
 
-  _strip = new PanelContainer(this);
-  _strip->setObjectName(QStringLiteral("Strip"));
-  StyleBox strip = StyleBox::flat(UiTokens::BG_WELL, whole(RADIUS));
-  strip.set_border(whole(EDGE), UiTokens::DIVIDER);
-  strip.set_content_margins(MobileShell::mpx(12), MobileShell::mpx(4), MobileShell::mpx(12), MobileShell::mpx(4));
-  _strip->set_style(strip);
-  _strip->set_mouse_filter(MOUSE_FILTER_PASS);
-  _strip_text =
-      make_label(QStringLiteral("Text"), UiTokens::body_font(UiTokens::FONT_BODY), 13, UiTokens::TEXT_SOFT, _strip);
-  _strip_text->set_vertical_alignment(Label::ALIGN_MIDDLE);
-  _strip_text->set_autowrap(Label::AUTOWRAP_WORD_SMART);
-  _strip_text->set_max_lines_visible(2);
-  _strip_text->set_text_overrun(Label::OVERRUN_ELLIPSIS);
-  _strip_text->set_custom_minimum_size({MobileShell::mpx(40), 0});
+  _strip = PhoneKit::strip(this, UiTokens::TEXT_SOFT, &_strip_text);
+  _strip->set_style(PhoneKit::strip_box(4));
 }
 
 void MobileCardView::bind(const QString& team, const QString& card_type, qint64 count, qint64 points,
@@ -235,7 +119,7 @@ void MobileCardView::bind(const QString& team, const QString& card_type, qint64 
   const CardStatsView values(stats);
   _cost = values.points();
 
-  StyleBox well = StyleBox::flat(UiTokens::BG_ART, whole(RADIUS));
+  StyleBox well = StyleBox::flat(UiTokens::BG_ART, PhoneKit::whole(PhoneKit::RADIUS));
   if (card_type.isEmpty()) {
     _name->set_text(HIDDEN_NAME);
     _cost_pill->set_visible(false);
@@ -294,30 +178,8 @@ QString MobileCardView::strip_line(const QString& card_type, const QString& phas
 }
 
 void MobileCardView::repaint() {
-  const bool enabled = place_enabled();
-  StyleBox box;
-  box.set_border(whole(EDGE), UiTokens::LINE_PANEL);
-  box.set_radius(whole(RADIUS));
-  box.set_content_margins(MobileShell::mpx(TILE_PAD_LEFT), 0, MobileShell::mpx(TILE_PAD_RIGHT), 0);
-  if (!enabled) {
-    box.bg_color = UiTokens::BG_WELL;
-    _place_tile->set_cursor_shape(Qt::ForbiddenCursor);
-    _place_tile->set_modulate(QColor::fromRgbF(1, 1, 1, 0.75));
-    _place_name->set_font_color(UiTokens::TEXT_MUTE);
-    _place_sub->set_font_color(UiTokens::TEXT_MUTE);
-  } else {
-    box.bg_color = PAINT().fill;
-    box.border_color = _armed ? QColor(Qt::white) : PAINT().border;
-    if (_armed) {
-      box.shadow_color = PAINT().glow;
-      box.shadow_size = whole(GLOW);
-    }
-    _place_tile->set_cursor_shape(Qt::PointingHandCursor);
-    _place_tile->set_modulate(Qt::white);
-    _place_name->set_font_color(UiTokens::TEXT);
-    _place_sub->set_font_color(PAINT().sub);
-  }
-  _place_tile->set_style(box);
+  const PhoneKit::TilePaint colours{PAINT().fill, PAINT().border, PAINT().sub, PAINT().glow};
+  PhoneKit::paint_tile(_place_tile, _place_name, _place_sub, place_enabled(), _armed, colours);
 
   _strip_text->set_text(strip_line(_card_type, _phase, _armed, _cost, _points));
   _strip_text->set_font_color(strip_ink());

@@ -30,17 +30,10 @@ class MobileCardView : public VBoxContainer {
   Q_OBJECT
 public:
   // ---- Sizes (mock px) -----------------------------------------------------
+  // The head, the Place tile's box and the strip are PhoneKit's, as the unit
+  // view's are.
   static constexpr double GAP = 6;
-  static constexpr double HEAD_H = 62;
-  static constexpr double PORTRAIT = 62;
-  static constexpr double HEAD_GAP = 12;
   static constexpr double TILE_H = 46;
-  static constexpr double RADIUS = 8;
-  static constexpr double CHIP_RADIUS = 5;
-  static constexpr double EDGE = 2;
-  static constexpr double GLOW = 3;
-  static constexpr double TILE_PAD_LEFT = 12;
-  static constexpr double TILE_PAD_RIGHT = 10;
 
   // ---- Texts ---------------------------------------------------------------
   static inline const QString SECTION_PLACE = QStringLiteral("PLACE");

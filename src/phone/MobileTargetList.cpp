@@ -3,7 +3,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QLineF>
 #include <QPointer>
-#include <cmath>
 
 #include "core/FrameClock.h"
 #include "engine/Label.h"
@@ -13,35 +12,14 @@
 #include "engine/layout/PanelContainer.h"
 #include "engine/layout/ScrollContainer.h"
 #include "foundation/uikit/LongPress.h"
-#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/TargetPanel.h"
 #include "panels/UnitPanel.h"
 #include "phone/MobileDrawer.h"
 #include "phone/MobileShell.h"
 #include "phone/MobileTargetPill.h"
+#include "phone/PhoneKit.h"
 #include "state/Team.h"
-
-namespace {
-
-int whole(double mock) { return int(std::lround(MobileShell::mpx(mock))); }
-
-Label* make_label(const QString& name, const QFont& face, double mock_px, const QColor& ink, QGraphicsItem* parent) {
-  Label* label =
-      TextStyle{.face = face, .base = MobileShell::font_base(mock_px), .ink = ink}.label(QString(), name, parent);
-  label->set_line_spacing(0);
-  return label;
-}
-
-const QFont& bold() { return UiTokens::body_font(UiTokens::FONT_BODY_BOLD); }
-
-QFont spaced_bold() {
-  QFont font = bold();
-  font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-  return font;
-}
-
-}  // namespace
 
 MobileTargetList::MobileTargetList(QGraphicsItem* parent) : VBoxContainer(parent) {
   setObjectName(QStringLiteral("TargetList"));
@@ -50,13 +28,13 @@ MobileTargetList::MobileTargetList(QGraphicsItem* parent) : VBoxContainer(parent
 }
 
 void MobileTargetList::build() {
-  set_separation(whole(GAP));
+  set_separation(PhoneKit::whole(GAP));
 
   auto* header = new HBoxContainer(this);
   header->setObjectName(QStringLiteral("Header"));
-  header->set_separation(whole(10));
+  header->set_separation(PhoneKit::whole(10));
   header->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _title = make_label(QStringLiteral("Title"), UiTokens::display_font(400), 20, UiTokens::RED_TEXT, header);
+  _title = PhoneKit::label(QStringLiteral("Title"), UiTokens::display_font(400), 20, UiTokens::RED_TEXT, header);
   _title->set_h_size_flags(SIZE_EXPAND_FILL);
   _title->set_v_size_flags(SIZE_SHRINK_CENTER);
   _title->set_text_overrun(Label::OVERRUN_ELLIPSIS);
@@ -76,7 +54,7 @@ void MobileTargetList::build() {
   pad->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _groups = new VBoxContainer(pad);
   _groups->setObjectName(QStringLiteral("Groups"));
-  _groups->set_separation(whole(GROUP_GAP));
+  _groups->set_separation(PhoneKit::whole(GROUP_GAP));
   _groups->set_h_size_flags(SIZE_EXPAND_FILL);
   _groups->set_mouse_filter(MOUSE_FILTER_IGNORE);
 }
@@ -103,18 +81,18 @@ void MobileTargetList::bind(const MatchStateView& state, const CardView& card) {
   for (const UnitPanel::TargetGroup& group : UnitPanel::grouped_targets(card, state)) {
     auto* box = new VBoxContainer(_groups);
     box->setObjectName(QStringLiteral("Group"));
-    box->set_separation(whole(ROW_GAP));
+    box->set_separation(PhoneKit::whole(ROW_GAP));
     box->set_h_size_flags(SIZE_EXPAND_FILL);
     box->set_mouse_filter(MOUSE_FILTER_IGNORE);
     auto* header = new HBoxContainer(box);
     header->setObjectName(QStringLiteral("Header"));
     header->set_mouse_filter(MOUSE_FILTER_IGNORE);
-    Label* label = make_label(QStringLiteral("Label"), spaced_bold(), 12, UiTokens::RED_TEXT, header);
+    Label* label = PhoneKit::label(QStringLiteral("Label"), PhoneKit::spaced_bold(), 12, UiTokens::RED_TEXT, header);
     label->set_text(group.label);
     label->set_h_size_flags(SIZE_EXPAND_FILL);
     label->set_text_overrun(Label::OVERRUN_ELLIPSIS);
-    Label* note =
-        make_label(QStringLiteral("Note"), UiTokens::body_font(UiTokens::FONT_BODY), 12, UiTokens::TEXT_MUTE, header);
+    Label* note = PhoneKit::label(QStringLiteral("Note"), UiTokens::body_font(UiTokens::FONT_BODY), 12,
+                                  UiTokens::TEXT_MUTE, header);
     note->set_text(group.note);
     for (const TargetView& target : group.rows) box->add_child(make_row(state, target));
   }
@@ -138,8 +116,8 @@ PanelContainer* MobileTargetList::make_row(const MatchStateView& state, const Ta
   row->set_custom_minimum_size({0, MobileShell::mpx(ROW_H)});
   row->set_mouse_filter(MOUSE_FILTER_PASS);
   row->set_cursor_shape(Qt::CrossCursor);
-  StyleBox look = StyleBox::flat(UiTokens::BG_WELL, whole(RADIUS));
-  look.set_border(whole(EDGE), UiTokens::TARGET_ROW_LINE);
+  StyleBox look = StyleBox::flat(UiTokens::BG_WELL, PhoneKit::whole(RADIUS));
+  look.set_border(PhoneKit::whole(EDGE), UiTokens::TARGET_ROW_LINE);
   look.set_content_margins(MobileShell::mpx(4), MobileShell::mpx(2), MobileShell::mpx(10), MobileShell::mpx(2));
   row->set_style(look);
 
@@ -167,11 +145,11 @@ PanelContainer* MobileTargetList::make_row(const MatchStateView& state, const Ta
 
   auto* line = new HBoxContainer(row);
   line->setObjectName(QStringLiteral("Line"));
-  line->set_separation(whole(10));
+  line->set_separation(PhoneKit::whole(10));
   line->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* portrait =
-      new Panel(StyleBox::flat(team == Team::RED ? UiTokens::BG_ART_RED : UiTokens::BG_ART, whole(6)), line);
+      new Panel(StyleBox::flat(team == Team::RED ? UiTokens::BG_ART_RED : UiTokens::BG_ART, PhoneKit::whole(6)), line);
   portrait->setObjectName(QStringLiteral("Portrait"));
   portrait->set_custom_minimum_size({MobileShell::mpx(PORTRAIT), MobileShell::mpx(PORTRAIT)});
   portrait->set_v_size_flags(SIZE_SHRINK_CENTER);
@@ -185,22 +163,19 @@ PanelContainer* MobileTargetList::make_row(const MatchStateView& state, const Ta
   art->set_nearest(true);
   art->set_flip_h(TargetPanel::art_flipped(subject));
 
-  Label* name = make_label(QStringLiteral("Name"), bold(), 15, UiTokens::TEXT, line);
+  Label* name = PhoneKit::label(QStringLiteral("Name"), PhoneKit::bold(), 15, UiTokens::TEXT, line);
   name->set_text(TargetPanel::target_name(subject));
   name->set_v_size_flags(SIZE_SHRINK_CENTER);
 
-  Label* preview = make_label(QStringLiteral("Preview"), bold(), 13, UiTokens::RED_TEXT, line);
+  Label* preview = PhoneKit::label(QStringLiteral("Preview"), PhoneKit::bold(), 13, UiTokens::RED_TEXT, line);
   preview->set_text(UnitPanel::preview_text(target));
   preview->set_tooltip_text(preview->text());
   preview->set_h_size_flags(SIZE_EXPAND_FILL);
   preview->set_v_size_flags(SIZE_SHRINK_CENTER);
-  preview->set_autowrap(Label::AUTOWRAP_WORD_SMART);
-  preview->set_max_lines_visible(2);
-  preview->set_text_overrun(Label::OVERRUN_ELLIPSIS);
-  preview->set_custom_minimum_size({MobileShell::mpx(40), 0});
+  PhoneKit::wrap(preview, 2);
   preview->set_mouse_filter(MOUSE_FILTER_PASS);
 
-  Label* health = make_label(QStringLiteral("Health"), bold(), 14, UiTokens::TEXT, line);
+  Label* health = PhoneKit::label(QStringLiteral("Health"), PhoneKit::bold(), 14, UiTokens::TEXT, line);
   health->set_text(TargetPanel::target_hp(subject));
   health->set_custom_minimum_size({MobileShell::mpx(38), 0});
   health->set_horizontal_alignment(Label::ALIGN_RIGHT);

@@ -1,29 +1,18 @@
 #include "phone/MobileTargetPill.h"
 
-#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 #include "core/FrameClock.h"
 #include "engine/Label.h"
 #include "engine/layout/BoxContainer.h"
 #include "engine/layout/PanelContainer.h"
-#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "phone/MobileShell.h"
+#include "phone/PhoneKit.h"
 #include "state/CardCatalog.h"
 
 namespace {
-
-int whole(double mock) { return int(std::lround(MobileShell::mpx(mock))); }
-
-Label* make_label(const QString& name, const QFont& face, double mock_px, const QColor& ink, QGraphicsItem* parent) {
-  Label* label =
-      TextStyle{.face = face, .base = MobileShell::font_base(mock_px), .ink = ink}.label(QString(), name, parent);
-  label->set_line_spacing(0);
-  return label;
-}
 
 // The touch area of a Cancel button: it reaches past the drawn capsule so a
 // finger landing just above or below it still cancels.
@@ -35,10 +24,7 @@ public:
 protected:
   void gui_input(QEvent* event) override {
     Control::gui_input(event);
-    if (event->type() != QEvent::GraphicsSceneMousePress) return;
-    if (static_cast<QGraphicsSceneMouseEvent*>(event)->button() != Qt::LeftButton) return;
-    event->accept();
-    if (pressed) pressed();
+    if (PhoneKit::left_press(event) && pressed) pressed();
   }
 };
 
@@ -72,30 +58,31 @@ void MobileTargetPill::build() {
   _pill = new PanelContainer(this);
   _pill->setObjectName(QStringLiteral("Pill"));
   _pill->set_mouse_filter(MOUSE_FILTER_STOP);
-  StyleBox look = StyleBox::flat(UiTokens::BG_WELL, whole(RADIUS));
-  look.set_border(whole(EDGE), UiTokens::BLUE);
+  StyleBox look = StyleBox::flat(UiTokens::BG_WELL, PhoneKit::whole(RADIUS));
+  look.set_border(PhoneKit::whole(EDGE), UiTokens::BLUE);
   look.set_content_margins(MobileShell::mpx(PAD_LEFT), 0, MobileShell::mpx(PAD_RIGHT), 0);
   look.shadow_color = SHADOW;
-  look.shadow_size = whole(9);
-  look.shadow_offset = QPointF(0, whole(6));
+  look.shadow_size = PhoneKit::whole(9);
+  look.shadow_offset = QPointF(0, PhoneKit::whole(6));
   _pill->set_style(look);
 
   auto* row = new HBoxContainer(_pill);
   row->setObjectName(QStringLiteral("Row"));
-  row->set_separation(whole(GAP));
+  row->set_separation(PhoneKit::whole(GAP));
   row->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
   auto* words = new VBoxContainer(row);
   words->setObjectName(QStringLiteral("Words"));
-  words->set_separation(whole(1));
+  words->set_separation(PhoneKit::whole(1));
   words->set_h_size_flags(SIZE_EXPAND_FILL);
   words->set_v_size_flags(SIZE_SHRINK_CENTER);
   words->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _name = make_label(QStringLiteral("Name"), UiTokens::display_font(400), 16, UiTokens::BLUE_TEXT, words);
+  _name = PhoneKit::label(QStringLiteral("Name"), UiTokens::display_font(400), 16, UiTokens::BLUE_TEXT, words);
   _name->set_text_overrun(Label::OVERRUN_ELLIPSIS);
   _name->set_clip_text(true);
   _name->set_mouse_filter(MOUSE_FILTER_PASS);
-  _hint = make_label(QStringLiteral("Hint"), UiTokens::body_font(UiTokens::FONT_BODY), 12, UiTokens::TEXT_SOFT, words);
+  _hint =
+      PhoneKit::label(QStringLiteral("Hint"), UiTokens::body_font(UiTokens::FONT_BODY), 12, UiTokens::TEXT_SOFT, words);
   _hint->set_text_overrun(Label::OVERRUN_ELLIPSIS);
   _hint->set_clip_text(true);
   _hint->set_text(MOVE_HINT);
@@ -110,13 +97,13 @@ PanelContainer* MobileTargetPill::cancel_button(std::function<void()> pressed) {
   button->set_mouse_filter(MOUSE_FILTER_IGNORE);
   button->set_custom_minimum_size({0, MobileShell::mpx(CANCEL_H)});
   button->set_v_size_flags(SIZE_SHRINK_CENTER);
-  StyleBox look = StyleBox::flat(CANCEL_BG, whole(CANCEL_H / 2));
+  StyleBox look = StyleBox::flat(CANCEL_BG, PhoneKit::whole(CANCEL_H / 2));
   look.set_content_margins(MobileShell::mpx(CANCEL_PAD), 0, MobileShell::mpx(CANCEL_PAD), 0);
   button->set_style(look);
 
   auto* row = new HBoxContainer(button);
   row->setObjectName(QStringLiteral("Row"));
-  row->set_separation(whole(6));
+  row->set_separation(PhoneKit::whole(6));
   row->set_mouse_filter(MOUSE_FILTER_IGNORE);
   auto* cross = new Control(row);
   cross->setObjectName(QStringLiteral("Cross"));
@@ -134,7 +121,7 @@ PanelContainer* MobileTargetPill::cancel_button(std::function<void()> pressed) {
     painter->drawLine(QPointF(s.width(), 0), QPointF(0, s.height()));
     painter->restore();
   });
-  Label* label = make_label(QStringLiteral("Label"), UiTokens::display_font(400), 16, CANCEL_INK, row);
+  Label* label = PhoneKit::label(QStringLiteral("Label"), UiTokens::display_font(400), 16, CANCEL_INK, row);
   label->set_text(CANCEL_TEXT);
   label->set_v_size_flags(SIZE_SHRINK_CENTER);
 

@@ -1,66 +1,27 @@
 #include "phone/MobileUnitView.h"
 
-#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 #include "core/FrameClock.h"
 #include "core/Timer.h"
 #include "engine/Label.h"
-#include "engine/Panel.h"
 #include "engine/TextureRect.h"
 #include "engine/layout/GridContainer.h"
-#include "foundation/uikit/TextStyle.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/PlayerBanner.h"
 #include "panels/UnitPanel.h"
 #include "panels/UnitsPanel.h"
 #include "phone/MobileShell.h"
+#include "phone/PhoneKit.h"
 #include "state/CardCatalog.h"
 #include "state/CardStatsView.h"
 
 namespace {
 
-int whole(double mock) { return int(std::lround(MobileShell::mpx(mock))); }
-
-Label* make_label(const QString& name, const QFont& face, double mock_px, const QColor& ink, QGraphicsItem* parent) {
-  Label* label =
-      TextStyle{.face = face, .base = MobileShell::font_base(mock_px), .ink = ink}.label(QString(), name, parent);
-  label->set_line_spacing(0);
-  return label;
-}
-
-const QFont& bold() { return UiTokens::body_font(UiTokens::FONT_BODY_BOLD); }
-
-QFont spaced_bold() {
-  QFont font = bold();
-  font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-  return font;
-}
-
 QString capital(const QString& word) { return word.left(1).toUpper() + word.mid(1); }
 
 QString tiles_word(qint64 n) { return n == 1 ? QStringLiteral("tile") : QStringLiteral("tiles"); }
-
-StyleBox chip_box(double radius) {
-  StyleBox look = StyleBox::flat(UiTokens::BG_WELL, whole(radius));
-  look.set_border(whole(MobileUnitView::EDGE), UiTokens::DIVIDER);
-  look.set_content_margins(MobileShell::mpx(6), 0, MobileShell::mpx(6), 0);
-  return look;
-}
-
-struct StatChip {
-  const char* name;
-  const char* caption;
-  const char* tip;
-};
-const StatChip STAT_CHIPS[] = {
-    {"StatAttack", "ATK", "Attack"},
-    {"StatHealth", "HP", "Health"},
-    {"StatMove", "MOVE", "Move"},
-    {"StatRange", "RANGE", "Range"},
-};
 
 // The desktop panel's palette of a tile: Move and Attack have their own,
 // the two stances share one.
@@ -80,21 +41,13 @@ MobileUnitView::Tile::Tile(MobileUnitView* owner, const QString& which_, const Q
   set_custom_minimum_size({0, MobileShell::mpx(TILE_H)});
   set_h_size_flags(SIZE_EXPAND_FILL);
   set_mouse_filter(MOUSE_FILTER_STOP);
-  _name = make_label(QStringLiteral("Name"), UiTokens::display_font(400), 20, UiTokens::TEXT, this);
-  _name->set_text(title);
-  _name->set_vertical_alignment(Label::ALIGN_MIDDLE);
+  PhoneKit::tile_labels(this, title, &_name, &_sub);
   _name->set_clip_text(true);
-  _sub = make_label(QStringLiteral("Sub"), UiTokens::body_font(UiTokens::FONT_BODY), 12, UiTokens::TEXT_MUTE, this);
-  _sub->set_horizontal_alignment(Label::ALIGN_RIGHT);
-  _sub->set_vertical_alignment(Label::ALIGN_MIDDLE);
 }
 
 void MobileUnitView::Tile::gui_input(QEvent* event) {
   PanelContainer::gui_input(event);
-  if (event->type() != QEvent::GraphicsSceneMousePress) return;
-  if (static_cast<QGraphicsSceneMouseEvent*>(event)->button() != Qt::LeftButton) return;
-  event->accept();
-  if (view) view->tap(which);
+  if (PhoneKit::left_press(event) && view) view->tap(which);
 }
 
 void MobileUnitView::Tile::draw(QPainter* painter) {
@@ -103,7 +56,7 @@ void MobileUnitView::Tile::draw(QPainter* painter) {
   const double line_w = MobileShell::mpx(DRAIN_W);
   const double half = line_w / 2;
   const QRectF box = QRectF(QPointF(0, 0), size()).adjusted(half, half, -half, -half);
-  const double radius = std::max(0.0, MobileShell::mpx(RADIUS) - half);
+  const double radius = std::max(0.0, MobileShell::mpx(PhoneKit::RADIUS) - half);
   const QList<QPointF> line = PlayerBanner::drain_line(box, radius, view->drain_fraction());
   if (line.size() < 2) return;
   painter->save();
@@ -132,55 +85,17 @@ MobileUnitView::MobileUnitView(QGraphicsItem* parent) : VBoxContainer(parent) {
 }
 
 void MobileUnitView::build() {
-  auto* head = new HBoxContainer(this);
-  head->setObjectName(QStringLiteral("Head"));
-  head->set_separation(whole(HEAD_GAP));
-  head->set_custom_minimum_size({0, MobileShell::mpx(HEAD_H)});
-  head->set_mouse_filter(MOUSE_FILTER_IGNORE);
-
-  auto* portrait = new PanelContainer(head);
-  portrait->setObjectName(QStringLiteral("Portrait"));
-  portrait->set_style(StyleBox::flat(UiTokens::BG_ART, whole(RADIUS)));
-  portrait->set_custom_minimum_size({MobileShell::mpx(PORTRAIT), MobileShell::mpx(PORTRAIT)});
-  portrait->set_v_size_flags(SIZE_SHRINK_CENTER);
-  portrait->set_clip_contents(true);
-  portrait->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  auto* art_pad = new Control(portrait);
-  art_pad->setObjectName(QStringLiteral("ArtPad"));
-  art_pad->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _art = new TextureRect(art_pad);
-  _art->setObjectName(QStringLiteral("Art"));
-  _art->set_anchors_and_offsets_preset(PRESET_FULL_RECT, MobileShell::mpx(EDGE));
-  _art->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_COVERED);
-  _art->set_expand_mode(TextureRect::EXPAND_IGNORE_SIZE);
-  _art->set_nearest(true);
-  StyleBox ring;
-  ring.draw_center = false;
-  ring.set_border(whole(EDGE), UiTokens::GOLD);
-  ring.set_radius(whole(RADIUS));
-  auto* ring_panel = new Panel(ring, portrait);
-  ring_panel->setObjectName(QStringLiteral("Ring"));
-  ring_panel->set_mouse_filter(MOUSE_FILTER_IGNORE);
-
-  auto* info = new VBoxContainer(head);
-  info->setObjectName(QStringLiteral("Info"));
-  info->set_separation(whole(6));
-  info->set_h_size_flags(SIZE_EXPAND_FILL);
-  info->set_v_size_flags(SIZE_SHRINK_CENTER);
-  info->set_mouse_filter(MOUSE_FILTER_IGNORE);
-
-  auto* name_row = new HBoxContainer(info);
-  name_row->setObjectName(QStringLiteral("NameRow"));
-  name_row->set_separation(whole(8));
-  name_row->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _name = make_label(QStringLiteral("Name"), UiTokens::display_font(400), 20, UiTokens::TEXT, name_row);
-  _name->set_v_size_flags(SIZE_SHRINK_CENTER);
+  const PhoneKit::Head head = PhoneKit::card_head(this);
+  head.portrait->set_style(StyleBox::flat(UiTokens::BG_ART, PhoneKit::whole(PhoneKit::RADIUS)));
+  _art = head.art;
+  _name = head.name;
+  HBoxContainer* name_row = head.name_row;
   auto* cell = new PanelContainer(name_row);
   cell->setObjectName(QStringLiteral("Cell"));
-  cell->set_style(chip_box(CHIP_RADIUS));
+  cell->set_style(PhoneKit::chip_box());
   cell->set_v_size_flags(SIZE_SHRINK_CENTER);
   cell->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _cell = make_label(QStringLiteral("Label"), bold(), 12, CELL_INK, cell);
+  _cell = PhoneKit::label(QStringLiteral("Label"), PhoneKit::bold(), 12, CELL_INK, cell);
   _cell->set_vertical_alignment(Label::ALIGN_MIDDLE);
   auto* spacer = new Control(name_row);
   spacer->setObjectName(QStringLiteral("Spacer"));
@@ -191,42 +106,23 @@ void MobileUnitView::build() {
   _state_slot->set_v_size_flags(SIZE_SHRINK_CENTER);
   _state_slot->set_mouse_filter(MOUSE_FILTER_IGNORE);
 
-  auto* stats = new HBoxContainer(info);
-  stats->setObjectName(QStringLiteral("Stats"));
-  stats->set_separation(whole(5));
-  stats->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  for (const StatChip& chip : STAT_CHIPS) {
-    auto* box = new PanelContainer(stats);
-    box->setObjectName(QString::fromLatin1(chip.name));
-    box->set_style(chip_box(CHIP_RADIUS));
-    box->set_mouse_filter(MOUSE_FILTER_PASS);
-    box->set_tooltip_text(QString::fromLatin1(chip.tip));
-    auto* row = new HBoxContainer(box);
-    row->setObjectName(QStringLiteral("Row"));
-    row->set_separation(whole(4));
-    row->set_mouse_filter(MOUSE_FILTER_IGNORE);
-    Label* caption = make_label(QStringLiteral("Caption"), bold(), 10, UiTokens::TEXT_MUTE, row);
-    caption->set_text(QString::fromLatin1(chip.caption));
-    caption->set_v_size_flags(SIZE_SHRINK_CENTER);
-    Label* value = make_label(QStringLiteral("Value"), bold(), 13, UiTokens::TEXT, row);
-    value->set_v_size_flags(SIZE_SHRINK_CENTER);
-    _chip_values << value;
-  }
+  PhoneKit::stat_chips(head.info, &_chip_values);
 
   auto grid = [this](const QString& name) {
     auto* g = new GridContainer(this);
     g->setObjectName(name);
     g->set_columns(2);
-    g->set_h_separation(whole(TILE_GAP));
-    g->set_v_separation(whole(TILE_GAP));
+    g->set_h_separation(PhoneKit::whole(TILE_GAP));
+    g->set_v_separation(PhoneKit::whole(TILE_GAP));
     g->set_mouse_filter(MOUSE_FILTER_IGNORE);
     return g;
   };
 
-  _act_label = make_label(QStringLiteral("ActLabel"), spaced_bold(), 11, UiTokens::TEXT_MUTE, this);
+  _act_label = PhoneKit::label(QStringLiteral("ActLabel"), PhoneKit::spaced_bold(), 11, UiTokens::TEXT_MUTE, this);
   _act_label->set_text(SECTION_ACT);
   _acts = grid(QStringLiteral("Acts"));
-  _stance_label = make_label(QStringLiteral("StanceLabel"), spaced_bold(), 11, UiTokens::TEXT_MUTE, this);
+  _stance_label =
+      PhoneKit::label(QStringLiteral("StanceLabel"), PhoneKit::spaced_bold(), 11, UiTokens::TEXT_MUTE, this);
   _stance_label->set_text(SECTION_STANCE);
   _stances = grid(QStringLiteral("Stances"));
 
@@ -235,17 +131,8 @@ void MobileUnitView::build() {
     _tiles << new Tile(this, action.which, action.title, action.kind, home);
   }
 
-  _strip = new PanelContainer(this);
-  _strip->setObjectName(QStringLiteral("Strip"));
+  _strip = PhoneKit::strip(this, UiTokens::TEXT_MUTE, &_strip_text);
   _strip->set_v_size_flags(SIZE_EXPAND_FILL);
-  _strip->set_mouse_filter(MOUSE_FILTER_PASS);
-  _strip_text =
-      make_label(QStringLiteral("Text"), UiTokens::body_font(UiTokens::FONT_BODY), 13, UiTokens::TEXT_MUTE, _strip);
-  _strip_text->set_vertical_alignment(Label::ALIGN_MIDDLE);
-  _strip_text->set_autowrap(Label::AUTOWRAP_WORD_SMART);
-  _strip_text->set_max_lines_visible(2);
-  _strip_text->set_text_overrun(Label::OVERRUN_ELLIPSIS);
-  _strip_text->set_custom_minimum_size({MobileShell::mpx(40), 0});
 }
 
 void MobileUnitView::bind(const MatchStateView& state, const QString& viewer, const CardView& card, bool move_armed,
@@ -302,7 +189,7 @@ void MobileUnitView::fill_state_slot() {
     old->deleteLater();
   }
   if (_card.is_spent()) {
-    Label* note = make_label(QStringLiteral("Label"), bold(), 12, UiTokens::TEXT_MUTE, _state_slot);
+    Label* note = PhoneKit::label(QStringLiteral("Label"), PhoneKit::bold(), 12, UiTokens::TEXT_MUTE, _state_slot);
     note->set_text(DONE_NOTE);
     note->set_tooltip_text(UnitsPanel::done_text(_card));
     note->set_mouse_filter(MOUSE_FILTER_PASS);
@@ -313,13 +200,13 @@ void MobileUnitView::fill_state_slot() {
   const UnitPanel::ChipLook look = UnitPanel::chip_look(chip[2]);
   auto* pill = new PanelContainer(_state_slot);
   pill->setObjectName(QStringLiteral("Chip"));
-  StyleBox box = StyleBox::flat(look.fill, whole(10));
-  box.set_border(whole(1), look.border);
+  StyleBox box = StyleBox::flat(look.fill, PhoneKit::whole(10));
+  box.set_border(PhoneKit::whole(1), look.border);
   box.set_content_margins(MobileShell::mpx(8), 0, MobileShell::mpx(8), 0);
   pill->set_style(box);
   pill->set_tooltip_text(chip[1]);
   pill->set_mouse_filter(MOUSE_FILTER_PASS);
-  Label* label = make_label(QStringLiteral("Label"), bold(), 12, look.ink, pill);
+  Label* label = PhoneKit::label(QStringLiteral("Label"), PhoneKit::bold(), 12, look.ink, pill);
   label->set_text(chip[0]);
   label->set_vertical_alignment(Label::ALIGN_MIDDLE);
 }
@@ -445,12 +332,8 @@ bool MobileUnitView::freeze_stance(const QString& which, double fraction) {
 // ---- Fit and paint ----------------------------------------------------------------------------
 
 void MobileUnitView::apply_metrics(double gap, double strip_pad) {
-  set_separation(int(std::lround(MobileShell::mpx(gap))));
-  StyleBox box = StyleBox::flat(UiTokens::BG_WELL, whole(RADIUS));
-  box.set_border(whole(EDGE), UiTokens::DIVIDER);
-  box.set_content_margins(MobileShell::mpx(12), MobileShell::mpx(strip_pad), MobileShell::mpx(12),
-                          MobileShell::mpx(strip_pad));
-  _strip->set_style(box);
+  set_separation(PhoneKit::whole(gap));
+  _strip->set_style(PhoneKit::strip_box(strip_pad));
   _strip->update_minimum_size();
 }
 
@@ -483,28 +366,12 @@ void MobileUnitView::refresh_look() {
 
 void MobileUnitView::paint_tile(Tile* tile) {
   const UnitPanel::Paint& colours = UnitPanel::paint_of(palette_of(tile->which));
-  const bool on = tile->enabled;
   const bool is_lit = lit(tile->which);
-  StyleBox box;
-  box.set_border(whole(EDGE), UiTokens::LINE_PANEL);
-  box.set_radius(whole(RADIUS));
-  box.set_content_margins(MobileShell::mpx(TILE_PAD_LEFT), 0, MobileShell::mpx(TILE_PAD_RIGHT), 0);
-  if (!on) {
-    box.bg_color = UiTokens::BG_WELL;
-  } else {
-    const bool stance = tile->kind == UnitPanel::KIND_STANCE;
-    box.bg_color = stance && is_lit ? STANCE_ON_BG : colours.fill;
-    box.border_color = is_lit ? ON_BORDER : colours.border;
-    if (is_lit) {
-      box.shadow_color = colours.glow;
-      box.shadow_size = whole(GLOW);
-    }
-  }
-  tile->set_style(box);
-  tile->set_cursor_shape(on ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
-  tile->set_modulate(QColor::fromRgbF(1, 1, 1, on ? 1.0 : 0.75));
-  tile->name_label()->set_font_color(on ? UiTokens::TEXT : UiTokens::TEXT_MUTE);
-  tile->sub_label()->set_font_color(on ? colours.accent : UiTokens::TEXT_MUTE);
+  // A lit stance fills with its own dark blue; the drain shows over it.
+  const bool stance = tile->kind == UnitPanel::KIND_STANCE;
+  const PhoneKit::TilePaint paint{stance && is_lit ? STANCE_ON_BG : colours.fill, colours.border, colours.accent,
+                                  colours.glow};
+  PhoneKit::paint_tile(tile, tile->name_label(), tile->sub_label(), tile->enabled, is_lit, paint);
   tile->update();
 }
 

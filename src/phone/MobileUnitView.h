@@ -11,6 +11,7 @@
 
 #include "engine/layout/BoxContainer.h"
 #include "engine/layout/PanelContainer.h"
+#include "phone/PhoneKit.h"
 #include "state/CardView.h"
 #include "state/MatchStateView.h"
 
@@ -40,22 +41,15 @@ class MobileUnitView : public VBoxContainer {
   Q_OBJECT
 public:
   // ---- Sizes (mock px) -------------------------------------------------------
+  // The head, the tiles' box and the strip are PhoneKit's, as the card
+  // view's are.
   static constexpr double GAP = 6;
   static constexpr double TIGHT_GAP = 3;
   static constexpr double ROOM_H = 258;
   static constexpr double STRIP_PAD = 3;
   static constexpr double TIGHT_STRIP_PAD = 0;
-  static constexpr double HEAD_H = 62;
-  static constexpr double PORTRAIT = 62;
-  static constexpr double HEAD_GAP = 12;
   static constexpr double TILE_H = 46;
   static constexpr double TILE_GAP = 8;
-  static constexpr double TILE_PAD_LEFT = 12;
-  static constexpr double TILE_PAD_RIGHT = 10;
-  static constexpr double RADIUS = 8;
-  static constexpr double CHIP_RADIUS = 5;
-  static constexpr double EDGE = 2;
-  static constexpr double GLOW = 3;
   static constexpr double DRAIN_W = 2.5;
 
   // ---- Texts -------------------------------------------------------------------
@@ -70,7 +64,8 @@ public:
   // ---- Colours -----------------------------------------------------------------
   static constexpr QColor CELL_INK{0xcf, 0xe0, 0xf5};
   static constexpr QColor STANCE_ON_BG{0x1c, 0x26, 0x47};
-  static constexpr QColor ON_BORDER{0xff, 0xff, 0xff};
+  // The edge of a lit tile (the kit's, as on the card view's Place tile).
+  static constexpr QColor ON_BORDER = PhoneKit::LIT_BORDER;
   // The tile colours are the desktop unit panel's (UnitPanel::paint_of): the
   // move and attack palettes for their tiles, the stance palette for Defend
   // and Watch, so a kind of action looks the same in both layouts.

@@ -23,16 +23,6 @@ class TestMatchLive : public QObject {
 
   StandInServer _server;
 
-  // Steps frames (the client is polled on the clock) until `done` holds.
-  static bool wait(TestViewport& ui, const std::function<bool()>& done, int ms = 20000) {
-    return QTest::qWaitFor(
-        [&] {
-          ui.frame(16);
-          return done();
-        },
-        ms);
-  }
-
 private slots:
   void initTestCase() { QVERIFY(_server.start()); }
   void cleanup() { LaunchArgs::clear_command_line_for_tests(); }
@@ -45,9 +35,8 @@ private slots:
     main->client = &client;
     ui.root()->add_child(main);
     QCOMPARE(client.host, _server.host());
-    QVERIFY(wait(ui, [&] {
-      return main->live_seat() && main->bound_state().record().value("phase").toString() == "preparation";
-    }));
+    QVERIFY(ui.frames_until(
+        [&] { return main->live_seat() && main->bound_state().record().value("phase").toString() == "preparation"; }));
     QCOMPARE(main->viewer_team(), client.team());
     const QVariantMap state = main->bound_state().record();
     const QString team = client.team();
@@ -77,7 +66,7 @@ private slots:
     QCOMPARE(sent[0].value("action_type").toString(), QString("place_card"));
     QCOMPARE(sent[0].value("card_id").toString(), type);
     QCOMPARE(sent[0].value("cell").toString(), DropActions::cell_name(lane, column));
-    QVERIFY(wait(ui, [&] { return !acked.isEmpty(); }));
+    QVERIFY(ui.frames_until([&] { return !acked.isEmpty(); }));
     QCOMPARE(acked[0][0].toString(), QString("place_card"));
     QVERIFY2(acked[0][1].toBool(), qPrintable(client.last_error()));
     // What the server was sent: the card type, lane and column of that cell.
@@ -93,9 +82,8 @@ private slots:
     QCOMPARE(data.value("lane").toInt(), lane);
     QCOMPARE(data.value("column").toString(), column);
     // The next snapshot shows the card on that cell, and so does the board.
-    QVERIFY(wait(ui, [&] {
-      return GameStateFixture::cards_at(main->bound_state().record(), lane, column).size() == before + 1;
-    }));
+    QVERIFY(ui.frames_until(
+        [&] { return GameStateFixture::cards_at(main->bound_state().record(), lane, column).size() == before + 1; }));
     const QVariantMap placed = GameStateFixture::cards_at(main->bound_state().record(), lane, column).last().toMap();
     QCOMPARE(Rec::text(placed, "card_type"), type);
     QCOMPARE(Rec::text(placed, "team"), team);

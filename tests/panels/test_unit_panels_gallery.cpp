@@ -11,6 +11,7 @@
 #include "panels/UnitPanel.h"
 #include "panels/UnitsPanel.h"
 #include "support/MemorySettings.h"
+#include "support/StateEdits.h"
 #include "support/TestSupport.h"
 
 // Renders the unit panels from the battle fixture, each in the context
@@ -18,30 +19,13 @@
 // build/gallery/unit-panels.png, and checks that each stays inside its room.
 namespace {
 
+using state_edits::target;
+using state_edits::with_card;
+
 constexpr int WIDTH = 1240;
 constexpr int FRAME_PAD = 2;
 constexpr int CAPTION_H = 30;
 constexpr int GAP = 18;
-
-// The battle fixture with one card changed.
-QVariantMap with_card(const QVariantMap& state, const QString& id, const QVariantMap& changes) {
-  QVariantMap out = state;
-  QVariantList cards = out.value("cards").toList();
-  for (QVariant& c : cards) {
-    QVariantMap m = c.toMap();
-    if (m.value("id") == id)
-      for (auto it = changes.cbegin(); it != changes.cend(); ++it) m.insert(it.key(), it.value());
-    c = m;
-  }
-  out.insert("cards", cards);
-  return out;
-}
-
-QVariantMap target(const QString& id, int lane, const QString& column, const QVariantMap& more) {
-  QVariantMap t{{"target_id", id}, {"kind", "card"}, {"lane", lane}, {"column", column}};
-  for (auto it = more.cbegin(); it != more.cend(); ++it) t.insert(it.key(), it.value());
-  return t;
-}
 
 // blue-9, the dragon that red-8 holds on 5C, before it acted this round.
 QVariantMap engaged_state(const QVariantMap& battle) {

@@ -24,13 +24,12 @@ class TestPhoneDrawerLive : public QObject {
 
   // Steps frames (the client is polled on the clock) until `done` holds.
   static bool wait(TestViewport& ui, const std::function<bool()>& done, int ms = 30000) {
-    return QTest::qWaitFor(
+    return ui.frames_until(
         [&] {
-          ui.frame(40);
           FrameClock::instance().flush_deferred();
           return done();
         },
-        ms);
+        ms, 40);
   }
   static bool tap(TestViewport& ui, const Control* control) {
     if (!control || !control->isVisible()) return false;

@@ -22,16 +22,6 @@ class TestPhoneLive : public QObject {
   StandInServer _server;
   SettingsStore* _store = nullptr;
 
-  // Steps frames (the client is polled on the clock) until `done` holds.
-  static bool wait(TestViewport& ui, const std::function<bool()>& done, int ms = 20000) {
-    return QTest::qWaitFor(
-        [&] {
-          ui.frame(16);
-          return done();
-        },
-        ms);
-  }
-
 private slots:
   void initTestCase() {
     _store = test_support::open_memory_settings();
@@ -52,9 +42,8 @@ private slots:
     QVERIFY(main->is_mobile());
     MobileShell* shell = main->mobile_shell();
     QVERIFY(shell);
-    QVERIFY(wait(ui, [&] {
-      return main->live_seat() && main->bound_state().phase() == MatchStateView::PREPARATION;
-    }));
+    QVERIFY(ui.frames_until(
+        [&] { return main->live_seat() && main->bound_state().phase() == MatchStateView::PREPARATION; }));
     // The frame shows the live state, from the viewer's side.
     QCOMPARE(shell->state().record(), main->bound_state().record());
     QCOMPARE(shell->viewer(), client.team());
@@ -66,7 +55,7 @@ private slots:
     QVERIFY(ready->isVisible());
     auto* button = qobject_cast<Button*>(ready);
     QVERIFY(button);
-    QVERIFY(wait(ui, [&] { return !button->is_disabled(); }));
+    QVERIFY(ui.frames_until([&] { return !button->is_disabled(); }));
     QVERIFY(ui.click(ready));
     const QString team = client.team();
     const auto readies = [&] {
@@ -74,14 +63,15 @@ private slots:
       for (const QVariant& a :
            _server.call("GET", "/__control/actions?game_id=" + client.game_id()).value("actions").toList()) {
         const QVariantMap action = a.toMap();
-        if (action.value("team").toString() == team && action.value("action_type").toString() == DropActions::TEAM_READY)
+        if (action.value("team").toString() == team &&
+            action.value("action_type").toString() == DropActions::TEAM_READY)
           ++n;
       }
       return n;
     };
-    QVERIFY(wait(ui, [&] { return readies() > 0; }));
+    QVERIFY(ui.frames_until([&] { return readies() > 0; }));
     // The server lists the viewer's team as ready, and the frame shows that state.
-    QVERIFY(wait(ui, [&] { return main->bound_state().ready_teams().contains(team); }));
+    QVERIFY(ui.frames_until([&] { return main->bound_state().ready_teams().contains(team); }));
     QCOMPARE(readies(), 1);
     QCOMPARE(shell->state().record(), main->bound_state().record());
   }

@@ -10,6 +10,7 @@
 #include "phone/MobileTargetList.h"
 #include "phone/MobileTargetPill.h"
 #include "state/MatchStateView.h"
+#include "support/StateEdits.h"
 
 // The phone's aiming aids: the target list in the drawer's big area (rows
 // grouped and worded as the desktop target panel words them, a tap picks,
@@ -17,24 +18,8 @@
 // beside the action row.
 namespace {
 
-QVariantMap with_card(const QVariantMap& state, const QString& id, const QVariantMap& changes) {
-  QVariantMap out = state;
-  QVariantList cards = out.value("cards").toList();
-  for (QVariant& c : cards) {
-    QVariantMap m = c.toMap();
-    if (m.value("id") == id)
-      for (auto it = changes.cbegin(); it != changes.cend(); ++it) m.insert(it.key(), it.value());
-    c = m;
-  }
-  out.insert("cards", cards);
-  return out;
-}
-
-QVariantMap target(const QString& id, int lane, const QString& column, const QVariantMap& more = {}) {
-  QVariantMap t{{"target_id", id}, {"kind", "card"}, {"lane", lane}, {"column", column}};
-  for (auto it = more.cbegin(); it != more.cend(); ++it) t.insert(it.key(), it.value());
-  return t;
-}
+using state_edits::target;
+using state_edits::with_card;
 
 // The red units in reach of blue-11, the dragon on 4A: the mage beside it,
 // the archer, dragon and militia further up, and an entry that is no record.

@@ -11,6 +11,7 @@
 #include "state/CardView.h"
 #include "state/MatchStateView.h"
 #include "support/MemorySettings.h"
+#include "support/StateEdits.h"
 
 // The phone unit view in the drawer's big area: the stance tiles' second
 // tap on the clock, its texts for each kind of unit the fixtures hold
@@ -18,20 +19,9 @@
 // Move, Attack and off tiles, and records it must survive.
 namespace {
 
-using Changes = QVariantMap;
+using state_edits::with_card;
 
-QVariantMap with_card(const QVariantMap& state, const QString& id, const Changes& changes) {
-  QVariantMap out = state;
-  QVariantList cards = out.value("cards").toList();
-  for (QVariant& c : cards) {
-    QVariantMap m = c.toMap();
-    if (m.value("id") == id)
-      for (auto it = changes.cbegin(); it != changes.cend(); ++it) m.insert(it.key(), it.value());
-    c = m;
-  }
-  out.insert("cards", cards);
-  return out;
-}
+using Changes = QVariantMap;
 
 QVariantMap with(const QVariantMap& state, const Changes& changes) {
   QVariantMap out = state;

@@ -11,6 +11,7 @@
 #include "phone/MobileUnitView.h"
 #include "state/MatchStateView.h"
 #include "support/MemorySettings.h"
+#include "support/StateEdits.h"
 #include "support/TestSupport.h"
 
 // Renders each phone drawer view on a 1300 × 585 screen, in the room the
@@ -20,24 +21,8 @@
 // least 44 mock px high.
 namespace {
 
-QVariantMap with_card(const QVariantMap& state, const QString& id, const QVariantMap& changes) {
-  QVariantMap out = state;
-  QVariantList cards = out.value("cards").toList();
-  for (QVariant& c : cards) {
-    QVariantMap m = c.toMap();
-    if (m.value("id") == id)
-      for (auto it = changes.cbegin(); it != changes.cend(); ++it) m.insert(it.key(), it.value());
-    c = m;
-  }
-  out.insert("cards", cards);
-  return out;
-}
-
-QVariantMap target(const QString& id, int lane, const QString& column, const QVariantMap& more = {}) {
-  QVariantMap t{{"target_id", id}, {"kind", "card"}, {"lane", lane}, {"column", column}};
-  for (auto it = more.cbegin(); it != more.cend(); ++it) t.insert(it.key(), it.value());
-  return t;
-}
+using state_edits::target;
+using state_edits::with_card;
 
 QString shot_path(const QString& state) {
   return QStringLiteral("%1/gallery/phone-view-%2.png").arg(test_support::binary_dir(), state);

@@ -66,6 +66,15 @@ void TestViewport::frames(int count, qint64 ms) {
   for (int i = 0; i < count; ++i) frame(ms);
 }
 
+bool TestViewport::frames_until(const std::function<bool()>& done, int ms, qint64 step_ms) {
+  return QTest::qWaitFor(
+      [&] {
+        frame(step_ms);
+        return done();
+      },
+      ms);
+}
+
 int TestViewport::differing(const QImage& a, const QImage& b, int tolerance) {
   if (a.size() != b.size()) return -1;
   int n = 0;

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "core/Clock.h"
@@ -64,6 +65,10 @@ public:
   // Moves the manual clock by `ms`: one frame, due timers and tweens catch up.
   void frame(qint64 ms = 16);
   void frames(int count, qint64 ms = 16);
+  // Steps frames of `step_ms` until `done` holds (a client polled on the
+  // clock, a server answering on a socket) or `ms` of real time have passed;
+  // whether it held.
+  bool frames_until(const std::function<bool()>& done, int ms = 20000, qint64 step_ms = 16);
 
   // How many pixels of two grabs differ by more than `tolerance` in a channel
   // (alpha too); -1 when their sizes differ.

@@ -74,6 +74,21 @@ private slots:
     ui.frame(4);
     QCOMPARE(fired, 1);
   }
+
+  // The live tests wait on it: it steps the clock a frame at a time and stops
+  // on the frame where the condition first holds.
+  void frames_until_steps_the_clock_until_the_condition_holds() {
+    TestViewport ui;
+    const qint64 start = Clock::now();
+    int fired = 0;
+    Timer::after(ui.root(), 0.1, [&] { ++fired; });
+    QVERIFY(ui.frames_until([&] { return fired == 1; }, 5000, 16));
+    QCOMPARE(Clock::now(), start + 112);
+    QVERIFY(ui.frames_until([&] { return true; }));
+    QCOMPARE(Clock::now(), start + 128);
+    // A condition that never holds answers false once the real time is up.
+    QVERIFY(!ui.frames_until([] { return false; }, 50));
+  }
 };
 
 QTEST_MAIN(TestViewportFixture)
