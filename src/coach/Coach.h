@@ -12,7 +12,6 @@
 
 #include "coach/CoachTargets.h"
 #include "engine/Control.h"
-#include "panels/MatchCoach.h"
 #include "state/ExpectView.h"
 #include "state/MatchStateView.h"
 
@@ -37,7 +36,7 @@ class CoachDesktop;
 //
 // The statics are the one way the shell and the title read and write the
 // tutorial's progress ("tutorial" and "tutorial_chapters").
-class Coach : public Control, public MatchCoach {
+class Coach : public Control {
   Q_OBJECT
 public:
   static inline const QString NAME = QStringLiteral("Coach");
@@ -54,14 +53,14 @@ public:
   // ---- The host -----------------------------------------------------------------------------
   void setup(Control* main) { _host = main; }
   Control* host() const { return _host; }
-  void bind_tutorial(const MatchStateView& state, const QString& viewer) override;
+  void bind_tutorial(const MatchStateView& state, const QString& viewer);
   void present(bool on, const QRectF& beside = QRectF());
   void set_client_state(bool attack_on, bool armed, bool stack_on = false, const QString& selected = QString(),
                         const QString& moving = QString());
 
   // ---- The engine ---------------------------------------------------------------------------
-  bool active() const override;
-  bool shown() const override;
+  bool active() const;
+  bool shown() const;
   // Active and presentable with a live step, but folded away or waiting for the turn.
   bool folded() const;
   int current_step() const;
@@ -70,20 +69,20 @@ public:
   bool on_server_step() const;
   bool has_next() const;
   bool has_back() const;
-  bool can_press_next() const override;
-  bool press_next() override;
-  bool press_back() override;
-  bool collapse() override;
+  bool can_press_next() const;
+  bool press_next();
+  bool press_back();
+  bool collapse();
   void expand();
   void dismiss();
   bool dismissed() const { return _dismissed; }
   QString named_card() const;
-  bool click_only() const override;
+  bool click_only() const;
   QString expect_target_id() const;
   // The cell of the expected target's occupant; none when there is none.
   using Cell = CoachTargets::Cell;
   std::optional<Cell> expect_target_cell() const;
-  void hold_local() override;
+  void hold_local();
 
   // The player folded the coach away.
   bool collapsed = false;
