@@ -8,6 +8,7 @@
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/layout/BoxContainer.h"
+#include "engine/layout/FlowContainer.h"
 #include "engine/layout/MarginContainer.h"
 #include "engine/layout/ScrollContainer.h"
 #include "foundation/uikit/UiTokens.h"
@@ -139,6 +140,8 @@ Control* CoachPhonePanel::_build_header() {
   _step =
       CoachPanel::label(STEP, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), S::font_base(M_CAPTION_FONT), M_CAPTION);
   _step->set_v_size_flags(SIZE_SHRINK_CENTER);
+  // At large text sizes the caption gives way before the Hide link does.
+  UiTokens::clip_ellipsis(_step, true);
   header->add_child(_step);
 
   auto* tag = new PanelContainer();
@@ -159,6 +162,7 @@ Control* CoachPhonePanel::_build_header() {
   header->add_child(filler(GAP, false));
 
   Button* hide = CoachPanel::link(HIDE, CoachPanel::HIDE_TEXT);
+  _hide = hide;
   hide->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY_BOLD));
   UiTokens::set_font(hide, S::font_base(M_LINK_FONT));
   hide->set_tooltip_text(HIDE_TIP);
@@ -200,10 +204,14 @@ Control* CoachPhonePanel::_build_body() {
 }
 
 Control* CoachPhonePanel::_build_footer() {
-  auto* footer = new HBoxContainer();
+  // The buttons keep to the right; when they cannot share one row (large
+  // text on a step with several), they wrap rather than widen the column.
+  auto* footer = new FlowContainer();
   footer->setObjectName(FOOTER);
   footer->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  footer->set_separation(gap(M_ROW_GAP));
+  footer->set_h_separation(gap(M_ROW_GAP));
+  footer->set_v_separation(gap(M_ROW_GAP));
+  footer->set_alignment(FlowContainer::ALIGNMENT_END);
   _footer = footer;
 
   _cards = mobile_button(CARDS_BUTTON, CoachPanel::CARDS_TEXT, false);
@@ -311,6 +319,13 @@ void CoachPhonePanel::style_scroll_bar(ScrollContainer* scroll) {
 void CoachPhonePanel::fill(const CoachPanel::Look& look) {
   _step->set_text(look.caption);
   _done_tag->set_visible(look.done_tag);
+  // The caption takes its own width while the header has room for it.
+  const double sep = gap(M_ROW_GAP);
+  double room = S::mpx(M_TEXT_WIDTH) - _hide->combined_minimum_size().width() - 2 * sep;
+  if (look.done_tag) room -= _done_tag->combined_minimum_size().width() + sep;
+  const double own = UiTokens::text_width(look.caption, UiTokens::body_font(UiTokens::FONT_BODY_BOLD),
+                                          UiTokens::font_px(S::font_base(M_CAPTION_FONT)));
+  _step->set_custom_minimum_size(QSizeF(std::clamp(own, 0.0, std::max(0.0, room)), 0));
   const QVariantMap chapter = T::chapter_starting_at(look.step);
   const int number = chapter.isEmpty() ? 0 : T::chapter_number_of(look.step);
   if (number <= 0) {

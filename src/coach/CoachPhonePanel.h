@@ -120,6 +120,7 @@ private:
   QPointer<VBoxContainer> _column;
   QPointer<Label> _step;
   QPointer<Control> _done_tag;
+  QPointer<Button> _hide;
   QPointer<VBoxContainer> _chapter;
   QPointer<Label> _eyebrow;
   QPointer<Label> _chapter_title;
