@@ -19,14 +19,14 @@ public:
     int step = -1;
     bool waiting_for_turn = false;
     // The viewing team ("blue" or "red").
-    QString viewer;
+    QString viewer = QString();
     bool revealing = false;
     bool folded = false;
   };
 
   struct Look {
     // Empty: no chip.
-    QString text;
+    QString text = QString();
     QColor dot = Qt::transparent;
     bool operator==(const Look&) const = default;
   };

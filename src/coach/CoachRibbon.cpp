@@ -239,6 +239,19 @@ QStringList CoachRibbon::lines_of(int step) {
   return out;
 }
 
+CoachRibbon::Fill CoachRibbon::for_step(int step, bool past, bool next, bool back, const QString& sub_part, bool armed,
+                                        const QString& prompt) {
+  Fill out;
+  out.step = step;
+  out.captions = captions_for(step, sub_part);
+  out.done_tag = past;
+  out.line = line_for(step, armed, prompt);
+  out.more = more_for(step);
+  out.next = next;
+  out.back = back;
+  return out;
+}
+
 // ---- Measures --------------------------------------------------------------------------------
 
 int CoachRibbon::line_count(const QFont& face, int font_base, const QString& text, double width) {

@@ -106,6 +106,13 @@ public:
   // has one and no ribbon text of its own, the armed prompt.
   static QStringList lines_of(int step);
 
+  // The whole fill of `step` on a phone: its captions (with the checklist's
+  // count), the Done tag when viewed from the past, its line (the armed
+  // prompt while `armed` and `prompt` is that prompt), its More text, Next
+  // and Back as the engine allows them.
+  static Fill for_step(int step, bool past, bool next, bool back, const QString& sub_part = QString(),
+                       bool armed = false, const QString& prompt = QString());
+
   // ---- Measures (frame units) -----------------------------------------------------------------
   // The lines `text` takes in that face at that base size (the player's text
   // size applied) at `width`: breaking at line breaks, at words, and inside a

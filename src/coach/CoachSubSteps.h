@@ -25,17 +25,17 @@ public:
   // What the checks are judged on. The expected card is the card the server
   // waits on (its `card_id`, else its `attacker_id`); empty: every check fails.
   struct Facts {
-    QString expected_card;
+    QString expected_card = QString();
     // The expected action's type ("defend", "watch", "move", ...).
-    QString expected_type;
-    QString selected;
-    QString moving;
+    QString expected_type = QString();
+    QString selected = QString();
+    QString moving = QString();
     // The expected card's record has `has_moved` true (false when it is missing).
     bool expected_moved = false;
     bool attack_on = false;
     bool stack_on = false;
     // The drawer's armed stance ("defend", "watch" or "").
-    QString stance;
+    QString stance = QString();
   };
 
   // Whether one check holds.
