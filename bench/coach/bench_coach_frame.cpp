@@ -89,13 +89,10 @@ int main(int argc, char** argv) {
     auto* screen = new Main();
     screen->live_flags = false;
     screen->fixture_path = path;
-    Coach* coach = nullptr;
-    screen->coach_factory = [&coach](Main* host) {
-      coach = new Coach();
-      coach->setup(host);
-      return coach;
-    };
+    // The coach is presented by hand: the figure is its own work alone.
+    screen->hooks.coach_sync = [](const MatchStateView&) {};
     view.root()->add_child(screen);
+    Coach* coach = screen->coach();
     for (int i = 0; i < WARMUP; ++i) clock.advance(16);
     if (!coach) return 1;
     coach->present(true);

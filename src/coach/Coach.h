@@ -12,11 +12,12 @@
 
 #include "coach/CoachTargets.h"
 #include "engine/Control.h"
-#include "panels/MatchCoach.h"
 #include "state/ExpectView.h"
 #include "state/MatchStateView.h"
 
 class CoachDesktop;
+class CoachPhone;
+class MobileShell;
 
 // The tutorial coach of the match screen: a control laid over the whole
 // screen that lets the pointer through and follows the server's tutorial
@@ -37,7 +38,7 @@ class CoachDesktop;
 //
 // The statics are the one way the shell and the title read and write the
 // tutorial's progress ("tutorial" and "tutorial_chapters").
-class Coach : public Control, public MatchCoach {
+class Coach : public Control {
   Q_OBJECT
 public:
   static inline const QString NAME = QStringLiteral("Coach");
@@ -54,14 +55,14 @@ public:
   // ---- The host -----------------------------------------------------------------------------
   void setup(Control* main) { _host = main; }
   Control* host() const { return _host; }
-  void bind_tutorial(const MatchStateView& state, const QString& viewer) override;
+  void bind_tutorial(const MatchStateView& state, const QString& viewer);
   void present(bool on, const QRectF& beside = QRectF());
   void set_client_state(bool attack_on, bool armed, bool stack_on = false, const QString& selected = QString(),
                         const QString& moving = QString());
 
   // ---- The engine ---------------------------------------------------------------------------
-  bool active() const override;
-  bool shown() const override;
+  bool active() const;
+  bool shown() const;
   // Active and presentable with a live step, but folded away or waiting for the turn.
   bool folded() const;
   int current_step() const;
@@ -70,20 +71,20 @@ public:
   bool on_server_step() const;
   bool has_next() const;
   bool has_back() const;
-  bool can_press_next() const override;
-  bool press_next() override;
-  bool press_back() override;
-  bool collapse() override;
+  bool can_press_next() const;
+  bool press_next();
+  bool press_back();
+  bool collapse();
   void expand();
   void dismiss();
   bool dismissed() const { return _dismissed; }
   QString named_card() const;
-  bool click_only() const override;
+  bool click_only() const;
   QString expect_target_id() const;
   // The cell of the expected target's occupant; none when there is none.
   using Cell = CoachTargets::Cell;
   std::optional<Cell> expect_target_cell() const;
-  void hold_local() override;
+  void hold_local();
 
   // The player folded the coach away.
   bool collapsed = false;
@@ -108,7 +109,8 @@ public:
   void refresh_targets();
 
   // ---- What can be inspected --------------------------------------------------------------------
-  bool is_mobile() const { return false; }
+  // A phone coach once `use_mobile` handed it the phone frame.
+  bool is_mobile() const { return _phone != nullptr; }
   int start_chapter() const { return _start_chapter; }
   int server_step() const { return _server_step; }
   ExpectView expect() const { return _has_expect ? _expect : ExpectView(); }
@@ -137,6 +139,28 @@ public:
   // The chapter box's texts while it shows, else empty.
   QString chapter_eyebrow_text() const;
   QString chapter_title_text() const;
+
+  // ---- The phone presentation (column, ribbon, dialog) -----------------------------------------
+  // Called once by the match screen's phone build: from then on the coach
+  // presents in the phone frame's forms (it frees its desktop panel).
+  void use_mobile(MobileShell* shell);
+  CoachPhone* phone() const { return _phone; }
+  // The held choice: the column's side ("" for ribbon and dialog) and form.
+  QString mobile_side() const;
+  QString mobile_form() const;
+  bool ribbon_form() const;
+  bool dialog_form() const;
+  // The phone column's body scroll offset and whether its fade shows.
+  double body_scroll() const;
+  bool fade_shown() const;
+  // The viewed step's board-cell targets hidden under an open phone sheet.
+  QStringList hidden_target_specs() const;
+  // The held-room rule: active, not folded, a live step, not waiting for the turn.
+  bool holds_room() const;
+  // The phase and sheet state the phone choice reads.
+  bool battle_phase() const { return _state.phase() == MatchStateView::BATTLE; }
+  const MatchStateView& bound_state() const { return _state; }
+  QString viewer() const { return _viewer; }
 
   // ---- Progress (no coach object needed) ----------------------------------------------------
   static QString tutorial_state();
@@ -174,9 +198,13 @@ private:
   void _frame(double delta_s);
   void _build_desktop();
   void _show_desktop();
+  void _show_phone();
+  void _frame_phone();
 
   QPointer<Control> _host;
   CoachDesktop* _desktop = nullptr;
+  CoachPhone* _phone = nullptr;
+  QStringList _hidden_specs;
   MatchStateView _state;
   QString _viewer = QStringLiteral("blue");
   bool _active = false;

@@ -611,6 +611,95 @@ const QHash<int, QVariantMap>& TutorialCopy::MOBILE() {
   return overrides;
 }
 
+// The form each stretch of the tutorial takes on phones: the placing steps
+// keep the drawer's hand in reach beside a left column, the battle steps put
+// the column on the right where the drawer's unit view stays clear, and the
+// steps that look at a sheet or the round end make room for it.
+const QList<TutorialCopy::ChapterRule>& TutorialCopy::CHAPTERS() {
+  static const QList<ChapterRule> rows = [] {
+    using E = RuleExcept;
+    QList<ChapterRule> r;
+    auto row = [&r](const QString& name, int first, int last, const QString& form,
+                    const QString& side) -> ChapterRule& {
+      ChapterRule rule;
+      rule.name = name;
+      rule.first = first;
+      rule.last = last;
+      rule.form = form;
+      rule.side = side;
+      r << rule;
+      return r.last();
+    };
+    E docked;
+    docked.docked = true;
+    ChapterRule& intro = row(QStringLiteral("Intro"), 1, 8, FORM_PANEL, SIDE_LEFT);
+    intro.except = {{7, docked}, {8, docked}};
+    ChapterRule& place1 = row(QStringLiteral("Round 1, placing"), 9, 10, FORM_PANEL, SIDE_LEFT);
+    place1.docked = true;
+    place1.tile_taps = {9};
+    row(QStringLiteral("Round 1, reveal"), 11, 11, FORM_RIBBON, {}).drop = true;
+    row(QStringLiteral("Round 1, battle"), 12, 16, FORM_PANEL, SIDE_RIGHT).tile_taps = {14};
+    row(QStringLiteral("Round 1, end"), 17, 19, FORM_RIBBON, {}).over = OVER_ROUND_END;
+    ChapterRule& place2 = row(QStringLiteral("Round 2, placing"), 20, 26, FORM_PANEL, SIDE_LEFT);
+    place2.docked = true;
+    place2.tile_taps = {21, 22, 23, 24};
+    row(QStringLiteral("Round 2, reveal"), 27, 27, FORM_RIBBON, {}).drop = true;
+    ChapterRule& battle2 = row(QStringLiteral("Round 2, battle"), 28, 35, FORM_PANEL, SIDE_RIGHT);
+    battle2.tile_taps = {30};
+    E status;
+    status.side = SIDE_LEFT;
+    status.over = OVER_STATUS;
+    E pass;
+    pass.form = FORM_RIBBON;
+    pass.side = QString();
+    pass.drop = true;
+    battle2.except = {{28, status}, {33, pass}};
+    row(QStringLiteral("Round 2, end"), 36, 36, FORM_RIBBON, {}).over = OVER_ROUND_END;
+    row(QStringLiteral("Round 3, placing"), 37, 37, FORM_RIBBON, {}).tile_taps = {37};
+    ChapterRule& battle3 = row(QStringLiteral("Round 3, battle"), 38, 45, FORM_PANEL, SIDE_RIGHT);
+    battle3.tile_taps = {43};
+    E stack;
+    stack.form = FORM_RIBBON;
+    stack.side = QString();
+    stack.over = OVER_STACK;
+    battle3.except = {{40, stack}};
+    row(QStringLiteral("Round 4, continue"), 46, 46, FORM_RIBBON, {}).over = OVER_ROUND_END;
+    ChapterRule& place4 = row(QStringLiteral("Round 4, placing"), 47, 50, FORM_PANEL, SIDE_LEFT);
+    place4.docked = true;
+    place4.tile_taps = {47, 48, 49};
+    row(QStringLiteral("Round 4, battle"), 51, 55, FORM_PANEL, SIDE_RIGHT);
+    ChapterRule& wrap = row(QStringLiteral("Wrap-up"), 56, 57, FORM_PANEL, SIDE_LEFT);
+    E tucked;
+    tucked.tucked = true;
+    E end;
+    end.form = FORM_DIALOG;
+    end.side = QString();
+    wrap.except = {{56, tucked}, {57, end}};
+    return r;
+  }();
+  return rows;
+}
+
+TutorialCopy::ChapterRule TutorialCopy::chapter_row(int step) {
+  for (const ChapterRule& row : CHAPTERS())
+    if (row.holds(step)) return row;
+  return {};
+}
+
+TutorialCopy::ChapterRule TutorialCopy::chapter_rule(int step) {
+  ChapterRule rule = chapter_row(step);
+  const auto it = rule.except.constFind(step);
+  if (it == rule.except.constEnd()) return rule;
+  const RuleExcept& e = it.value();
+  if (e.form) rule.form = *e.form;
+  if (e.side) rule.side = *e.side;
+  if (e.docked) rule.docked = *e.docked;
+  if (e.drop) rule.drop = *e.drop;
+  if (e.over) rule.over = *e.over;
+  if (e.tucked) rule.tucked = *e.tucked;
+  return rule;
+}
+
 QString TutorialCopy::cell(int tile, const QString& letter) {
   return CELLS + QStringLiteral("Cell_%1%2").arg(tile).arg(letter);
 }

@@ -3,6 +3,7 @@
 #include <QMetaMethod>
 
 #include "board/BoardView.h"
+#include "coach/Coach.h"
 #include "core/FrameClock.h"
 #include "core/log/Log.h"
 #include "engine/ColorRect.h"
@@ -14,6 +15,7 @@
 #include "foundation/uikit/Cursors.h"
 #include "foundation/uikit/LongPress.h"
 #include "foundation/uikit/UiTokens.h"
+#include "match/CoachHookup.h"
 #include "match/DevBar.h"
 #include "match/DropActions.h"
 #include "match/LaunchFlags.h"
@@ -34,7 +36,6 @@
 #include "panels/ContextPanel.h"
 #include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
-#include "panels/MatchCoach.h"
 #include "state/MatchStateView.h"
 
 Main::Main(QGraphicsItem* parent)
@@ -145,6 +146,10 @@ void Main::build() {
   // The phone drawer's rules, once the frame, the phase flow and the input exist.
   _drawer_rules = new PhoneDrawerRules(this);
   _drawer_rules->install();
+
+  // The coach's presentation and buttons, on the flow and the input.
+  _coach_hookup = new CoachHookup(this);
+  _coach_hookup->install();
 
   // The fixture; its `changed` runs the first refresh with every node in place.
   _offline->load_fixture(fixture_path);
@@ -307,8 +312,7 @@ LongPress* Main::long_press() const { return _scene->long_press; }
 Control* Main::reveal_catcher() const { return _scene->reveal_catcher; }
 Control* Main::board_grey() const { return _scene->board_grey; }
 HoverCard* Main::hover() const { return _scene->hover; }
-Control* Main::coach() const { return _scene->coach.data(); }
-MatchCoach* Main::coach_link() const { return dynamic_cast<MatchCoach*>(coach()); }
+Coach* Main::coach() const { return _scene->coach.data(); }
 Control* Main::connection_banner() const { return _scene->connection_banner; }
 Control* Main::flight_host() const { return _scene->flight_host; }
 MobileShell* Main::mobile_shell() const { return _phone->shell(); }
@@ -334,6 +338,7 @@ double Main::panel_scale() const {
 
 LocalGameState* Main::offline_store() const { return _offline; }
 bool Main::match_left_heard() const { return isSignalConnected(QMetaMethod::fromSignal(&Main::match_left)); }
+bool Main::title_requested_heard() const { return isSignalConnected(QMetaMethod::fromSignal(&Main::title_requested)); }
 
 bool Main::live_seat() const { return _source->live_seat(); }
 bool Main::joined() const { return _source->joined(); }
@@ -395,11 +400,11 @@ void Main::preview_timer_dismissed() {
 }
 
 bool Main::coach_active() const {
-  const MatchCoach* link = coach_link();
-  return link && link->active();
+  const Coach* c = coach();
+  return c && c->active();
 }
 
 bool Main::coach_click_only() const {
-  const MatchCoach* link = coach_link();
-  return link && link->click_only();
+  const Coach* c = coach();
+  return c && c->click_only();
 }

@@ -21,6 +21,8 @@
 class AvatarFrame;
 class BattleLog;
 class BoardView;
+class Coach;
+class CoachHookup;
 class ColorRect;
 class ContextPanel;
 class Crest;
@@ -33,7 +35,6 @@ class Hud;
 class LaunchFlags;
 class LiveMatch;
 class LongPress;
-class MatchCoach;
 class MatchInput;
 class MatchPhases;
 class MatchPhone;
@@ -159,11 +160,6 @@ public:
 
   // Makes the board; the default makes the terraced island (BoardTerracesView).
   std::function<BoardView*(QGraphicsItem* parent)> board_factory;
-  // Makes the tutorial coach (a control that names itself "Coach"), given
-  // the screen (its `setup`) before the build places it; none builds no
-  // coach. The screen calls the coach through MatchCoach (src/panels): with
-  // no coach, or one that does not implement it, every call is skipped.
-  std::function<Control*(Main* screen)> coach_factory;
   // The settings modal ("SettingsLayer") and the suggestion form
   // ("SuggestionLayer") belong to screens above this one, so the shell hands
   // in how to make them. A maker adds its layer under `host` (the screen,
@@ -273,10 +269,9 @@ public:
   Control* reveal_catcher() const;
   Control* board_grey() const;
   HoverCard* hover() const;
-  Control* coach() const;
-  // The coach as the screen calls it; null without a coach, or when the
-  // control made does not implement MatchCoach.
-  MatchCoach* coach_link() const;
+  // The tutorial coach, built with the screen; it shows itself only in a
+  // tutorial match. Its hookup to the screen is `coach_hookup()`.
+  Coach* coach() const;
   Control* connection_banner() const;
   Control* flight_host() const;
   // The phone frame and info sheet; none on the desktop.
@@ -347,8 +342,12 @@ public:
   MatchPhone* phone() const { return _phone.get(); }
   // The phone drawer's rules (once built; they do nothing on the desktop).
   PhoneDrawerRules* drawer_rules() const { return _drawer_rules; }
+  // The coach's presentation, its buttons and the reveal hold (once built).
+  CoachHookup* coach_hookup() const { return _coach_hookup; }
   // Something listens to `match_left` (the shell is there).
   bool match_left_heard() const;
+  // Something listens to `title_requested` (the shell is there).
+  bool title_requested_heard() const;
 
 signals:
   // The player left the match; the shell shows the title.
@@ -380,5 +379,6 @@ private:
   MatchInput* _input = nullptr;
   MatchPhases* _phases = nullptr;
   PhoneDrawerRules* _drawer_rules = nullptr;
+  CoachHookup* _coach_hookup = nullptr;
   bool _built = false;
 };

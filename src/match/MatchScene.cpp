@@ -2,6 +2,7 @@
 
 #include "board/BoardTerracesView.h"
 #include "board/island/IslandGeometry.h"
+#include "coach/Coach.h"
 #include "engine/ColorRect.h"
 #include "engine/LayerPicture.h"
 #include "engine/Named.h"
@@ -136,13 +137,11 @@ void MatchScene::make_overlays() {
   place_above(hover, inspector);
   fill(hover);
 
-  if (screen->coach_factory) {
-    if (Control* made = screen->coach_factory(screen)) {
-      if (made->objectName().isEmpty()) made->setObjectName(Main::COACH);
-      coach = made;
-      place_below(made, inspector);
-    }
-  }
+  auto* tutor = new Coach();
+  tutor->setup(screen);
+  coach = tutor;
+  place_below(tutor, inspector);
+  fill(tutor);
 
   connection_banner = new ConnectionBanner();
   place_above(connection_banner, notifications);

@@ -7,6 +7,7 @@
 class AvatarFrame;
 class BattleLog;
 class BoardView;
+class Coach;
 class ColorRect;
 class Control;
 class ContextPanel;
@@ -35,7 +36,7 @@ public:
   // screen is constructed, so properties can be set on them before the build.
   void make_scene_children();
   // The layers of the build's step 10: reveal catcher, board grey, hover
-  // card, coach (when the screen has a coach factory), connection banner.
+  // card, coach, connection banner.
   void make_overlays();
   // Makes the board in its slot (step 11).
   BoardView* make_board();
@@ -71,7 +72,7 @@ public:
   Control* reveal_catcher = nullptr;
   Control* board_grey = nullptr;
   HoverCard* hover = nullptr;
-  QPointer<Control> coach;
+  QPointer<Coach> coach;
   Control* connection_banner = nullptr;
   Control* flight_host = nullptr;
 

@@ -1,6 +1,7 @@
 #include "match/Selection.h"
 
 #include "board/BoardView.h"
+#include "coach/Coach.h"
 #include "core/FrameClock.h"
 #include "core/Rec.h"
 #include "match/DropActions.h"
@@ -10,7 +11,6 @@
 #include "net/LiveMatch.h"
 #include "panels/ContextPanel.h"
 #include "panels/HandPanel.h"
-#include "panels/MatchCoach.h"
 #include "panels/UnitPanel.h"
 #include "state/MatchKeys.h"
 #include "state/MatchStateView.h"
@@ -140,7 +140,7 @@ void Selection::commit_attack(const QString& target_id, const QString& team) {
     _screen->set_status(SELECT_ENEMY);
     return;
   }
-  if (_screen->coach_active()) _screen->coach_link()->hold_local();
+  if (_screen->coach_active()) _screen->coach()->hold_local();
   _attacking = false;
   _screen->drops()->close_popover();
   rebind();

@@ -1,6 +1,7 @@
 #include "match/StateSource.h"
 
 #include "board/BoardView.h"
+#include "coach/Coach.h"
 #include "foundation/audio/MusicPlayer.h"
 #include "match/Main.h"
 #include "match/MatchPhone.h"
@@ -10,7 +11,6 @@
 #include "net/LiveMatch.h"
 #include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
-#include "panels/MatchCoach.h"
 #include "state/MatchStateView.h"
 
 StateSource::StateSource(Main* screen) : _screen(screen) {}
@@ -140,7 +140,8 @@ void StateSource::sync_music(const MatchStateView& state) {
 }
 
 void StateSource::sync_coach(const MatchStateView& state) {
-  if (!_screen->coach()) return;
-  if (MatchCoach* coach = _screen->coach_link()) coach->bind_tutorial(state, viewer_team());
+  Coach* coach = _screen->coach();
+  if (!coach) return;
+  coach->bind_tutorial(state, viewer_team());
   if (_screen->hooks.coach_sync) _screen->hooks.coach_sync(state);
 }

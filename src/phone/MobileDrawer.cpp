@@ -109,14 +109,14 @@ public:
 protected:
   void gui_input(QEvent* event) override {
     const QEvent::Type type = event->type();
-    auto* mouse = static_cast<QGraphicsSceneMouseEvent*>(event);
     if (type == QEvent::GraphicsSceneMouseMove) {
-      last_move = mouse->scenePos();
+      last_move = static_cast<QGraphicsSceneMouseEvent*>(event)->scenePos();
       return;
     }
     const bool press = type == QEvent::GraphicsSceneMousePress || type == QEvent::GraphicsSceneMouseDoubleClick;
     const bool release = type == QEvent::GraphicsSceneMouseRelease;
     if (!_drawer || (!press && !release)) return;
+    auto* mouse = static_cast<QGraphicsSceneMouseEvent*>(event);
     if (!_hand && !tappable) return;
     if (mouse->button() == Qt::RightButton) {
       // A right click (the long press on a phone) shows a hand card's details.

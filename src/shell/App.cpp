@@ -6,7 +6,6 @@
 #include "account/SettingsPanel.h"
 #include "account/SignInDrawer.h"
 #include "board/BoardTerracesView.h"
-#include "coach/Coach.h"
 #include "core/FrameClock.h"
 #include "core/LaunchArgs.h"
 #include "core/Rec.h"
@@ -237,12 +236,6 @@ void App::_build_match(bool live_flags) {
   // The in-match menu opens the same settings modal and suggestion form as the
   // title, as layers of the match screen.
   _overlays->wire_match_forms(match);
-  // The tutorial's coach follows every tutorial match and keeps its progress.
-  match->coach_factory = [](Main* screen) {
-    auto* coach = new Coach();
-    coach->setup(screen);
-    return coach;
-  };
   _match = match;
   _screen = match;
   place_screen(_screen_root, match);

@@ -77,15 +77,10 @@ private slots:
     auto* main = new Main();
     main->client = &client;
     main->live_flags = false;
-    Coach* coach = nullptr;
-    main->coach_factory = [&coach](Main* screen) {
-      coach = new Coach();
-      coach->setup(screen);
-      return coach;
-    };
     ui.root()->add_child(main);
     ui.frame();
     FrameClock::instance().flush_deferred();
+    Coach* coach = main->coach();
     QVERIFY(coach);
     coach->present(true);
     ui.frames(30);

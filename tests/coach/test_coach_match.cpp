@@ -1,8 +1,7 @@
-// The coach on the real match screen, made by the screen's factory as the
-// shell makes it: it lies over the whole screen and lets the pointer through
-// to the board, and whatever a live state's `tutorial` record holds, the
-// screen goes on showing the state while the coach follows, pauses or resets
-// as it should.
+// The coach on the real match screen, which builds it with itself: it lies
+// over the whole screen and lets the pointer through to the board, and
+// whatever a live state's `tutorial` record holds, the screen goes on
+// showing the state while the coach follows, pauses or resets as it should.
 #include <QtTest>
 
 #include "board/BoardView.h"
@@ -54,12 +53,8 @@ struct Screen {
     main = new Main();
     main->client = &client;
     main->live_flags = false;
-    main->coach_factory = [this](Main* screen) {
-      coach = new Coach();
-      coach->setup(screen);
-      return coach;
-    };
     ui.root()->add_child(main);
+    coach = main->coach();
     ui.frame();
     FrameClock::instance().flush_deferred();
     ui.frame();
@@ -85,7 +80,7 @@ private slots:
         battle(1, attack_step(QVariantMap{{"action_type", "attack"},
                                           {"action_data", QVariantMap{{"attacker_id", "b1"}, {"target_id", "r1"}}}})));
     QVERIFY(s.coach);
-    QCOMPARE(s.main->coach(), static_cast<Control*>(s.coach));
+    QVERIFY(s.main->coach() == s.coach);
     QCOMPARE(s.coach->objectName(), Coach::NAME);
     QCOMPARE(s.main->find_as<Coach>(Coach::NAME), s.coach);
     QCOMPARE(s.coach->size(), s.main->size());

@@ -91,12 +91,10 @@ struct Screen {
     main = new Main();
     main->client = &live;
     main->live_flags = false;
-    main->coach_factory = [this](Main* screen) {
-      coach = new Coach();
-      coach->setup(screen);
-      return coach;
-    };
+    // These cases present the coach by hand.
+    main->hooks.coach_sync = [](const MatchStateView&) {};
     ui.root()->add_child(main);
+    coach = main->coach();
     settle();
     coach->present(true);
     settle();
@@ -541,6 +539,9 @@ private slots:
     s.settle();
     QCOMPARE(skips.count(), 1);
     if (!hide) return;
+    // The screen answered with its skip confirm; Escape closes it.
+    s.ui.press(Qt::Key_Escape);
+    s.settle();
     QVERIFY(s.ui.click(tab));
     s.settle();
     QVERIFY(s.coach->shown());

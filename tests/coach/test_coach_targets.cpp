@@ -76,7 +76,7 @@ QVariantMap expect(const QString& type, const QVariantMap& data = {}) {
 }
 
 // The match screen at 1920 × 1080 with its real board and panels and the
-// coach made as the shell makes it, shown by its host.
+// coach it builds with itself, shown by hand.
 struct Screen {
   TestViewport ui{{1920, 1080}};
   GameClient client;
@@ -87,12 +87,10 @@ struct Screen {
     main = new Main();
     main->client = &client;
     main->live_flags = false;
-    main->coach_factory = [this](Main* screen) {
-      coach = new Coach();
-      coach->setup(screen);
-      return coach;
-    };
+    // These cases present the coach by hand.
+    main->hooks.coach_sync = [](const MatchStateView&) {};
     ui.root()->add_child(main);
+    coach = main->coach();
     ui.frame();
     FrameClock::instance().flush_deferred();
     if (coach) coach->present(true);

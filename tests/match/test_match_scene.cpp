@@ -70,6 +70,7 @@ private slots:
                                "RevealCatcher",
                                "BoardGrey",
                                "Hover",
+                               "Coach",
                                "ConnectionBanner",
                                "FlightHost"};
     for (const QString& path : paths) QVERIFY2(s.main->find(path), qPrintable(path));
@@ -83,13 +84,7 @@ private slots:
   }
 
   void overlay_order_relations() {
-    Screen s([](Main* m) {
-      m->coach_factory = [](Main*) {
-        auto* coach = new Control();
-        coach->setObjectName("Coach");
-        return coach;
-      };
-    });
+    Screen s;
     const QVariantMap order = MainTestAccess::overlay_order(*s.main);
     const auto at = [&](const QString& name) { return order.value(name).toMap().value("index").toInt(); };
     QCOMPARE(at("FlightHost"), at("Crest") + 1);

@@ -59,6 +59,12 @@ private slots:
     QTest::newRow("the move pill's Cancel reopens on the unit") << "pill_cancel" << true << ""
                                                                 << "b2"
                                                                 << "";
+    QTest::newRow("Back closes the big drawer") << "back" << false << ""
+                                                << "b2"
+                                                << "";
+    QTest::newRow("a press on the board closes the card, and only that") << "press_off" << false << "archer"
+                                                                         << ""
+                                                                         << "";
   }
   void drawer_follows_the_player() {
     QFETCH(QString, scenario);
@@ -67,7 +73,8 @@ private slots:
     QFETCH(QString, selected);
     QFETCH(QString, armed);
 
-    const bool prep = scenario == "phase_change" || scenario.startsWith("arm") || scenario == "hidden_hand";
+    const bool prep = scenario == "phase_change" || scenario.startsWith("arm") || scenario == "hidden_hand" ||
+                      scenario == "press_off";
     QVariantMap start = prep ? preparation() : battle();
     if (scenario == "tab_none") {
       start = with_card(start, "b2", unit("b2", "blue", 3, "B", false));
@@ -118,6 +125,19 @@ private slots:
       QCOMPARE(s.live.sent_count("attack"), 1);
       QCOMPARE(s.live.sent.last().action_data.value("target_id").toString(), QStringLiteral("r1"));
       s.push(with_card(battle(2), "b2", unit("b2", "blue", 3, "B", false, {{"card_type", "archer"}})));
+    } else if (scenario == "back") {
+      QVERIFY(s.tap(d->tile_of("b2")));
+      QVERIFY(d->is_big());
+      QCOMPARE(s.main->go_back(), QStringLiteral("drawer"));
+    } else if (scenario == "press_off") {
+      QVERIFY(s.ui.click(d->card_tile("archer"), Qt::RightButton));
+      s.settle();
+      QVERIFY(d->showing_card());
+      // A press on the board beside the big drawer only closes it.
+      Control* cell = DrawerScreen::named(s.main->board(), "Cell_9B");
+      QVERIFY(cell && !d->hit_global_rect().contains(cell->global_rect().center()));
+      QVERIFY(s.tap(cell));
+      QCOMPARE(s.live.sent_count("place_card"), 0);
     } else if (scenario == "hidden_hand") {
       QCOMPARE(d->tiles().size(), 1);
       QCOMPARE(d->tiles().first()->objectName(), QStringLiteral("Card_hidden"));

@@ -6,6 +6,8 @@
 
 #include "DrawerScreen.h"
 #include "DrawerStates.h"
+#include "board/BoardCell.h"
+#include "board/UnitToken.h"
 #include "engine/DragDrop.h"
 #include "engine/layout/ScrollContainer.h"
 #include "foundation/uikit/LongPress.h"
@@ -77,6 +79,37 @@ private slots:
     QCOMPARE(details.size(), 1);
     QCOMPARE(details.first().first().toString(), QStringLiteral("bluff"));
     QVERIFY(d->is_big() && d->showing_card());
+  }
+
+  // A unit of this round dragged from the board onto the drawer goes back
+  // to the hand; the drawer lights up while it would take the drop.
+  void a_unit_dropped_on_the_drawer_goes_home() {
+    DrawerScreen s;
+    MobileDrawer* d = s.drawer();
+    LocalGameState* store = s.main->offline_store();
+    const MatchStateView before(store->state());
+    const CardView knight = before.card("blue-4");
+    QVERIFY(!knight.is_empty());
+    const qint64 held = before.hand_count("blue", "knight");
+    QPointF at;
+    for (BoardCell* cell : s.main->board()->cells())
+      for (Control* view : cell->occupant_views())
+        if (auto* token = dynamic_cast<UnitToken*>(view); token && token->card_id() == "blue-4" && token->isVisible())
+          at = token->global_rect().center();
+    QVERIFY(!at.isNull());
+    s.ui->push_pointer(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, false);
+    s.ui->push_pointer(QEvent::MouseMove, at + QPointF(-20, 0), Qt::NoButton, Qt::LeftButton, false);
+    QVERIFY(DragDrop::instance().is_dragging());
+    QVERIFY(d->drop_highlighted());
+    const QPointF over = d->panel_global_rect().center();
+    s.ui->push_pointer(QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton, false);
+    s.ui->push_pointer(QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton, false);
+    s.settle();
+    const MatchStateView after(store->state());
+    QVERIFY(after.card("blue-4").is_empty());
+    QCOMPARE(after.hand_count("blue", "knight"), held + 1);
+    QVERIFY(!d->drop_highlighted());
+    QVERIFY(d->card_tile("knight"));
   }
 
   // A drag that the finger brings back over its tile and lets go there

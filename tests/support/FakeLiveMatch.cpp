@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <qcoro/qcorosignal.h>
+
 #include "core/Clock.h"
 
 FakeLiveMatch::FakeLiveMatch(QObject* parent) : LiveMatch(parent) {}
@@ -112,6 +114,7 @@ QCoro::Task<QVariantMap> FakeLiveMatch::request_rematch() {
 
 QCoro::Task<bool> FakeLiveMatch::leave() {
   ++leaves;
+  if (leave_waits) co_await qCoro(this, &FakeLiveMatch::leave_finished);
   co_return leave_answer;
 }
 

@@ -56,6 +56,9 @@ public:
   // What request_rematch and leave answer.
   QVariantMap rematch_answer;
   bool leave_answer = true;
+  // While true a leave stays under way until `finish_leave`.
+  bool leave_waits = false;
+  void finish_leave() { emit leave_finished(); }
 
   // ---- What the screen did -------------------------------------------------------
   QList<Sent> sent;
@@ -102,6 +105,9 @@ public:
   QCoro::Task<void> join_game(QString game_id) override;
   QCoro::Task<void> host_game(bool wait_for_opponent = false) override;
   QCoro::Task<void> seat(QString game_id) override;
+
+signals:
+  void leave_finished();
 
 private:
   static double seconds_until(qint64 deadline_msec);

@@ -42,6 +42,20 @@ bool TestViewport::click(const Control* target, Qt::MouseButton button) {
   return true;
 }
 
+void TestViewport::drag(const QPointF& from, const QPointF& to) {
+  QWidget* surface = _view->viewport();
+  const QPoint start = _view->mapFromScene(from);
+  const QPoint end = _view->mapFromScene(to);
+  QTest::mousePress(surface, Qt::LeftButton, {}, start);
+  constexpr int STEPS = 4;
+  for (int i = 1; i <= STEPS; ++i) {
+    QTest::mouseMove(surface, start + (end - start) * i / STEPS);
+    frame();
+  }
+  QTest::mouseRelease(surface, Qt::LeftButton, {}, end);
+  frame();
+}
+
 void TestViewport::type(const QString& text) { QTest::keyClicks(_view.get(), text); }
 
 void TestViewport::press(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(_view.get(), key, modifiers); }

@@ -53,6 +53,9 @@ public:
   // control or it is hidden.
   bool click(const QString& path, Qt::MouseButton button = Qt::LeftButton);
   bool click(const Control* control, Qt::MouseButton button = Qt::LeftButton);
+  // A left-button drag as a player makes it: press at `from`, travel in a
+  // few steps with a frame between them, release at `to` (scene points).
+  void drag(const QPointF& from, const QPointF& to);
 
   // Keys go to the window: the focused control, then the screen's late handler.
   void type(const QString& text);

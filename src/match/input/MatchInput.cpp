@@ -1,6 +1,7 @@
 #include "match/input/MatchInput.h"
 
 #include "board/BoardView.h"
+#include "coach/Coach.h"
 #include "engine/DragDrop.h"
 #include "engine/Viewport.h"
 #include "foundation/notify/Notifications.h"
@@ -27,7 +28,6 @@
 #include "net/LiveMatch.h"
 #include "panels/ContextPanel.h"
 #include "panels/HoverCard.h"
-#include "panels/MatchCoach.h"
 #include "panels/PlayerBanner.h"
 #include "phone/MobileShell.h"
 #include "phone/MobileTopBar.h"
@@ -238,29 +238,29 @@ void MatchInput::close_popover() {
   if (StackInspector* pop = _screen ? _screen->stack_inspector() : nullptr) pop->close();
 }
 
-MatchCoach* MatchInput::coach() const { return _screen ? _screen->coach_link() : nullptr; }
+Coach* MatchInput::coach() const { return _screen ? _screen->coach() : nullptr; }
 
 bool MatchInput::coach_shown() const {
-  const MatchCoach* link = coach();
+  const Coach* link = coach();
   return link && link->shown();
 }
 
 bool MatchInput::coach_collapse() {
-  MatchCoach* link = coach();
+  Coach* link = coach();
   return link && link->collapse();
 }
 
 bool MatchInput::coach_can_press_next() const {
-  const MatchCoach* link = coach();
+  const Coach* link = coach();
   return link && link->can_press_next();
 }
 
 void MatchInput::coach_press_next() {
-  if (MatchCoach* link = coach()) link->press_next();
+  if (Coach* link = coach()) link->press_next();
 }
 
 bool MatchInput::coach_press_back() {
-  MatchCoach* link = coach();
+  Coach* link = coach();
   return link && link->press_back();
 }
 

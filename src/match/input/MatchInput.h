@@ -11,10 +11,10 @@
 
 class Control;
 class ConnectionBanner;
+class Coach;
 class ConnectionWatch;
 class InputRouter;
 class Main;
-class MatchCoach;
 class MatchOverlays;
 class PhaseFlow;
 class TimerWarnings;
@@ -134,7 +134,7 @@ private:
   PhaseFlow* flow() const;
   MatchOverlays* overlays() const;
   // The coach the keys go to; null without one.
-  MatchCoach* coach() const;
+  Coach* coach() const;
   // The shown parchment's sheet, empty while none shows.
   QRectF parchment_rect() const;
 

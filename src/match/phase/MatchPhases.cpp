@@ -7,6 +7,7 @@
 #include "foundation/notify/Notifications.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/ScreenLayers.h"
+#include "match/CoachHookup.h"
 #include "match/Main.h"
 #include "match/chrome/BattleLog.h"
 #include "match/chrome/Hud.h"
@@ -233,6 +234,31 @@ void MatchPhases::set_status(const QString& text) {
 }
 
 bool MatchPhases::coach_active() const { return _screen && _screen->coach_active(); }
+
+// The coach's side of the phase flow lives in the screen's coach hookup.
+static CoachHookup* hookup_of(const Main* screen) { return screen ? screen->coach_hookup() : nullptr; }
+
+bool MatchPhases::coach_dismissed() const {
+  const CoachHookup* hookup = hookup_of(_screen);
+  return hookup && hookup->dismissed();
+}
+
+bool MatchPhases::coach_holds_reveal(const MatchStateView& state) const {
+  const CoachHookup* hookup = hookup_of(_screen);
+  return hookup && hookup->holds_reveal(state);
+}
+
+void MatchPhases::chapter_play_on() {
+  if (CoachHookup* hookup = hookup_of(_screen)) hookup->chapter_play_on();
+}
+
+void MatchPhases::skip_keep_playing() {
+  if (CoachHookup* hookup = hookup_of(_screen)) hookup->skip_keep_playing();
+}
+
+void MatchPhases::skip_leave() {
+  if (CoachHookup* hookup = hookup_of(_screen)) hookup->skip_leave();
+}
 
 // The settings modal and the suggestion form are layers of their own screens,
 // added as direct children of the match screen while open.

@@ -63,6 +63,11 @@ public:
   void confirm_resign() override;
   void set_status(const QString& text) override;
   bool coach_active() const override;
+  bool coach_dismissed() const override;
+  bool coach_holds_reveal(const MatchStateView& state) const override;
+  void chapter_play_on() override;
+  void skip_keep_playing() override;
+  void skip_leave() override;
   bool open_settings_layer(const QString& section) override;
   bool settings_layer_open() const override;
   bool open_suggestion_layer() override;

@@ -95,29 +95,14 @@ public:
   virtual bool coach_active() const { return false; }
   virtual bool coach_dismissed() const { return false; }
   // Re-arms the coach's hold on the reveal acknowledgement.
-  // Re-arms the coach's hold on the reveal acknowledgement.
   virtual void rearm_coach_reveal_hold() {}
   // The coach keeps the reveal acknowledgement back on its reveal lesson.
   virtual bool coach_holds_reveal(const MatchStateView& state) const {
     Q_UNUSED(state);
     return false;
   }
-  // The coach's copy for "Chapter %d complete: %s"; "" when it has none.
-  virtual QString chapter_title(int chapter) const {
-    Q_UNUSED(chapter);
-    return {};
-  }
+  // The chapter-end sheet's Let Me Play: the match goes on without the coach.
   virtual void chapter_play_on() {}
-  // The coach's step number for the state's tutorial record (-1: none), and
-  // the chapter a step belongs to (0: none).
-  virtual int coach_server_step(const MatchStateView& state) const {
-    Q_UNUSED(state);
-    return -1;
-  }
-  virtual int coach_chapter_of_step(int step) const {
-    Q_UNUSED(step);
-    return 0;
-  }
 
   // ---- The server client's records and requests ------------------------------
   virtual QString player_id() const { return {}; }

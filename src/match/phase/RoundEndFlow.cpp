@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "coach/TutorialCopy.h"
 #include "core/Clock.h"
 #include "core/Rec.h"
 #include "core/log/Log.h"
@@ -14,6 +15,7 @@
 #include "panels/RoundEndPanel.h"
 #include "state/MatchKeys.h"
 #include "state/MatchStateView.h"
+#include "state/TutorialView.h"
 
 namespace {
 const Log::Named& game_log() {
@@ -49,11 +51,12 @@ void RoundEndFlow::sync(const MatchStateView& state) {
 }
 
 int RoundEndFlow::ending_chapter(const MatchStateView& state) const {
-  const int step = _host->coach_server_step(state);
-  if (!CHAPTER_END_STEPS.contains(step) || _host->coach_dismissed()) return 0;
-  const int chapter = state.tutorial().chapter();
+  const TutorialView tutorial = state.tutorial();
+  const int step = TutorialCopy::server_step(tutorial.record());
+  if (!TutorialCopy::CHAPTER_END_STEPS.contains(step) || _host->coach_dismissed()) return 0;
+  const int chapter = TutorialCopy::server_chapter(tutorial.record());
   if (chapter > 0) return chapter;
-  return _host->coach_chapter_of_step(step);
+  return TutorialCopy::chapter_number_of(step);
 }
 
 void RoundEndFlow::open_panel(const MatchStateView& state) {
@@ -68,8 +71,8 @@ void RoundEndFlow::open_panel(const MatchStateView& state) {
           [this](const QVariantList& cells) { _host->light_log_cells(CellView::views_of<CellView>(cells)); });
   const int chapter = ending_chapter(state);
   if (chapter > 0) {
-    panel->set_chapter(QStringLiteral("Chapter %1 complete: %2").arg(chapter).arg(_host->chapter_title(chapter)),
-                       QStringLiteral("Next"), QStringLiteral("Let Me Play"));
+    panel->set_chapter(TutorialCopy::chapter_complete_text(chapter), TutorialCopy::TEACH_MORE,
+                       TutorialCopy::LET_ME_PLAY);
     connect(panel, &RoundEndPanel::play_on_pressed, this, [this] { _host->chapter_play_on(); });
   }
   panel->bind_state(state, _host->viewer_team());

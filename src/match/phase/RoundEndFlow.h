@@ -24,7 +24,6 @@ public:
   static constexpr double CAPTION_OVERLAP = -4;
   static inline const QString ACK_ACTION = QStringLiteral("end_round_complete");
   static inline const QString ACK_MEMORY = QStringLiteral("round_end");
-  static inline const QList<int> CHAPTER_END_STEPS = {19, 36};
 
   RoundEndFlow(PhaseHost* host, QString* ack_sent, QObject* parent = nullptr);
 

@@ -57,7 +57,7 @@ const tutorEndTurn = () => ['end_turn', {}];
 // Clears the board and gives both sides the chapter's cards: the player's
 // hand, the opponent's face-down placements (it is ready at once) and the
 // structures' health.
-function setBoard(match, { hand, tutor, health = {} }) {
+function setBoard(match, { hand, tutor, bystanders = [], health = {} }) {
   const s = match.state;
   s.cards = [];
   s.trash = [];
@@ -68,7 +68,13 @@ function setBoard(match, { hand, tutor, health = {} }) {
   }
   s.hands[PLAYER] = { knight: 0, archer: 0, mage: 0, dragon: 0, militia: 0, bluff: 0, ...hand };
   s.hands[TUTOR] = { knight: 0, archer: 0, mage: 0, dragon: 0, militia: 0, bluff: 0 };
-  placeTutor(match, tutor);
+  // Bystanders crowd a cell for the stack lesson; they never act, so the
+  // script's turns and the round's end go as written.
+  placeTutor(match, [...tutor, ...bystanders]);
+  for (const [type, lane, column] of bystanders) {
+    const card = match.state.cards.find((c) => c.team === TUTOR && c.card_type === type && c.lane === lane && c.column === column);
+    if (card) card.can_act = false;
+  }
 }
 
 function placeTutor(match, cards) {
@@ -86,10 +92,11 @@ const BOARDS = {
   1: { round: 1, hand: { knight: 1, militia: 2, bluff: 2 }, tutor: [['militia', 6, 'B']] },
   // Round 2: a Knight on 6C that will charge the player's Militia.
   2: { round: 2, hand: { knight: 1, archer: 1, militia: 2, bluff: 4 }, tutor: [['knight', 6, 'C']] },
-  // Round 3: tower A worn down, a Militia to shield it and an Archer behind.
+  // Round 3: tower A worn down, a Militia to shield it and an Archer behind;
+  // a Knight standing by on 7A makes the cell a stack to look into.
   3: {
     round: 3, hand: { knight: 2, archer: 2, militia: 2, bluff: 2 },
-    tutor: [['militia', 7, 'A'], ['archer', 9, 'A']], health: { red_tower_A: 5 },
+    tutor: [['militia', 7, 'A'], ['archer', 9, 'A']], bystanders: [['knight', 7, 'A']], health: { red_tower_A: 5 },
   },
 };
 

@@ -154,3 +154,24 @@ test('playing on ends the script and the bot takes over', () => {
   m.runDue();
   assert.strictEqual(m.stateFor('blue').phase, 'reveal');
 });
+
+test('the stack lesson finds a stack: the shielding Militia shares 7A with a Knight that never acts', () => {
+  const m = tutorialGame(3);
+  for (let guard = 0; guard < 200 && record(m).step !== 'attack_shield'; guard++) {
+    const t = record(m);
+    if (t.expect) m.act('blue', t.expect.action_type, t.expect.action_data);
+    else m.script.tick();
+  }
+  const state = m.stateFor('blue');
+  assert.strictEqual(state.tutorial.step, 'attack_shield');
+  const onCell = state.cards.filter((c) => c.lane === 7 && c.column === 'A');
+  // With the tower, three things share the cell: a stack.
+  assert.strictEqual(onCell.length, 2);
+  const target = state.cards.find((c) => c.id === state.tutorial.expect.action_data.target_id);
+  assert.strictEqual(target.card_type, 'militia');
+  assert.ok(target.defensive_stance);
+  const bystander = onCell.find((c) => c.id !== target.id);
+  assert.strictEqual(bystander.can_act, false);
+  // It keeps out of the script to its end.
+  assert.deepStrictEqual(playThrough(m).slice(-1), ['done']);
+});

@@ -1,0 +1,265 @@
+#pragma once
+
+#include <QGraphicsScene>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QtTest>
+
+#include <functional>
+
+#include "board/BoardView.h"
+#include "board/UnitToken.h"
+#include "coach/Coach.h"
+#include "coach/TutorialCopy.h"
+#include "core/FrameClock.h"
+#include "core/Rec.h"
+#include "engine/Button.h"
+#include "engine/NodePath.h"
+#include "foundation/notify/Notifications.h"
+#include "foundation/uikit/Parchment.h"
+#include "match/Main.h"
+#include "match/Selection.h"
+#include "match/chrome/Hud.h"
+#include "match/chrome/StackInspector.h"
+#include "net/LiveMatch.h"
+#include "state/ExpectView.h"
+#include "state/MatchStateView.h"
+#include "state/TutorialView.h"
+#include "support/TestViewport.h"
+
+// A new player at the real match screen of a tutorial match against the
+// stand-in server, doing what each lesson asks the way a player does it:
+// Next on the coach's panel, a hand card dragged (or clicked, then the tile
+// clicked) onto the board, Ready and End turn on the banner, a unit's Move,
+// Attack and Watch tiles, the target's token or its tile in the stack view,
+// and the round-end sheet's button. Between actions it steps frames until
+// the server's answer is on screen.
+//
+// At every lesson it stops on, `look` runs first (the tests check what the
+// coach outlines there and take pictures).
+//
+//   CoachPlayer player(ui, screen);
+//   player.look = [&](int step) { ... };
+//   QVERIFY(player.play_until([&] { return coach->current_step() >= 19; }));
+class CoachPlayer {
+public:
+  using T = TutorialCopy;
+
+  CoachPlayer(TestViewport& ui, Main* screen) : _ui(ui), _screen(screen) {}
+
+  // Runs once the coach shows a lesson the player has not looked at yet.
+  std::function<void(int viewed_step)> look;
+  // What the player did, in order (for failure messages).
+  QStringList did;
+
+  Coach* coach() const { return _screen->coach(); }
+  MatchStateView state() const { return _screen->bound_state(); }
+
+  // One frame on the clock, with the socket's news taken in.
+  void frame() {
+    _ui.frame(16);
+    QCoreApplication::processEvents();
+  }
+
+  // Frames until `done` holds (false after `ms` of real time).
+  bool wait(const std::function<bool()>& done, int ms = 20000) {
+    return QTest::qWaitFor(
+        [&] {
+          frame();
+          return done();
+        },
+        ms);
+  }
+
+  // Plays lessons until `done` holds; false when stuck.
+  bool play_until(const std::function<bool()>& done, int ms = 120000) {
+    return wait(
+        [&] {
+          if (done()) return true;
+          step();
+          return done();
+        },
+        ms);
+  }
+
+  // A visible control at `path` below the screen ("base//name" searches
+  // below base, and may go on: "a//b//c").
+  Control* node(const QString& path) const {
+    const QStringList parts = path.split(QStringLiteral("//"));
+    QObject* found = _screen->find(parts.first());
+    for (qsizetype i = 1; found && i < parts.size(); ++i) found = NodePath::find_descendant(found, parts[i]);
+    auto* control = qobject_cast<Control*>(found);
+    return control && control->isVisible() ? control : nullptr;
+  }
+
+private:
+  // Has the screen settled enough for a player to act: nothing sliding in,
+  // no reveal playing, no fall being held?
+  bool settled() const {
+    Notifications* layer = _screen->notifications();
+    return layer && !layer->entrance_playing();
+  }
+
+  Button* button(const QString& path) const { return qobject_cast<Button*>(node(path)); }
+  Button* footer(const QString& name) const {
+    return button(QStringLiteral("Coach/Panel/Inner/Column/Footer/") + name);
+  }
+  Button* sheet_button(const QString& name) const {
+    Parchment* sheet = _screen->notifications()->parchment();
+    auto* b = qobject_cast<Button*>(NodePath::find_descendant(sheet, name));
+    return b && b->isVisible() ? b : nullptr;
+  }
+  Button* banner_button(const QString& name) const { return button(TutorialCopy::BAR_ROW + name); }
+
+  bool click(Control* control, const QString& what) {
+    if (!control) return false;
+    did << what;
+    _ui.click(control);
+    frame();
+    return true;
+  }
+  void click_cell(int lane, const QString& column, const QString& what) {
+    const QRectF cell = _screen->board()->cell_global_rect(lane, column);
+    did << what;
+    _ui.click_at(cell.center());
+    frame();
+  }
+
+  // Waits for the server's next state after an action (or a little while).
+  void await_answer(qint64 version) {
+    wait([&] { return state().state_version().value_or(-1) != version; }, 5000);
+    for (int i = 0; i < 4; ++i) frame();
+  }
+
+  void step() {
+    Coach* c = coach();
+    if (!settled()) return;
+    if (c->shown() && c->viewed_step() != _looked) {
+      // Let the panel find its spot, then look; the player acts on the
+      // next pass.
+      for (int i = 0; i < 6; ++i) frame();
+      _looked = c->viewed_step();
+      if (look) look(_looked);
+      return;
+    }
+    const qint64 version = state().state_version().value_or(-1);
+    // Lessons read before the server's step, and the reveal lessons.
+    if (c->shown() && c->can_press_next() && !c->viewing_past()) {
+      if (click(footer(QStringLiteral("Next")), QStringLiteral("Next on %1").arg(c->viewed_step()))) {
+        if (T::REVEAL_STEPS.contains(c->current_step())) await_answer(version);
+        return;
+      }
+    }
+    const TutorialView tutorial = state().tutorial();
+    if (!tutorial.has_expect() || !_screen->joined()) return;
+    const ExpectView expect = tutorial.expect();
+    const QString type = expect.action_type();
+    const QVariantMap data = expect.action_data();
+    if (type == QLatin1String("reveal_phase_complete")) return;  // the screen's or the coach's
+    if (!c->shown() && !c->folded()) return;
+    act(type, data);
+    await_answer(version);
+  }
+
+  void act(const QString& type, const QVariantMap& data) {
+    Selection* pick = _screen->selection();
+    if (type == QLatin1String("place_card")) {
+      const QString card_type = Rec::text(data, QStringLiteral("card_type"));
+      const int lane = int(Rec::whole(data, QStringLiteral("lane")));
+      const QString column = Rec::text(data, QStringLiteral("column"));
+      Control* card = node(T::HAND + QStringLiteral("/VBox/Cards/Card_") + card_type);
+      if (!card) return;
+      const QRectF cell = _screen->board()->cell_global_rect(lane, column);
+      if (coach()->click_only()) {
+        click(card, QStringLiteral("click the %1").arg(card_type));
+        click_cell(lane, column, QStringLiteral("click %1%2").arg(lane).arg(column));
+      } else {
+        did << QStringLiteral("drag the %1 to %2%3").arg(card_type).arg(lane).arg(column);
+        _ui.drag(card->global_rect().center(), cell.center());
+      }
+    } else if (type == QLatin1String("team_ready") || type == QLatin1String("end_turn")) {
+      Button* primary = banner_button(QStringLiteral("Primary"));
+      if (!primary || primary->is_disabled()) return;
+      click(primary, type);
+      // End turn with units still able to act asks for a second press.
+      if (_screen->hud()->is_armed()) click(primary, type + QStringLiteral(" (confirm)"));
+    } else if (type == QLatin1String("end_round_complete")) {
+      click(sheet_button(QStringLiteral("Continue")), QStringLiteral("round end"));
+    } else if (type == QLatin1String("move_card")) {
+      const QString id = Rec::text(data, QStringLiteral("card_id"));
+      if (!select(id)) return;
+      if (pick->move_card_id() != id)
+        click(node(T::CONTEXT + QStringLiteral("/Column/Unit//MoveCard")), QStringLiteral("Move"));
+      click_cell(int(Rec::whole(data, QStringLiteral("target_lane"))), Rec::text(data, QStringLiteral("target_column")),
+                 QStringLiteral("move there"));
+    } else if (type == QLatin1String("attack")) {
+      const QString attacker = Rec::text(data, QStringLiteral("attacker_id"));
+      const QString target = Rec::text(data, QStringLiteral("target_id"));
+      if (!select(attacker)) return;
+      if (!pick->attacking()) {
+        click(node(T::ATTACK_CARD), QStringLiteral("Attack"));
+        return;  // the coach moves on to picking the target; look first
+      }
+      StackInspector* pop = _screen->stack_inspector();
+      if (pop->isVisible() && pop->open_lane() >= 0) {
+        click(node(T::STACK_TILE + StackInspector::tile_name(target)), QStringLiteral("the target's tile"));
+        return;
+      }
+      const MatchStateView s = state();
+      const CardView card = s.card(target);
+      if (Control* token = token_of(target)) {
+        click(token, QStringLiteral("the target %1").arg(target));
+        return;
+      }
+      // A structure: its cell, away from the tokens standing on it.
+      const StructureView structure = s.structure(target);
+      const int lane = int(card.is_empty() ? structure.lane() : card.lane());
+      const QString column = card.is_empty() ? structure.column() : card.column();
+      did << QStringLiteral("the target on %1%2").arg(lane).arg(column);
+      _ui.click_at(free_point(_screen->board()->cell_global_rect(lane, column)));
+      frame();
+    } else if (type == QLatin1String("watch") || type == QLatin1String("defend")) {
+      const QString id = Rec::text(data, QStringLiteral("card_id"));
+      if (!select(id)) return;
+      click(node(type == QLatin1String("watch") ? T::WATCH_CARD
+                                                : T::CONTEXT + QStringLiteral("/Column/Unit//DefendCard")),
+            type);
+    }
+  }
+
+  // The lesson's unit is picked by the screen itself; a click on its token
+  // when it is not.
+  bool select(const QString& id) {
+    Selection* pick = _screen->selection();
+    if (pick->selected_card_id() == id) return true;
+    if (Control* token = token_of(id)) click(token, QStringLiteral("pick %1").arg(id));
+    return pick->selected_card_id() == id;
+  }
+
+  // A point of a cell where no token is drawn (its centre when there is none).
+  QPointF free_point(const QRectF& cell) const {
+    for (int y = 1; y < 8; ++y)
+      for (int x = 1; x < 8; ++x) {
+        const QPointF at(cell.left() + cell.width() * x / 8, cell.top() + cell.height() * y / 8);
+        bool covered = false;
+        for (QGraphicsItem* item : _screen->scene()->items(at))
+          covered = covered || (dynamic_cast<UnitToken*>(item) && item->isVisible());
+        if (!covered) return at;
+      }
+    return cell.center();
+  }
+
+  // A card's token on the board, as drawn.
+  Control* token_of(const QString& id) const {
+    for (QGraphicsItem* item : _screen->scene()->items()) {
+      auto* token = dynamic_cast<UnitToken*>(item);
+      if (token && token->isVisible() && token->card_id() == id) return token;
+    }
+    return nullptr;
+  }
+
+  TestViewport& _ui;
+  Main* _screen;
+  int _looked = -1;
+};
