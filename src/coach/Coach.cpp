@@ -4,10 +4,12 @@
 
 #include "coach/CoachDesktop.h"
 #include "coach/CoachDim.h"
+#include "coach/CoachEndDialog.h"
 #include "coach/CoachPanel.h"
 #include "coach/CoachPhone.h"
 #include "coach/CoachPhonePanel.h"
 #include "coach/CoachPointer.h"
+#include "coach/CoachRibbon.h"
 #include "coach/CoachTab.h"
 #include "coach/LessonView.h"
 #include "coach/PointerLift.h"
@@ -109,6 +111,22 @@ void Coach::use_mobile(MobileShell* shell) {
   connect(panel, &CoachPhonePanel::cards_pressed, this, &Coach::cards_pressed);
   connect(panel, &CoachPhonePanel::leave_pressed, this, &Coach::leave_pressed);
   connect(panel, &CoachPhonePanel::play_on_pressed, this, &Coach::play_on_pressed);
+  // The ribbon right above the column, the end dialog over every layer.
+  auto* ribbon = new CoachRibbon();
+  ribbon->set_visible(false);
+  add_child(ribbon);
+  move_child(ribbon, panel->index_in_parent() + 1);
+  connect(ribbon, &CoachRibbon::back_pressed, this, [this] { press_back(); });
+  connect(ribbon, &CoachRibbon::next_pressed, this, [this] { press_next(); });
+  connect(ribbon, &CoachRibbon::hide_pressed, this, [this] { collapse(); });
+  connect(_phone, &CoachPhone::choice_made, ribbon, &CoachRibbon::clear_width_cap);
+  _phone->set_ribbon(ribbon);
+  auto* dialog = new CoachEndDialog();
+  dialog->set_visible(false);
+  add_child(dialog);
+  connect(dialog, &CoachEndDialog::leave_pressed, this, &Coach::leave_pressed);
+  connect(dialog, &CoachEndDialog::play_on_pressed, this, &Coach::play_on_pressed);
+  _phone->set_dialog(dialog);
   if (MobileTopBar* bar = shell->top_bar()) connect(bar, &MobileTopBar::tutorial_pressed, this, &Coach::expand);
   _phone->clear_choice();
   _apply();
@@ -154,6 +172,29 @@ void Coach::_show_phone() {
     _desktop->pointer()->set_targets(on ? target_rects() : QList<QRectF>(), on);
   }
   _phone->place_panel();
+  _place_ribbon_and_dialog();
+}
+
+void Coach::_place_ribbon_and_dialog() {
+  MobileShell* shell = _phone->shell();
+  const double scale = shell ? shell->frame_scale() : 0;
+  auto* ribbon = qobject_cast<CoachRibbon*>(_phone->ribbon());
+  if (ribbon && ribbon->isVisible() && scale > 0) {
+    const int viewed = viewed_step();
+    if (_refill)
+      ribbon->fill(
+          CoachRibbon::for_step(viewed, _view_back > 0, _next_visible, _back_visible, QString(), _armed, _prompt));
+    const QRectF rect = sceneTransform().inverted().mapRect(shell->ribbon_rect(_phone->drop(), _phone->wide()));
+    const QRectF band = sceneTransform().inverted().mapRect(shell->bottom_global_rect());
+    const double limit =
+        CoachRibbon::more_limit(rect, band.isEmpty() ? size().height() : band.top(), {}, !_beside.isEmpty(), scale);
+    ribbon->place(rect, scale, limit, _phone->drop());
+  }
+  auto* dialog = qobject_cast<CoachEndDialog*>(_phone->dialog());
+  if (dialog && dialog->isVisible() && scale > 0) {
+    if (_refill) dialog->fill_step(viewed_step());
+    dialog->place(size(), scale);
+  }
 }
 
 // ---- Binding a state -----------------------------------------------------------------------------
@@ -412,7 +453,9 @@ void Coach::_apply() {
     _cards_visible = viewed == T::CARDS_STEP && _beside.isEmpty();
   }
   refresh_targets();
+  _refill = true;
   _show_desktop();
+  _refill = false;
 }
 
 void Coach::_frame(double delta_s) {

@@ -199,12 +199,14 @@ private:
   void _build_desktop();
   void _show_desktop();
   void _show_phone();
-  void _frame_phone();
+  void _place_ribbon_and_dialog();
 
   QPointer<Control> _host;
   CoachDesktop* _desktop = nullptr;
   CoachPhone* _phone = nullptr;
   QStringList _hidden_specs;
+  // The ribbon and the dialog are filled when the state is applied, not every frame.
+  bool _refill = false;
   MatchStateView _state;
   QString _viewer = QStringLiteral("blue");
   bool _active = false;
