@@ -126,6 +126,39 @@ private slots:
     }
   }
 
+  // The last step is the end dialog, whatever the frame and the sheets.
+  void the_last_step_is_the_dialog_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("pct");
+    QTest::addColumn<bool>("status");
+    for (int w : {1300, 1170})
+      for (int pct : {100, 130}) {
+        QTest::addRow("%d at %d%%", w, pct) << w << pct << false;
+        QTest::addRow("%d at %d%%, the status sheet open", w, pct) << w << pct << true;
+      }
+  }
+  void the_last_step_is_the_dialog() {
+    QFETCH(int, width);
+    QFETCH(int, pct);
+    QFETCH(bool, status);
+    _store->set_value("text_size", pct);
+    P s({width, 585}, P::at(QStringLiteral("battle"), QStringLiteral("done"), 3));
+    QCOMPARE(s.coach()->viewed_step(), T::LAST_STEP);
+    if (status) {
+      s.shell()->open_status();
+      s.settle();
+    }
+    QVERIFY(s.coach()->dialog_form());
+    QCOMPARE(s.coach()->mobile_side(), QString());
+    QCOMPARE(s.shell()->coach_side(), QString());
+    QVERIFY(!s.phone()->panel()->isVisible());
+    QVERIFY(s.phone()->dialog() && s.phone()->dialog()->isVisible());
+    // Its card lies whole on screen.
+    auto* card = s.phone()->dialog()->find_as<Control>(QStringLiteral("Card"));
+    QVERIFY(card);
+    QVERIFY(s.screen_rect().contains(card->global_rect()));
+  }
+
   // The board the frame gives beside a column has the cell width the choice
   // predicted for it, at either side and with the drawer docked or tucked.
   void the_predicted_cell_width_is_the_boards_data() {

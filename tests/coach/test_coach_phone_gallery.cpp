@@ -1,6 +1,6 @@
 // Pictures of the coach on the phone match screen, a spread of steps in
 // their forms (the column on the left, docked or tucked, and on the right,
-// the ribbon) at a wide and a narrow phone:
+// the ribbon, the end dialog) at a wide and a narrow phone:
 // build/gallery/coach-phone-step-<n>-<width>.png.
 #include <QtTest>
 
@@ -36,6 +36,8 @@ private slots:
                                      << "end_turn_3" << 33;
       QTest::addRow("%d step 52", w) << w << "battle"
                                      << "end_turn_3" << 52;
+      QTest::addRow("%d step 57", w) << w << "battle"
+                                     << "done" << 57;
     }
   }
   void steps_in_their_forms() {
