@@ -416,9 +416,11 @@ private slots:
     QVERIFY(!s.seen(COLUMN + "Header/DoneTag"));
     QSignalSpy play_on(s.coach, &Coach::play_on_pressed);
     QSignalSpy leave(s.coach, &Coach::leave_pressed);
-    QVERIFY(s.ui.click(s.at(FOOTER + "PlayOn")));
+    // The screen acts on both (Play on dismisses the coach): a leave the
+    // server refuses keeps the panel up, and Play on comes last.
+    s.live.leave_answer = false;
     QVERIFY(s.ui.click(s.at(FOOTER + "Leave")));
-    QCOMPARE(play_on.count(), 1);
+    s.settle();
     QCOMPARE(leave.count(), 1);
     // Back to step 56, which points at nothing: the end choice goes, the Done
     // tag shows, and the dim's only hole is the panel.
@@ -432,6 +434,10 @@ private slots:
     QVERIFY(s.coach->target_rects().isEmpty());
     QCOMPARE(s.desktop()->dim()->holes(), Rects{s.coach->panel_rect()});
     QVERIFY(s.desktop()->pointer()->rings().isEmpty());
+    QVERIFY(s.ui.click(s.at(FOOTER + "Next")));
+    s.settle();
+    QVERIFY(s.ui.click(s.at(FOOTER + "PlayOn")));
+    QCOMPARE(play_on.count(), 1);
   }
 
   void the_panel_keeps_its_spot_across_server_steps_until_back_or_next() {

@@ -339,8 +339,13 @@ void TitleScreen::_build_frame() {
     }
     return c;
   };
+  // The news parts of a frame built before this one went with it; a phone
+  // frame has no headline line.
   _news = nullptr;
   _badge = nullptr;
+  _badge_count = nullptr;
+  _badge_word = nullptr;
+  _news_line = nullptr;
   if (phone) {
     const Chip news = icon_chip(QStringLiteral("News"), QStringLiteral("news"), NEWS_TEXT, false);
     _news = news.button;
@@ -446,13 +451,8 @@ void TitleScreen::_build_frame() {
   connect(_abandon_bot, &Button::pressed, this, [this] { emit abandon_pressed(_bot_resume_game); });
   connect(_skip, &Button::pressed, this, &TitleScreen::skip_pressed);
 
-  // News card (desktop). A phone frame has none: the headline and badge of
-  // a desktop frame built before it are gone with that frame.
+  // News card (desktop).
   _news_card = nullptr;
-  _badge = nullptr;
-  _badge_count = nullptr;
-  _badge_word = nullptr;
-  _news_line = nullptr;
   if (!phone) {
     _news_card = new PanelContainer(_frame);
     const Chip news = make_chip(_news_card, QStringLiteral("News"), 12, QMarginsF(14, 12, 14, 12), 0);
