@@ -3,7 +3,13 @@
 #include <algorithm>
 
 #include "coach/CoachDesktop.h"
+#include "coach/CoachDim.h"
+#include "coach/CoachEndDialog.h"
 #include "coach/CoachPanel.h"
+#include "coach/CoachPhone.h"
+#include "coach/CoachPhonePanel.h"
+#include "coach/CoachPointer.h"
+#include "coach/CoachRibbon.h"
 #include "coach/CoachTab.h"
 #include "coach/LessonView.h"
 #include "coach/PointerLift.h"
@@ -12,8 +18,11 @@
 #include "core/Clock.h"
 #include "core/FrameClock.h"
 #include "core/Rec.h"
+#include "engine/layout/ScrollContainer.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsStore.h"
+#include "phone/MobileShell.h"
+#include "phone/MobileTopBar.h"
 #include "state/MatchStateView.h"
 #include "state/TutorialView.h"
 
@@ -55,14 +64,138 @@ void Coach::_build_desktop() {
 }
 
 void Coach::_show_desktop() {
+  if (_phone) {
+    _show_phone();
+    return;
+  }
   if (_desktop) _desktop->show(CoachDesktop::frame_of(*this));
 }
 
-QRectF Coach::panel_rect() const { return _desktop ? _desktop->panel_rect() : QRectF(); }
+QRectF Coach::panel_rect() const {
+  if (_phone) {
+    CoachPhonePanel* panel = _phone->panel();
+    if (!panel || !panel->isVisible()) return {};
+    return sceneTransform().inverted().mapRect(panel->global_rect());
+  }
+  return _desktop ? _desktop->panel_rect() : QRectF();
+}
 
-QString Coach::chapter_eyebrow_text() const { return _desktop ? _desktop->panel()->chapter_eyebrow_text() : QString(); }
+QString Coach::chapter_eyebrow_text() const {
+  if (_phone) return _phone->panel() ? _phone->panel()->chapter_eyebrow_text() : QString();
+  return _desktop && _desktop->panel() ? _desktop->panel()->chapter_eyebrow_text() : QString();
+}
 
-QString Coach::chapter_title_text() const { return _desktop ? _desktop->panel()->chapter_title_text() : QString(); }
+QString Coach::chapter_title_text() const {
+  if (_phone) return _phone->panel() ? _phone->panel()->chapter_title_text() : QString();
+  return _desktop && _desktop->panel() ? _desktop->panel()->chapter_title_text() : QString();
+}
+
+// ---- The phone presentation ------------------------------------------------------------------------
+
+void Coach::use_mobile(MobileShell* shell) {
+  if (_phone || !shell) return;
+  if (!_desktop) _build_desktop();
+  // The desktop panel goes; the dim, the outlines and the fold tab stay.
+  if (CoachPanel* old = _desktop->panel()) {
+    remove_child(old);
+    old->deleteLater();
+  }
+  _points.clear();
+  _phone = new CoachPhone(this, shell);
+  CoachPhonePanel* panel = _phone->panel();
+  add_child(panel);
+  move_child(panel, _desktop->dim()->index_in_parent() + 1);
+  connect(panel, &CoachPhonePanel::hide_pressed, this, [this] { collapse(); });
+  connect(panel, &CoachPhonePanel::back_pressed, this, [this] { press_back(); });
+  connect(panel, &CoachPhonePanel::next_pressed, this, [this] { press_next(); });
+  connect(panel, &CoachPhonePanel::cards_pressed, this, &Coach::cards_pressed);
+  connect(panel, &CoachPhonePanel::leave_pressed, this, &Coach::leave_pressed);
+  connect(panel, &CoachPhonePanel::play_on_pressed, this, &Coach::play_on_pressed);
+  // The ribbon right above the column, the end dialog over every layer.
+  auto* ribbon = new CoachRibbon();
+  ribbon->set_visible(false);
+  add_child(ribbon);
+  move_child(ribbon, panel->index_in_parent() + 1);
+  connect(ribbon, &CoachRibbon::back_pressed, this, [this] { press_back(); });
+  connect(ribbon, &CoachRibbon::next_pressed, this, [this] { press_next(); });
+  connect(ribbon, &CoachRibbon::hide_pressed, this, [this] { collapse(); });
+  connect(_phone, &CoachPhone::choice_made, ribbon, &CoachRibbon::clear_width_cap);
+  _phone->set_ribbon(ribbon);
+  auto* dialog = new CoachEndDialog();
+  dialog->set_visible(false);
+  add_child(dialog);
+  connect(dialog, &CoachEndDialog::leave_pressed, this, &Coach::leave_pressed);
+  connect(dialog, &CoachEndDialog::play_on_pressed, this, &Coach::play_on_pressed);
+  _phone->set_dialog(dialog);
+  if (MobileTopBar* bar = shell->top_bar()) connect(bar, &MobileTopBar::tutorial_pressed, this, &Coach::expand);
+  _phone->clear_choice();
+  _apply();
+}
+
+bool Coach::holds_room() const { return active() && !collapsed && current_step() > 0 && !waiting_for_turn(); }
+
+QString Coach::mobile_side() const { return _phone && !_phone->side_key().isEmpty() ? _phone->side() : QString(); }
+
+QString Coach::mobile_form() const { return _phone && !_phone->side_key().isEmpty() ? _phone->form() : QString(); }
+
+bool Coach::ribbon_form() const { return _phone && _phone->ribbon_form(); }
+
+bool Coach::dialog_form() const { return _phone && _phone->dialog_form(); }
+
+double Coach::body_scroll() const {
+  if (!_phone || !_phone->panel() || !_phone->panel()->body_scroll()) return 0;
+  return _phone->panel()->body_scroll()->scroll().y();
+}
+
+bool Coach::fade_shown() const { return _phone && _phone->panel() && _phone->panel()->fade_shown(); }
+
+QStringList Coach::hidden_target_specs() const { return _phone ? _hidden_specs : QStringList(); }
+
+void Coach::_show_phone() {
+  _phone->sync_room();
+  _phone->show_form();
+  const bool on = shown();
+  if (viewed_step() >= 1) {
+    const CoachDesktop::Frame frame = CoachDesktop::frame_of(*this);
+    _phone->panel()->fill(frame.look);
+  }
+  if (_desktop) {
+    _desktop->tab()->set_visible(false);
+    _desktop->dim()->set_visible(on);
+    _desktop->pointer()->set_visible(on);
+    QList<QRectF> holes;
+    if (on)
+      for (const QRectF& r : target_rects())
+        holes << r.adjusted(-CoachPointer::OUTLINE_GROW, -CoachPointer::OUTLINE_GROW, CoachPointer::OUTLINE_GROW,
+                            CoachPointer::OUTLINE_GROW);
+    _desktop->dim()->set_holes(holes, on && _beside.isEmpty());
+    _desktop->pointer()->set_targets(on ? target_rects() : QList<QRectF>(), on);
+  }
+  _phone->place_panel();
+  _place_ribbon_and_dialog();
+}
+
+void Coach::_place_ribbon_and_dialog() {
+  MobileShell* shell = _phone->shell();
+  const double scale = shell ? shell->frame_scale() : 0;
+  auto* ribbon = qobject_cast<CoachRibbon*>(_phone->ribbon());
+  if (ribbon && ribbon->isVisible() && scale > 0) {
+    const int viewed = viewed_step();
+    if (_refill)
+      ribbon->fill(
+          CoachRibbon::for_step(viewed, _view_back > 0, _next_visible, _back_visible, QString(), _armed, _prompt));
+    const QRectF rect = sceneTransform().inverted().mapRect(shell->ribbon_rect(_phone->drop(), _phone->wide()));
+    const QRectF band = sceneTransform().inverted().mapRect(shell->bottom_global_rect());
+    const double limit =
+        CoachRibbon::more_limit(rect, band.isEmpty() ? size().height() : band.top(), {}, !_beside.isEmpty(), scale);
+    ribbon->place(rect, scale, limit, _phone->drop());
+  }
+  auto* dialog = qobject_cast<CoachEndDialog*>(_phone->dialog());
+  if (dialog && dialog->isVisible() && scale > 0) {
+    if (_refill) dialog->fill_step(viewed_step());
+    dialog->place(size(), scale);
+  }
+}
 
 // ---- Binding a state -----------------------------------------------------------------------------
 
@@ -131,6 +264,7 @@ void Coach::_reset() {
   _hold_until = 0;
   collapsed = false;
   _fresh_spot();
+  if (_phone) _phone->clear_choice();
 }
 
 QList<int> Coach::_fresh_queue(int step) const {
@@ -319,7 +453,9 @@ void Coach::_apply() {
     _cards_visible = viewed == T::CARDS_STEP && _beside.isEmpty();
   }
   refresh_targets();
+  _refill = true;
   _show_desktop();
+  _refill = false;
 }
 
 void Coach::_frame(double delta_s) {
@@ -328,6 +464,7 @@ void Coach::_frame(double delta_s) {
   // The outlines pulse and the panel follows its targets frame by frame.
   if (_desktop) _desktop->advance(delta_s);
   _show_desktop();
+  if (_phone) _phone->sync_fade();
 }
 
 // ---- Targets -------------------------------------------------------------------------------------
@@ -353,12 +490,18 @@ QStringList Coach::outlined_specs() const { return shown() ? _targets.outlined()
 void Coach::refresh_targets() {
   const bool on = shown();
   if (!on) {
+    _hidden_specs.clear();
     _targets.clear();
     _targets.lift_pointer(false, {});
   } else {
     const TargetResolver at(_host, this, _state, _viewer, is_mobile());
     const QStringList specs = target_specs();
-    _targets.resolve_targets(at, specs);
+    if (_phone) {
+      _hidden_specs = _phone->under_covers(specs);
+      _targets.resolve_targets(at, specs, _phone->shell_covers());
+    } else {
+      _targets.resolve_targets(at, specs);
+    }
     _targets.lift_pointer(true, specs);
     // The keep-clear areas are the shared record's, on phones too.
     _targets.resolve_keep_clear(at, LessonView(T::step(viewed_step())).keep_clear(), _view_back > 0);

@@ -16,6 +16,8 @@
 #include "state/MatchStateView.h"
 
 class CoachDesktop;
+class CoachPhone;
+class MobileShell;
 
 // The tutorial coach of the match screen: a control laid over the whole
 // screen that lets the pointer through and follows the server's tutorial
@@ -107,7 +109,8 @@ public:
   void refresh_targets();
 
   // ---- What can be inspected --------------------------------------------------------------------
-  bool is_mobile() const { return false; }
+  // A phone coach once `use_mobile` handed it the phone frame.
+  bool is_mobile() const { return _phone != nullptr; }
   int start_chapter() const { return _start_chapter; }
   int server_step() const { return _server_step; }
   ExpectView expect() const { return _has_expect ? _expect : ExpectView(); }
@@ -136,6 +139,28 @@ public:
   // The chapter box's texts while it shows, else empty.
   QString chapter_eyebrow_text() const;
   QString chapter_title_text() const;
+
+  // ---- The phone presentation (column, ribbon, dialog) -----------------------------------------
+  // Called once by the match screen's phone build: from then on the coach
+  // presents in the phone frame's forms (it frees its desktop panel).
+  void use_mobile(MobileShell* shell);
+  CoachPhone* phone() const { return _phone; }
+  // The held choice: the column's side ("" for ribbon and dialog) and form.
+  QString mobile_side() const;
+  QString mobile_form() const;
+  bool ribbon_form() const;
+  bool dialog_form() const;
+  // The phone column's body scroll offset and whether its fade shows.
+  double body_scroll() const;
+  bool fade_shown() const;
+  // The viewed step's board-cell targets hidden under an open phone sheet.
+  QStringList hidden_target_specs() const;
+  // The held-room rule: active, not folded, a live step, not waiting for the turn.
+  bool holds_room() const;
+  // The phase and sheet state the phone choice reads.
+  bool battle_phase() const { return _state.phase() == MatchStateView::BATTLE; }
+  const MatchStateView& bound_state() const { return _state; }
+  QString viewer() const { return _viewer; }
 
   // ---- Progress (no coach object needed) ----------------------------------------------------
   static QString tutorial_state();
@@ -173,9 +198,15 @@ private:
   void _frame(double delta_s);
   void _build_desktop();
   void _show_desktop();
+  void _show_phone();
+  void _place_ribbon_and_dialog();
 
   QPointer<Control> _host;
   CoachDesktop* _desktop = nullptr;
+  CoachPhone* _phone = nullptr;
+  QStringList _hidden_specs;
+  // The ribbon and the dialog are filled when the state is applied, not every frame.
+  bool _refill = false;
   MatchStateView _state;
   QString _viewer = QStringLiteral("blue");
   bool _active = false;

@@ -577,38 +577,211 @@ const QHash<int, QVariantMap>& TutorialCopy::STEPS() {
 // The phone layout taps where the desktop clicks and drags, keeps its hand in
 // the drawer, and shows one line at a time in its ribbon.
 const QHash<int, QVariantMap>& TutorialCopy::MOBILE() {
+  using V = QVariantList;
+  static const auto S = [](const char* text) { return QString::fromUtf8(text); };
   static const QHash<int, QVariantMap> overrides = {
+      {1, {{F_RIBBON, S("Welcome! Take two cards' worth of turns to learn the game")}}},
+      {2, {{F_RIBBON, S("Three lanes, A, B and C: a unit stays in its lane")}}},
+      {6, {{F_TARGETS_MOBILE, V{M_COINS}}}},
       {7,
-       {{F_PROMPT, QStringLiteral("Tap the Knight card to open it")},
-        {F_RIBBON, QStringLiteral("Tap the Knight card to read it")},
-        {F_TARGETS_MOBILE, QVariantList{M_HAND_TILE + QStringLiteral("knight")}},
-        {F_TARGETS_OPEN, QVariantList{M_CARD_VIEW}}}},
+       {{F_BODY, V{S("Tap a card in the drawer to open it."), S("The corner shows what it costs."),
+                   S("The badge shows how many you hold."), S("Attack, health, movement and range are listed below."),
+                   S("Cards opens the table of every card.")}},
+        {F_PROMPT, S("Tap the Knight card to open it")},
+        {F_RIBBON, S("Tap the Knight card to read it")},
+        {F_TARGETS_MOBILE, V{M_HAND_TILE + S("knight"), CARDS_BUTTON}},
+        {F_TARGETS_OPEN, V{M_CARD_VIEW, CARDS_BUTTON}}}},
+      {8,
+       {{F_RIBBON, S("Your plate counts your cards; the fallen are gone for good")},
+        {F_TARGETS_MOBILE, V{M_CARD_COUNT, M_DRAWER}}}},
       {9,
-       {{F_PROMPT, QStringLiteral("Tap the Knight, then 4B")},
-        {F_TARGETS_MOBILE, QVariantList{M_HAND_TILE + QStringLiteral("knight"), c("4B")}}}},
-      {10, {{F_TARGETS_MOBILE, QVariantList{M_PRIMARY}}}},
+       {{F_PROMPT, S("Drag the Knight onto 4B, or tap it, then 4B")},
+        {F_TARGETS_MOBILE, V{M_HAND_TILE + S("knight"), c("4B")}}}},
+      {10, {{F_TARGETS_MOBILE, V{M_PRIMARY, M_OPPONENT}}}},
+      {11, {{F_TARGETS_MOBILE, V{M_PHASE_CHIP}}}},
+      {12, {{F_TARGETS_MOBILE, V{M_PRIMARY + QLatin1Char('|') + M_PRIMARY_BADGE}}}},
+      {13, {{F_RIBBON, S("Red's Militia defends 6B: it shields the tower behind it")}}},
       {14,
-       {{F_PROMPT, QStringLiteral("Move the Knight to 5B")},
+       {{F_PROMPT, S("Move the Knight to 5B")},
+        {F_TARGETS_MOBILE, V{UNIT_OF + S("knight"), M_MOVE_TILE, c("5B")}},
         {F_SUB_STEPS,
-         QVariantList{sub(QStringLiteral("Tap your Knight"), SUB_SELECTED),
-                      sub(QStringLiteral("Tap Move"), SUB_MOVE_MODE), sub(QStringLiteral("Tap 5B"), SUB_MOVED)}}}},
+         V{sub(S("Tap your Knight"), SUB_SELECTED), sub(S("Tap Move"), SUB_MOVE_MODE), sub(S("Tap 5B"), SUB_MOVED)}}}},
+      {15,
+       {{F_BODY, V{S("Attack, in the drawer, shows what your Knight can hit."), S("Tap it to choose a target.")}},
+        {F_PROMPT, S("Tap Attack")},
+        {F_TARGETS_MOBILE, V{M_ATTACK_TILE}}}},
+      {16,
+       {{F_BODY, V{S("The Militia on 6B is in reach."), S("Your Knight's 5 damage is more than it can take."),
+                   S("Tap it in the list or on the board.")}},
+        {F_PROMPT, S("Tap the Militia on 6B")},
+        {F_TARGETS_MOBILE, V{TARGET_OF + S("militia"), c("6B")}}}},
+      {17,
+       {{F_BODY, V{S("The Militia fell and left the board."), S("A unit at zero health is gone."),
+                   S("Red's losses show on its status."), S("The status tab opens both sides' status.")}},
+        {F_TARGETS_MOBILE, V{M_STATUS_TAB, c("6B")}}}},
+      {18,
+       {{F_RIBBON, S("A unit that has acted greys out until the round ends")},
+        {F_BODY, V{S("A unit that has acted greys out for the round."), S("When nobody can act, the round ends."),
+                   S("Survivors go back to your hand.")}}}},
+      {19,
+       {{F_RIBBON, S("Round one done: place, reveal, battle")},
+        {F_MORE, S("Carry on to learn bluffs, or play on by yourself.")},
+        {F_TARGETS_MOBILE, V{ROUND_END}}}},
+      {20, {{F_RIBBON, S("Round two: you can save at most 15 coins")}, {F_TARGETS_MOBILE, V{M_COINS}}}},
       {24,
-       {{F_TITLE, QStringLiteral("Bluffs")},
-        {F_BODY, QVariantList{QStringLiteral("A Bluff is free and looks real until the reveal."),
-                              QStringLiteral("Place four: on 5A, 5B, 5C and 2B.")}},
-        {F_PROMPT, QStringLiteral("Tap the Bluff, then a tile")},
-        {F_TARGETS_MOBILE, QVariantList{M_HAND_TILE + QStringLiteral("bluff"), c("5A")}}}},
+       {{F_TITLE, S("Bluffs")},
+        {F_BODY, V{S("A Bluff is free and looks real until the reveal."), S("Then it goes back to your hand."),
+                   S("Place four: on 5A, 5B, 5C and 2B."), S("Tap the Bluff, then a tile, each time.")}},
+        {F_PROMPT, S("Tap the Bluff, then a tile")},
+        {F_TARGETS_MOBILE, V{M_HAND_TILE + S("bluff"), c("5A")}}}},
+      {25, {{F_RIBBON, S("Mix real cards with bluffs: red cannot tell which lane you push")}}},
+      {26, {{F_TARGETS_MOBILE, V{M_PRIMARY, M_OPPONENT}}}},
+      {27, {{F_TARGETS_MOBILE, V{M_PHASE_CHIP}}}},
       {28,
-       {{F_PROMPT, QStringLiteral("Open the status tab")},
-        {F_RIBBON, QStringLiteral("Open the status tab to see both sides")},
-        {F_TARGETS_MOBILE, QVariantList{M_STATUS_TAB}},
-        {F_TARGETS_OPEN, QVariantList{M_STATUS}}}},
+       {{F_TITLE, S("The status sheet")},
+        {F_BODY, V{S("The status tab on the right opens the status sheet."),
+                   S("It shows both sides' castle and towers, and the units each has lost."),
+                   S("The latest battle events are listed below it.")}},
+        {F_PROMPT, S("Open the status tab")},
+        {F_RIBBON, S("Open the status tab to see both sides")},
+        {F_TARGETS_MOBILE, V{M_STATUS_TAB}},
+        {F_TARGETS_OPEN, V{M_STATUS}}}},
       {29,
-       {{F_BODY, QVariantList{QStringLiteral("Tap the eye to see where red can reach."),
-                              QStringLiteral("Red's Knight on 6C can get as far as your Militia.")}},
-        {F_TARGETS_MOBILE, QVariantList{M_REACH, c("6C")}}}},
+       {{F_BODY, V{S("Tap the eye to see every cell red can reach next turn.")}},
+        {F_TARGETS_MOBILE, V{M_REACH, c("6C")}}}},
+      {30, {{F_SUB_STEPS, V{sub(S("Move the Archer to 5A"), SUB_MOVED), sub(S("Attack tower A"), SUB_SENT)}}}},
+      {33, {{F_RIBBON, S("Pass gives up the rest of the round")}, {F_TARGETS_MOBILE, V{M_PASS, M_TURN}}}},
+      {35,
+       {{F_BODY, V{S("End turn hands the turn over."), S("It sits at the bottom right."), S("Tap it once to arm it."),
+                   S("Tap it again to confirm.")}},
+        {F_PROMPT, S("Tap End turn")},
+        {F_PROMPT_ARMED, S("Tap End turn again to confirm")},
+        {F_TARGETS_MOBILE, V{M_PRIMARY}}}},
+      {36,
+       {{F_RIBBON, S("Round two done: you hit a tower and held your lane")},
+        {F_MORE, S("Carry on to learn defence, or play on by yourself.")},
+        {F_TARGETS_MOBILE, V{ROUND_END}}}},
+      {37, {{F_TARGETS_MOBILE, V{M_COINS, c("5A"), c("4A")}}}},
+      {39,
+       {{F_BODY, V{S("Several things share 7A."), S("With the Archer attacking, tap 7A to open the stack."),
+                   S("It lists each of them.")}},
+        {F_PROMPT, S("Tap the Archer, then Attack, then 7A")},
+        {F_TARGETS_MOBILE, V{UNIT_OF + S("archer"), M_ATTACK_TILE, c("7A")}},
+        {F_SUB_STEPS, V{sub(S("Tap your Archer"), SUB_SELECTED), sub(S("Tap Attack"), SUB_ATTACK_MODE),
+                        sub(S("Tap 7A"), SUB_STACK)}}}},
+      {40, {{F_RIBBON, S("Pick the defending Militia: the tower is shielded")}}},
+      {41,
+       {{F_PROMPT, S("Tap End turn")},
+        {F_PROMPT_ARMED, S("Tap End turn again to confirm")},
+        {F_TARGETS_MOBILE, V{M_PRIMARY, c("7A")}}}},
+      {43, {{F_SUB_STEPS, V{sub(S("Move the Knight to 6A"), SUB_MOVED), sub(S("Attack tower A"), SUB_SENT)}}}},
+      {44, {{F_TARGETS_MOBILE, V{either(c("6A"), c("8A")), M_RED_TOWERS + S("A")}}}},
+      {50, {{F_TARGETS_MOBILE, V{M_PRIMARY}}}},
+      {52,
+       {{F_BODY, V{S("A watching unit fires first at the next enemy that acts in its range."),
+                   S("Tap the Archer, then Watch."), S("Confirm it to send the order.")}},
+        {F_PROMPT, S("Tap the Archer, then Watch")},
+        {F_TARGETS_MOBILE, V{UNIT_OF + S("archer"), M_WATCH_TILE}},
+        {F_SUB_STEPS,
+         V{sub(S("Tap your Archer"), SUB_SELECTED), sub(S("Tap Watch"), SUB_ARMED), sub(S("Confirm"), SUB_SENT)}}}},
+      {54, {{F_TARGETS_MOBILE, V{c("4B"), TARGET_OF + S("dragon"), c("5B")}}}},
+      {55,
+       {{F_PROMPT, S("Tap End turn")},
+        {F_PROMPT_ARMED, S("Tap End turn again to confirm")},
+        {F_TARGETS_MOBILE, V{M_PRIMARY}}}},
+      {56, {{F_RIBBON, S("Guard your towers, bluff where you are weak, check red's reach")}}},
+      {57, {{F_TITLE, S("You are ready")}, {F_TARGETS_MOBILE, V{}}}},
   };
   return overrides;
+}
+
+// The form each stretch of the tutorial takes on phones: the placing steps
+// keep the drawer's hand in reach beside a left column, the battle steps put
+// the column on the right where the drawer's unit view stays clear, and the
+// steps that look at a sheet or the round end make room for it.
+const QList<TutorialCopy::ChapterRule>& TutorialCopy::CHAPTERS() {
+  static const QList<ChapterRule> rows = [] {
+    using E = RuleExcept;
+    QList<ChapterRule> r;
+    auto row = [&r](const QString& name, int first, int last, const QString& form,
+                    const QString& side) -> ChapterRule& {
+      ChapterRule rule;
+      rule.name = name;
+      rule.first = first;
+      rule.last = last;
+      rule.form = form;
+      rule.side = side;
+      r << rule;
+      return r.last();
+    };
+    E docked;
+    docked.docked = true;
+    ChapterRule& intro = row(QStringLiteral("Intro"), 1, 8, FORM_PANEL, SIDE_LEFT);
+    intro.except = {{7, docked}, {8, docked}};
+    ChapterRule& place1 = row(QStringLiteral("Round 1, placing"), 9, 10, FORM_PANEL, SIDE_LEFT);
+    place1.docked = true;
+    place1.tile_taps = {9};
+    row(QStringLiteral("Round 1, reveal"), 11, 11, FORM_RIBBON, {}).drop = true;
+    row(QStringLiteral("Round 1, battle"), 12, 16, FORM_PANEL, SIDE_RIGHT).tile_taps = {14};
+    row(QStringLiteral("Round 1, end"), 17, 19, FORM_RIBBON, {}).over = OVER_ROUND_END;
+    ChapterRule& place2 = row(QStringLiteral("Round 2, placing"), 20, 26, FORM_PANEL, SIDE_LEFT);
+    place2.docked = true;
+    place2.tile_taps = {21, 22, 23, 24};
+    row(QStringLiteral("Round 2, reveal"), 27, 27, FORM_RIBBON, {}).drop = true;
+    ChapterRule& battle2 = row(QStringLiteral("Round 2, battle"), 28, 35, FORM_PANEL, SIDE_RIGHT);
+    battle2.tile_taps = {30};
+    E status;
+    status.side = SIDE_LEFT;
+    status.over = OVER_STATUS;
+    E pass;
+    pass.form = FORM_RIBBON;
+    pass.side = QString();
+    pass.drop = true;
+    battle2.except = {{28, status}, {33, pass}};
+    row(QStringLiteral("Round 2, end"), 36, 36, FORM_RIBBON, {}).over = OVER_ROUND_END;
+    row(QStringLiteral("Round 3, placing"), 37, 37, FORM_RIBBON, {}).tile_taps = {37};
+    ChapterRule& battle3 = row(QStringLiteral("Round 3, battle"), 38, 45, FORM_PANEL, SIDE_RIGHT);
+    battle3.tile_taps = {43};
+    E stack;
+    stack.form = FORM_RIBBON;
+    stack.side = QString();
+    stack.over = OVER_STACK;
+    battle3.except = {{40, stack}};
+    row(QStringLiteral("Round 4, continue"), 46, 46, FORM_RIBBON, {}).over = OVER_ROUND_END;
+    ChapterRule& place4 = row(QStringLiteral("Round 4, placing"), 47, 50, FORM_PANEL, SIDE_LEFT);
+    place4.docked = true;
+    place4.tile_taps = {47, 48, 49};
+    row(QStringLiteral("Round 4, battle"), 51, 55, FORM_PANEL, SIDE_RIGHT);
+    ChapterRule& wrap = row(QStringLiteral("Wrap-up"), 56, 57, FORM_PANEL, SIDE_LEFT);
+    E tucked;
+    tucked.tucked = true;
+    E end;
+    end.form = FORM_DIALOG;
+    end.side = QString();
+    wrap.except = {{56, tucked}, {57, end}};
+    return r;
+  }();
+  return rows;
+}
+
+TutorialCopy::ChapterRule TutorialCopy::chapter_row(int step) {
+  for (const ChapterRule& row : CHAPTERS())
+    if (row.holds(step)) return row;
+  return {};
+}
+
+TutorialCopy::ChapterRule TutorialCopy::chapter_rule(int step) {
+  ChapterRule rule = chapter_row(step);
+  const auto it = rule.except.constFind(step);
+  if (it == rule.except.constEnd()) return rule;
+  const RuleExcept& e = it.value();
+  if (e.form) rule.form = *e.form;
+  if (e.side) rule.side = *e.side;
+  if (e.docked) rule.docked = *e.docked;
+  if (e.drop) rule.drop = *e.drop;
+  if (e.over) rule.over = *e.over;
+  if (e.tucked) rule.tucked = *e.tucked;
+  return rule;
 }
 
 QString TutorialCopy::cell(int tile, const QString& letter) {

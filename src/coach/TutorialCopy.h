@@ -8,6 +8,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <optional>
+
 #include "state/TutorialView.h"
 
 // The vocabulary of the tutorial: a plain class of constants and static
@@ -64,6 +66,50 @@ public:
   static inline const QString LET_ME_PLAY = QStringLiteral("Let Me Play");
   static inline const QString CLICK_ONLY_TOAST = QStringLiteral("Click the Bluff, then the tile, this time");
   static inline const QString CLICK_ONLY_TOAST_MOBILE = QStringLiteral("Tap the Bluff, then the tile, this time");
+
+  // ---- The phone's forms and chapter rules ------------------------------------------------------
+  static inline const QString FORM_PANEL = QStringLiteral("panel");
+  static inline const QString FORM_RIBBON = QStringLiteral("ribbon");
+  static inline const QString FORM_DIALOG = QStringLiteral("dialog");
+  static inline const QString SIDE_LEFT = QStringLiteral("left");
+  static inline const QString SIDE_RIGHT = QStringLiteral("right");
+  // What a step's view lies over (only its presence counts).
+  static inline const QString OVER_ROUND_END = QStringLiteral("round_end");
+  static inline const QString OVER_STATUS = QStringLiteral("status");
+  static inline const QString OVER_STACK = QStringLiteral("stack");
+
+  // The fields of one step that differ from its stretch's row.
+  struct RuleExcept {
+    std::optional<QString> form;
+    std::optional<QString> side;
+    std::optional<bool> docked;
+    std::optional<bool> drop;
+    std::optional<QString> over;
+    std::optional<bool> tucked;
+  };
+  // A stretch of steps and the phone form it asks for. `name` and `tucked`
+  // are labels for the reader; nothing consults them.
+  struct ChapterRule {
+    QString name;
+    int first = 0;
+    int last = -1;
+    QString form;
+    QString side;
+    bool docked = false;
+    bool drop = false;
+    QString over;
+    QList<int> tile_taps;
+    QHash<int, RuleExcept> except;
+    bool tucked = false;
+    bool empty() const { return last < first; }
+    bool holds(int step) const { return step >= first && step <= last; }
+  };
+  // Fifteen rows covering steps 1 to 57 without gap or overlap.
+  static const QList<ChapterRule>& CHAPTERS();
+  // The row whose range holds `step`, as the table has it; empty outside every row.
+  static ChapterRule chapter_row(int step);
+  // The row with the step's exception merged over it field by field.
+  static ChapterRule chapter_rule(int step);
 
   // ---- The server's step keys ------------------------------------------------------------------
   // The 43 keys in the order the server's script reaches them, each with its step.

@@ -5,6 +5,7 @@
 
 #include "board/BoardCell.h"
 #include "board/BoardView.h"
+#include "coach/Coach.h"
 #include "engine/Viewport.h"
 #include "engine/layout/AspectRatioContainer.h"
 #include "engine/layout/MarginContainer.h"
@@ -60,6 +61,9 @@ void MatchPhone::build() {
   connect_shell();
   // Cards dragged from the board onto the drawer go back through the hand.
   if (MobileDrawer* drawer = _shell->drawer_view()) drawer->set_drop_host(s->hand());
+
+  // The coach shares the frame with the board from now on.
+  if (Coach* coach = s->coach()) coach->use_mobile(_shell);
 
   // The full battle log lives beside the frame, and its close link is a
   // phone-sized touch target.

@@ -204,11 +204,12 @@ private slots:
     QCOMPARE(T::ribbon_line(21), LessonView(T::step(21)).prompt());
     QCOMPARE(T::more_text(21), T::points(21).join(QLatin1Char('\n')));
     // An info step without one: its first point, the rest behind More.
-    const QStringList points = T::points(2, true);
+    QVERIFY(!T::MOBILE().contains(3));
+    const QStringList points = T::points(3, true);
     QVERIFY(points.size() >= 2);
-    QCOMPARE(T::ribbon_line(2), points.first());
-    QCOMPARE(T::more_text(2), points.mid(1).join(QLatin1Char('\n')));
-    QCOMPARE(T::body_text(2), points.join(QLatin1Char('\n')));
+    QCOMPARE(T::ribbon_line(3), points.first());
+    QCOMPARE(T::more_text(3), points.mid(1).join(QLatin1Char('\n')));
+    QCOMPARE(T::body_text(3), points.join(QLatin1Char('\n')));
     QCOMPARE(T::ribbon_line(99), QString());
   }
 

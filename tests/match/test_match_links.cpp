@@ -1,16 +1,13 @@
-// The phone frame as the match screen calls it: in the phone layout the
-// screen builds the frame itself and binds it on every refresh. The test
-// builds the real screen and checks what the frame was given.
+// The phone frame as the match screen calls it: the screen builds the frame
+// itself and binds it with what it shows. The coach's side of the screen is
+// tested with the coach (tests/coach/test_coach_hookup.cpp).
 #include <QtTest>
 
-#include "board/BoardView.h"
 #include "core/FrameClock.h"
 #include "engine/Control.h"
-#include "foundation/notify/Notifications.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/Main.h"
-#include "match/Selection.h"
 #include "phone/MobileShell.h"
 #include "state/LocalGameState.h"
 #include "support/MemorySettings.h"
@@ -21,11 +18,9 @@ namespace {
 struct Screen {
   TestViewport ui{{1600, 900}};
   Main* main = nullptr;
-  int menus = 0;
   Screen() {
     main = new Main();
     main->live_flags = false;
-    main->hooks.menu_requested = [this] { ++menus; };
     ui.root()->add_child(main);
     FrameClock::instance().flush_deferred();
     ui.frame();

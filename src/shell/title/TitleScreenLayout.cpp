@@ -339,8 +339,13 @@ void TitleScreen::_build_frame() {
     }
     return c;
   };
+  // The news parts of a frame built before this one went with it; a phone
+  // frame has no headline line.
   _news = nullptr;
   _badge = nullptr;
+  _badge_count = nullptr;
+  _badge_word = nullptr;
+  _news_line = nullptr;
   if (phone) {
     const Chip news = icon_chip(QStringLiteral("News"), QStringLiteral("news"), NEWS_TEXT, false);
     _news = news.button;

@@ -1,0 +1,346 @@
+// The coach in the phone layout, on the real phone match screen: which form
+// each lesson step takes (the column on the left or right, the ribbon, the
+// end dialog), what moves it to the other side, the room the frame gives,
+// the column's scrolling body and its fade, and the board targets hidden
+// under the phone's sheets.
+#include <QtTest>
+
+#include "PhoneCoachScreen.h"
+#include "board/BoardView.h"
+#include "coach/CoachPhonePanel.h"
+#include "engine/layout/ScrollContainer.h"
+#include "foundation/settings/SettingsStore.h"
+#include "phone/MobileDrawer.h"
+#include "phone/MobileStatus.h"
+#include "phone/MobileStatusTab.h"
+#include "support/MemorySettings.h"
+
+namespace {
+
+using T = TutorialCopy;
+using P = PhoneCoachScreen;
+
+}  // namespace
+
+class TestCoachPhone : public QObject {
+  Q_OBJECT
+  SettingsStore* _store = nullptr;
+
+private slots:
+  void initTestCase() { _store = test_support::open_memory_settings(); }
+  void cleanupTestCase() { delete _store; }
+  void init() { _store->set_value("text_size", 100); }
+
+  // ---- The form and side of a step ---------------------------------------------------------
+
+  // Every viewed step takes the form its stretch asks for, unless it does
+  // not fit: on the narrow phone (under 868 mock px) the right column would
+  // squeeze the drawer, so the right-hand stretches become ribbons, and the
+  // placing stretches, whose cells would get narrower than 40 mock px beside
+  // a docked column, do too. A step that looks at a sheet keeps its column.
+  void each_step_takes_its_form_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("pct");
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<bool>("tuck");
+    const QString battle = QStringLiteral("battle");
+    const QString prep = QStringLiteral("preparation");
+    const QString live_battle = QStringLiteral("end_turn_3");
+    const QString live_prep = QStringLiteral("round4_ready");
+    const QString panel = T::FORM_PANEL;
+    const QString ribbon = T::FORM_RIBBON;
+    for (int pct : {100, 130}) {
+      const auto row = [pct](int width, const char* what) -> QTestData& {
+        return QTest::addRow("%d at %d%%: %s", width, pct, what);
+      };
+      row(1300, "a battle step docks right") << 1300 << pct << battle << live_battle << 12 << panel << "right" << false;
+      row(1300, "the status lesson sits left, tucked")
+          << 1300 << pct << battle << live_battle << 28 << panel << "left" << true;
+      row(1300, "a placing step seen in battle is tucked")
+          << 1300 << pct << battle << live_battle << 10 << panel << "left" << true;
+      row(1300, "the pass lesson is a ribbon") << 1300 << pct << battle << live_battle << 33 << ribbon << "" << false;
+      row(1300, "the round end's lesson is a ribbon")
+          << 1300 << pct << battle << live_battle << 17 << ribbon << "" << false;
+      row(1300, "the stack lesson is a ribbon") << 1300 << pct << battle << live_battle << 40 << ribbon << "" << false;
+      row(1300, "a placing step keeps the drawer open")
+          << 1300 << pct << prep << live_prep << 9 << panel << "left" << false;
+      row(1300, "an intro step tucks the drawer") << 1300 << pct << prep << live_prep << 5 << panel << "left" << true;
+      row(1300, "the reveal is a ribbon") << 1300 << pct << prep << live_prep << 11 << ribbon << "" << false;
+      row(1170, "a battle step becomes a ribbon")
+          << 1170 << pct << battle << live_battle << 12 << ribbon << "" << false;
+      row(1170, "the whole battle stretch goes together")
+          << 1170 << pct << battle << live_battle << 51 << ribbon << "" << false;
+      row(1170, "the status lesson keeps its column")
+          << 1170 << pct << battle << live_battle << 28 << panel << "left" << true;
+      row(1170, "a placing step with cells too small is a ribbon")
+          << 1170 << pct << prep << live_prep << 9 << ribbon << "" << false;
+      row(1170, "the intro keeps its column") << 1170 << pct << prep << live_prep << 5 << panel << "left" << true;
+      row(1170, "the round end's lesson is a ribbon")
+          << 1170 << pct << battle << live_battle << 19 << ribbon << "" << false;
+    }
+  }
+  void each_step_takes_its_form() {
+    QFETCH(int, width);
+    QFETCH(int, pct);
+    QFETCH(QString, fixture);
+    QFETCH(QString, key);
+    QFETCH(int, step);
+    _store->set_value("text_size", pct);
+    P s({width, 585}, P::at(fixture, key, 3));
+    QVERIFY(s.coach()->is_mobile());
+    QVERIFY(s.coach()->shown());
+    QVERIFY(s.view(step));
+    QTEST(s.coach()->mobile_form(), "form");
+    QTEST(s.coach()->mobile_side(), "side");
+    QTEST(s.phone()->tuck(), "tuck");
+    QCOMPARE(s.coach()->ribbon_form(), s.coach()->mobile_form() == T::FORM_RIBBON);
+    // The frame gives the column its room: its side, and the drawer tucked with it.
+    QCOMPARE(s.shell()->coach_side(), s.coach()->mobile_side());
+    QCOMPARE(s.shell()->room().tuck > 0.5, s.phone()->tuck());
+    // The end is the dialog at every size.
+    QCOMPARE(s.phone()->choose_form(T::LAST_STEP), T::FORM_DIALOG);
+    if (s.coach()->mobile_form() == T::FORM_PANEL) {
+      // The column shows whole on screen, against its edge, and its buttons with it.
+      const QRectF column = s.coach()->panel_rect();
+      QVERIFY(!column.isEmpty());
+      QVERIFY2(s.screen_rect().contains(column), qPrintable(QStringLiteral("column %1,%2 %3x%4")
+                                                                .arg(column.x())
+                                                                .arg(column.y())
+                                                                .arg(column.width())
+                                                                .arg(column.height())));
+      if (s.coach()->mobile_side() == T::SIDE_LEFT)
+        QCOMPARE(column.left(), 0.0);
+      else
+        QCOMPARE(column.right(), s.screen_rect().right());
+      QCOMPARE(column.width(), MobileShell::mpx(CoachPhone::M_WIDTH) * s.shell()->frame_scale());
+      for (const QString& name : {QStringLiteral("Back"), QStringLiteral("Next")}) {
+        auto* button = s.coach()->find_as<Control>(QStringLiteral("Panel/Inner/Column/Footer/") + name);
+        QVERIFY(button);
+        if (button->is_visible_in_tree())
+          QVERIFY(column.contains(s.coach()->mapFromScene(button->global_rect()).boundingRect()));
+      }
+    }
+  }
+
+  // The last step is the end dialog, whatever the frame and the sheets.
+  void the_last_step_is_the_dialog_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("pct");
+    QTest::addColumn<bool>("status");
+    for (int w : {1300, 1170})
+      for (int pct : {100, 130}) {
+        QTest::addRow("%d at %d%%", w, pct) << w << pct << false;
+        QTest::addRow("%d at %d%%, the status sheet open", w, pct) << w << pct << true;
+      }
+  }
+  void the_last_step_is_the_dialog() {
+    QFETCH(int, width);
+    QFETCH(int, pct);
+    QFETCH(bool, status);
+    _store->set_value("text_size", pct);
+    P s({width, 585}, P::at(QStringLiteral("battle"), QStringLiteral("done"), 3));
+    QCOMPARE(s.coach()->viewed_step(), T::LAST_STEP);
+    if (status) {
+      s.shell()->open_status();
+      s.settle();
+    }
+    QVERIFY(s.coach()->dialog_form());
+    QCOMPARE(s.coach()->mobile_side(), QString());
+    QCOMPARE(s.shell()->coach_side(), QString());
+    QVERIFY(!s.phone()->panel()->isVisible());
+    QVERIFY(s.phone()->dialog() && s.phone()->dialog()->isVisible());
+    // Its card lies whole on screen.
+    auto* card = s.phone()->dialog()->find_as<Control>(QStringLiteral("Card"));
+    QVERIFY(card);
+    QVERIFY(s.screen_rect().contains(card->global_rect()));
+  }
+
+  // The board the frame gives beside a column has the cell width the choice
+  // predicted for it, at either side and with the drawer docked or tucked.
+  void the_predicted_cell_width_is_the_boards_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("step");
+    for (int w : {1300, 1170}) {
+      QTest::addRow("%d beside a right column", w) << w << "battle"
+                                                   << "end_turn_3" << 12;
+      QTest::addRow("%d beside a tucked left column", w) << w << "battle"
+                                                         << "end_turn_3" << 28;
+      QTest::addRow("%d beside a docked left column", w) << w << "preparation"
+                                                         << "round4_ready" << 9;
+    }
+  }
+  void the_predicted_cell_width_is_the_boards() {
+    QFETCH(int, width);
+    QFETCH(QString, fixture);
+    QFETCH(QString, key);
+    QFETCH(int, step);
+    P s({width, 585}, P::at(fixture, key, 3));
+    QVERIFY(s.view(step));
+    s.ui.frames(40, 20);
+    QVERIFY(s.shell()->room_settled());
+    BoardView* board = s.main->board();
+    QVERIFY(board);
+    const double cell = board->cell_global_rect(4, QStringLiteral("B")).width();
+    const double seen = cell / s.shell()->frame_scale() / MobileShell::MOCK;
+    const double predicted = s.phone()->tile_width_for(s.phone()->side(), s.phone()->tuck());
+    QVERIFY2(std::abs(seen - predicted) < 0.5, qPrintable(QStringLiteral("%1 vs %2").arg(seen).arg(predicted)));
+  }
+
+  // ---- What makes a new choice -------------------------------------------------------------------
+
+  // Opening the status sheet during a column step moves the column left and
+  // tucks the drawer; closing it gives the step its own side back.
+  void the_status_sheet_moves_the_column_left() {
+    P s({1300, 585}, P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3));
+    QVERIFY(s.view(12));
+    QCOMPARE(s.coach()->mobile_side(), T::SIDE_RIGHT);
+    // The tab lies under the right column; the sheet opens as the tab opens it.
+    s.shell()->open_status();
+    s.settle();
+    QVERIFY(s.shell()->status_open());
+    QCOMPARE(s.coach()->mobile_side(), T::SIDE_LEFT);
+    QVERIFY(s.phone()->tuck());
+    QCOMPARE(s.coach()->panel_rect().left(), 0.0);
+    s.shell()->close_status();
+    s.settle();
+    QCOMPARE(s.coach()->mobile_side(), T::SIDE_RIGHT);
+    QVERIFY(!s.phone()->tuck());
+  }
+
+  // Opening a card's view from the drawer outside battle moves the column
+  // right, clear of the big drawer; the cells the big drawer covers are
+  // neither outlined nor cut out of the dim while it is open.
+  void the_card_view_moves_the_column_right() {
+    P s({1300, 585}, P::at(QStringLiteral("preparation"), QStringLiteral("place_knight"), 1));
+    for (int i = 0; i < 10 && s.coach()->viewed_step() < 9; ++i) QVERIFY(s.coach()->press_next());
+    s.settle();
+    QCOMPARE(s.coach()->viewed_step(), 9);
+    QCOMPARE(s.coach()->mobile_side(), T::SIDE_LEFT);
+    QVERIFY(s.coach()->hidden_target_specs().isEmpty());
+    // The packaged hand holds no Knight; any card's tile opens its view (a
+    // right click stands in for the long press).
+    QVERIFY(s.ui.click(s.main->find_as<Control>(T::M_HAND_TILE + QStringLiteral("archer")), Qt::RightButton));
+    s.settle();
+    QVERIFY(s.shell()->drawer_big());
+    QCOMPARE(s.coach()->mobile_side(), T::SIDE_RIGHT);
+    QVERIFY(!s.phone()->tuck());
+    const QStringList hidden = s.coach()->hidden_target_specs();
+    const QRectF drawer = s.shell()->drawer_view()->panel_global_rect();
+    for (const QString& spec : s.coach()->target_specs()) {
+      if (!spec.startsWith(T::CELLS)) continue;
+      const QString cell = spec.mid(T::CELLS.size() + 5);
+      const QRectF at = s.main->board()->cell_global_rect(cell.left(1).toInt(), cell.mid(1));
+      const bool under = drawer.contains(at.center());
+      QCOMPARE(hidden.contains(spec), under);
+      QCOMPARE(s.coach()->outlined_specs().contains(spec), !under);
+    }
+  }
+
+  // A new text size makes a new choice on the next pass.
+  void a_new_text_size_chooses_again() {
+    P s({1300, 585}, P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3));
+    QVERIFY(s.view(12));
+    const QString before = s.phone()->side_key();
+    QVERIFY(before.endsWith(QStringLiteral(" 100")));
+    _store->set_value("text_size", 130);
+    s.settle();
+    QVERIFY(s.phone()->side_key().endsWith(QStringLiteral(" 130")));
+    QVERIFY(s.phone()->side_key() != before);
+  }
+
+  // ---- The column's body ---------------------------------------------------------------------------
+
+  // The body takes the room the other rows leave it: a short body leaves the
+  // footer at the column's bottom, a long one scrolls, and the fade over its
+  // bottom shows exactly while more of it lies below.
+  void the_body_scrolls_and_fades_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("pct");
+    for (int w : {1300, 1170})
+      for (int pct : {100, 130}) QTest::addRow("%d at %d%%", w, pct) << w << pct;
+  }
+  void the_body_scrolls_and_fades() {
+    QFETCH(int, width);
+    QFETCH(int, pct);
+    _store->set_value("text_size", pct);
+    P s({width, 585}, P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3));
+    bool any_fade = false;
+    for (int step = 55; step >= 1; --step) {
+      if (s.coach()->viewed_step() != step && !s.view(step)) QFAIL("cannot browse back");
+      if (s.coach()->mobile_form() != T::FORM_PANEL) continue;
+      CoachPhonePanel* panel = s.phone()->panel();
+      ScrollContainer* scroll = panel->body_scroll();
+      const double below = scroll->max_scroll().y() - scroll->scroll().y();
+      QCOMPARE(s.coach()->fade_shown(), panel->body()->isVisible() && below > 1);
+      // The footer sits inside the column.
+      auto* footer = panel->find_as<Control>(QStringLiteral("Inner/Column/Footer"));
+      QVERIFY(footer);
+      const QRectF column = panel->global_rect();
+      QVERIFY2(footer->global_rect().bottom() <= column.bottom() + 0.5, qPrintable(QString::number(step)));
+      if (!s.coach()->fade_shown()) continue;
+      any_fade = true;
+      // Scrolled to its end the body has nothing more below: the fade goes.
+      scroll->set_scroll(QPointF(0, scroll->max_scroll().y()));
+      s.ui.frames(2);
+      QVERIFY(!s.coach()->fade_shown());
+      scroll->set_scroll(QPointF(0, 0));
+      s.ui.frames(2);
+      QVERIFY(s.coach()->fade_shown());
+    }
+    Q_UNUSED(any_fade);
+  }
+
+  // ---- Bad input -----------------------------------------------------------------------------------
+
+  // A frame too narrow for any column: the tile-tapping stretches give way to
+  // ribbons where their lines fit and stay columns where they do not; nothing
+  // the coach shows runs past the screen.
+  void a_frame_too_narrow_for_columns_falls_back_data() {
+    QTest::addColumn<int>("pct");
+    QTest::newRow("100%") << 100;
+    QTest::newRow("130%") << 130;
+  }
+  void a_frame_too_narrow_for_columns_falls_back() {
+    QFETCH(int, pct);
+    _store->set_value("text_size", pct);
+    P s({760, 585}, P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3));
+    for (int step = 55; step >= 1; --step) {
+      if (s.coach()->viewed_step() != step && !s.view(step)) QFAIL("cannot browse back");
+      const QString form = s.coach()->mobile_form();
+      QVERIFY(form == T::FORM_PANEL || form == T::FORM_RIBBON);
+      if (form == T::FORM_RIBBON) QVERIFY(s.phone()->ribbon_fits(step));
+      if (!s.phone()->ribbon_fits(step)) QCOMPARE(form, T::FORM_PANEL);
+      if (form == T::FORM_PANEL && T::chapter_rule(step).over.isEmpty() && !s.phone()->chapter_fits(step))
+        QVERIFY(!s.phone()->ribbon_fits(step));
+      const QRectF column = s.coach()->panel_rect();
+      if (!column.isEmpty()) QVERIFY(s.screen_rect().contains(column));
+    }
+  }
+
+  // A lesson line far too long for any ribbon breaks into more lines than a
+  // ribbon has, at any frame width, so such a step keeps its column.
+  void a_line_too_long_for_any_ribbon() {
+    P s({1300, 585}, P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3));
+    const QString endless =
+        QStringLiteral("Tap the Knight, then the cell, then Move, then the cell again ").repeated(6);
+    for (bool wide : {false, true}) {
+      const double width = CoachPhone::below_width(s.phone()->ribbon_width(wide));
+      QVERIFY(width > 0);
+      QVERIFY(CoachPhone::line_count(CoachPhone::line_font(), CoachPhone::line_px(), endless, width) >
+              CoachPhone::R_LINES);
+      // A word wider than the line still breaks inside it.
+      QVERIFY(CoachPhone::line_count(CoachPhone::line_font(), CoachPhone::line_px(), QString(400, QLatin1Char('m')),
+                                     width) > CoachPhone::R_LINES);
+    }
+    QCOMPARE(CoachPhone::line_count(CoachPhone::line_font(), CoachPhone::line_px(), QString(), 100), 0);
+  }
+};
+
+QTEST_MAIN(TestCoachPhone)
+#include "test_coach_phone.moc"

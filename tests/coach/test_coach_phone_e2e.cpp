@@ -1,0 +1,89 @@
+// A new player's first match on a phone (`--mobile`), from the title against
+// the program's own stand-in server: the tutorial's first chapter played to
+// its end with taps in the phone layout, every lesson shown in its phone form
+// (column, ribbon) whole on screen.
+#include <QtTest>
+
+#include "PhoneCoachPlayer.h"
+#include "coach/Coach.h"
+#include "coach/CoachPhone.h"
+#include "coach/TutorialCopy.h"
+#include "match/Main.h"
+#include "phone/MobileShell.h"
+#include "shell/App.h"
+#include "shell/ShellFixture.h"
+#include "shell/title/TitleScreen.h"
+#include "support/StandInServer.h"
+#include "support/TestSupport.h"
+
+class TestCoachPhoneE2e : public QObject {
+  Q_OBJECT
+  StandInServer _server;
+
+  using T = TutorialCopy;
+
+  struct Shell : ShellFixture {
+    explicit Shell(const QStringList& args) : ShellFixture(args, {1300, 585}, true, QStringLiteral("new")) {}
+    bool wait(const std::function<bool()>& done, int ms = 20000) {
+      return QTest::qWaitFor(
+          [&] {
+            ui->frame(16);
+            return done();
+          },
+          ms);
+    }
+  };
+
+private slots:
+  void initTestCase() { QVERIFY(_server.start()); }
+  void init() {
+    test_support::reset_home();
+    _server.reset();
+  }
+
+  void a_new_player_plays_chapter_one_on_a_phone() {
+    _server.control(QStringLiteral("bot_step"), {{"ms", 10}});
+    Shell s({QStringLiteral("--host=") + _server.host(), QStringLiteral("--mobile")});
+    s.store->set_value(Coach::CHAPTERS_KEY, QString());
+    QVERIFY(s.wait([&] { return s.app->title() && s.app->title()->online(); }));
+    QVERIFY(s.ui->click(s.app->title()->play_button()));
+    QVERIFY(s.wait([&] {
+      Main* m = s.app->match_screen();
+      return s.app->current_screen() == App::SCREEN_GAME && m && m->joined() && m->coach()->active();
+    }));
+    Main* match = s.app->match_screen();
+    Coach* coach = match->coach();
+    QVERIFY(match->is_mobile());
+    QVERIFY(coach->is_mobile());
+    QCOMPARE(coach->start_chapter(), 1);
+
+    PhoneCoachPlayer player(*s.ui, match);
+    QList<int> looked;
+    QStringList problems;
+    const QRectF screen(QPointF(0, 0), QSizeF(s.ui->root()->size()));
+    player.look = [&](int step) {
+      looked << step;
+      const QString form = coach->mobile_form();
+      if (form.isEmpty()) problems << QStringLiteral("%1: no form held").arg(step);
+      const QRectF column = coach->panel_rect();
+      if (form == T::FORM_PANEL && (column.isEmpty() || !screen.contains(column)))
+        problems << QStringLiteral("%1: the column is not whole on screen").arg(step);
+      if (!player.next_button() && coach->can_press_next()) problems << QStringLiteral("%1: no Next to tap").arg(step);
+    };
+    const int end = T::CHAPTER_END_STEPS.first();
+    const bool reached = player.play_until([&] { return coach->viewed_step() == end && looked.contains(end); });
+    QVERIFY2(reached, qPrintable(QStringLiteral("stuck at step %1 after: %2")
+                                     .arg(coach->viewed_step())
+                                     .arg(player.did.mid(player.did.size() - 6).join(QStringLiteral(", ")))));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    QList<int> chapter;
+    for (int step = T::FIRST_STEP; step <= end; ++step) chapter << step;
+    QCOMPARE(looked, chapter);
+    QCOMPARE(Coach::chapters_done(), QList<int>{1});
+    // The round end's button goes on to chapter 2.
+    QVERIFY(player.play_until([&] { return coach->current_step() > end; }, 30000));
+  }
+};
+
+QTEST_MAIN(TestCoachPhoneE2e)
+#include "test_coach_phone_e2e.moc"
