@@ -7,6 +7,7 @@
 #include "coach/CoachPanel.h"
 #include "coach/CoachPhone.h"
 #include "coach/CoachPhonePanel.h"
+#include "coach/CoachPhoneViews.h"
 #include "coach/CoachPointer.h"
 #include "coach/CoachTab.h"
 #include "coach/LessonView.h"
@@ -110,8 +111,25 @@ void Coach::use_mobile(MobileShell* shell) {
   connect(panel, &CoachPhonePanel::leave_pressed, this, &Coach::leave_pressed);
   connect(panel, &CoachPhonePanel::play_on_pressed, this, &Coach::play_on_pressed);
   if (MobileTopBar* bar = shell->top_bar()) connect(bar, &MobileTopBar::tutorial_pressed, this, &Coach::expand);
+  _views = new CoachPhoneViews(this, _phone);
   _phone->clear_choice();
   _apply();
+}
+
+double Coach::ribbon_reserve() { return _views ? _views->ribbon_reserve() : 0; }
+
+bool Coach::press_more() { return _views && _views->press_more(); }
+
+bool Coach::more_open() const { return _views && _views->more_open(); }
+
+void Coach::set_revealing(bool on) {
+  if (on == _revealing) return;
+  _revealing = on;
+  _apply();
+}
+
+bool Coach::attack_on_board() const {
+  return _phone && shown() && current_step() == T::STACK_STEP && !viewing_past();
 }
 
 bool Coach::holds_room() const { return active() && !collapsed && current_step() > 0 && !waiting_for_turn(); }
@@ -154,6 +172,10 @@ void Coach::_show_phone() {
     _desktop->pointer()->set_targets(on ? target_rects() : QList<QRectF>(), on);
   }
   _phone->place_panel();
+  if (_views) {
+    _views->fill();
+    _views->place();
+  }
 }
 
 // ---- Binding a state -----------------------------------------------------------------------------

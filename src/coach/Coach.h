@@ -16,6 +16,7 @@
 #include "state/MatchStateView.h"
 
 class CoachDesktop;
+class CoachPhoneViews;
 class CoachPhone;
 class MobileShell;
 
@@ -145,6 +146,20 @@ public:
   // presents in the phone frame's forms (it frees its desktop panel).
   void use_mobile(MobileShell* shell);
   CoachPhone* phone() const { return _phone; }
+  // The ribbon and end dialog of the phone presentation.
+  CoachPhoneViews* phone_views() const { return _views; }
+  // Where the round-end sheet may begin below the ribbon (a global y); 0: anywhere.
+  double ribbon_reserve();
+  // The ribbon's More text: unfolds or folds it (false without one), and whether it is unfolded.
+  bool press_more();
+  bool more_open() const;
+  // The match screen says at every sync whether its reveal is playing (the
+  // top bar's chip says so while the coach waits for it).
+  void set_revealing(bool on);
+  bool revealing() const { return _revealing; }
+  // On a phone the stack lesson has the player tap the crowded cell on the
+  // board, so attack mode keeps the drawer small.
+  bool attack_on_board() const;
   // The held choice: the column's side ("" for ribbon and dialog) and form.
   QString mobile_side() const;
   QString mobile_form() const;
@@ -204,6 +219,8 @@ private:
   QPointer<Control> _host;
   CoachDesktop* _desktop = nullptr;
   CoachPhone* _phone = nullptr;
+  CoachPhoneViews* _views = nullptr;
+  bool _revealing = false;
   QStringList _hidden_specs;
   MatchStateView _state;
   QString _viewer = QStringLiteral("blue");
