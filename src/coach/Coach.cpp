@@ -8,6 +8,7 @@
 #include "coach/CoachPhone.h"
 #include "coach/CoachPhonePanel.h"
 #include "coach/CoachPhoneViews.h"
+#include "coach/CoachSubSteps.h"
 #include "coach/CoachPointer.h"
 #include "coach/CoachTab.h"
 #include "coach/LessonView.h"
@@ -127,6 +128,10 @@ void Coach::set_revealing(bool on) {
   _revealing = on;
   _apply();
 }
+
+QStringList Coach::sub_step_states() const { return _views ? _views->sub_step_states() : QStringList(); }
+
+int Coach::sub_step_index() const { return CoachSubSteps::next_index(sub_step_states()); }
 
 bool Coach::attack_on_board() const {
   return _phone && shown() && current_step() == T::STACK_STEP && !viewing_past();

@@ -160,6 +160,16 @@ public:
   // On a phone the stack lesson has the player tap the crowded cell on the
   // board, so attack mode keeps the drawer small.
   bool attack_on_board() const;
+  // The checklist rows of the viewed step (CoachSubSteps' states) and the
+  // number of the row to do next; none without a checklist.
+  QStringList sub_step_states() const;
+  int sub_step_index() const;
+  // What the match screen last told of the player's hand on the screen.
+  QString selected_card() const { return _selected; }
+  QString moving_card() const { return _moving; }
+  bool attack_mode() const { return _attack_on; }
+  bool stack_open() const { return _stack_on; }
+  const MatchStateView& match_state() const { return _state; }
   // The held choice: the column's side ("" for ribbon and dialog) and form.
   QString mobile_side() const;
   QString mobile_form() const;

@@ -3,10 +3,13 @@
 #include "coach/Coach.h"
 #include "coach/CoachChip.h"
 #include "coach/CoachPhone.h"
+#include "coach/CoachSubSteps.h"
 #include "coach/LessonView.h"
 #include "coach/TutorialCopy.h"
+#include "phone/MobileDrawer.h"
 #include "phone/MobileShell.h"
 #include "phone/MobileTopBar.h"
+#include "state/CardView.h"
 
 namespace {
 using T = TutorialCopy;
@@ -57,7 +60,8 @@ void CoachPhoneViews::fill() {
   // The engine gives the armed prompt only while the end-turn button is armed.
   const QString prompt = _coach->prompt_text();
   const bool armed = copy.has_prompt_armed() && prompt == copy.prompt_armed();
-  _ribbon->fill(CoachRibbon::for_step(step, _coach->viewing_past(), _coach->next_visible(), _coach->has_back(), {},
+  const QString part = CoachSubSteps::caption_part(sub_step_states());
+  _ribbon->fill(CoachRibbon::for_step(step, _coach->viewing_past(), _coach->next_visible(), _coach->has_back(), part,
                                       armed, prompt));
   _dialog->fill_step(step);
 }
@@ -112,6 +116,27 @@ double CoachPhoneViews::ribbon_reserve() {
       return 0;
   }
   return _ribbon->reserve_bottom();
+}
+
+QStringList CoachPhoneViews::sub_step_states() const {
+  const int step = _coach->viewed_step();
+  const QVariantList rows = T::sub_steps(step, true);
+  const ExpectView expect = _coach->expect();
+  // The checklist stands in for the prompt, so it shows only while one is in force.
+  const bool in_force = !_coach->viewing_past() && !expect.action_type().isEmpty() && !_coach->prompt_text().isEmpty();
+  if (rows.isEmpty() || !in_force) return {};
+  CoachSubSteps::Facts facts;
+  facts.expected_card = expect.card_id().isEmpty() ? expect.attacker_id() : expect.card_id();
+  facts.expected_type = expect.action_type();
+  facts.selected = _coach->selected_card();
+  facts.moving = _coach->moving_card();
+  facts.attack_on = _coach->attack_mode();
+  facts.stack_on = _coach->stack_open();
+  for (const CardView& card : _coach->match_state().cards())
+    if (!facts.expected_card.isEmpty() && card.id() == facts.expected_card) facts.expected_moved = card.has_moved();
+  if (MobileShell* shell = _phone->shell(); shell && shell->drawer_view())
+    facts.stance = shell->drawer_view()->stance_armed();
+  return CoachSubSteps::states(rows, true, facts);
 }
 
 bool CoachPhoneViews::press_more() { return _phone->ribbon_form() && _ribbon && _ribbon->press_more(); }

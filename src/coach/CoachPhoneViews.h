@@ -31,6 +31,8 @@ public:
   void place();
   // The global y below which the round-end sheet may sit; 0: no limit.
   double ribbon_reserve();
+  // The viewed step's checklist rows as the screen stands (CoachSubSteps).
+  QStringList sub_step_states() const;
   bool press_more();
   bool more_open() const;
 

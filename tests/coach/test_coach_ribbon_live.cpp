@@ -3,12 +3,14 @@
 // right-hand stretch gives way to ribbons), the end-turn step's line turns
 // into the armed prompt once End turn is armed, More unfolds through the
 // coach, and the last step is the end dialog.
+#include <QDir>
 #include <QtTest>
 
 #include "coach/Coach.h"
 #include "coach/CoachEndDialog.h"
 #include "coach/CoachPhoneViews.h"
 #include "coach/CoachRibbon.h"
+#include "coach/CoachSubSteps.h"
 #include "coach/LessonView.h"
 #include "coach/TutorialCopy.h"
 #include "core/FrameClock.h"
@@ -16,6 +18,7 @@
 #include "engine/Button.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/settings/SettingsStore.h"
+#include "foundation/uikit/Parchment.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/Main.h"
 #include "phone/MobileShell.h"
@@ -35,10 +38,16 @@ QVariantMap fixture(const QString& name) {
   return Rec::parse_object(file.readAll());
 }
 
-QVariantMap tutorial(QVariantMap state, const QString& key, int chapter, const QString& action = {}) {
+QVariantMap tutorial(QVariantMap state, const QString& key, int chapter, const QString& action = {},
+                     const QVariantMap& data = {}) {
   QVariantMap record{{"step", key}, {"chapter", chapter}};
-  if (!action.isEmpty()) record.insert("expect", QVariantMap{{"action_type", action}, {"action_data", QVariantMap{}}});
+  if (!action.isEmpty()) record.insert("expect", QVariantMap{{"action_type", action}, {"action_data", data}});
   state.insert("tutorial", record);
+  return state;
+}
+
+QVariantMap later(QVariantMap state, qint64 version) {
+  state.insert("state_version", version);
   return state;
 }
 
@@ -60,6 +69,19 @@ struct PhoneCoach {
   ~PhoneCoach() { UiTokens::force_mobile = false; }
   Coach* coach() const { return main->coach(); }
   CoachRibbon* ribbon() const { return coach()->phone_views()->ribbon(); }
+  void push(const QVariantMap& state) {
+    live.push(state);
+    FrameClock::instance().flush_deferred();
+    ui.frames(2);
+    settle();
+  }
+  // Lets the round-end sheet unroll.
+  void unroll() {
+    Notifications* layer = main->notifications();
+    layer->flush();
+    for (int i = 0; i < 500 && layer->entrance_playing(); ++i) ui.frame();
+    ui.frames(3);
+  }
   void settle() {
     Notifications* layer = main->notifications();
     for (int i = 0; i < 1000 && layer; ++i) {
@@ -177,6 +199,59 @@ private slots:
       QVERIFY(s.coach()->shown());
       QCOMPARE(bar->tutorial_chip_text(), QString());
     }
+  }
+
+  // Beside the round-end sheet the lesson is a ribbon, and the sheet is
+  // fitted below it: nothing of the sheet lies under the ribbon.
+  void the_round_end_sheet_fits_below_the_ribbon_data() { add_frames(); }
+  void the_round_end_sheet_fits_below_the_ribbon() {
+    QFETCH(QSize, size);
+    QFETCH(int, text_size);
+    _store->set_value("text_size", text_size);
+    PhoneCoach s(tutorial(fixture("battle"), "attack_militia", 1, "attack",
+                          {{"attacker_id", "blue-11"}, {"target_id", "red-10"}}),
+                 size);
+    s.push(later(tutorial(fixture("round_end"), "continue_1", 1, "end_round_complete"), 60));
+    s.unroll();
+    QVERIFY(s.coach()->shown());
+    QVERIFY(s.coach()->beside());
+    QVERIFY(s.coach()->ribbon_form());
+    QVERIFY(s.ribbon()->isVisible());
+    const double reserve = s.coach()->ribbon_reserve();
+    QVERIFY(reserve > 0);
+    s.ui.frames(3);
+    Parchment* sheet = s.main->notifications()->parchment();
+    const QRectF paper = sheet->stack_rect();
+    QVERIFY(!paper.isEmpty());
+    QVERIFY2(
+        paper.top() >= s.ribbon()->global_rect().bottom() - 0.5,
+        qPrintable(
+            QStringLiteral("sheet at %1, ribbon down to %2").arg(paper.top()).arg(s.ribbon()->global_rect().bottom())));
+    check_ribbon_whole(s);
+    // The picture of it, at 100 %: coach-ribbon-10.png and its narrow twin.
+    if (text_size == 100) {
+      QDir().mkpath(test_support::binary_dir() + "/gallery");
+      QVERIFY(s.ui->grab_png(QStringLiteral("%1/gallery/coach-ribbon-10%2.png")
+                                 .arg(test_support::binary_dir(), size.width() == 1300 ? "" : "-narrow")));
+    }
+  }
+
+  // The knight's move lesson carries its checklist; the ribbon counts its rows.
+  void the_checklist_of_the_live_step() {
+    PhoneCoach s(tutorial(fixture("battle"), "move_knight", 1, "move",
+                          {{"card_id", "blue-11"}, {"target_lane", 5}, {"target_column", "B"}}),
+                 QSize(1170, 585));
+    QCOMPARE(s.coach()->viewed_step(), 14);
+    // The screen selects the card the lesson names: the first row is done.
+    QCOMPARE(s.coach()->selected_card(), QStringLiteral("blue-11"));
+    QCOMPARE(s.coach()->sub_step_states(),
+             (QStringList{CoachSubSteps::SUB_DONE, CoachSubSteps::SUB_NEXT, CoachSubSteps::SUB_TODO}));
+    QCOMPARE(s.coach()->sub_step_index(), 2);
+    if (s.coach()->ribbon_form()) QVERIFY(s.ribbon()->caption().endsWith(QStringLiteral(" · 2 OF 3")));
+    // Looking back at an earlier step shows no checklist.
+    QVERIFY(s.coach()->press_back());
+    s.ui.frames(2);
+    QVERIFY(s.coach()->sub_step_states().isEmpty());
   }
 
   // The last step is the end dialog over everything, with Leave and Play on.
