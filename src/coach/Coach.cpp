@@ -8,6 +8,8 @@
 #include "coach/CoachPanel.h"
 #include "coach/CoachPhone.h"
 #include "coach/CoachPhonePanel.h"
+#include "coach/CoachPhoneViews.h"
+#include "coach/CoachSubSteps.h"
 #include "coach/CoachPointer.h"
 #include "coach/CoachRibbon.h"
 #include "coach/CoachTab.h"
@@ -111,25 +113,30 @@ void Coach::use_mobile(MobileShell* shell) {
   connect(panel, &CoachPhonePanel::cards_pressed, this, &Coach::cards_pressed);
   connect(panel, &CoachPhonePanel::leave_pressed, this, &Coach::leave_pressed);
   connect(panel, &CoachPhonePanel::play_on_pressed, this, &Coach::play_on_pressed);
-  // The ribbon right above the column, the end dialog over every layer.
-  auto* ribbon = new CoachRibbon();
-  ribbon->set_visible(false);
-  add_child(ribbon);
-  move_child(ribbon, panel->index_in_parent() + 1);
-  connect(ribbon, &CoachRibbon::back_pressed, this, [this] { press_back(); });
-  connect(ribbon, &CoachRibbon::next_pressed, this, [this] { press_next(); });
-  connect(ribbon, &CoachRibbon::hide_pressed, this, [this] { collapse(); });
-  connect(_phone, &CoachPhone::choice_made, ribbon, &CoachRibbon::clear_width_cap);
-  _phone->set_ribbon(ribbon);
-  auto* dialog = new CoachEndDialog();
-  dialog->set_visible(false);
-  add_child(dialog);
-  connect(dialog, &CoachEndDialog::leave_pressed, this, &Coach::leave_pressed);
-  connect(dialog, &CoachEndDialog::play_on_pressed, this, &Coach::play_on_pressed);
-  _phone->set_dialog(dialog);
   if (MobileTopBar* bar = shell->top_bar()) connect(bar, &MobileTopBar::tutorial_pressed, this, &Coach::expand);
+  _views = new CoachPhoneViews(this, _phone);
   _phone->clear_choice();
   _apply();
+}
+
+double Coach::ribbon_reserve() { return _views ? _views->ribbon_reserve() : 0; }
+
+bool Coach::press_more() { return _views && _views->press_more(); }
+
+bool Coach::more_open() const { return _views && _views->more_open(); }
+
+void Coach::set_revealing(bool on) {
+  if (on == _revealing) return;
+  _revealing = on;
+  _apply();
+}
+
+QStringList Coach::sub_step_states() const { return _views ? _views->sub_step_states() : QStringList(); }
+
+int Coach::sub_step_index() const { return CoachSubSteps::next_index(sub_step_states()); }
+
+bool Coach::attack_on_board() const {
+  return _phone && shown() && current_step() == T::STACK_STEP && !viewing_past();
 }
 
 bool Coach::holds_room() const { return active() && !collapsed && current_step() > 0 && !waiting_for_turn(); }
@@ -172,28 +179,9 @@ void Coach::_show_phone() {
     _desktop->pointer()->set_targets(on ? target_rects() : QList<QRectF>(), on);
   }
   _phone->place_panel();
-  _place_ribbon_and_dialog();
-}
-
-void Coach::_place_ribbon_and_dialog() {
-  MobileShell* shell = _phone->shell();
-  const double scale = shell ? shell->frame_scale() : 0;
-  auto* ribbon = qobject_cast<CoachRibbon*>(_phone->ribbon());
-  if (ribbon && ribbon->isVisible() && scale > 0) {
-    const int viewed = viewed_step();
-    if (_refill)
-      ribbon->fill(
-          CoachRibbon::for_step(viewed, _view_back > 0, _next_visible, _back_visible, QString(), _armed, _prompt));
-    const QRectF rect = sceneTransform().inverted().mapRect(shell->ribbon_rect(_phone->drop(), _phone->wide()));
-    const QRectF band = sceneTransform().inverted().mapRect(shell->bottom_global_rect());
-    const double limit =
-        CoachRibbon::more_limit(rect, band.isEmpty() ? size().height() : band.top(), {}, !_beside.isEmpty(), scale);
-    ribbon->place(rect, scale, limit, _phone->drop());
-  }
-  auto* dialog = qobject_cast<CoachEndDialog*>(_phone->dialog());
-  if (dialog && dialog->isVisible() && scale > 0) {
-    if (_refill) dialog->fill_step(viewed_step());
-    dialog->place(size(), scale);
+  if (_views) {
+    _views->fill();
+    _views->place();
   }
 }
 
@@ -453,9 +441,7 @@ void Coach::_apply() {
     _cards_visible = viewed == T::CARDS_STEP && _beside.isEmpty();
   }
   refresh_targets();
-  _refill = true;
   _show_desktop();
-  _refill = false;
 }
 
 void Coach::_frame(double delta_s) {

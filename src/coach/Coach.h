@@ -16,6 +16,7 @@
 #include "state/MatchStateView.h"
 
 class CoachDesktop;
+class CoachPhoneViews;
 class CoachPhone;
 class MobileShell;
 
@@ -145,6 +146,30 @@ public:
   // presents in the phone frame's forms (it frees its desktop panel).
   void use_mobile(MobileShell* shell);
   CoachPhone* phone() const { return _phone; }
+  // The ribbon and end dialog of the phone presentation.
+  CoachPhoneViews* phone_views() const { return _views; }
+  // Where the round-end sheet may begin below the ribbon (a global y); 0: anywhere.
+  double ribbon_reserve();
+  // The ribbon's More text: unfolds or folds it (false without one), and whether it is unfolded.
+  bool press_more();
+  bool more_open() const;
+  // The match screen says at every sync whether its reveal is playing (the
+  // top bar's chip says so while the coach waits for it).
+  void set_revealing(bool on);
+  bool revealing() const { return _revealing; }
+  // On a phone the stack lesson has the player tap the crowded cell on the
+  // board, so attack mode keeps the drawer small.
+  bool attack_on_board() const;
+  // The checklist rows of the viewed step (CoachSubSteps' states) and the
+  // number of the row to do next; none without a checklist.
+  QStringList sub_step_states() const;
+  int sub_step_index() const;
+  // What the match screen last told of the player's hand on the screen.
+  QString selected_card() const { return _selected; }
+  QString moving_card() const { return _moving; }
+  bool attack_mode() const { return _attack_on; }
+  bool stack_open() const { return _stack_on; }
+  const MatchStateView& match_state() const { return _state; }
   // The held choice: the column's side ("" for ribbon and dialog) and form.
   QString mobile_side() const;
   QString mobile_form() const;
@@ -199,14 +224,13 @@ private:
   void _build_desktop();
   void _show_desktop();
   void _show_phone();
-  void _place_ribbon_and_dialog();
 
   QPointer<Control> _host;
   CoachDesktop* _desktop = nullptr;
   CoachPhone* _phone = nullptr;
+  CoachPhoneViews* _views = nullptr;
+  bool _revealing = false;
   QStringList _hidden_specs;
-  // The ribbon and the dialog are filled when the state is applied, not every frame.
-  bool _refill = false;
   MatchStateView _state;
   QString _viewer = QStringLiteral("blue");
   bool _active = false;

@@ -109,7 +109,17 @@ void CoachHookup::sync() {
   const bool allowed = may_show(beside);
   _allowed = allowed;
   _beside = beside;
+  if (MatchPhases* phases = _screen->phases(); phases && phases->flow())
+    c->set_revealing(phases->flow()->reveal()->playing());
   c->present(allowed, beside);
+  // On a phone the round-end sheet is fitted below the coach's ribbon.
+  if (c->is_mobile() && c->active()) {
+    Notifications* layer = _screen->notifications();
+    MatchPhases* phases = _screen->phases();
+    RoundEndFlow* round_end = phases && phases->flow() ? phases->flow()->round_end() : nullptr;
+    if (layer && round_end && round_end->showing() && layer->current_kind() == KIND_PANEL)
+      layer->set_panel_top(c->ribbon_reserve());
+  }
   report_modes();
   sync_hover_pin();
   sync_order(allowed && !beside.isEmpty());

@@ -1,0 +1,279 @@
+// The real coach on the phone match screen, seated in a tutorial match: the
+// steps the phone shows as a ribbon fill and place it (at a narrow frame a
+// right-hand stretch gives way to ribbons), the end-turn step's line turns
+// into the armed prompt once End turn is armed, More unfolds through the
+// coach, and the last step is the end dialog.
+#include <QDir>
+#include <QtTest>
+
+#include "coach/Coach.h"
+#include "coach/CoachEndDialog.h"
+#include "coach/CoachPhoneViews.h"
+#include "coach/CoachRibbon.h"
+#include "coach/CoachSubSteps.h"
+#include "coach/LessonView.h"
+#include "coach/TutorialCopy.h"
+#include "core/FrameClock.h"
+#include "core/Rec.h"
+#include "engine/Button.h"
+#include "foundation/notify/Notifications.h"
+#include "foundation/settings/SettingsStore.h"
+#include "foundation/uikit/Parchment.h"
+#include "foundation/uikit/UiTokens.h"
+#include "match/Main.h"
+#include "phone/MobileShell.h"
+#include "phone/MobileTopBar.h"
+#include "support/FakeLiveMatch.h"
+#include "support/MemorySettings.h"
+#include "support/TestSupport.h"
+#include "support/TestViewport.h"
+
+namespace {
+
+using T = TutorialCopy;
+
+QVariantMap fixture(const QString& name) {
+  QFile file(test_support::source_dir() + QStringLiteral("/data/fixtures/") + name + QStringLiteral(".json"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return Rec::parse_object(file.readAll());
+}
+
+QVariantMap tutorial(QVariantMap state, const QString& key, int chapter, const QString& action = {},
+                     const QVariantMap& data = {}) {
+  QVariantMap record{{"step", key}, {"chapter", chapter}};
+  if (!action.isEmpty()) record.insert("expect", QVariantMap{{"action_type", action}, {"action_data", data}});
+  state.insert("tutorial", record);
+  return state;
+}
+
+QVariantMap later(QVariantMap state, qint64 version) {
+  state.insert("state_version", version);
+  return state;
+}
+
+// The phone match screen of a tutorial match, seated through an in-process live match.
+struct PhoneCoach {
+  FakeLiveMatch live;
+  TestViewport ui;
+  Main* main = nullptr;
+  PhoneCoach(const QVariantMap& first, const QSize& size) : ui(size) {
+    UiTokens::force_mobile = true;
+    main = new Main();
+    live.join_as("t1", "blue", first);
+    main->client = &live;
+    main->live_flags = false;
+    ui.root()->add_child(main);
+    FrameClock::instance().flush_deferred();
+    settle();
+  }
+  ~PhoneCoach() { UiTokens::force_mobile = false; }
+  Coach* coach() const { return main->coach(); }
+  CoachRibbon* ribbon() const { return coach()->phone_views()->ribbon(); }
+  void push(const QVariantMap& state) {
+    live.push(state);
+    FrameClock::instance().flush_deferred();
+    ui.frames(2);
+    settle();
+  }
+  // Lets the round-end sheet unroll.
+  void unroll() {
+    Notifications* layer = main->notifications();
+    layer->flush();
+    for (int i = 0; i < 500 && layer->entrance_playing(); ++i) ui.frame();
+    ui.frames(3);
+  }
+  void settle() {
+    Notifications* layer = main->notifications();
+    for (int i = 0; i < 1000 && layer; ++i) {
+      layer->flush();
+      if (layer->current_kind() != QLatin1String("ribbon") && !layer->waiting_kinds().contains(QLatin1String("ribbon")))
+        break;
+      ui.frame(50);
+    }
+    FrameClock::instance().flush_deferred();
+    ui.frames(3);
+  }
+};
+
+void add_frames() {
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<int>("text_size");
+  for (int width : {1300, 1170})
+    for (int text : {100, 130}) QTest::addRow("%dx585 at %d%%", width, text) << QSize(width, 585) << text;
+}
+
+// The ribbon lies whole on the window, its line whole inside it.
+void check_ribbon_whole(const PhoneCoach& s) {
+  const QRectF window(QPointF(0, 0), QSizeF(s.ui.root()->size_value()));
+  const QRectF band = s.ribbon()->global_rect();
+  QVERIFY(window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(band));
+  QVERIFY(band.adjusted(-0.5, -0.5, 0.5, 0.5).contains(s.ribbon()->line_label()->global_rect()));
+  QVERIFY(s.ribbon()->line_lines_shown() <= CoachRibbon::R_LINES);
+}
+
+}  // namespace
+
+class TestCoachRibbonLive : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<SettingsStore> _store;
+
+private slots:
+  void initTestCase() { _store.reset(test_support::open_memory_settings()); }
+  void init() { _store->set_value("text_size", 100); }
+
+  // Round three's placing is a ribbon at every size: filled for the step, in
+  // the frame's ribbon rectangle, clear of the window's edges.
+  void a_ribbon_step_data() { add_frames(); }
+  void a_ribbon_step() {
+    QFETCH(QSize, size);
+    QFETCH(int, text_size);
+    _store->set_value("text_size", text_size);
+    PhoneCoach s(tutorial(fixture("preparation"), "round3_place_archer", 3, "place_card"), size);
+    QVERIFY(s.coach()->is_mobile());
+    QVERIFY(s.coach()->shown());
+    QCOMPARE(s.coach()->viewed_step(), 37);
+    QVERIFY(s.coach()->ribbon_form());
+    QVERIFY(s.ribbon()->isVisible());
+    QCOMPARE(s.ribbon()->line_text(), CoachRibbon::line_for(37));
+    QVERIFY(CoachRibbon::captions_for(37).contains(s.ribbon()->caption()));
+    check_ribbon_whole(s);
+    // The reserve is the ribbon's bottom and its clearance.
+    const double reserve = s.coach()->ribbon_reserve();
+    QVERIFY(reserve >= s.ribbon()->global_rect().bottom());
+  }
+
+  // At the narrow frame the end-turn step is a ribbon; arming End turn
+  // turns its line into the armed prompt.
+  void the_armed_prompt_on_screen() {
+    PhoneCoach s(tutorial(fixture("battle"), "end_turn_1", 2, "end_turn"), QSize(1170, 585));
+    QCOMPARE(s.coach()->viewed_step(), 35);
+    if (!s.coach()->ribbon_form()) QSKIP("the end-turn step keeps its column at this frame");
+    const LessonView copy(T::step(35, true));
+    QCOMPARE(s.ribbon()->line_text(), CoachRibbon::line_for(35));
+    auto* primary = s.main->find_as<Button>(T::M_PRIMARY);
+    QVERIFY(primary);
+    QVERIFY(s.ui.click(primary));
+    s.ui.frames(3);
+    QCOMPARE(s.coach()->prompt_text(), copy.prompt_armed());
+    QCOMPARE(s.ribbon()->line_text(), copy.prompt_armed());
+    check_ribbon_whole(s);
+  }
+
+  // The top bar's chip while the coach is out of sight: folded at step 14
+  // it counts the step; during red's battle turn it says whose turn it is.
+  void the_chip_on_screen_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("red_turn");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("dot");
+    for (int width : {1300, 1170}) {
+      QTest::addRow("folded at %d", width) << QSize(width, 585) << false << "14/57" << QColor(UiTokens::GOLD);
+      QTest::addRow("red's turn at %d", width)
+          << QSize(width, 585) << true << "Red's turn" << UiTokens::team_color("red", "c");
+    }
+  }
+  void the_chip_on_screen() {
+    QFETCH(QSize, size);
+    QFETCH(bool, red_turn);
+    QFETCH(QString, text);
+    QFETCH(QColor, dot);
+    QVariantMap state = fixture("battle");
+    if (red_turn) state.insert("current_turn", "red");
+    PhoneCoach s(red_turn ? tutorial(state, "bot_turn_1", 1) : tutorial(state, "move_knight", 1, "move"), size);
+    MobileTopBar* bar = s.main->mobile_shell()->top_bar();
+    if (!red_turn) {
+      QVERIFY(s.coach()->shown());
+      QCOMPARE(bar->tutorial_chip_text(), QString());
+      QVERIFY(s.coach()->collapse());
+      s.ui.frames(3);
+    } else {
+      QVERIFY(s.coach()->waiting_for_turn());
+    }
+    QCOMPARE(bar->tutorial_chip_text(), text);
+    QCOMPARE(bar->tutorial_chip_dot(), dot);
+    if (!red_turn) {
+      // Tapping the chip brings the coach back.
+      QVERIFY(s.ui.click(bar->tutorial_chip()));
+      s.ui.frames(3);
+      QVERIFY(s.coach()->shown());
+      QCOMPARE(bar->tutorial_chip_text(), QString());
+    }
+  }
+
+  // Beside the round-end sheet the lesson is a ribbon, and the sheet is
+  // fitted below it: nothing of the sheet lies under the ribbon.
+  void the_round_end_sheet_fits_below_the_ribbon_data() { add_frames(); }
+  void the_round_end_sheet_fits_below_the_ribbon() {
+    QFETCH(QSize, size);
+    QFETCH(int, text_size);
+    _store->set_value("text_size", text_size);
+    PhoneCoach s(tutorial(fixture("battle"), "attack_militia", 1, "attack",
+                          {{"attacker_id", "blue-11"}, {"target_id", "red-10"}}),
+                 size);
+    s.push(later(tutorial(fixture("round_end"), "continue_1", 1, "end_round_complete"), 60));
+    s.unroll();
+    QVERIFY(s.coach()->shown());
+    QVERIFY(s.coach()->beside());
+    QVERIFY(s.coach()->ribbon_form());
+    QVERIFY(s.ribbon()->isVisible());
+    const double reserve = s.coach()->ribbon_reserve();
+    QVERIFY(reserve > 0);
+    s.ui.frames(3);
+    Parchment* sheet = s.main->notifications()->parchment();
+    const QRectF paper = sheet->stack_rect();
+    QVERIFY(!paper.isEmpty());
+    QVERIFY2(
+        paper.top() >= s.ribbon()->global_rect().bottom() - 0.5,
+        qPrintable(
+            QStringLiteral("sheet at %1, ribbon down to %2").arg(paper.top()).arg(s.ribbon()->global_rect().bottom())));
+    check_ribbon_whole(s);
+    // The picture of it, at 100 %: coach-ribbon-10.png and its narrow twin.
+    if (text_size == 100) {
+      QDir().mkpath(test_support::binary_dir() + "/gallery");
+      QVERIFY(s.ui->grab_png(QStringLiteral("%1/gallery/coach-ribbon-10%2.png")
+                                 .arg(test_support::binary_dir(), size.width() == 1300 ? "" : "-narrow")));
+    }
+  }
+
+  // The knight's move lesson carries its checklist; the ribbon counts its rows.
+  void the_checklist_of_the_live_step() {
+    PhoneCoach s(tutorial(fixture("battle"), "move_knight", 1, "move",
+                          {{"card_id", "blue-11"}, {"target_lane", 5}, {"target_column", "B"}}),
+                 QSize(1170, 585));
+    QCOMPARE(s.coach()->viewed_step(), 14);
+    // The screen selects the card the lesson names: the first row is done.
+    QCOMPARE(s.coach()->selected_card(), QStringLiteral("blue-11"));
+    QCOMPARE(s.coach()->sub_step_states(),
+             (QStringList{CoachSubSteps::SUB_DONE, CoachSubSteps::SUB_NEXT, CoachSubSteps::SUB_TODO}));
+    QCOMPARE(s.coach()->sub_step_index(), 2);
+    if (s.coach()->ribbon_form()) QVERIFY(s.ribbon()->caption().endsWith(QStringLiteral(" · 2 OF 3")));
+    // Looking back at an earlier step shows no checklist.
+    QVERIFY(s.coach()->press_back());
+    s.ui.frames(2);
+    QVERIFY(s.coach()->sub_step_states().isEmpty());
+  }
+
+  // The last step is the end dialog over everything, with Leave and Play on.
+  void the_end_dialog_on_screen_data() { add_frames(); }
+  void the_end_dialog_on_screen() {
+    QFETCH(QSize, size);
+    QFETCH(int, text_size);
+    _store->set_value("text_size", text_size);
+    PhoneCoach s(tutorial(fixture("battle"), "done", 3), size);
+    QCOMPARE(s.coach()->viewed_step(), T::DONE_STEP);
+    QVERIFY(s.coach()->dialog_form());
+    CoachEndDialog* d = s.coach()->phone_views()->dialog();
+    QVERIFY(d->isVisible());
+    QVERIFY(!s.ribbon()->isVisible());
+    const QRectF card = d->card()->global_rect();
+    QVERIFY(QRectF(QPointF(0, 0), QSizeF(size)).contains(card));
+    QVERIFY(std::abs(card.center().x() - size.width() / 2.0) < 1.5);
+    QSignalSpy plays(s.coach(), &Coach::play_on_pressed);
+    QVERIFY(s.ui.click(d->play_on_button()));
+    QCOMPARE(plays.count(), 1);
+  }
+};
+
+QTEST_MAIN(TestCoachRibbonLive)
+#include "test_coach_ribbon_live.moc"
