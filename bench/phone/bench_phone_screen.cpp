@@ -77,8 +77,22 @@ int main(int argc, char** argv) {
       "one frame of the phone match screen in battle, %dx%d, as the window paints it: median %.3f ms "
       "(%.1f %% of the window repainted on average)\n",
       WIDTH, HEIGHT, f, repainted * 100.0);
-  std::printf("  slowest tenth of the frames from %.3f ms, slowest frame %.3f ms\n",
-              sorted.empty() ? 0.0 : sorted[sorted.size() * 9 / 10], sorted.empty() ? 0.0 : sorted.back());
+  const double p90 = sorted.empty() ? 0.0 : sorted[sorted.size() * 9 / 10],
+               worst = sorted.empty() ? 0.0 : sorted.back();
+  std::printf("  slowest tenth of the frames from %.3f ms (%.1fx the blit), slowest frame %.3f ms (%.1fx)\n", p90,
+              p90 / b, worst, worst / b);
+  // The frames fall in two kinds: most repaint a few small sprites (the
+  // ducks bobbing), some repaint the bands round the tiles as the foam steps
+  // (a share of the window far above the sprites'). Their medians apart say
+  // which kind bounds the figures above.
+  std::vector<double> small_frames, large_frames;
+  for (size_t i = 0; i < window.frame_ms.size(); ++i)
+    (window.painted_share[i] > 0.01 ? large_frames : small_frames).push_back(window.frame_ms[i]);
+  std::printf(
+      "  frames repainting over 1 %% of the window: %zu, median %.3f ms (%.1fx the blit); the others: median %.3f ms "
+      "(%.1fx)\n",
+      large_frames.size(), median(large_frames), median(large_frames) / b, median(small_frames),
+      median(small_frames) / b);
   // B_REGIONS=1: the parts of the window the last frame repainted.
   if (qEnvironmentVariableIsSet("B_REGIONS"))
     for (const QRect& r : window.last_region)
