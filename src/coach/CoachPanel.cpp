@@ -290,9 +290,12 @@ void CoachPanel::fill(const Look& look) {
   _next->set_visible(look.next);
 }
 
+int CoachPanel::chapter_starting(int step) {
+  return T::chapter_starting_at(step).isEmpty() ? 0 : T::chapter_number_of(step);
+}
+
 void CoachPanel::fill_chapter(int step) {
-  const QVariantMap chapter = T::chapter_starting_at(step);
-  const int number = chapter.isEmpty() ? 0 : T::chapter_number_of(step);
+  const int number = chapter_starting(step);
   if (number <= 0) {
     _eyebrow_text.clear();
     _chapter->set_visible(false);
@@ -330,25 +333,28 @@ void CoachPanel::set_body(const QStringList& points) {
   _shown_points = points;
   ++_body_builds;
   const bool bulleted = points.size() > 1;
-  for (qsizetype i = 0; i < points.size(); ++i) {
-    auto* row = new HBoxContainer();
-    row->setObjectName(POINT.arg(i));
-    row->set_mouse_filter(MOUSE_FILTER_IGNORE);
-    row->set_separation(0);
-    if (bulleted) {
-      Label* dot = label(DOT, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), _metrics.font, _metrics.ink);
-      dot->set_text(BULLET);
-      dot->set_custom_minimum_size(QSizeF(_metrics.bullet_w, 0));
-      dot->set_v_size_flags(SIZE_SHRINK_BEGIN);
-      row->add_child(dot);
-    }
-    Label* text = label(TEXT, UiTokens::body_font(UiTokens::FONT_BODY), _metrics.font, _metrics.ink);
-    text->set_autowrap(Label::AUTOWRAP_WORD_SMART);
-    if (_metrics.line_gap > 0) text->set_line_spacing(_metrics.line_gap);
-    text->set_custom_minimum_size(QSizeF(_metrics.width - (bulleted ? _metrics.bullet_w : 0), 0));
-    text->set_h_size_flags(SIZE_EXPAND_FILL);
-    text->set_text(points[i]);
-    row->add_child(text);
-    _body->add_child(row);
+  for (qsizetype i = 0; i < points.size(); ++i) _body->add_child(build_point(i, points[i], bulleted, _metrics));
+}
+
+HBoxContainer* CoachPanel::build_point(qsizetype index, const QString& point, bool bulleted,
+                                       const BodyMetrics& metrics) {
+  auto* row = new HBoxContainer();
+  row->setObjectName(POINT.arg(index));
+  row->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  row->set_separation(0);
+  if (bulleted) {
+    Label* dot = label(DOT, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), metrics.font, metrics.ink);
+    dot->set_text(BULLET);
+    dot->set_custom_minimum_size(QSizeF(metrics.bullet_w, 0));
+    dot->set_v_size_flags(SIZE_SHRINK_BEGIN);
+    row->add_child(dot);
   }
+  Label* text = label(TEXT, UiTokens::body_font(UiTokens::FONT_BODY), metrics.font, metrics.ink);
+  text->set_autowrap(Label::AUTOWRAP_WORD_SMART);
+  if (metrics.line_gap > 0) text->set_line_spacing(metrics.line_gap);
+  text->set_custom_minimum_size(QSizeF(metrics.width - (bulleted ? metrics.bullet_w : 0), 0));
+  text->set_h_size_flags(SIZE_EXPAND_FILL);
+  text->set_text(point);
+  row->add_child(text);
+  return row;
 }

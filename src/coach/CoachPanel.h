@@ -120,6 +120,11 @@ public:
   static StyleBox button_style(const QColor& fill, const QColor& edge);
   static Label* label(const QString& node_name, const QFont& font, int font_size, const QColor& color);
   static Button* link(const QString& node_name, const QString& text);
+  // The body's row `index` showing `point`, with a bullet before it when
+  // the body has several points.
+  static HBoxContainer* build_point(qsizetype index, const QString& point, bool bulleted, const BodyMetrics& metrics);
+  // The chapter that starts at `step`, 0 where none does.
+  static int chapter_starting(int step);
 
 signals:
   void hide_pressed();

@@ -1,8 +1,6 @@
 #include "coach/CoachPhone.h"
 
 #include <QFontMetricsF>
-#include <QTextLayout>
-#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "board/island/IslandGeometry.h"
 #include "coach/Coach.h"
 #include "coach/CoachPhonePanel.h"
+#include "coach/CoachRibbon.h"
 #include "coach/LessonView.h"
 #include "coach/TargetResolver.h"
 #include "coach/TargetSpec.h"
@@ -186,29 +185,6 @@ double CoachPhone::ribbon_width(bool wide) const {
 
 double CoachPhone::below_width(double width) { return width - S::mpx(RIBBON_BELOW_LESS); }
 
-int CoachPhone::line_count(const QFont& font, int px, const QString& text, double width) {
-  if (text.isEmpty()) return 0;
-  QFont sized = font;
-  sized.setPixelSize(std::max(1, px));
-  const double line_w = std::max(1.0, width);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  int lines = 0;
-  for (const QString& part : text.split(QLatin1Char('\n'))) {
-    QTextLayout layout(part, sized);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int here = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(line_w);
-      ++here;
-    }
-    layout.endLayout();
-    lines += std::max(1, here);
-  }
-  return lines;
-}
-
 bool CoachPhone::buttons_fit(int step, double width) const {
   const double gap = S::mpx(RIBBON_GAP);
   double used = S::mpx(RIBBON_EDGES) + S::mpx(RIBBON_BACK_W) + S::mpx(RIBBON_HIDE_W) + 2 * gap;
@@ -234,7 +210,7 @@ bool CoachPhone::lines_fit(int step, bool wide) const {
   if (width <= 0 || !buttons_fit(step, width)) return false;
   const double below = below_width(width);
   for (const QString& line : ribbon_lines_of(step))
-    if (line_count(line_font(), line_px(), line, below) > R_LINES) return false;
+    if (CoachRibbon::line_count(line_font(), line_px(), line, below) > R_LINES) return false;
   return true;
 }
 

@@ -96,8 +96,6 @@ public:
   double tile_width_for(const QString& side, bool tuck) const;
   double ribbon_width(bool wide) const;
   static double below_width(double width);
-  // Lines `text` takes in `font` at `px` (pixels) within `width`; 0 for no text.
-  static int line_count(const QFont& font, int px, const QString& text, double width);
   bool buttons_fit(int step, double width) const;
   bool lines_fit(int step, bool wide) const;
   bool ribbon_fits(int step) const;

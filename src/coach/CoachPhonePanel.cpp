@@ -32,8 +32,6 @@ const QString TITLE = QStringLiteral("Title");
 const QString BODY_BOX = QStringLiteral("BodyBox");
 const QString SCROLL = QStringLiteral("Scroll");
 const QString BODY = QStringLiteral("Body");
-const QString POINT = QStringLiteral("Point_%1");
-const QString DOT = QStringLiteral("Dot");
 const QString TEXT = QStringLiteral("Text");
 const QString PROMPT = QStringLiteral("Prompt");
 const QString SUB_STEPS = QStringLiteral("SubSteps");
@@ -326,8 +324,7 @@ void CoachPhonePanel::fill(const CoachPanel::Look& look) {
   const double own = UiTokens::text_width(look.caption, UiTokens::body_font(UiTokens::FONT_BODY_BOLD),
                                           UiTokens::font_px(S::font_base(M_CAPTION_FONT)));
   _step->set_custom_minimum_size(QSizeF(std::clamp(own, 0.0, std::max(0.0, room)), 0));
-  const QVariantMap chapter = T::chapter_starting_at(look.step);
-  const int number = chapter.isEmpty() ? 0 : T::chapter_number_of(look.step);
+  const int number = CoachPanel::chapter_starting(look.step);
   if (number <= 0) {
     _eyebrow_text.clear();
     _chapter->set_visible(false);
@@ -358,29 +355,14 @@ void CoachPhonePanel::_set_body(const QStringList& points) {
   _shown_points = points;
   _scroll->set_scroll(QPointF(0, 0));
   const bool bulleted = points.size() > 1;
-  const int font = S::font_base(M_BODY_FONT);
-  const double bullet_w = S::mpx(M_BULLET_W);
-  for (qsizetype i = 0; i < points.size(); ++i) {
-    auto* row = new HBoxContainer();
-    row->setObjectName(POINT.arg(i));
-    row->set_mouse_filter(MOUSE_FILTER_IGNORE);
-    row->set_separation(0);
-    if (bulleted) {
-      Label* dot = CoachPanel::label(DOT, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), font, M_INK);
-      dot->set_text(CoachPanel::BULLET);
-      dot->set_custom_minimum_size(QSizeF(bullet_w, 0));
-      dot->set_v_size_flags(SIZE_SHRINK_BEGIN);
-      row->add_child(dot);
-    }
-    Label* text = CoachPanel::label(TEXT, UiTokens::body_font(UiTokens::FONT_BODY), font, M_INK);
-    text->set_autowrap(Label::AUTOWRAP_WORD_SMART);
-    text->set_line_spacing(std::round(S::mpx(M_LINE_GAP)));
-    text->set_custom_minimum_size(QSizeF(S::mpx(M_BODY_WIDTH) - (bulleted ? bullet_w : 0), 0));
-    text->set_h_size_flags(SIZE_EXPAND_FILL);
-    text->set_text(points[i]);
-    row->add_child(text);
-    _body->add_child(row);
-  }
+  CoachPanel::BodyMetrics metrics;
+  metrics.font = S::font_base(M_BODY_FONT);
+  metrics.bullet_w = S::mpx(M_BULLET_W);
+  metrics.line_gap = std::round(S::mpx(M_LINE_GAP));
+  metrics.width = S::mpx(M_BODY_WIDTH);
+  metrics.ink = M_INK;
+  for (qsizetype i = 0; i < points.size(); ++i)
+    _body->add_child(CoachPanel::build_point(i, points[i], bulleted, metrics));
   _body_box->set_visible(!points.isEmpty());
 }
 

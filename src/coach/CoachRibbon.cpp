@@ -254,10 +254,10 @@ CoachRibbon::Fill CoachRibbon::for_step(int step, bool past, bool next, bool bac
 
 // ---- Measures --------------------------------------------------------------------------------
 
-int CoachRibbon::line_count(const QFont& face, int font_base, const QString& text, double width) {
+int CoachRibbon::line_count(const QFont& face, int px, const QString& text, double width) {
   if (text.isEmpty()) return 0;
   QFont font(face);
-  font.setPixelSize(std::max(1, UiTokens::font_px(font_base)));
+  font.setPixelSize(std::max(1, px));
   const double room = std::max(1.0, width);
   int lines = 0;
   for (const QString& para : text.split(QLatin1Char('\n'))) {
@@ -278,7 +278,7 @@ int CoachRibbon::line_count(const QFont& face, int font_base, const QString& tex
 }
 
 int CoachRibbon::line_lines(const QString& text, double width) {
-  return line_count(line_face(), base(R_LINE_FONT), text, width);
+  return line_count(line_face(), UiTokens::font_px(base(R_LINE_FONT)), text, width);
 }
 
 bool CoachRibbon::buttons_fit(int step, double width) {
@@ -398,7 +398,7 @@ bool CoachRibbon::place(const QRectF& given, double scale, double limit, bool dr
     QFont font(more_face());
     font.setPixelSize(std::max(1, UiTokens::font_px(base(R_MORE_FONT))));
     const double line_h = std::ceil(QFontMetricsF(font).height()) + m(R_MORE_LINE_GAP);
-    const int lines = line_count(more_face(), base(R_MORE_FONT), _more_text->text(), text_width);
+    const int lines = line_count(more_face(), UiTokens::font_px(base(R_MORE_FONT)), _more_text->text(), text_width);
     const double want = lines * line_h + m(R_PAD_BOTTOM);
     _more_box->set_visible(false);
     _more_box->set_custom_minimum_size(QSizeF(0, 0));

@@ -114,10 +114,10 @@ public:
                        bool armed = false, const QString& prompt = QString());
 
   // ---- Measures (frame units) -----------------------------------------------------------------
-  // The lines `text` takes in that face at that base size (the player's text
-  // size applied) at `width`: breaking at line breaks, at words, and inside a
-  // word wider than the line. 0 for an empty text.
-  static int line_count(const QFont& face, int base, const QString& text, double width);
+  // The lines `text` takes in that face at `px` pixels at `width`: breaking
+  // at line breaks, at words, and inside a word wider than the line. 0 for
+  // an empty text. The phone's choice of form measures with it too.
+  static int line_count(const QFont& face, int px, const QString& text, double width);
   static int line_lines(const QString& text, double width);
   // Whether Back, the count, More (when `step` has More text), Next (on the
   // steps that always offer it) and Hide fit in a ribbon `width` wide.

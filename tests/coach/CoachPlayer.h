@@ -3,16 +3,12 @@
 #include <QGraphicsScene>
 #include <QRectF>
 #include <QString>
-#include <QStringList>
-#include <QtTest>
+#include <QVariantMap>
 
-#include <functional>
-
+#include "CoachPlayerBase.h"
 #include "board/BoardView.h"
 #include "board/UnitToken.h"
 #include "coach/Coach.h"
-#include "coach/TutorialCopy.h"
-#include "core/FrameClock.h"
 #include "core/Rec.h"
 #include "engine/Button.h"
 #include "engine/NodePath.h"
@@ -22,10 +18,7 @@
 #include "match/Selection.h"
 #include "match/chrome/Hud.h"
 #include "match/chrome/StackInspector.h"
-#include "net/LiveMatch.h"
-#include "state/ExpectView.h"
 #include "state/MatchStateView.h"
-#include "state/TutorialView.h"
 #include "support/TestViewport.h"
 
 // A new player at the real match screen of a tutorial match against the
@@ -42,64 +35,12 @@
 //   CoachPlayer player(ui, screen);
 //   player.look = [&](int step) { ... };
 //   QVERIFY(player.play_until([&] { return coach->current_step() >= 19; }));
-class CoachPlayer {
+class CoachPlayer : public CoachPlayerBase {
 public:
-  using T = TutorialCopy;
-
-  CoachPlayer(TestViewport& ui, Main* screen) : _ui(ui), _screen(screen) {}
-
-  // Runs once the coach shows a lesson the player has not looked at yet.
-  std::function<void(int viewed_step)> look;
-  // What the player did, in order (for failure messages).
-  QStringList did;
-
-  Coach* coach() const { return _screen->coach(); }
-  MatchStateView state() const { return _screen->bound_state(); }
-
-  // One frame on the clock, with the socket's news taken in.
-  void frame() {
-    _ui.frame(16);
-    QCoreApplication::processEvents();
-  }
-
-  // Frames until `done` holds (false after `ms` of real time).
-  bool wait(const std::function<bool()>& done, int ms = 20000) {
-    return QTest::qWaitFor(
-        [&] {
-          frame();
-          return done();
-        },
-        ms);
-  }
-
-  // Plays lessons until `done` holds; false when stuck.
-  bool play_until(const std::function<bool()>& done, int ms = 120000) {
-    return wait(
-        [&] {
-          if (done()) return true;
-          step();
-          return done();
-        },
-        ms);
-  }
-
-  // A visible control at `path` below the screen ("base//name" searches
-  // below base, and may go on: "a//b//c").
-  Control* node(const QString& path) const {
-    const QStringList parts = path.split(QStringLiteral("//"));
-    QObject* found = _screen->find(parts.first());
-    for (qsizetype i = 1; found && i < parts.size(); ++i) found = NodePath::find_descendant(found, parts[i]);
-    auto* control = qobject_cast<Control*>(found);
-    return control && control->isVisible() ? control : nullptr;
-  }
+  CoachPlayer(TestViewport& ui, Main* screen) : CoachPlayerBase(ui, screen, 6, 0) {}
 
 private:
-  // Has the screen settled enough for a player to act: nothing sliding in,
-  // no reveal playing, no fall being held?
-  bool settled() const {
-    Notifications* layer = _screen->notifications();
-    return layer && !layer->entrance_playing();
-  }
+  Control* next_control() const override { return footer(QStringLiteral("Next")); }
 
   Button* button(const QString& path) const { return qobject_cast<Button*>(node(path)); }
   Button* footer(const QString& name) const {
@@ -112,57 +53,7 @@ private:
   }
   Button* banner_button(const QString& name) const { return button(TutorialCopy::BAR_ROW + name); }
 
-  bool click(Control* control, const QString& what) {
-    if (!control) return false;
-    did << what;
-    _ui.click(control);
-    frame();
-    return true;
-  }
-  void click_cell(int lane, const QString& column, const QString& what) {
-    const QRectF cell = _screen->board()->cell_global_rect(lane, column);
-    did << what;
-    _ui.click_at(cell.center());
-    frame();
-  }
-
-  // Waits for the server's next state after an action (or a little while).
-  void await_answer(qint64 version) {
-    wait([&] { return state().state_version().value_or(-1) != version; }, 5000);
-    for (int i = 0; i < 4; ++i) frame();
-  }
-
-  void step() {
-    Coach* c = coach();
-    if (!settled()) return;
-    if (c->shown() && c->viewed_step() != _looked) {
-      // Let the panel find its spot, then look; the player acts on the
-      // next pass.
-      for (int i = 0; i < 6; ++i) frame();
-      _looked = c->viewed_step();
-      if (look) look(_looked);
-      return;
-    }
-    const qint64 version = state().state_version().value_or(-1);
-    // Lessons read before the server's step, and the reveal lessons.
-    if (c->shown() && c->can_press_next() && !c->viewing_past()) {
-      if (click(footer(QStringLiteral("Next")), QStringLiteral("Next on %1").arg(c->viewed_step()))) {
-        if (T::REVEAL_STEPS.contains(c->current_step())) await_answer(version);
-        return;
-      }
-    }
-    const TutorialView tutorial = state().tutorial();
-    if (!tutorial.has_expect() || !_screen->joined()) return;
-    const ExpectView expect = tutorial.expect();
-    const QString type = expect.action_type();
-    const QVariantMap data = expect.action_data();
-    if (type == QLatin1String("reveal_phase_complete")) return;  // the screen's or the coach's
-    if (!c->shown() && !c->folded()) return;
-    act(type, data);
-    await_answer(version);
-  }
-
-  void act(const QString& type, const QVariantMap& data) {
+  void act(const QString& type, const QVariantMap& data) override {
     Selection* pick = _screen->selection();
     if (type == QLatin1String("place_card")) {
       const QString card_type = Rec::text(data, QStringLiteral("card_type"));
@@ -228,15 +119,6 @@ private:
     }
   }
 
-  // The lesson's unit is picked by the screen itself; a click on its token
-  // when it is not.
-  bool select(const QString& id) {
-    Selection* pick = _screen->selection();
-    if (pick->selected_card_id() == id) return true;
-    if (Control* token = token_of(id)) click(token, QStringLiteral("pick %1").arg(id));
-    return pick->selected_card_id() == id;
-  }
-
   // A point of a cell where no token is drawn (its centre when there is none).
   QPointF free_point(const QRectF& cell) const {
     for (int y = 1; y < 8; ++y)
@@ -249,17 +131,4 @@ private:
       }
     return cell.center();
   }
-
-  // A card's token on the board, as drawn.
-  Control* token_of(const QString& id) const {
-    for (QGraphicsItem* item : _screen->scene()->items()) {
-      auto* token = dynamic_cast<UnitToken*>(item);
-      if (token && token->isVisible() && token->card_id() == id) return token;
-    }
-    return nullptr;
-  }
-
-  TestViewport& _ui;
-  Main* _screen;
-  int _looked = -1;
 };

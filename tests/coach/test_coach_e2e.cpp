@@ -9,13 +9,13 @@
 
 #include "CoachLook.h"
 #include "CoachPlayer.h"
+#include "CoachShell.h"
 #include "coach/Coach.h"
 #include "coach/TutorialCopy.h"
 #include "engine/Button.h"
 #include "match/Main.h"
 #include "net/GameClient.h"
 #include "shell/App.h"
-#include "shell/ShellFixture.h"
 #include "shell/title/ModesDrawer.h"
 #include "shell/title/TitleScreen.h"
 #include "support/StandInServer.h"
@@ -27,16 +27,8 @@ class TestCoachE2e : public QObject {
 
   using T = TutorialCopy;
 
-  struct Shell : ShellFixture {
-    explicit Shell(const QStringList& args) : ShellFixture(args, {1920, 1080}, true, QStringLiteral("new")) {}
-    bool wait(const std::function<bool()>& done, int ms = 20000) {
-      return QTest::qWaitFor(
-          [&] {
-            ui->frame(16);
-            return done();
-          },
-          ms);
-    }
+  struct Shell : CoachShell {
+    explicit Shell(const QStringList& args) : CoachShell(args, {1920, 1080}) {}
   };
 
 private slots:

@@ -8,6 +8,7 @@
 #include "PhoneCoachScreen.h"
 #include "board/BoardView.h"
 #include "coach/CoachPhonePanel.h"
+#include "coach/CoachRibbon.h"
 #include "engine/layout/ScrollContainer.h"
 #include "foundation/settings/SettingsStore.h"
 #include "phone/MobileDrawer.h"
@@ -332,13 +333,13 @@ private slots:
     for (bool wide : {false, true}) {
       const double width = CoachPhone::below_width(s.phone()->ribbon_width(wide));
       QVERIFY(width > 0);
-      QVERIFY(CoachPhone::line_count(CoachPhone::line_font(), CoachPhone::line_px(), endless, width) >
+      QVERIFY(CoachRibbon::line_count(CoachPhone::line_font(), CoachPhone::line_px(), endless, width) >
               CoachPhone::R_LINES);
       // A word wider than the line still breaks inside it.
-      QVERIFY(CoachPhone::line_count(CoachPhone::line_font(), CoachPhone::line_px(), QString(400, QLatin1Char('m')),
-                                     width) > CoachPhone::R_LINES);
+      QVERIFY(CoachRibbon::line_count(CoachPhone::line_font(), CoachPhone::line_px(), QString(400, QLatin1Char('m')),
+                                      width) > CoachPhone::R_LINES);
     }
-    QCOMPARE(CoachPhone::line_count(CoachPhone::line_font(), CoachPhone::line_px(), QString(), 100), 0);
+    QCOMPARE(CoachRibbon::line_count(CoachPhone::line_font(), CoachPhone::line_px(), QString(), 100), 0);
   }
 };
 

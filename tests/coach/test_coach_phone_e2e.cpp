@@ -4,6 +4,7 @@
 // (column, ribbon) whole on screen.
 #include <QtTest>
 
+#include "CoachShell.h"
 #include "PhoneCoachPlayer.h"
 #include "coach/Coach.h"
 #include "coach/CoachPhone.h"
@@ -11,7 +12,6 @@
 #include "match/Main.h"
 #include "phone/MobileShell.h"
 #include "shell/App.h"
-#include "shell/ShellFixture.h"
 #include "shell/title/TitleScreen.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
@@ -22,16 +22,8 @@ class TestCoachPhoneE2e : public QObject {
 
   using T = TutorialCopy;
 
-  struct Shell : ShellFixture {
-    explicit Shell(const QStringList& args) : ShellFixture(args, {1300, 585}, true, QStringLiteral("new")) {}
-    bool wait(const std::function<bool()>& done, int ms = 20000) {
-      return QTest::qWaitFor(
-          [&] {
-            ui->frame(16);
-            return done();
-          },
-          ms);
-    }
+  struct Shell : CoachShell {
+    explicit Shell(const QStringList& args) : CoachShell(args, {1300, 585}) {}
   };
 
 private slots:

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QtTest>
 
+#include "CoachScreen.h"
+
 #include "coach/Coach.h"
 #include "coach/CoachEndDialog.h"
 #include "coach/CoachPhoneViews.h"
@@ -32,23 +34,11 @@ namespace {
 
 using T = TutorialCopy;
 
-QVariantMap fixture(const QString& name) {
-  QFile file(test_support::source_dir() + QStringLiteral("/data/fixtures/") + name + QStringLiteral(".json"));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return Rec::parse_object(file.readAll());
-}
-
-QVariantMap tutorial(QVariantMap state, const QString& key, int chapter, const QString& action = {},
+QVariantMap fixture(const QString& name) { return CoachScreen::fixture(name); }
+QVariantMap later(const QVariantMap& state, qint64 version) { return CoachScreen::later(state, version); }
+QVariantMap tutorial(const QVariantMap& state, const QString& key, int chapter, const QString& action = {},
                      const QVariantMap& data = {}) {
-  QVariantMap record{{"step", key}, {"chapter", chapter}};
-  if (!action.isEmpty()) record.insert("expect", QVariantMap{{"action_type", action}, {"action_data", data}});
-  state.insert("tutorial", record);
-  return state;
-}
-
-QVariantMap later(QVariantMap state, qint64 version) {
-  state.insert("state_version", version);
-  return state;
+  return CoachScreen::tutorial(state, key, chapter, action, data);
 }
 
 // The phone match screen of a tutorial match, seated through an in-process live match.

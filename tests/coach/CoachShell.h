@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QSize>
+#include <QStringList>
+#include <QtTest>
+
+#include <functional>
+
+#include "shell/ShellFixture.h"
+
+// The whole program started on a fresh profile at a window `size`, for the
+// tests that play the tutorial from the title; `wait` steps frames until a
+// condition holds.
+struct CoachShell : ShellFixture {
+  CoachShell(const QStringList& args, const QSize& size) : ShellFixture(args, size, true, QStringLiteral("new")) {}
+
+  // Frames until `done` holds (false after `ms` of real time).
+  bool wait(const std::function<bool()>& done, int ms = 20000) {
+    return QTest::qWaitFor(
+        [&] {
+          ui->frame(16);
+          return done();
+        },
+        ms);
+  }
+};
