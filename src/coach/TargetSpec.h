@@ -17,7 +17,7 @@
 //   "@target_of:militia"                    the first phone attack-list row aimed
 //                                           at a card of that type
 //
-// A token stands alone: it counts only when the spec begins with it
+// A token stands alone: it counts only when a target spec begins with it
 // ("@own_cards" only as the whole spec), and its card type is the text
 // between the first and the second colon. A token written as a later part of
 // a union is read as a node path, and names nothing.

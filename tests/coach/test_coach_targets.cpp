@@ -167,7 +167,7 @@ private slots:
   void initTestCase() { _store = test_support::open_memory_settings(); }
   void cleanupTestCase() { delete _store; }
 
-  // ---- The spec forms on the screen's own node names ---------------------------------------------
+  // ---- The target-spec forms on the screen's own node names ---------------------------------------------
 
   void a_spec_names_the_nodes_on_the_screen_data() {
     QTest::addColumn<QString>("spec");
