@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "coach/CoachChecklist.h"
 #include "coach/CoachFade.h"
 #include "coach/TutorialCopy.h"
+#include "core/Rec.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/layout/BoxContainer.h"
@@ -34,7 +36,6 @@ const QString SCROLL = QStringLiteral("Scroll");
 const QString BODY = QStringLiteral("Body");
 const QString TEXT = QStringLiteral("Text");
 const QString PROMPT = QStringLiteral("Prompt");
-const QString SUB_STEPS = QStringLiteral("SubSteps");
 const QString PUSH = QStringLiteral("Push");
 const QString FOOTER = QStringLiteral("Footer");
 const QString CARDS_BUTTON = QStringLiteral("CardsButton");
@@ -116,11 +117,9 @@ void CoachPhonePanel::_build() {
   _prompt->set_visible(false);
   _column->add_child(_prompt);
 
-  _sub_steps = new VBoxContainer();
-  _sub_steps->setObjectName(SUB_STEPS);
-  _sub_steps->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _sub_steps->set_separation(gap(M_POINT_GAP));
-  _sub_steps->set_visible(false);
+  // The checklist stands where the prompt would: it replaces it on the
+  // steps that break their action into taps.
+  _sub_steps = new CoachChecklist();
   _column->add_child(_sub_steps);
 
   _push = filler(PUSH, true);
@@ -338,13 +337,25 @@ void CoachPhonePanel::fill(const CoachPanel::Look& look) {
   _title->set_visible(!look.title.isEmpty());
   _set_body(look.points);
   _prompt->set_text(look.prompt);
-  _prompt->set_visible(!look.prompt.isEmpty());
+  _sync_prompt();
   _cards->set_visible(look.cards);
   _back->set_visible(look.back);
   _leave->set_visible(look.choice);
   _play_on->set_visible(look.choice);
   _next->set_visible(look.next);
 }
+
+void CoachPhonePanel::fill_checklist(int step, const QVariantList& rows, const QStringList& states) {
+  QStringList texts;
+  for (const QVariant& row : rows) texts << Rec::text(row.toMap(), T::F_SUB_TEXT);
+  _sub_steps->set_rows(step, texts, S::mpx(M_TEXT_WIDTH));
+  _sub_steps->set_states(states);
+  _sync_prompt();
+}
+
+void CoachPhonePanel::_sync_prompt() { _prompt->set_visible(!_prompt->text().isEmpty() && !_sub_steps->has_states()); }
+
+QStringList CoachPhonePanel::sub_steps_shown() const { return _sub_steps ? _sub_steps->shown_states() : QStringList(); }
 
 void CoachPhonePanel::_set_body(const QStringList& points) {
   if (points == _shown_points && _body->child_controls().size() == points.size()) return;

@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
+#include "coach/CoachChecklist.h"
 #include "coach/CoachFade.h"
 #include "coach/CoachPanel.h"
 #include "engine/Button.h"
@@ -78,6 +80,9 @@ public:
   explicit CoachPhonePanel(QGraphicsItem* parent = nullptr);
 
   void fill(const CoachPanel::Look& look);
+  // The checklist of `step` (records with `text`) in the rows' `states`: it
+  // shows while there are states, and the prompt gives way to it.
+  void fill_checklist(int step, const QVariantList& rows, const QStringList& states);
   // The style for a panel against the left (or right) screen edge; made
   // again only when the side changes.
   void set_side(bool left);
@@ -94,7 +99,9 @@ public:
   ScrollContainer* body_scroll() const { return _scroll; }
   Control* body_box() const { return _body_box; }
   VBoxContainer* body() const { return _body; }
-  VBoxContainer* sub_steps() const { return _sub_steps; }
+  CoachChecklist* sub_steps() const { return _sub_steps; }
+  // The states of the checklist rows on screen; empty while it is hidden.
+  QStringList sub_steps_shown() const;
   QStringList body_points() const { return _shown_points; }
   QString chapter_eyebrow_text() const;
   QString chapter_title_text() const;
@@ -114,6 +121,7 @@ private:
   Control* _build_body();
   Control* _build_footer();
   void _set_body(const QStringList& points);
+  void _sync_prompt();
 
   bool _left = true;
   int _style_builds = 0;
@@ -130,7 +138,7 @@ private:
   QPointer<VBoxContainer> _body;
   QPointer<CoachFade> _fade;
   QPointer<Label> _prompt;
-  QPointer<VBoxContainer> _sub_steps;
+  QPointer<CoachChecklist> _sub_steps;
   QPointer<Control> _push;
   QPointer<Control> _footer;
   QPointer<Button> _cards;
