@@ -63,6 +63,7 @@ inline QVariantMap moved_to(int lane, const QString& column) {
   return {{QStringLiteral("lane"), lane},
           {QStringLiteral("column"), column},
           {QStringLiteral("has_moved"), true},
+          {QStringLiteral("can_act"), true},
           {QStringLiteral("legal_moves"), QVariantList{}}};
 }
 inline QVariantMap archer_ready() {
