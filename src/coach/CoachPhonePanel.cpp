@@ -151,7 +151,8 @@ Control* CoachPhonePanel::_build_body() {
   _body->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _body->set_separation(gap(M_POINT_GAP));
   _body->set_custom_minimum_size(QSizeF(S::mpx(M_BODY_WIDTH), 0));
-  _body->set_h_size_flags(SIZE_EXPAND_FILL);
+  // The points keep to their width: the room on their right is the scroll bar's.
+  _body->set_h_size_flags(SIZE_SHRINK_BEGIN);
 
   _fade = new CoachFade(box);
   _fade->set_anchors_preset(PRESET_BOTTOM_WIDE);

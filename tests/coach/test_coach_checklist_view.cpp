@@ -21,6 +21,7 @@
 #include "coach/CoachSubSteps.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
+#include "engine/layout/ScrollContainer.h"
 #include "foundation/settings/SettingsStore.h"
 #include "match/Selection.h"
 #include "phone/MobileDrawer.h"
@@ -223,6 +224,42 @@ private slots:
     s.push(lesson(step == 30 ? "bot_turn_2" : "continue_3", chapter, "", {}, 42));
     QVERIFY(s.coach()->viewed_step() != step);
     c.shows({}, "the server moved on");
+  }
+
+  // With the checklist below it the body has less room and scrolls more
+  // often: its words keep to the room left for the scroll bar, none of them
+  // under the bar.
+  void the_body_keeps_clear_of_its_scroll_bar_data() {
+    QTest::addColumn<int>("text_size");
+    QTest::addColumn<int>("step");
+    for (int text : {100, 130})
+      for (int step : {14, 39, 52}) QTest::addRow("step %d at %d%%", step, text) << text << step;
+  }
+  void the_body_keeps_clear_of_its_scroll_bar() {
+    QFETCH(int, text_size);
+    QFETCH(int, step);
+    _store->set_value("text_size", text_size);
+    QVariantMap state;
+    if (step == 14)
+      state = lesson("move_knight", 1, "move_card", move_data(KNIGHT, 5, "B"), 40, {{KNIGHT, knight_ready()}});
+    if (step == 39)
+      state = lesson("attack_shield", 3, "attack", attack_data(ARCHER, "red-14"), 40, {{ARCHER, archer_ready()}});
+    if (step == 52) state = lesson("watch", 3, "watch", {{"card_id", ARCHER}}, 40, {{ARCHER, archer_ready()}});
+    P s({1300, 585}, state);
+    Checklist c{s};
+    QCOMPARE(s.coach()->viewed_step(), step);
+    QVERIFY(c.column_shown());
+    QVERIFY(!s.coach()->sub_steps_shown().isEmpty());
+    ScrollContainer* scroll = c.panel()->body_scroll();
+    const double bar_left = scroll->mapToScene(scroll->bar_rect(true).topLeft()).x();
+    QList<Label*> texts;
+    for (int i = 0; auto* text = c.panel()->body()->find_as<Label>(QStringLiteral("Point_%1/Text").arg(i)); ++i)
+      texts << text;
+    QVERIFY(!texts.isEmpty());
+    for (const Label* text : texts)
+      QVERIFY2(
+          text->global_rect().right() <= bar_left + 0.5,
+          qPrintable(QStringLiteral("%1 > %2: %3").arg(text->global_rect().right()).arg(bar_left).arg(text->text())));
   }
 };
 
