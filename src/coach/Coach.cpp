@@ -135,6 +135,10 @@ QStringList Coach::sub_step_states() const { return _views ? _views->sub_step_st
 
 int Coach::sub_step_index() const { return CoachSubSteps::next_index(sub_step_states()); }
 
+QStringList Coach::sub_steps_shown() const {
+  return _phone && _phone->panel() ? _phone->panel()->sub_steps_shown() : QStringList();
+}
+
 bool Coach::attack_on_board() const {
   return _phone && shown() && current_step() == T::STACK_STEP && !viewing_past();
 }
@@ -165,6 +169,7 @@ void Coach::_show_phone() {
   if (viewed_step() >= 1) {
     const CoachDesktop::Frame frame = CoachDesktop::frame_of(*this);
     _phone->panel()->fill(frame.look);
+    _phone->panel()->fill_checklist(viewed_step(), T::sub_steps(viewed_step(), true), sub_step_states());
   }
   if (_desktop) {
     _desktop->tab()->set_visible(false);

@@ -164,6 +164,9 @@ public:
   // number of the row to do next; none without a checklist.
   QStringList sub_step_states() const;
   int sub_step_index() const;
+  // The states of the checklist rows on the phone column as shown; empty
+  // while the checklist is not on screen.
+  QStringList sub_steps_shown() const;
   // What the match screen last told of the player's hand on the screen.
   QString selected_card() const { return _selected; }
   QString moving_card() const { return _moving; }

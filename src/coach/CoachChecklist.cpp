@@ -71,6 +71,8 @@ void CoachChecklist::set_states(const QStringList& states) {
     if (Label* text = _labels.at(i)) {
       const bool next = state == CoachSubSteps::SUB_NEXT;
       text->set_text_font(UiTokens::body_font(next ? UiTokens::FONT_BODY_BOLD : UiTokens::FONT_BODY));
+      // A new face brings its own size: the row keeps the body's, at the text size.
+      UiTokens::set_font(text, MobileShell::font_base(L::M_BODY_FONT));
       text->set_font_color(state == CoachSubSteps::SUB_TODO ? L::M_SUB_TODO : L::M_INK);
     }
     if (CoachSubIcon* mark = _icons.at(i)) mark->set_state(state);

@@ -15,7 +15,7 @@
 class CoachChecklist : public VBoxContainer {
   Q_OBJECT
 public:
-  static inline const QString NAME = QStringLiteral("Subs");
+  static inline const QString NAME = QStringLiteral("SubSteps");
 
   explicit CoachChecklist(QGraphicsItem* parent = nullptr);
 
@@ -25,8 +25,10 @@ public:
   // The rows' states (CoachSubSteps), first to last; shows the list while
   // there are states and hides it otherwise.
   void set_states(const QStringList& states);
-  // The states on screen; empty while the list is hidden.
+  // The states on screen; empty while the list (or what holds it) is hidden.
   QStringList shown_states() const;
+  // It was given states to show, whether or not what holds it shows now.
+  bool has_states() const { return !_states.isEmpty(); }
   int builds() const { return _builds; }
 
 private:

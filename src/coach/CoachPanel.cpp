@@ -83,10 +83,9 @@ void CoachPanel::_build() {
   column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   column->set_separation(COLUMN_GAP);
 
-  column->add_child(_build_header());
+  column->add_child(build_header(desktop_rows(), _rows));
 
   _chapter = build_chapter_box(EYEBROW_FONT, CHAPTER_TITLE_FONT, TEXT_WIDTH, UiTokens::PARCHMENT_INK, CHAPTER_GAP);
-  _eyebrow = _chapter->find_as<Label>(EYEBROW);
   _chapter_title = _chapter->find_as<Label>(CHAPTER_TITLE);
   column->add_child(_chapter);
 
@@ -106,74 +105,90 @@ void CoachPanel::_build() {
   _prompt->set_visible(false);
   column->add_child(_prompt);
 
-  column->add_child(_build_footer());
-}
-
-Control* CoachPanel::_build_header() {
-  auto* header = new HBoxContainer();
-  header->setObjectName(HEADER);
-  header->set_mouse_filter(MOUSE_FILTER_IGNORE);
-
-  _step = label(STEP, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), STEP_FONT, UiTokens::PARCHMENT_CAPTION);
-  _step->set_v_size_flags(SIZE_SHRINK_CENTER);
-  header->add_child(_step);
-
-  auto* tag = new PanelContainer();
-  tag->setObjectName(DONE_TAG);
-  tag->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  StyleBox tag_box = StyleBox::flat(UiTokens::PARCHMENT_BLUE_DEEP, TAG_RADIUS);
-  tag_box.set_content_margins(TAG_PAD_X, 0, TAG_PAD_X, 0);
-  tag->set_style(tag_box);
-  tag->set_v_size_flags(SIZE_SHRINK_CENTER);
-  tag->add_child(label(TEXT, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), STEP_FONT, PARCHMENT));
-  tag->set_visible(false);
-  _done_tag = tag;
-  header->add_child(tag);
-
-  header->add_child(empty_filler(GAP));
-
-  Button* hide = link(HIDE, HIDE_TEXT);
-  hide->set_tooltip_text(HIDE_TIP);
-  hide->set_v_size_flags(SIZE_SHRINK_CENTER);
-  connect(hide, &Button::pressed, this, &CoachPanel::hide_pressed);
-  header->add_child(hide);
-  return header;
-}
-
-Control* CoachPanel::_build_footer() {
   auto* footer = new HBoxContainer();
   footer->setObjectName(FOOTER);
   footer->set_mouse_filter(MOUSE_FILTER_IGNORE);
   footer->set_separation(FOOTER_GAP);
   footer->set_alignment(BoxContainer::ALIGNMENT_END);
+  build_footer(footer, desktop_rows(), _rows);
+  column->add_child(footer);
+  wire(_rows, this);
+}
 
-  _cards = button(CARDS_BUTTON, CARDS_TEXT, false);
-  _cards->set_tooltip_text(CARDS_TIP);
-  connect(_cards, &Button::pressed, this, &CoachPanel::cards_pressed);
-  footer->add_child(_cards);
+// ---- The header and footer, for either layout -------------------------------------------------
 
+CoachPanel::RowLook CoachPanel::desktop_rows() {
+  RowLook look;
+  look.caption_ink = UiTokens::PARCHMENT_CAPTION;
+  look.tag_ink = PARCHMENT;
+  look.tag_fill = UiTokens::PARCHMENT_BLUE_DEEP;
+  look.tag_radius = TAG_RADIUS;
+  look.tag_pad = TAG_PAD_X;
+  look.link_face = UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD);
+  return look;
+}
+
+HBoxContainer* CoachPanel::build_header(const RowLook& look, Rows& rows) {
+  auto* header = new HBoxContainer();
+  header->setObjectName(HEADER);
+  header->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  if (look.header_gap >= 0) header->set_separation(look.header_gap);
+
+  rows.step = label(STEP, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), look.caption_px, look.caption_ink);
+  rows.step->set_v_size_flags(SIZE_SHRINK_CENTER);
+  if (look.caption_gives_way) UiTokens::clip_ellipsis(rows.step, true);
+  header->add_child(rows.step);
+
+  auto* tag = new PanelContainer();
+  tag->setObjectName(DONE_TAG);
+  tag->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  StyleBox tag_box = StyleBox::flat(look.tag_fill, look.tag_radius);
+  tag_box.set_content_margins(look.tag_pad, 0, look.tag_pad, 0);
+  tag->set_style(tag_box);
+  tag->set_v_size_flags(SIZE_SHRINK_CENTER);
+  Label* done = label(TEXT, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), look.tag_px, look.tag_ink);
+  done->set_text(DONE_TEXT);
+  tag->add_child(done);
+  tag->set_visible(false);
+  rows.done_tag = tag;
+  header->add_child(tag);
+
+  header->add_child(empty_filler(GAP));
+
+  rows.hide = link(HIDE, HIDE_TEXT);
+  rows.hide->set_text_font(look.link_face);
+  UiTokens::set_font(rows.hide, look.link_px);
+  rows.hide->set_tooltip_text(look.hide_tip);
+  rows.hide->set_v_size_flags(SIZE_SHRINK_CENTER);
+  header->add_child(rows.hide);
+  return header;
+}
+
+void CoachPanel::build_footer(Control* footer, const RowLook& look, Rows& rows) {
+  rows.cards = look.button(CARDS_BUTTON, CARDS_TEXT, false);
+  rows.cards->set_tooltip_text(CARDS_TIP);
+  footer->add_child(rows.cards);
   footer->add_child(empty_filler(SPACER));
+  rows.back = look.button(BACK, BACK_TEXT, false);
+  if (look.key_tips) rows.back->set_tooltip_text(BACK_TIP);
+  footer->add_child(rows.back);
+  rows.leave = look.button(LEAVE, LEAVE_TEXT, false);
+  footer->add_child(rows.leave);
+  rows.play_on = look.button(PLAY_ON, PLAY_ON_TEXT, true);
+  footer->add_child(rows.play_on);
+  rows.next = look.button(NEXT, NEXT_TEXT, true);
+  if (look.key_tips) rows.next->set_tooltip_text(NEXT_TIP);
+  footer->add_child(rows.next);
+  for (Button* b : {rows.cards.data(), rows.back.data(), rows.leave.data(), rows.play_on.data(), rows.next.data()})
+    b->set_visible(false);
+}
 
-  _back = button(BACK, BACK_TEXT, false);
-  _back->set_tooltip_text(BACK_TIP);
-  connect(_back, &Button::pressed, this, &CoachPanel::back_pressed);
-  footer->add_child(_back);
-
-  _leave = button(LEAVE, LEAVE_TEXT, false);
-  connect(_leave, &Button::pressed, this, &CoachPanel::leave_pressed);
-  footer->add_child(_leave);
-
-  _play_on = button(PLAY_ON, PLAY_ON_TEXT, true);
-  connect(_play_on, &Button::pressed, this, &CoachPanel::play_on_pressed);
-  footer->add_child(_play_on);
-
-  _next = button(NEXT, NEXT_TEXT, true);
-  _next->set_tooltip_text(NEXT_TIP);
-  connect(_next, &Button::pressed, this, &CoachPanel::next_pressed);
-  footer->add_child(_next);
-
-  for (Button* b : {_cards.data(), _back.data(), _leave.data(), _play_on.data(), _next.data()}) b->set_visible(false);
-  return footer;
+void CoachPanel::Rows::show_buttons(const Look& look) const {
+  cards->set_visible(look.cards);
+  back->set_visible(look.back);
+  leave->set_visible(look.choice);
+  play_on->set_visible(look.choice);
+  next->set_visible(look.next);
 }
 
 StyleBox CoachPanel::outer_style() {
@@ -276,36 +291,36 @@ Button* CoachPanel::link(const QString& node_name, const QString& text) {
 // ---- Filling --------------------------------------------------------------------------------
 
 void CoachPanel::fill(const Look& look) {
-  _step->set_text(look.caption);
-  _done_tag->set_visible(look.done_tag);
+  _rows.step->set_text(look.caption);
+  _rows.done_tag->set_visible(look.done_tag);
   fill_chapter(look.step);
   _title->set_text(look.title);
   set_body(look.points);
   _prompt->set_text(look.prompt);
   _prompt->set_visible(!look.prompt.isEmpty());
-  _cards->set_visible(look.cards);
-  _back->set_visible(look.back);
-  _leave->set_visible(look.choice);
-  _play_on->set_visible(look.choice);
-  _next->set_visible(look.next);
+  _rows.show_buttons(look);
 }
 
 int CoachPanel::chapter_starting(int step) {
   return T::chapter_starting_at(step).isEmpty() ? 0 : T::chapter_number_of(step);
 }
 
-void CoachPanel::fill_chapter(int step) {
+void CoachPanel::fill_chapter(int step) { _eyebrow_text = fill_chapter_box(_chapter, step); }
+
+QString CoachPanel::fill_chapter_box(VBoxContainer* box, int step) {
   const int number = chapter_starting(step);
-  if (number <= 0) {
-    _eyebrow_text.clear();
-    _chapter->set_visible(false);
-    return;
+  auto* eyebrow = box->find_as<Label>(EYEBROW);
+  auto* title = box->find_as<Label>(CHAPTER_TITLE);
+  if (number <= 0 || !eyebrow || !title) {
+    box->set_visible(false);
+    return {};
   }
-  _eyebrow_text = T::chapter_eyebrow(number);
+  const QString text = T::chapter_eyebrow(number);
   // The eyebrow reads in capitals; the text it was made from is kept as written.
-  _eyebrow->set_text(_eyebrow_text.toUpper());
-  _chapter_title->set_text(T::chapter_title(number));
-  _chapter->set_visible(true);
+  eyebrow->set_text(text.toUpper());
+  title->set_text(T::chapter_title(number));
+  box->set_visible(true);
+  return text;
 }
 
 QString CoachPanel::chapter_eyebrow_text() const {

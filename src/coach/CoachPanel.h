@@ -6,10 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/Button.h"
 #include "engine/StyleBox.h"
 #include "engine/layout/PanelContainer.h"
 
-class Button;
 class Control;
 class HBoxContainer;
 class Label;
@@ -95,6 +95,59 @@ public:
     QColor ink;
   };
 
+  // How a lesson panel's header and footer look: the desktop's
+  // (`desktop_rows`) or the phone column's. Sizes are base font sizes,
+  // lengths are in the panel's own units.
+  struct RowLook {
+    int caption_px = STEP_FONT;
+    QColor caption_ink;
+    // The caption is cut with an ellipsis before the Hide link gives way.
+    bool caption_gives_way = false;
+    int tag_px = STEP_FONT;
+    QColor tag_ink;
+    QColor tag_fill;
+    qreal tag_radius = 0;
+    qreal tag_pad = 0;
+    // The header's gap; below 0 the row's own.
+    qreal header_gap = -1;
+    QFont link_face;
+    int link_px = LINK_FONT;
+    QString hide_tip = HIDE_TIP;
+    // Back's and Next's tooltips name their keys.
+    bool key_tips = true;
+    Button* (*button)(const QString& node_name, const QString& text, bool primary) = &CoachPanel::button;
+  };
+  static RowLook desktop_rows();
+
+  // The header's and footer's parts as the builders made them.
+  struct Rows {
+    QPointer<Label> step;
+    QPointer<Control> done_tag;
+    QPointer<Button> hide;
+    QPointer<Button> cards;
+    QPointer<Button> back;
+    QPointer<Button> leave;
+    QPointer<Button> play_on;
+    QPointer<Button> next;
+    // The footer's buttons `look` asks for, shown; the others hidden.
+    void show_buttons(const Look& look) const;
+  };
+  // "Header": the caption "Step", the "DoneTag" (hidden), a "Gap" and the "Hide" link.
+  static HBoxContainer* build_header(const RowLook& look, Rows& rows);
+  // Fills `footer` (a row or a flow) with "CardsButton", "Spacer", "Back",
+  // "Leave", "PlayOn" and "Next", the buttons hidden.
+  static void build_footer(Control* footer, const RowLook& look, Rows& rows);
+  // The rows' presses become `panel`'s signals of the same names.
+  template <class Panel>
+  static void wire(const Rows& rows, Panel* panel) {
+    connect(rows.hide, &Button::pressed, panel, &Panel::hide_pressed);
+    connect(rows.cards, &Button::pressed, panel, &Panel::cards_pressed);
+    connect(rows.back, &Button::pressed, panel, &Panel::back_pressed);
+    connect(rows.leave, &Button::pressed, panel, &Panel::leave_pressed);
+    connect(rows.play_on, &Button::pressed, panel, &Panel::play_on_pressed);
+    connect(rows.next, &Button::pressed, panel, &Panel::next_pressed);
+  }
+
   explicit CoachPanel(QGraphicsItem* parent = nullptr);
 
   void fill(const Look& look);
@@ -116,6 +169,9 @@ public:
   static StyleBox outer_style();
   static StyleBox inner_style();
   static VBoxContainer* build_chapter_box(int eyebrow_px, int title_px, qreal width, const QColor& ink, qreal gap);
+  // Shows the chapter box `box` with its chapter's texts on a chapter's
+  // first step, else hides it; gives the eyebrow as written ("" when hidden).
+  static QString fill_chapter_box(VBoxContainer* box, int step);
   static Button* button(const QString& node_name, const QString& text, bool primary);
   static StyleBox button_style(const QColor& fill, const QColor& edge);
   static Label* label(const QString& node_name, const QFont& font, int font_size, const QColor& color);
@@ -136,22 +192,13 @@ signals:
 
 private:
   void _build();
-  Control* _build_header();
-  Control* _build_footer();
 
-  QPointer<Label> _step;
-  QPointer<Control> _done_tag;
+  Rows _rows;
   QPointer<VBoxContainer> _chapter;
-  QPointer<Label> _eyebrow;
   QPointer<Label> _chapter_title;
   QPointer<Label> _title;
   QPointer<VBoxContainer> _body;
   QPointer<Label> _prompt;
-  QPointer<Button> _cards;
-  QPointer<Button> _back;
-  QPointer<Button> _leave;
-  QPointer<Button> _play_on;
-  QPointer<Button> _next;
   QString _eyebrow_text;
   QStringList _shown_points;
   BodyMetrics _metrics;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "coach/CoachChecklist.h"
 #include "coach/CoachFade.h"
 #include "coach/TutorialCopy.h"
+#include "core/Rec.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/layout/BoxContainer.h"
@@ -21,31 +23,16 @@ using S = MobileShell;
 
 const QString INNER = QStringLiteral("Inner");
 const QString COLUMN = QStringLiteral("Column");
-const QString HEADER = QStringLiteral("Header");
-const QString STEP = QStringLiteral("Step");
-const QString DONE_TAG = QStringLiteral("DoneTag");
-const QString GAP = QStringLiteral("Gap");
-const QString HIDE = QStringLiteral("Hide");
-const QString EYEBROW = QStringLiteral("Eyebrow");
 const QString CHAPTER_TITLE = QStringLiteral("ChapterTitle");
 const QString TITLE = QStringLiteral("Title");
 const QString BODY_BOX = QStringLiteral("BodyBox");
 const QString SCROLL = QStringLiteral("Scroll");
 const QString BODY = QStringLiteral("Body");
-const QString TEXT = QStringLiteral("Text");
 const QString PROMPT = QStringLiteral("Prompt");
-const QString SUB_STEPS = QStringLiteral("SubSteps");
 const QString PUSH = QStringLiteral("Push");
 const QString FOOTER = QStringLiteral("Footer");
-const QString CARDS_BUTTON = QStringLiteral("CardsButton");
-const QString SPACER = QStringLiteral("Spacer");
-const QString BACK = QStringLiteral("Back");
-const QString LEAVE = QStringLiteral("Leave");
-const QString PLAY_ON = QStringLiteral("PlayOn");
-const QString NEXT = QStringLiteral("Next");
 
 constexpr double SHADOW_ALPHA = 0.45;
-constexpr double HOVER_ALPHA = 0.1;
 constexpr double CHAPTER_GAP = 1;
 
 // Gaps are whole frame units.
@@ -56,14 +43,12 @@ QColor with_alpha(QColor c, double alpha) {
   return c;
 }
 
-Control* filler(const QString& name, bool vertical) {
+// A filler that takes the spare height.
+Control* filler(const QString& name) {
   auto* f = new Control();
   f->setObjectName(name);
   f->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  if (vertical)
-    f->set_v_size_flags(Control::SIZE_EXPAND_FILL);
-  else
-    f->set_h_size_flags(Control::SIZE_EXPAND_FILL);
+  f->set_v_size_flags(Control::SIZE_EXPAND_FILL);
   return f;
 }
 
@@ -97,12 +82,11 @@ void CoachPhonePanel::_build() {
   _column->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _column->set_separation(gap(M_GAP));
 
-  _column->add_child(_build_header());
+  _column->add_child(CoachPanel::build_header(_rows_look(), _rows));
 
   const double text_w = S::mpx(M_TEXT_WIDTH);
   _chapter = CoachPanel::build_chapter_box(S::font_base(M_EYEBROW_FONT), S::font_base(M_CHAPTER_FONT), text_w, M_INK,
                                            CHAPTER_GAP);
-  _eyebrow = _chapter->find_as<Label>(EYEBROW);
   _chapter_title = _chapter->find_as<Label>(CHAPTER_TITLE);
   _column->add_child(_chapter);
 
@@ -116,58 +100,36 @@ void CoachPhonePanel::_build() {
   _prompt->set_visible(false);
   _column->add_child(_prompt);
 
-  _sub_steps = new VBoxContainer();
-  _sub_steps->setObjectName(SUB_STEPS);
-  _sub_steps->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  _sub_steps->set_separation(gap(M_POINT_GAP));
-  _sub_steps->set_visible(false);
+  // The checklist stands where the prompt would: it replaces it on the
+  // steps that break their action into taps.
+  _sub_steps = new CoachChecklist();
   _column->add_child(_sub_steps);
 
-  _push = filler(PUSH, true);
+  _push = filler(PUSH);
   _column->add_child(_push);
 
   _column->add_child(_build_footer());
 }
 
-Control* CoachPhonePanel::_build_header() {
-  auto* header = new HBoxContainer();
-  header->setObjectName(HEADER);
-  header->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  header->set_separation(gap(M_ROW_GAP));
-
-  _step =
-      CoachPanel::label(STEP, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), S::font_base(M_CAPTION_FONT), M_CAPTION);
-  _step->set_v_size_flags(SIZE_SHRINK_CENTER);
+CoachPanel::RowLook CoachPhonePanel::_rows_look() {
+  CoachPanel::RowLook look;
+  look.caption_px = S::font_base(M_CAPTION_FONT);
+  look.caption_ink = M_CAPTION;
   // At large text sizes the caption gives way before the Hide link does.
-  UiTokens::clip_ellipsis(_step, true);
-  header->add_child(_step);
-
-  auto* tag = new PanelContainer();
-  tag->setObjectName(DONE_TAG);
-  tag->set_mouse_filter(MOUSE_FILTER_IGNORE);
-  StyleBox tag_box = StyleBox::flat(M_DONE_BG, S::mpx(M_TAG_RADIUS));
-  tag_box.set_content_margins(S::mpx(M_TAG_PAD), 0, S::mpx(M_TAG_PAD), 0);
-  tag->set_style(tag_box);
-  tag->set_v_size_flags(SIZE_SHRINK_CENTER);
-  Label* done =
-      CoachPanel::label(TEXT, UiTokens::body_font(UiTokens::FONT_BODY_BOLD), S::font_base(M_DONE_FONT), M_DONE_INK);
-  done->set_text(CoachPanel::DONE_TEXT);
-  tag->add_child(done);
-  tag->set_visible(false);
-  _done_tag = tag;
-  header->add_child(tag);
-
-  header->add_child(filler(GAP, false));
-
-  Button* hide = CoachPanel::link(HIDE, CoachPanel::HIDE_TEXT);
-  _hide = hide;
-  hide->set_text_font(UiTokens::body_font(UiTokens::FONT_BODY_BOLD));
-  UiTokens::set_font(hide, S::font_base(M_LINK_FONT));
-  hide->set_tooltip_text(HIDE_TIP);
-  hide->set_v_size_flags(SIZE_SHRINK_CENTER);
-  connect(hide, &Button::pressed, this, &CoachPhonePanel::hide_pressed);
-  header->add_child(hide);
-  return header;
+  look.caption_gives_way = true;
+  look.tag_px = S::font_base(M_DONE_FONT);
+  look.tag_ink = M_DONE_INK;
+  look.tag_fill = M_DONE_BG;
+  look.tag_radius = S::mpx(M_TAG_RADIUS);
+  look.tag_pad = S::mpx(M_TAG_PAD);
+  look.header_gap = gap(M_ROW_GAP);
+  look.link_face = UiTokens::body_font(UiTokens::FONT_BODY_BOLD);
+  look.link_px = S::font_base(M_LINK_FONT);
+  look.hide_tip = HIDE_TIP;
+  // No keys on a phone.
+  look.key_tips = false;
+  look.button = &CoachPhonePanel::mobile_button;
+  return look;
 }
 
 Control* CoachPhonePanel::_build_body() {
@@ -189,7 +151,8 @@ Control* CoachPhonePanel::_build_body() {
   _body->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _body->set_separation(gap(M_POINT_GAP));
   _body->set_custom_minimum_size(QSizeF(S::mpx(M_BODY_WIDTH), 0));
-  _body->set_h_size_flags(SIZE_EXPAND_FILL);
+  // The points keep to their width: the room on their right is the scroll bar's.
+  _body->set_h_size_flags(SIZE_SHRINK_BEGIN);
 
   _fade = new CoachFade(box);
   _fade->set_anchors_preset(PRESET_BOTTOM_WIDE);
@@ -211,31 +174,8 @@ Control* CoachPhonePanel::_build_footer() {
   footer->set_v_separation(gap(M_ROW_GAP));
   footer->set_alignment(FlowContainer::ALIGNMENT_END);
   _footer = footer;
-
-  _cards = mobile_button(CARDS_BUTTON, CoachPanel::CARDS_TEXT, false);
-  _cards->set_tooltip_text(CoachPanel::CARDS_TIP);
-  connect(_cards, &Button::pressed, this, &CoachPhonePanel::cards_pressed);
-  footer->add_child(_cards);
-
-  footer->add_child(filler(SPACER, false));
-
-  _back = mobile_button(BACK, CoachPanel::BACK_TEXT, false);
-  connect(_back, &Button::pressed, this, &CoachPhonePanel::back_pressed);
-  footer->add_child(_back);
-
-  _leave = mobile_button(LEAVE, CoachPanel::LEAVE_TEXT, false);
-  connect(_leave, &Button::pressed, this, &CoachPhonePanel::leave_pressed);
-  footer->add_child(_leave);
-
-  _play_on = mobile_button(PLAY_ON, CoachPanel::PLAY_ON_TEXT, true);
-  connect(_play_on, &Button::pressed, this, &CoachPhonePanel::play_on_pressed);
-  footer->add_child(_play_on);
-
-  _next = mobile_button(NEXT, CoachPanel::NEXT_TEXT, true);
-  connect(_next, &Button::pressed, this, &CoachPhonePanel::next_pressed);
-  footer->add_child(_next);
-
-  for (Button* b : {_cards.data(), _back.data(), _leave.data(), _play_on.data(), _next.data()}) b->set_visible(false);
+  CoachPanel::build_footer(footer, _rows_look(), _rows);
+  CoachPanel::wire(_rows, this);
   return footer;
 }
 
@@ -271,39 +211,10 @@ void CoachPhonePanel::set_side(bool left) {
   ++_style_builds;
 }
 
-StyleBox CoachPhonePanel::mobile_button_style(const QColor& fill, bool primary) {
-  StyleBox box;
-  box.bg_color = fill;
-  box.set_border(S::mpx(M_BUTTON_BORDER), M_INK);
-  box.set_radius(S::mpx(M_BUTTON_RADIUS));
-  const double pad = S::mpx(primary ? M_PRIMARY_PAD : M_BUTTON_PAD);
-  box.set_content_margins(pad, 0, pad, 0);
-  return box;
-}
-
+// The look's buttons pad past their edge; the column's side padding counts it.
 Button* CoachPhonePanel::mobile_button(const QString& node_name, const QString& text, bool primary) {
-  auto* b = new Button(text);
-  b->setObjectName(node_name);
-  b->set_focus_mode(FOCUS_NONE);
-  b->set_custom_minimum_size(QSizeF(0, S::mpx(M_BUTTON_HEIGHT)));
-  b->set_cursor_shape(Qt::PointingHandCursor);
-  b->set_text_font(UiTokens::display_font(400));
-  UiTokens::set_font(b, S::font_base(M_BUTTON_FONT));
-  b->set_v_size_flags(SIZE_SHRINK_CENTER);
-  for (int s = 0; s < Button::STATE_COUNT; ++s) b->set_font_color(Button::State(s), M_INK);
-  if (primary) {
-    b->set_style(Button::STATE_NORMAL, mobile_button_style(UiTokens::GOLD, true));
-    b->set_style(Button::STATE_HOVER, mobile_button_style(UiTokens::GOLD_HOVER, true));
-    b->set_style(Button::STATE_PRESSED, mobile_button_style(UiTokens::GOLD_PRESSED, true));
-    b->set_style(Button::STATE_HOVER_PRESSED, mobile_button_style(UiTokens::GOLD_PRESSED, true));
-  } else {
-    const StyleBox lit = mobile_button_style(with_alpha(M_INK, HOVER_ALPHA), false);
-    b->set_style(Button::STATE_NORMAL, mobile_button_style(Qt::transparent, false));
-    for (Button::State s : {Button::STATE_HOVER, Button::STATE_PRESSED, Button::STATE_HOVER_PRESSED})
-      b->set_style(s, lit);
-  }
-  b->set_focus_style(StyleBox());
-  return b;
+  return L::button(node_name, text, primary, M_BUTTON_HEIGHT, L::M_BUTTON_FONT,
+                   (primary ? M_PRIMARY_PAD : M_BUTTON_PAD) - M_BUTTON_BORDER);
 }
 
 void CoachPhonePanel::style_scroll_bar(ScrollContainer* scroll) {
@@ -315,36 +226,35 @@ void CoachPhonePanel::style_scroll_bar(ScrollContainer* scroll) {
 // ---- Filling --------------------------------------------------------------------------------
 
 void CoachPhonePanel::fill(const CoachPanel::Look& look) {
-  _step->set_text(look.caption);
-  _done_tag->set_visible(look.done_tag);
+  _rows.step->set_text(look.caption);
+  _rows.done_tag->set_visible(look.done_tag);
   // The caption takes its own width while the header has room for it.
   const double sep = gap(M_ROW_GAP);
-  double room = S::mpx(M_TEXT_WIDTH) - _hide->combined_minimum_size().width() - 2 * sep;
-  if (look.done_tag) room -= _done_tag->combined_minimum_size().width() + sep;
+  double room = S::mpx(M_TEXT_WIDTH) - _rows.hide->combined_minimum_size().width() - 2 * sep;
+  if (look.done_tag) room -= _rows.done_tag->combined_minimum_size().width() + sep;
   const double own = UiTokens::text_width(look.caption, UiTokens::body_font(UiTokens::FONT_BODY_BOLD),
                                           UiTokens::font_px(S::font_base(M_CAPTION_FONT)));
-  _step->set_custom_minimum_size(QSizeF(std::clamp(own, 0.0, std::max(0.0, room)), 0));
-  const int number = CoachPanel::chapter_starting(look.step);
-  if (number <= 0) {
-    _eyebrow_text.clear();
-    _chapter->set_visible(false);
-  } else {
-    _eyebrow_text = T::chapter_eyebrow(number);
-    _eyebrow->set_text(_eyebrow_text.toUpper());
-    _chapter_title->set_text(T::chapter_title(number));
-    _chapter->set_visible(true);
-  }
+  _rows.step->set_custom_minimum_size(QSizeF(std::clamp(own, 0.0, std::max(0.0, room)), 0));
+  _eyebrow_text = CoachPanel::fill_chapter_box(_chapter, look.step);
   _title->set_text(look.title);
   _title->set_visible(!look.title.isEmpty());
   _set_body(look.points);
   _prompt->set_text(look.prompt);
-  _prompt->set_visible(!look.prompt.isEmpty());
-  _cards->set_visible(look.cards);
-  _back->set_visible(look.back);
-  _leave->set_visible(look.choice);
-  _play_on->set_visible(look.choice);
-  _next->set_visible(look.next);
+  _sync_prompt();
+  _rows.show_buttons(look);
 }
+
+void CoachPhonePanel::fill_checklist(int step, const QVariantList& rows, const QStringList& states) {
+  QStringList texts;
+  for (const QVariant& row : rows) texts << Rec::text(row.toMap(), T::F_SUB_TEXT);
+  _sub_steps->set_rows(step, texts, S::mpx(M_TEXT_WIDTH));
+  _sub_steps->set_states(states);
+  _sync_prompt();
+}
+
+void CoachPhonePanel::_sync_prompt() { _prompt->set_visible(!_prompt->text().isEmpty() && !_sub_steps->has_states()); }
+
+QStringList CoachPhonePanel::sub_steps_shown() const { return _sub_steps ? _sub_steps->shown_states() : QStringList(); }
 
 void CoachPhonePanel::_set_body(const QStringList& points) {
   if (points == _shown_points && _body->child_controls().size() == points.size()) return;

@@ -447,6 +447,12 @@ private slots:
     s.settle();
     QCOMPARE(s.coach->viewed_step(), 1);
     QVERIFY(s.seen(COLUMN + "Header/DoneTag"));
+    // The tag says so in words, drawn whole on its box.
+    const auto* done = s.at<Label>(COLUMN + "Header/DoneTag/Text");
+    QCOMPARE(done->visible_lines(), QStringList{CoachPanel::DONE_TEXT});
+    const QRectF tag = s.at(COLUMN + "Header/DoneTag")->global_rect();
+    QVERIFY(tag.adjusted(-0.5, -0.5, 0.5, 0.5).contains(done->global_rect()));
+    QVERIFY(s.ui->grab_png(test_support::binary_dir() + QStringLiteral("/gallery/coach-panel-looking-back.png")));
     QVERIFY(s.seen(COLUMN + "Chapter"));
   }
 

@@ -1,9 +1,12 @@
 // Pictures of the coach on the phone match screen, a spread of steps in
 // their forms (the column on the left, docked or tucked, and on the right,
 // the ribbon, the end dialog) at a wide and a narrow phone:
-// build/gallery/coach-phone-step-<n>-<width>.png.
+// build/gallery/coach-phone-step-<n>-<width>.png; and the lessons that show
+// a checklist, live at the server's step with a row or two ticked:
+// build/gallery/coach-phone-checklist-<n>-<width>[-<text size>].png.
 #include <QtTest>
 
+#include "ChecklistLessons.h"
 #include "PhoneCoachScreen.h"
 #include "foundation/settings/SettingsStore.h"
 #include "support/MemorySettings.h"
@@ -53,6 +56,42 @@ private slots:
     const QString out =
         test_support::binary_dir() + QStringLiteral("/gallery/coach-phone-step-%1-%2.png").arg(step).arg(width);
     QVERIFY(s.ui->grab_png(out));
+  }
+
+  void checklist_steps_data() {
+    using namespace checklist_lessons;
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("text_size");
+    QTest::addColumn<QVariantMap>("state");
+    QTest::addColumn<int>("step");
+    const QVariantMap knight =
+        lesson("move_knight", 1, "move_card", move_data(KNIGHT, 5, "B"), 40, {{KNIGHT, knight_ready()}});
+    const QVariantMap tower =
+        lesson("attack_tower_1", 2, "attack", attack_data(ARCHER, "red_tower_A"), 40, {{ARCHER, moved_to(5, "A")}});
+    const QVariantMap stack =
+        lesson("attack_shield", 3, "attack", attack_data(ARCHER, "red-14"), 40, {{ARCHER, archer_ready()}});
+    const QVariantMap watch = lesson("watch", 3, "watch", {{"card_id", ARCHER}}, 40, {{ARCHER, archer_ready()}});
+    for (const auto& [width, text] : {std::pair{1300, 100}, std::pair{1170, 100}, std::pair{1300, 130}}) {
+      QTest::addRow("%d at %d%% step 14", width, text) << width << text << knight << 14;
+      QTest::addRow("%d at %d%% step 30", width, text) << width << text << tower << 30;
+      QTest::addRow("%d at %d%% step 39", width, text) << width << text << stack << 39;
+      QTest::addRow("%d at %d%% step 52", width, text) << width << text << watch << 52;
+    }
+  }
+  void checklist_steps() {
+    QFETCH(int, width);
+    QFETCH(int, text_size);
+    QFETCH(QVariantMap, state);
+    QFETCH(int, step);
+    _store->set_value("text_size", text_size);
+    PhoneCoachScreen s({width, 585}, state);
+    s.ui.frames(30, 20);
+    QCOMPARE(s.coach()->viewed_step(), step);
+    QVERIFY(!s.coach()->sub_step_states().isEmpty());
+    QString out =
+        test_support::binary_dir() + QStringLiteral("/gallery/coach-phone-checklist-%1-%2").arg(step).arg(width);
+    if (text_size != 100) out += QStringLiteral("-%1").arg(text_size);
+    QVERIFY(s.ui->grab_png(out + QStringLiteral(".png")));
   }
 };
 
