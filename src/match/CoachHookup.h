@@ -49,6 +49,9 @@ public:
   // has released it already is the reveal flow's to remember.)
   bool holds_reveal(const MatchStateView& state) const;
   bool dismissed() const;
+  // On a phone the lesson has the player tap the target's cell on the
+  // board: entering attack mode keeps the drawer small.
+  bool attack_on_board() const;
 
   // The coach's buttons and the sheets' answers.
   void on_next(int step);
