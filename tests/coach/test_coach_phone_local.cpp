@@ -280,6 +280,28 @@ private slots:
     QVERIFY(s.coach()->target_specs().contains(T::M_DRAWER + QStringLiteral("//Unit_") + mover));
   }
 
+  // The coach keeps the stance the drawer has armed (the watch lesson's
+  // checklist ticks on it): a first tap on Watch arms it, a tap elsewhere
+  // lets it go.
+  void the_coach_follows_the_armed_stance() {
+    const QString militia = QStringLiteral("blue-13");
+    // Watching is a variant of the rules, on in the tutorial's last rounds.
+    QVariantMap state = P::at(QStringLiteral("battle"), QStringLiteral("watch"), 3);
+    state.insert(QStringLiteral("variants"), QVariantList{QStringLiteral("overwatch")});
+    P s({1300, 585}, expecting(state, QStringLiteral("watch"), {{QStringLiteral("card_id"), militia}}));
+    QCOMPARE(s.coach()->current_step(), 52);
+    QCOMPARE(s.main->selection()->selected_card_id(), militia);
+    QCOMPARE(s.coach()->armed_stance(), QString());
+    QVERIFY(s.ui.click(node(s, T::M_WATCH_TILE)));
+    s.settle();
+    QCOMPARE(s.shell()->drawer_view()->stance_armed(), QStringLiteral("watch"));
+    QCOMPARE(s.coach()->armed_stance(), QStringLiteral("watch"));
+    QCOMPARE(s.live.sent_count("watch"), 0);
+    QVERIFY(s.ui.click(node(s, T::M_MOVE_TILE)));
+    s.settle();
+    QCOMPARE(s.coach()->armed_stance(), QString());
+  }
+
   // ---- The stack lesson ----------------------------------------------------------------------
 
   // At step 39 the player aims the attack at the crowded cell on the board:
