@@ -18,7 +18,8 @@ class Main;
 // modes to it, selects the unit a lesson names, pins the hover card on the
 // cards lesson, keeps the reveal acknowledgement back while a reveal lesson
 // is read, and carries out Play on, the chapter end's Let Me Play, the skip
-// confirm's two answers and Leave.
+// confirm's two answers and Leave. On a phone it puts away the view a
+// phone-local lesson was read with when its Next is pressed.
 //
 //   auto* hookup = new CoachHookup(screen);   // once the phase flow and input are in
 //   hookup->install();
