@@ -119,6 +119,9 @@ private slots:
     QVERIFY(!next_of(s));
     QVERIFY(!coach->prompt_text().isEmpty());
     QVERIFY(!coach->target_specs().contains(T::M_CARD_VIEW));
+    if (how == QLatin1String("long press"))
+      QVERIFY(s.ui->grab_png(test_support::binary_dir() +
+                             QStringLiteral("/gallery/coach-phone-local-7-closed-%1.png").arg(width)));
 
     MobileDrawer* drawer = s.shell()->drawer_view();
     if (how == QLatin1String("long press")) {
