@@ -23,6 +23,8 @@
 #include "engine/layout/ScrollContainer.h"
 #include "foundation/settings/Keybinds.h"
 #include "foundation/settings/SettingsStore.h"
+#include "phone/MobileCardView.h"
+#include "phone/MobileDrawer.h"
 #include "phone/MobileShell.h"
 #include "phone/MobileTopBar.h"
 #include "state/MatchStateView.h"
@@ -141,6 +143,38 @@ QStringList Coach::sub_steps_shown() const {
 
 bool Coach::attack_on_board() const {
   return _phone && shown() && current_step() == T::STACK_STEP && !viewing_past();
+}
+
+bool Coach::local_step(int step) const { return _phone && T::is_phone_local(step); }
+
+bool Coach::local_open(int step) const {
+  if (!local_step(step)) return false;
+  MobileShell* shell = _phone->shell();
+  if (!shell) return false;
+  if (step == T::CARDS_STEP) {
+    const MobileDrawer* drawer = shell->drawer_view();
+    return drawer && drawer->showing_card() && drawer->card_view() &&
+           drawer->card_view()->card_type() == T::CARD_VIEW_TYPE;
+  }
+  return step == T::STATUS_STEP && shell->status_open();
+}
+
+// Opening the view counts only while the lesson is live and on screen: a
+// lesson looked at again from a later step is not completed by it.
+bool Coach::_sync_local() {
+  const int live = current_step();
+  if (!local_step(live) || local_done(live) || !shown() || viewing_past() || !local_open(live)) return false;
+  _local_done.insert(live);
+  return true;
+}
+
+bool Coach::_sync_stance() {
+  MobileShell* shell = _phone ? _phone->shell() : nullptr;
+  const MobileDrawer* drawer = shell ? shell->drawer_view() : nullptr;
+  const QString now = drawer ? drawer->stance_armed() : QString();
+  if (now == _stance) return false;
+  _stance = now;
+  return true;
 }
 
 bool Coach::holds_room() const { return active() && !collapsed && current_step() > 0 && !waiting_for_turn(); }
@@ -354,6 +388,7 @@ bool Coach::has_next() const {
   if (_view_back > 0) return true;
   const int live = current_step();
   if (live == -1 || live == T::LAST_STEP) return false;
+  if (local_step(live) && !local_done(live)) return false;
   if (T::is_info(live)) return true;
   if (T::is_watch(live) && live != _server_step) return true;
   return T::REVEAL_STEPS.contains(live) && live == _server_step && _has_expect && _expect.action_type() == REVEAL_ACK;
@@ -429,6 +464,7 @@ std::optional<Coach::Cell> Coach::expect_target_cell() const {
 void Coach::_fresh_spot() { ++_spot_serial; }
 
 void Coach::_apply() {
+  _sync_local();
   _sync_named();
   _note_progress();
   const int viewed = viewed_step();
@@ -451,6 +487,10 @@ void Coach::_apply() {
 
 void Coach::_frame(double delta_s) {
   if (!shown()) return;
+  // Both are evaluated: the stance is remembered even when a lesson completes.
+  const bool completed = _sync_local();
+  const bool stance = _phone && _sync_stance();
+  if (completed || stance) _apply();
   refresh_targets();
   // The outlines pulse and the panel follows its targets frame by frame.
   if (_desktop) _desktop->advance(delta_s);
@@ -467,6 +507,8 @@ CoachTargets::Step Coach::_target_step() const {
   step.server = _server_step;
   step.browsing = _view_back > 0;
   step.mobile = is_mobile();
+  step.drawer_big = _phone && _phone->shell() && _phone->shell()->drawer_big();
+  step.local_open = local_open(step.viewed);
   if (_has_expect) step.expect = _expect;
   step.attack_on = _attack_on;
   step.selected = _selected;
@@ -524,6 +566,8 @@ void Coach::_note_progress() {
 QString Coach::_prompt_for(int step) const {
   if (_view_back > 0 || !_has_expect) return {};
   const LessonView lesson(T::step(step, is_mobile()));
+  // A phone-local lesson asks for its view until it has been opened.
+  if (local_step(step)) return local_done(step) ? QString() : lesson.prompt();
   if (step == T::ATTACK_MODE_STEP || step == T::STACK_STEP) return lesson.prompt();
   if (T::is_info(step) || step != _server_step) return {};
   if (_expect.action_type() == REVEAL_ACK && !T::REVEAL_STEPS.contains(step)) return {};

@@ -160,6 +160,16 @@ public:
   // On a phone the stack lesson has the player tap the crowded cell on the
   // board, so attack mode keeps the drawer small.
   bool attack_on_board() const;
+  // The phone-local lessons (the cards lesson and the status lesson) are
+  // read with a view open: the knight's card details in the big drawer, the
+  // status sheet. Next waits until the player has opened it once while the
+  // lesson was live; it then stays done until the coach resets.
+  bool local_step(int step) const;
+  bool local_open(int step) const;
+  bool local_done(int step) const { return _local_done.contains(step); }
+  // The stance the drawer's unit view had armed when last looked at
+  // ("defend", "watch" or ""); a change refreshes the coach.
+  QString armed_stance() const { return _stance; }
   // The checklist rows of the viewed step (CoachSubSteps' states) and the
   // number of the row to do next; none without a checklist.
   QStringList sub_step_states() const;
@@ -223,6 +233,8 @@ private:
   void _note_progress();
   QString _prompt_for(int step) const;
   CoachTargets::Step _target_step() const;
+  bool _sync_local();
+  bool _sync_stance();
   void _frame(double delta_s);
   void _build_desktop();
   void _show_desktop();
@@ -252,6 +264,7 @@ private:
   QString _moving;
   QString _named;
   QSet<int> _local_done;
+  QString _stance;
   qint64 _hold_until = 0;
   int _view_back = 0;
   int _spot_serial = 0;

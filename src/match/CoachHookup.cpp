@@ -6,6 +6,8 @@
 #include "foundation/notify/Notifications.h"
 #include "foundation/uikit/Parchment.h"
 #include "match/Main.h"
+#include "match/MatchPhone.h"
+#include "match/PhoneDrawerRules.h"
 #include "match/Selection.h"
 #include "match/chrome/Hud.h"
 #include "match/chrome/StackInspector.h"
@@ -20,6 +22,7 @@
 #include "panels/HandCard.h"
 #include "panels/HandPanel.h"
 #include "panels/HoverCard.h"
+#include "phone/MobileShell.h"
 #include "state/Team.h"
 #include "state/TutorialView.h"
 
@@ -201,8 +204,26 @@ bool CoachHookup::dismissed() const {
 }
 
 void CoachHookup::on_next(int step) {
-  if (!_screen || !T::REVEAL_STEPS.contains(step)) return;
-  if (MatchPhases* phases = _screen->phases()) phases->flow()->reveal()->release_hold();
+  if (!_screen) return;
+  if (T::REVEAL_STEPS.contains(step)) {
+    if (MatchPhases* phases = _screen->phases()) phases->flow()->reveal()->release_hold();
+    return;
+  }
+  // On a phone the lessons read with a view open put it away as the player
+  // moves on: the knight's card details shrink back into the drawer, the
+  // status sheet closes.
+  MobileShell* shell = _screen->mobile_shell();
+  if (!shell) return;
+  if (step == T::CARDS_STEP && shell->drawer_big()) {
+    if (PhoneDrawerRules* rules = _screen->drawer_rules()) rules->shrink();
+  } else if (step == T::STATUS_STEP) {
+    if (MatchPhone* phone = _screen->phone()) phone->close_status();
+  }
+}
+
+bool CoachHookup::attack_on_board() const {
+  Coach* c = coach();
+  return c && c->attack_on_board();
 }
 
 void CoachHookup::on_card_named(const QString& card_id) {

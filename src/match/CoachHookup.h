@@ -18,7 +18,8 @@ class Main;
 // modes to it, selects the unit a lesson names, pins the hover card on the
 // cards lesson, keeps the reveal acknowledgement back while a reveal lesson
 // is read, and carries out Play on, the chapter end's Let Me Play, the skip
-// confirm's two answers and Leave.
+// confirm's two answers and Leave. On a phone it puts away the view a
+// phone-local lesson was read with when its Next is pressed.
 //
 //   auto* hookup = new CoachHookup(screen);   // once the phase flow and input are in
 //   hookup->install();
@@ -49,6 +50,9 @@ public:
   // has released it already is the reveal flow's to remember.)
   bool holds_reveal(const MatchStateView& state) const;
   bool dismissed() const;
+  // On a phone the lesson has the player tap the target's cell on the
+  // board: entering attack mode keeps the drawer small.
+  bool attack_on_board() const;
 
   // The coach's buttons and the sheets' answers.
   void on_next(int step);

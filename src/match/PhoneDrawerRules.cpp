@@ -5,6 +5,7 @@
 
 #include "core/FrameClock.h"
 #include "foundation/uikit/PointerPrefilter.h"
+#include "match/CoachHookup.h"
 #include "match/Main.h"
 #include "match/Selection.h"
 #include "match/input/InputRouter.h"
@@ -52,8 +53,14 @@ void PhoneDrawerRules::install() {
     set_big(false);
   };
   h.drawer_attack_aim = [this] {
-    // The target list opens in the big drawer.
-    if (has_unit(_screen->bound_state())) set_big(true);
+    // The target list opens in the big drawer, unless the coach's lesson has
+    // the player tap the target's cell on the board: then the drawer keeps
+    // out of the way.
+    const CoachHookup* coach = _screen->coach_hookup();
+    if (coach && coach->attack_on_board())
+      set_big(false);
+    else if (has_unit(_screen->bound_state()))
+      set_big(true);
   };
   h.drawer_placing = [this](const QString& card_type) {
     if (!shell()) return;

@@ -90,6 +90,9 @@ protected:
   virtual Control* next_control() const = 0;
   // Does what the server expects next, the form's way.
   virtual void act(const QString& type, const QVariantMap& data) = 0;
+  // Opens what the lesson on view asks to be looked at before it offers
+  // Next; true when it did something (none on the desktop).
+  virtual bool open_view() { return false; }
 
   // Has the screen settled enough for a player to act: nothing sliding in,
   // no reveal playing, no fall being held?
@@ -136,6 +139,7 @@ protected:
         return;
       }
     }
+    if (c->shown() && !c->viewing_past() && open_view()) return;
     const TutorialView tutorial = state().tutorial();
     if (!tutorial.has_expect() || !_screen->joined()) return;
     const ExpectView expect = tutorial.expect();

@@ -12,6 +12,7 @@
 #include "engine/Button.h"
 #include "engine/NodePath.h"
 #include "foundation/notify/Notifications.h"
+#include "foundation/uikit/LongPress.h"
 #include "foundation/uikit/Parchment.h"
 #include "match/Main.h"
 #include "match/Selection.h"
@@ -21,7 +22,8 @@
 
 // A new player at the phone match screen of a tutorial match against the
 // stand-in server, doing what each lesson asks with taps only: Next on the
-// coach's column or ribbon, a hand card's tile in the drawer and then the
+// coach's column or ribbon, a long press on the Knight's tile (or the status
+// tab) when a lesson asks for a view to be opened, a hand card's tile in the drawer and then the
 // cell, the action row's Ready and End turn (tapped again to confirm), a
 // unit's token and then Move or Attack in the drawer's unit view and the
 // cell or the target's row in the drawer's list, and the round-end sheet's
@@ -46,8 +48,32 @@ public:
     return next && next->isVisible() && phone->panel()->isVisible() ? next : nullptr;
   }
 
+  // A finger held still on `control` until the long press fires, then lifted.
+  static void long_press(TestViewport& ui, const Control* control) {
+    const QPointF at = control->global_rect().center();
+    ui->push_pointer(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, true);
+    ui.frame(LongPress::HOLD_MS + 16);
+    ui->push_pointer(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, true);
+    ui.frame();
+  }
+
 private:
   Control* next_control() const override { return next_button(); }
+
+  // The cards lesson waits for the Knight's card view, the status lesson
+  // for the status sheet.
+  bool open_view() override {
+    Coach* c = coach();
+    const int step = c->current_step();
+    if (!c->local_step(step) || c->local_done(step)) return false;
+    if (step == T::STATUS_STEP) return click(node(T::M_STATUS_TAB), QStringLiteral("open the status sheet"));
+    Control* tile = step == T::CARDS_STEP ? node(T::M_HAND_TILE + T::CARD_VIEW_TYPE) : nullptr;
+    if (!tile) return false;
+    did << QStringLiteral("long press the %1").arg(T::CARD_VIEW_TYPE);
+    long_press(_ui, tile);
+    frame();
+    return true;
+  }
 
   void act(const QString& type, const QVariantMap& data) override {
     Selection* pick = _screen->selection();

@@ -218,15 +218,28 @@ private slots:
   // right, clear of the big drawer; the cells the big drawer covers are
   // neither outlined nor cut out of the dim while it is open.
   void the_card_view_moves_the_column_right() {
-    P s({1300, 585}, P::at(QStringLiteral("preparation"), QStringLiteral("place_knight"), 1));
-    for (int i = 0; i < 10 && s.coach()->viewed_step() < 9; ++i) QVERIFY(s.coach()->press_next());
+    // A Knight in the hand: the cards lesson (step 7) is read with its view open.
+    QVariantMap first = P::at(QStringLiteral("preparation"), QStringLiteral("place_knight"), 1);
+    QVariantMap hands = first.value(QStringLiteral("hands")).toMap();
+    QVariantMap blue = hands.value(QStringLiteral("blue")).toMap();
+    blue.insert(QStringLiteral("knight"), 1);
+    hands.insert(QStringLiteral("blue"), blue);
+    first.insert(QStringLiteral("hands"), hands);
+    P s({1300, 585}, first);
+    for (int i = 0; i < 10 && s.coach()->viewed_step() < 9; ++i) {
+      // Any card's tile opens its view (a right click stands in for the long press).
+      if (s.coach()->viewed_step() == T::CARDS_STEP && !s.coach()->has_next()) {
+        s.settle();
+        QVERIFY(s.ui.click(s.main->find_as<Control>(T::M_HAND_TILE + T::CARD_VIEW_TYPE), Qt::RightButton));
+        s.settle();
+      }
+      QVERIFY(s.coach()->press_next());
+    }
     s.settle();
     QCOMPARE(s.coach()->viewed_step(), 9);
     QCOMPARE(s.coach()->mobile_side(), T::SIDE_LEFT);
     QVERIFY(s.coach()->hidden_target_specs().isEmpty());
-    // The packaged hand holds no Knight; any card's tile opens its view (a
-    // right click stands in for the long press).
-    QVERIFY(s.ui.click(s.main->find_as<Control>(T::M_HAND_TILE + QStringLiteral("archer")), Qt::RightButton));
+    QVERIFY(s.ui.click(s.main->find_as<Control>(T::M_HAND_TILE + QStringLiteral("militia")), Qt::RightButton));
     s.settle();
     QVERIFY(s.shell()->drawer_big());
     QCOMPARE(s.coach()->mobile_side(), T::SIDE_RIGHT);

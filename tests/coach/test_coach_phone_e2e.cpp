@@ -1,7 +1,9 @@
 // A new player's first match on a phone (`--mobile`), from the title against
 // the program's own stand-in server: the tutorial's first chapter played to
 // its end with taps in the phone layout, every lesson shown in its phone form
-// (column, ribbon) whole on screen.
+// (column, ribbon) whole on screen, the cards lesson read with the Knight's
+// card view opened by a long press. On a wide and a narrow phone, at the
+// normal and the largest text size.
 #include <QtTest>
 
 #include "CoachShell.h"
@@ -23,7 +25,7 @@ class TestCoachPhoneE2e : public QObject {
   using T = TutorialCopy;
 
   struct Shell : CoachShell {
-    explicit Shell(const QStringList& args) : CoachShell(args, {1300, 585}) {}
+    Shell(const QStringList& args, const QSize& size) : CoachShell(args, size) {}
   };
 
 private slots:
@@ -33,10 +35,19 @@ private slots:
     _server.reset();
   }
 
+  void a_new_player_plays_chapter_one_on_a_phone_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("text_size");
+    for (int width : {1300, 1170})
+      for (int text : {100, 130}) QTest::addRow("%dx585 at %d%%", width, text) << QSize(width, 585) << text;
+  }
   void a_new_player_plays_chapter_one_on_a_phone() {
+    QFETCH(QSize, size);
+    QFETCH(int, text_size);
     _server.control(QStringLiteral("bot_step"), {{"ms", 10}});
-    Shell s({QStringLiteral("--host=") + _server.host(), QStringLiteral("--mobile")});
+    Shell s({QStringLiteral("--host=") + _server.host(), QStringLiteral("--mobile")}, size);
     s.store->set_value(Coach::CHAPTERS_KEY, QString());
+    s.store->set_value(QStringLiteral("text_size"), text_size);
     QVERIFY(s.wait([&] { return s.app->title() && s.app->title()->online(); }));
     QVERIFY(s.ui->click(s.app->title()->play_button()));
     QVERIFY(s.wait([&] {
@@ -61,6 +72,9 @@ private slots:
       if (form == T::FORM_PANEL && (column.isEmpty() || !screen.contains(column)))
         problems << QStringLiteral("%1: the column is not whole on screen").arg(step);
       if (!player.next_button() && coach->can_press_next()) problems << QStringLiteral("%1: no Next to tap").arg(step);
+      // The cards lesson offers Next only once the Knight's view is open.
+      if (coach->local_step(step) && coach->can_press_next())
+        problems << QStringLiteral("%1: Next before the view was opened").arg(step);
     };
     const int end = T::CHAPTER_END_STEPS.first();
     const bool reached = player.play_until([&] { return coach->viewed_step() == end && looked.contains(end); });
@@ -71,6 +85,8 @@ private slots:
     QList<int> chapter;
     for (int step = T::FIRST_STEP; step <= end; ++step) chapter << step;
     QCOMPARE(looked, chapter);
+    QVERIFY(coach->local_done(T::CARDS_STEP));
+    QVERIFY2(player.did.contains(QStringLiteral("long press the knight")), qPrintable(player.did.join(", ")));
     QCOMPARE(Coach::chapters_done(), QList<int>{1});
     // The round end's button goes on to chapter 2.
     QVERIFY(player.play_until([&] { return coach->current_step() > end; }, 30000));
