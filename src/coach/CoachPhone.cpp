@@ -144,7 +144,7 @@ bool CoachPhone::chapter_fits(int step) const {
   return true;
 }
 
-double CoachPhone::tile_width_for(const QString& side, bool tuck) const {
+double CoachPhone::tile_width_for(const QString& side, bool tuck, double top) const {
   if (!_shell) return 0;
   const auto* board = qobject_cast<const Control*>(TargetResolver::find(_coach->host(), T::BOARD));
   const double frame_scale = _shell->frame_scale();
@@ -153,7 +153,7 @@ double CoachPhone::tile_width_for(const QString& side, bool tuck) const {
   const double view_x = std::hypot(global.m11(), global.m12());
   const double view_y = std::hypot(global.m21(), global.m22());
   if (view_x <= 0 || view_y <= 0) return 0;
-  const QRectF rect = _shell->board_rect_for(side, side.isEmpty() ? 0 : M_WIDTH, tuck);
+  const QRectF rect = _shell->board_rect_for(side, side.isEmpty() ? 0 : M_WIDTH, tuck, top);
   QSizeF pad;
   if (const auto* panel = qobject_cast<const PanelContainer*>(board)) {
     const StyleBox& style = panel->style();
@@ -186,16 +186,9 @@ double CoachPhone::ribbon_width(bool wide) const {
 double CoachPhone::below_width(double width) { return width - S::mpx(RIBBON_BELOW_LESS); }
 
 bool CoachPhone::buttons_fit(int step, double width) const {
-  const double gap = S::mpx(RIBBON_GAP);
-  double used = S::mpx(RIBBON_EDGES) + S::mpx(RIBBON_BACK_W) + S::mpx(RIBBON_HIDE_W) + 2 * gap;
-  if (!T::more_text(step, true).isEmpty())
-    used +=
-        UiTokens::text_width(MORE_TEXT, caption_font(), px_of(RIBBON_MORE_FONT)) + 2 * S::mpx(RIBBON_MORE_PAD) + gap;
-  if (T::is_info(step) || T::is_watch(step) || T::REVEAL_STEPS.contains(step))
-    used += UiTokens::text_width(NEXT_TEXT, UiTokens::display_font(400), px_of(RIBBON_BUTTON_FONT)) +
-            2 * S::mpx(RIBBON_NEXT_PAD) + gap;
-  used += UiTokens::text_width(COUNT_TEXT.arg(step).arg(T::LAST_STEP), caption_font(), caption_px()) + gap;
-  return used <= width;
+  const auto* ribbon = qobject_cast<const CoachRibbon*>(_ribbon.data());
+  const bool open = ribbon && ribbon->more_open() && ribbon->more_step() == step;
+  return CoachRibbon::buttons_fit(step, width, open);
 }
 
 QStringList CoachPhone::ribbon_lines_of(int step) {

@@ -297,6 +297,81 @@ private slots:
     Q_UNUSED(any_fade);
   }
 
+  // ---- The ribbon's buttons ---------------------------------------------------------------------
+
+  // One rule says whether the ribbon's buttons fit, for the choice of form
+  // and for the ribbon placed on screen: the two edges and the right padding
+  // (10 mock px), Back (36) and Hide (34), More at its label's width with 10
+  // each side when the step has More text, Next at its word's width with 14
+  // each side on the steps that always offer it, the step count, and 6 per
+  // gap (after Back, Hide and each button shown). Steps of every kind, with
+  // More folded and unfolded.
+  void one_rule_fits_the_ribbons_buttons_data() {
+    QTest::addColumn<int>("pct");
+    QTest::addColumn<bool>("more");
+    QTest::addColumn<bool>("next");
+    for (int pct : {100, 130})
+      for (bool more : {false, true})
+        for (bool next : {false, true})
+          // Every step without Next has More text.
+          if (more || next)
+            QTest::addRow("%d%%%s%s", pct, more ? ", More" : "", next ? ", Next" : "") << pct << more << next;
+  }
+  void one_rule_fits_the_ribbons_buttons() {
+    QFETCH(int, pct);
+    QFETCH(bool, more);
+    QFETCH(bool, next);
+    _store->set_value("text_size", pct);
+    P s({1300, 585}, P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3));
+    const auto offers_next = [](int step) {
+      return T::is_info(step) || T::is_watch(step) || T::REVEAL_STEPS.contains(step);
+    };
+    // A step of that kind, one the ribbon shows here when there is one.
+    int step = -1;
+    for (bool ribbon : {true, false})
+      for (int at = T::FIRST_STEP; at < T::LAST_STEP && step < 0; ++at)
+        if (!CoachRibbon::more_for(at).isEmpty() == more && offers_next(at) == next &&
+            (!ribbon || s.phone()->choose_form(at) == T::FORM_RIBBON))
+          step = at;
+    QVERIFY2(step > 0, "no step of that kind");
+
+    const auto m = [](double mock) { return MobileShell::mpx(mock); };
+    const auto px = [](double mock) { return UiTokens::font_px(MobileShell::font_base(mock)); };
+    const QFont& bold = UiTokens::body_font(UiTokens::FONT_BODY_BOLD);
+    const auto least = [&](bool open) {
+      double used = m(10 + 36 + 34) + UiTokens::text_width(QStringLiteral("%1 / 57").arg(step), bold, px(10));
+      int gaps = 2;
+      if (more) {
+        used += UiTokens::text_width(open ? QStringLiteral("Less ▴") : QStringLiteral("More ▾"), bold, px(13)) + m(20);
+        ++gaps;
+      }
+      if (next) {
+        used += UiTokens::text_width(QStringLiteral("Next"), UiTokens::display_font(400), px(15)) + m(28);
+        ++gaps;
+      }
+      return used + gaps * m(6);
+    };
+    const double folded = least(false);
+    QVERIFY(CoachRibbon::buttons_fit(step, folded + 1e-6));
+    QVERIFY(!CoachRibbon::buttons_fit(step, folded - 0.01));
+    // The phone's choice judges by the very same rule.
+    QVERIFY(s.phone()->buttons_fit(step, folded + 1e-6));
+    QVERIFY(!s.phone()->buttons_fit(step, folded - 0.01));
+    QVERIFY(s.view(step));
+    if (!more) return;
+
+    // Unfolded on screen, More reads "Less": the placed ribbon is judged with it.
+    QVERIFY2(s.coach()->ribbon_form(), "the step shows a ribbon");
+    QVERIFY(s.coach()->press_more());
+    s.settle();
+    QVERIFY(s.coach()->more_open());
+    const double open = least(true);
+    QVERIFY(CoachRibbon::buttons_fit(step, open + 1e-6, true));
+    QVERIFY(!CoachRibbon::buttons_fit(step, open - 0.01, true));
+    QVERIFY(s.phone()->buttons_fit(step, open + 1e-6));
+    QVERIFY(!s.phone()->buttons_fit(step, open - 0.01));
+  }
+
   // ---- Bad input -----------------------------------------------------------------------------------
 
   // A frame too narrow for any column: the tile-tapping stretches give way to
