@@ -160,23 +160,38 @@ private slots:
     QVERIFY(s.screen_rect().contains(card->global_rect()));
   }
 
-  // The board the frame gives beside a column has the cell width the choice
-  // predicted for it, at either side and with the drawer docked or tucked.
-  void the_predicted_cell_width_is_the_boards_data() {
+  // The board drawn is the board the frame predicts for the room it gives,
+  // and its cells have the width the choice predicted for them: beside a
+  // column at either side (the drawer docked or tucked), under a ribbon
+  // (where the room is wider than the board's shape) and under a wide
+  // ribbon, whose band at the top lowers the room.
+  void the_predicted_board_is_the_boards_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("wide");
+    const QString panel = T::FORM_PANEL;
+    const QString ribbon = T::FORM_RIBBON;
+    // The narrower phone has no right column: its right-hand stretches are ribbons.
+    QTest::addRow("1300 beside a right column") << 1300 << "battle"
+                                                << "end_turn_3" << 12 << panel << false;
     for (int w : {1300, 1170}) {
-      QTest::addRow("%d beside a right column", w) << w << "battle"
-                                                   << "end_turn_3" << 12;
       QTest::addRow("%d beside a tucked left column", w) << w << "battle"
-                                                         << "end_turn_3" << 28;
+                                                         << "end_turn_3" << 28 << panel << false;
       QTest::addRow("%d beside a docked left column", w) << w << "preparation"
-                                                         << "round4_ready" << 9;
+                                                         << "round4_ready" << (w == 1300 ? 9 : 8) << panel << false;
+      QTest::addRow("%d under a ribbon", w) << w << "battle"
+                                            << "end_turn_3" << 33 << ribbon << false;
     }
+    // Only a frame too narrow for the ribbon at the top gives a wide one.
+    QTest::addRow("1000 under a wide ribbon") << 1000 << "preparation"
+                                              << "round4_ready" << 11 << ribbon << true;
+    QTest::addRow("900 under a wide ribbon") << 900 << "battle"
+                                             << "end_turn_3" << 14 << ribbon << true;
   }
-  void the_predicted_cell_width_is_the_boards() {
+  void the_predicted_board_is_the_boards() {
     QFETCH(int, width);
     QFETCH(QString, fixture);
     QFETCH(QString, key);
@@ -185,11 +200,33 @@ private slots:
     QVERIFY(s.view(step));
     s.ui.frames(40, 20);
     QVERIFY(s.shell()->room_settled());
-    BoardView* board = s.main->board();
-    QVERIFY(board);
-    const double cell = board->cell_global_rect(4, QStringLiteral("B")).width();
-    const double seen = cell / s.shell()->frame_scale() / MobileShell::MOCK;
-    const double predicted = s.phone()->tile_width_for(s.phone()->side(), s.phone()->tuck());
+    QTEST(s.coach()->mobile_form(), "form");
+    QTEST(s.phone()->wide(), "wide");
+    const double scale = s.shell()->frame_scale();
+    const QString side = s.phone()->side();
+    const double top = s.shell()->coach_top();
+    QCOMPARE(top > 0, s.phone()->wide());
+
+    auto* water = s.main->find_as<Control>(T::BOARD);
+    QVERIFY(water);
+    const QRectF drawn = water->global_rect();
+    const QRectF seen_board(drawn.topLeft() / scale, drawn.size() / scale);
+    const QRectF board =
+        s.shell()->board_rect_for(side, side.isEmpty() ? 0 : CoachPhone::M_WIDTH, s.phone()->tuck(), top);
+    const auto text = [](const QRectF& r) {
+      return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    // The board frame is centred on whole units.
+    const auto near = [](double a, double b) { return std::abs(a - b) <= 1; };
+    QVERIFY2(near(seen_board.left(), board.left()) && near(seen_board.top(), board.top()) &&
+                 near(seen_board.width(), board.width()) && near(seen_board.height(), board.height()),
+             qPrintable(text(seen_board) + QStringLiteral(" vs ") + text(board)));
+
+    BoardView* view = s.main->board();
+    QVERIFY(view);
+    const double cell = view->cell_global_rect(4, QStringLiteral("B")).width();
+    const double seen = cell / scale / MobileShell::MOCK;
+    const double predicted = s.phone()->tile_width_for(side, s.phone()->tuck(), top);
     QVERIFY2(std::abs(seen - predicted) < 0.5, qPrintable(QStringLiteral("%1 vs %2").arg(seen).arg(predicted)));
   }
 
