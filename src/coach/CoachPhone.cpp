@@ -124,7 +124,11 @@ QString CoachPhone::choose_form(int step) const {
     form = T::FORM_RIBBON;
   else if (form == T::FORM_PANEL && rule.over.isEmpty() && !chapter_fits(step))
     form = T::FORM_RIBBON;
-  if (form == T::FORM_RIBBON && !ribbon_fits(step)) form = T::FORM_PANEL;
+  // A ribbon that never widens (over another sheet, or beside the round-end
+  // parchment) shows at the top: there it must fit, or it would be held in
+  // a band with no room and never placed.
+  const bool may_widen = !_coach->beside() && rule.over.isEmpty();
+  if (form == T::FORM_RIBBON && !(lines_fit(step, false) || (may_widen && lines_fit(step, true)))) form = T::FORM_PANEL;
   return form;
 }
 
@@ -292,8 +296,13 @@ void CoachPhone::place_panel() {
   const bool left = _shell->coach_side() != T::SIDE_RIGHT;
   _panel->set_side(left);
   _panel->set_position(column.topLeft());
-  _panel->set_uniform_scale(scale);
-  const QSizeF size = column.size() / scale;
+  // A frame narrower than the column cuts the column at its edge; the panel,
+  // laid out for the whole column, is then drawn smaller to fit it, rather
+  // than running past the screen's edge.
+  const double least = _panel->combined_minimum_size().width();
+  const double shown = least * scale > column.width() && least > 0 ? column.width() / least : scale;
+  _panel->set_uniform_scale(shown);
+  const QSizeF size = column.size() / shown;
   _panel->sync_fade(size.height());
   _panel->set_size(size);
 }

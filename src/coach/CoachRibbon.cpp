@@ -414,9 +414,14 @@ bool CoachRibbon::place(const QRectF& given, double scale, double limit, bool dr
   }
   _more_box->set_custom_minimum_size(QSizeF(0, _more_height));
 
-  set_uniform_scale(scale);
+  // A band too narrow for what always shows (Back, the Done tag, More, Next
+  // and Hide at their least widths) draws the ribbon smaller to fit it,
+  // rather than over its neighbours or past the screen's edge.
+  const double least = combined_minimum_size().width();
+  const double fit = least > width ? width / least : 1.0;
+  set_uniform_scale(scale * fit);
   set_position(rect.topLeft());
-  set_size(QSizeF(width, std::max(combined_minimum_size().height(), m(MobileShell::RIBBON_H))));
+  set_size(QSizeF(width / fit, std::max(combined_minimum_size().height(), m(MobileShell::RIBBON_H))));
   return true;
 }
 

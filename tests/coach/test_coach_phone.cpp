@@ -8,6 +8,7 @@
 #include "PhoneCoachScreen.h"
 #include "board/BoardView.h"
 #include "coach/CoachPhonePanel.h"
+#include "coach/CoachPhoneViews.h"
 #include "coach/CoachRibbon.h"
 #include "engine/layout/ScrollContainer.h"
 #include "foundation/settings/SettingsStore.h"
@@ -434,6 +435,79 @@ private slots:
       const QRectF column = s.coach()->panel_rect();
       if (!column.isEmpty()) QVERIFY(s.screen_rect().contains(column));
     }
+  }
+
+  // Frames narrower than the coach is laid out for: at 560 units the
+  // ribbon's buttons fit only the wide band, at 320 not even the column fits
+  // the screen. Every step still takes a form; the column keeps to the screen
+  // with its buttons inside, and a ribbon keeps to its band, clear of the
+  // opponent's plate and avatar, even where its buttons and Done tag need
+  // more than the band gives them.
+  void a_frame_too_narrow_for_anything_keeps_on_screen_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("pct");
+    for (int w : {560, 320})
+      for (int pct : {100, 130}) QTest::addRow("%d at %d%%", w, pct) << w << pct;
+  }
+  void a_frame_too_narrow_for_anything_keeps_on_screen() {
+    QFETCH(int, width);
+    QFETCH(int, pct);
+    _store->set_value("text_size", pct);
+    P s({width, 585}, P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3));
+    const QRectF screen = s.screen_rect().adjusted(-0.5, -0.5, 0.5, 0.5);
+    const auto text = [](const QRectF& r) {
+      return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    int no_band = 0;
+    for (int step = 55; step >= 1; --step) {
+      if (s.coach()->viewed_step() != step && !s.view(step)) QFAIL("cannot browse back");
+      const QString form = s.coach()->mobile_form();
+      QVERIFY(form == T::FORM_PANEL || form == T::FORM_RIBBON);
+      // Buttons that fit no band leave the step its column.
+      if (!s.phone()->buttons_fit(step, s.phone()->ribbon_width(false)) &&
+          !s.phone()->buttons_fit(step, s.phone()->ribbon_width(true))) {
+        ++no_band;
+        QCOMPARE(form, T::FORM_PANEL);
+      }
+      if (form == T::FORM_PANEL) {
+        const QRectF column = s.coach()->panel_rect();
+        QVERIFY2(!column.isEmpty() && screen.contains(column), qPrintable(text(column)));
+        for (const QString& name : {QStringLiteral("Back"), QStringLiteral("Next")}) {
+          auto* button = s.coach()->find_as<Control>(QStringLiteral("Panel/Inner/Column/Footer/") + name);
+          QVERIFY(button);
+          if (!button->is_visible_in_tree()) continue;
+          const QRectF at = s.coach()->mapFromScene(button->global_rect()).boundingRect();
+          QVERIFY2(column.adjusted(-0.5, -0.5, 0.5, 0.5).contains(at),
+                   qPrintable(name + QStringLiteral(" ") + text(at)));
+        }
+      } else {
+        // The ribbon keeps to its band: clear of the opponent's plate or avatar.
+        QVERIFY(s.phone()->ribbon_fits(step));
+        const QRectF band = s.shell()->ribbon_rect(s.phone()->drop(), s.phone()->wide());
+        const QRectF ribbon = s.coach()->phone_views()->ribbon()->global_rect();
+        QVERIFY2(screen.contains(ribbon), qPrintable(text(ribbon)));
+        QVERIFY2(
+            ribbon.left() >= band.left() - 0.5 && ribbon.right() <= band.right() + 0.5,
+            qPrintable(QStringLiteral("step %1: ").arg(step) + text(ribbon) + QStringLiteral(" in ") + text(band)));
+      }
+    }
+    if (width < 400) QVERIFY2(no_band > 0, "the ribbon's buttons fit somewhere");
+  }
+
+  // A frame with no height has no scale to lay a ribbon out at: every step
+  // takes its column, and the last is still the dialog.
+  void a_frame_without_height_gives_every_step_a_column() {
+    P s({1300, 585}, P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3));
+    s.shell()->set_anchors(0, 0, 1, 0);
+    s.shell()->set_offsets(0, 0, 0, 0);
+    s.settle();
+    QCOMPARE(s.shell()->size().height(), 0.0);
+    QCOMPARE(s.phone()->ribbon_width(false), 0.0);
+    QCOMPARE(s.phone()->ribbon_width(true), 0.0);
+    for (int step = T::FIRST_STEP; step <= T::LAST_STEP; ++step)
+      QCOMPARE(s.phone()->choose_form(step), step == T::LAST_STEP ? T::FORM_DIALOG : T::FORM_PANEL);
+    QVERIFY(s.view(33));
+    QCOMPARE(s.coach()->mobile_form(), T::FORM_PANEL);
   }
 
   // A lesson line far too long for any ribbon breaks into more lines than a
