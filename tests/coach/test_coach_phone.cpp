@@ -119,6 +119,8 @@ private slots:
       else
         QCOMPARE(column.right(), s.screen_rect().right());
       QCOMPARE(column.width(), MobileShell::mpx(CoachPhone::M_WIDTH) * s.shell()->frame_scale());
+      // The column's content fits it at the frame's own scale.
+      QCOMPARE(s.phone()->panel()->scale_xy().x(), s.shell()->frame_scale());
       for (const QString& name : {QStringLiteral("Back"), QStringLiteral("Next")}) {
         auto* button = s.coach()->find_as<Control>(QStringLiteral("Panel/Inner/Column/Footer/") + name);
         QVERIFY(button);
