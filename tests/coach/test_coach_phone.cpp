@@ -12,7 +12,9 @@
 #include "coach/CoachRibbon.h"
 #include "engine/layout/ScrollContainer.h"
 #include "foundation/settings/SettingsStore.h"
+#include "foundation/uikit/FramedAvatar.h"
 #include "phone/MobileDrawer.h"
+#include "phone/MobilePlate.h"
 #include "phone/MobileStatus.h"
 #include "phone/MobileStatusTab.h"
 #include "support/MemorySettings.h"
@@ -410,6 +412,41 @@ private slots:
     QVERIFY(!CoachRibbon::buttons_fit(step, open - 0.01, true));
     QVERIFY(s.phone()->buttons_fit(step, open + 1e-6));
     QVERIFY(!s.phone()->buttons_fit(step, open - 0.01));
+  }
+
+  // The ribbon on screen is judged by that rule too: when the opponent's
+  // plate grows under a ribbon at the top until its buttons no longer fit,
+  // the choice is made afresh (here the ribbon turns wide, below the top
+  // bar) rather than the ribbon running under the plate.
+  void a_ribbon_whose_buttons_stop_fitting_chooses_again() {
+    const QVariantMap first = P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3);
+    P s({1000, 585}, first);
+    const int step = 11;
+    QVERIFY(s.view(step));
+    QVERIFY(s.coach()->ribbon_form());
+    QVERIFY(!s.phone()->wide());
+    auto* plate = s.shell()->opponent_plate();
+    const double before = plate->global_rect().left();
+    QVERIFY(s.phone()->buttons_fit(step, s.phone()->ribbon_width(false)));
+
+    QVariantMap later = first;
+    QVariantMap players = later.value(QStringLiteral("players")).toMap();
+    QVariantMap red = players.value(QStringLiteral("red")).toMap();
+    red.insert(QStringLiteral("username"), QStringLiteral("Bartholomew Wintergreen"));
+    players.insert(QStringLiteral("red"), red);
+    later.insert(QStringLiteral("players"), players);
+    later.insert(QStringLiteral("state_version"), first.value(QStringLiteral("state_version")).toLongLong() + 1);
+    s.push(later);
+    QCOMPARE(s.coach()->viewed_step(), step);
+    QVERIFY2(plate->global_rect().left() < before, "the plate did not grow");
+    QVERIFY(!s.phone()->buttons_fit(step, s.phone()->ribbon_width(false)));
+
+    QVERIFY(s.coach()->ribbon_form());
+    QVERIFY(s.phone()->wide());
+    QVERIFY(s.phone()->drop());
+    const QRectF ribbon = s.phone()->ribbon()->global_rect();
+    QVERIFY(ribbon.top() >= s.shell()->top_bar_global_rect().bottom() - 0.5);
+    QVERIFY(!ribbon.intersects(s.shell()->opponent_avatar()->global_rect()));
   }
 
   // ---- Bad input -----------------------------------------------------------------------------------
