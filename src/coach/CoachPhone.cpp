@@ -124,7 +124,11 @@ QString CoachPhone::choose_form(int step) const {
     form = T::FORM_RIBBON;
   else if (form == T::FORM_PANEL && rule.over.isEmpty() && !chapter_fits(step))
     form = T::FORM_RIBBON;
-  if (form == T::FORM_RIBBON && !ribbon_fits(step)) form = T::FORM_PANEL;
+  // A ribbon that never widens (over another sheet, or beside the round-end
+  // parchment) shows at the top: there it must fit, or it would be held in
+  // a band with no room and never placed.
+  const bool may_widen = !_coach->beside() && rule.over.isEmpty();
+  if (form == T::FORM_RIBBON && !(lines_fit(step, false) || (may_widen && lines_fit(step, true)))) form = T::FORM_PANEL;
   return form;
 }
 
@@ -144,7 +148,7 @@ bool CoachPhone::chapter_fits(int step) const {
   return true;
 }
 
-double CoachPhone::tile_width_for(const QString& side, bool tuck) const {
+double CoachPhone::tile_width_for(const QString& side, bool tuck, double top) const {
   if (!_shell) return 0;
   const auto* board = qobject_cast<const Control*>(TargetResolver::find(_coach->host(), T::BOARD));
   const double frame_scale = _shell->frame_scale();
@@ -153,7 +157,7 @@ double CoachPhone::tile_width_for(const QString& side, bool tuck) const {
   const double view_x = std::hypot(global.m11(), global.m12());
   const double view_y = std::hypot(global.m21(), global.m22());
   if (view_x <= 0 || view_y <= 0) return 0;
-  const QRectF rect = _shell->board_rect_for(side, side.isEmpty() ? 0 : M_WIDTH, tuck);
+  const QRectF rect = _shell->board_rect_for(side, side.isEmpty() ? 0 : M_WIDTH, tuck, top);
   QSizeF pad;
   if (const auto* panel = qobject_cast<const PanelContainer*>(board)) {
     const StyleBox& style = panel->style();
@@ -186,16 +190,9 @@ double CoachPhone::ribbon_width(bool wide) const {
 double CoachPhone::below_width(double width) { return width - S::mpx(RIBBON_BELOW_LESS); }
 
 bool CoachPhone::buttons_fit(int step, double width) const {
-  const double gap = S::mpx(RIBBON_GAP);
-  double used = S::mpx(RIBBON_EDGES) + S::mpx(RIBBON_BACK_W) + S::mpx(RIBBON_HIDE_W) + 2 * gap;
-  if (!T::more_text(step, true).isEmpty())
-    used +=
-        UiTokens::text_width(MORE_TEXT, caption_font(), px_of(RIBBON_MORE_FONT)) + 2 * S::mpx(RIBBON_MORE_PAD) + gap;
-  if (T::is_info(step) || T::is_watch(step) || T::REVEAL_STEPS.contains(step))
-    used += UiTokens::text_width(NEXT_TEXT, UiTokens::display_font(400), px_of(RIBBON_BUTTON_FONT)) +
-            2 * S::mpx(RIBBON_NEXT_PAD) + gap;
-  used += UiTokens::text_width(COUNT_TEXT.arg(step).arg(T::LAST_STEP), caption_font(), caption_px()) + gap;
-  return used <= width;
+  const auto* ribbon = qobject_cast<const CoachRibbon*>(_ribbon.data());
+  const bool open = ribbon && ribbon->more_open() && ribbon->more_step() == step;
+  return CoachRibbon::buttons_fit(step, width, open);
 }
 
 QStringList CoachPhone::ribbon_lines_of(int step) {
@@ -299,8 +296,13 @@ void CoachPhone::place_panel() {
   const bool left = _shell->coach_side() != T::SIDE_RIGHT;
   _panel->set_side(left);
   _panel->set_position(column.topLeft());
-  _panel->set_uniform_scale(scale);
-  const QSizeF size = column.size() / scale;
+  // A frame narrower than the column cuts the column at its edge; the panel,
+  // laid out for the whole column, is then drawn smaller to fit it, rather
+  // than running past the screen's edge.
+  const double least = _panel->combined_minimum_size().width();
+  const double shown = least * scale > column.width() && least > 0 ? column.width() / least : scale;
+  _panel->set_uniform_scale(shown);
+  const QSizeF size = column.size() / shown;
   _panel->sync_fade(size.height());
   _panel->set_size(size);
 }

@@ -40,18 +40,7 @@ public:
   static constexpr int R_LINES = 2;
   static constexpr double RIBBON_LINE_FONT = 15;
   static constexpr double RIBBON_CAPTION_FONT = 10;
-  static constexpr double RIBBON_MORE_FONT = 13;
-  static constexpr double RIBBON_BUTTON_FONT = 15;
-  static constexpr double RIBBON_BACK_W = 36;
-  static constexpr double RIBBON_HIDE_W = 34;
-  static constexpr double RIBBON_GAP = 6;
-  static constexpr double RIBBON_EDGES = 10;
   static constexpr double RIBBON_BELOW_LESS = 32;
-  static constexpr double RIBBON_MORE_PAD = 10;
-  static constexpr double RIBBON_NEXT_PAD = 14;
-  static inline const QString COUNT_TEXT = QStringLiteral("%1 / %2");
-  static inline const QString MORE_TEXT = QStringLiteral("More");
-  static inline const QString NEXT_TEXT = QStringLiteral("Next");
 
   CoachPhone(Coach* coach, MobileShell* shell);
 
@@ -92,10 +81,12 @@ public:
   void choose_side();
   QString choose_form(int step) const;
   bool chapter_fits(int step) const;
-  // The board cell width in mock px a column at `side` would leave.
-  double tile_width_for(const QString& side, bool tuck) const;
+  // The board cell width in mock px a column at `side` would leave (and a
+  // band of `top` mock px kept at the frame's top, as a wide ribbon keeps).
+  double tile_width_for(const QString& side, bool tuck, double top = 0) const;
   double ribbon_width(bool wide) const;
   static double below_width(double width);
+  // The ribbon's own button rule, with More measured as the ribbon shows it.
   bool buttons_fit(int step, double width) const;
   bool lines_fit(int step, bool wide) const;
   bool ribbon_fits(int step) const;

@@ -281,14 +281,19 @@ int CoachRibbon::line_lines(const QString& text, double width) {
   return line_count(line_face(), UiTokens::font_px(base(R_LINE_FONT)), text, width);
 }
 
-bool CoachRibbon::buttons_fit(int step, double width) {
-  const double gap = m(R_GAP);
-  double used = m(R_FIXED) + 2 * gap;
-  if (!more_for(step).isEmpty()) used += text_w(MORE_TEXT, caption_face(), R_MORE_LINK_FONT) + 2 * m(R_MORE_PAD) + gap;
-  if (T::is_info(step) || T::is_watch(step) || T::REVEAL_STEPS.contains(step))
-    used += text_w(NEXT_TEXT, UiTokens::display_font(400), L::M_BUTTON_FONT) + 2 * m(R_NEXT_PAD) +
-            2 * m(L::M_BUTTON_BORDER) + gap;
-  used += text_w(count_of(step), caption_face(), R_CAPTION_FONT);
+bool CoachRibbon::buttons_fit(int step, double width, bool more_open) {
+  // Back and Hide, with a gap after each.
+  int gaps = 2;
+  double used = m(R_FIXED);
+  if (!more_for(step).isEmpty()) {
+    used += text_w(more_open ? LESS_TEXT : MORE_TEXT, caption_face(), R_MORE_LINK_FONT) + 2 * m(R_MORE_PAD);
+    ++gaps;
+  }
+  if (T::is_info(step) || T::is_watch(step) || T::REVEAL_STEPS.contains(step)) {
+    used += text_w(NEXT_TEXT, UiTokens::display_font(400), L::M_BUTTON_FONT) + 2 * m(R_NEXT_PAD);
+    ++gaps;
+  }
+  used += text_w(count_of(step), caption_face(), R_CAPTION_FONT) + gaps * m(R_GAP);
   return used <= width;
 }
 
@@ -409,9 +414,14 @@ bool CoachRibbon::place(const QRectF& given, double scale, double limit, bool dr
   }
   _more_box->set_custom_minimum_size(QSizeF(0, _more_height));
 
-  set_uniform_scale(scale);
+  // A band too narrow for what always shows (Back, the Done tag, More, Next
+  // and Hide at their least widths) draws the ribbon smaller to fit it,
+  // rather than over its neighbours or past the screen's edge.
+  const double least = combined_minimum_size().width();
+  const double fit = least > width ? width / least : 1.0;
+  set_uniform_scale(scale * fit);
   set_position(rect.topLeft());
-  set_size(QSizeF(width, std::max(combined_minimum_size().height(), m(MobileShell::RIBBON_H))));
+  set_size(QSizeF(width / fit, std::max(combined_minimum_size().height(), m(MobileShell::RIBBON_H))));
   return true;
 }
 

@@ -119,9 +119,13 @@ public:
   // an empty text. The phone's choice of form measures with it too.
   static int line_count(const QFont& face, int px, const QString& text, double width);
   static int line_lines(const QString& text, double width);
-  // Whether Back, the count, More (when `step` has More text), Next (on the
-  // steps that always offer it) and Hide fit in a ribbon `width` wide.
-  static bool buttons_fit(int step, double width);
+  // Whether Back, Hide, the step count, More (when `step` has More text)
+  // and Next (on the steps that always offer it) fit in a ribbon `width`
+  // frame units wide: the edges and the right padding, each button at its
+  // least width and one gap after Back, Hide and every button shown. More is
+  // measured with the label it shows (`more_open`: "Less"). The one rule by
+  // which the phone chooses a ribbon and drops a placed one.
+  static bool buttons_fit(int step, double width, bool more_open = false);
   static double below_width(double width) { return width - mpx_of(R_BELOW_LESS); }
   static double mpx_of(double mock);
 
@@ -144,6 +148,8 @@ public:
   // Flips the More text (only while More shows); false when there is none.
   bool press_more();
   bool more_open() const { return _more_open; }
+  // The step whose More text the open flag belongs to (-1 before any).
+  int more_step() const { return _more_step; }
   // The bottom edge on screen plus the clearance, in screen px: where a
   // parchment below the ribbon may begin.
   double reserve_bottom() const;

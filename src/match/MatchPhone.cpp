@@ -44,12 +44,17 @@ void MatchPhone::build() {
   Main* s = _screen;
 
   // The desktop chrome goes; the board keeps its frame, without margins,
-  // centred in whatever room the phone frame leaves it.
+  // centred in whatever room the phone frame leaves it, and takes the phone
+  // frame's board shape: the frame's board rectangle (the reach toggle's
+  // corner, the cells the coach predicts before it asks for a room) is then
+  // the board drawn, also where the room is wider than the island's shape.
   if (auto* hud = s->find_as<Control>(Main::HUD)) hud->set_visible(false);
   if (auto* bottom = s->find_as<Control>(Main::BOTTOM)) bottom->set_visible(false);
   if (auto* frame = s->find_as<MarginContainer>(Main::BOARD_FRAME)) frame->set_margins(0, 0, 0, 0);
-  if (auto* aspect = s->find_as<AspectRatioContainer>(Main::BOARD_ASPECT))
+  if (auto* aspect = s->find_as<AspectRatioContainer>(Main::BOARD_ASPECT)) {
     aspect->set_alignment(AspectRatioContainer::ALIGNMENT_CENTER, AspectRatioContainer::ALIGNMENT_CENTER);
+    aspect->set_ratio(MobileShell::BOARD_RATIO);
+  }
   if (Control* crest = s->find_as<Control>(Main::CREST)) crest->set_visible(false);
   if (Control* avatar = s->find_as<Control>(Main::OPPONENT_AVATAR)) avatar->set_visible(false);
 

@@ -8,10 +8,13 @@
 #include "PhoneCoachScreen.h"
 #include "board/BoardView.h"
 #include "coach/CoachPhonePanel.h"
+#include "coach/CoachPhoneViews.h"
 #include "coach/CoachRibbon.h"
 #include "engine/layout/ScrollContainer.h"
 #include "foundation/settings/SettingsStore.h"
+#include "foundation/uikit/FramedAvatar.h"
 #include "phone/MobileDrawer.h"
+#include "phone/MobilePlate.h"
 #include "phone/MobileStatus.h"
 #include "phone/MobileStatusTab.h"
 #include "support/MemorySettings.h"
@@ -118,6 +121,8 @@ private slots:
       else
         QCOMPARE(column.right(), s.screen_rect().right());
       QCOMPARE(column.width(), MobileShell::mpx(CoachPhone::M_WIDTH) * s.shell()->frame_scale());
+      // The column's content fits it at the frame's own scale.
+      QCOMPARE(s.phone()->panel()->scale_xy().x(), s.shell()->frame_scale());
       for (const QString& name : {QStringLiteral("Back"), QStringLiteral("Next")}) {
         auto* button = s.coach()->find_as<Control>(QStringLiteral("Panel/Inner/Column/Footer/") + name);
         QVERIFY(button);
@@ -160,23 +165,38 @@ private slots:
     QVERIFY(s.screen_rect().contains(card->global_rect()));
   }
 
-  // The board the frame gives beside a column has the cell width the choice
-  // predicted for it, at either side and with the drawer docked or tucked.
-  void the_predicted_cell_width_is_the_boards_data() {
+  // The board drawn is the board the frame predicts for the room it gives,
+  // and its cells have the width the choice predicted for them: beside a
+  // column at either side (the drawer docked or tucked), under a ribbon
+  // (where the room is wider than the board's shape) and under a wide
+  // ribbon, whose band at the top lowers the room.
+  void the_predicted_board_is_the_boards_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("wide");
+    const QString panel = T::FORM_PANEL;
+    const QString ribbon = T::FORM_RIBBON;
+    // The narrower phone has no right column: its right-hand stretches are ribbons.
+    QTest::addRow("1300 beside a right column") << 1300 << "battle"
+                                                << "end_turn_3" << 12 << panel << false;
     for (int w : {1300, 1170}) {
-      QTest::addRow("%d beside a right column", w) << w << "battle"
-                                                   << "end_turn_3" << 12;
       QTest::addRow("%d beside a tucked left column", w) << w << "battle"
-                                                         << "end_turn_3" << 28;
+                                                         << "end_turn_3" << 28 << panel << false;
       QTest::addRow("%d beside a docked left column", w) << w << "preparation"
-                                                         << "round4_ready" << 9;
+                                                         << "round4_ready" << (w == 1300 ? 9 : 8) << panel << false;
+      QTest::addRow("%d under a ribbon", w) << w << "battle"
+                                            << "end_turn_3" << 33 << ribbon << false;
     }
+    // Only a frame too narrow for the ribbon at the top gives a wide one.
+    QTest::addRow("1000 under a wide ribbon") << 1000 << "preparation"
+                                              << "round4_ready" << 11 << ribbon << true;
+    QTest::addRow("900 under a wide ribbon") << 900 << "battle"
+                                             << "end_turn_3" << 14 << ribbon << true;
   }
-  void the_predicted_cell_width_is_the_boards() {
+  void the_predicted_board_is_the_boards() {
     QFETCH(int, width);
     QFETCH(QString, fixture);
     QFETCH(QString, key);
@@ -185,11 +205,33 @@ private slots:
     QVERIFY(s.view(step));
     s.ui.frames(40, 20);
     QVERIFY(s.shell()->room_settled());
-    BoardView* board = s.main->board();
-    QVERIFY(board);
-    const double cell = board->cell_global_rect(4, QStringLiteral("B")).width();
-    const double seen = cell / s.shell()->frame_scale() / MobileShell::MOCK;
-    const double predicted = s.phone()->tile_width_for(s.phone()->side(), s.phone()->tuck());
+    QTEST(s.coach()->mobile_form(), "form");
+    QTEST(s.phone()->wide(), "wide");
+    const double scale = s.shell()->frame_scale();
+    const QString side = s.phone()->side();
+    const double top = s.shell()->coach_top();
+    QCOMPARE(top > 0, s.phone()->wide());
+
+    auto* water = s.main->find_as<Control>(T::BOARD);
+    QVERIFY(water);
+    const QRectF drawn = water->global_rect();
+    const QRectF seen_board(drawn.topLeft() / scale, drawn.size() / scale);
+    const QRectF board =
+        s.shell()->board_rect_for(side, side.isEmpty() ? 0 : CoachPhone::M_WIDTH, s.phone()->tuck(), top);
+    const auto text = [](const QRectF& r) {
+      return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    // The board frame is centred on whole units.
+    const auto near = [](double a, double b) { return std::abs(a - b) <= 1; };
+    QVERIFY2(near(seen_board.left(), board.left()) && near(seen_board.top(), board.top()) &&
+                 near(seen_board.width(), board.width()) && near(seen_board.height(), board.height()),
+             qPrintable(text(seen_board) + QStringLiteral(" vs ") + text(board)));
+
+    BoardView* view = s.main->board();
+    QVERIFY(view);
+    const double cell = view->cell_global_rect(4, QStringLiteral("B")).width();
+    const double seen = cell / scale / MobileShell::MOCK;
+    const double predicted = s.phone()->tile_width_for(side, s.phone()->tuck(), top);
     QVERIFY2(std::abs(seen - predicted) < 0.5, qPrintable(QStringLiteral("%1 vs %2").arg(seen).arg(predicted)));
   }
 
@@ -310,6 +352,116 @@ private slots:
     Q_UNUSED(any_fade);
   }
 
+  // ---- The ribbon's buttons ---------------------------------------------------------------------
+
+  // One rule says whether the ribbon's buttons fit, for the choice of form
+  // and for the ribbon placed on screen: the two edges and the right padding
+  // (10 mock px), Back (36) and Hide (34), More at its label's width with 10
+  // each side when the step has More text, Next at its word's width with 14
+  // each side on the steps that always offer it, the step count, and 6 per
+  // gap (after Back, Hide and each button shown). Steps of every kind, with
+  // More folded and unfolded.
+  void one_rule_fits_the_ribbons_buttons_data() {
+    QTest::addColumn<int>("pct");
+    QTest::addColumn<bool>("more");
+    QTest::addColumn<bool>("next");
+    for (int pct : {100, 130})
+      for (bool more : {false, true})
+        for (bool next : {false, true})
+          // Every step without Next has More text.
+          if (more || next)
+            QTest::addRow("%d%%%s%s", pct, more ? ", More" : "", next ? ", Next" : "") << pct << more << next;
+  }
+  void one_rule_fits_the_ribbons_buttons() {
+    QFETCH(int, pct);
+    QFETCH(bool, more);
+    QFETCH(bool, next);
+    _store->set_value("text_size", pct);
+    P s({1300, 585}, P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3));
+    const auto offers_next = [](int step) {
+      return T::is_info(step) || T::is_watch(step) || T::REVEAL_STEPS.contains(step);
+    };
+    // A step of that kind, one the ribbon shows here when there is one.
+    int step = -1;
+    for (bool ribbon : {true, false})
+      for (int at = T::FIRST_STEP; at < T::LAST_STEP && step < 0; ++at)
+        if (!CoachRibbon::more_for(at).isEmpty() == more && offers_next(at) == next &&
+            (!ribbon || s.phone()->choose_form(at) == T::FORM_RIBBON))
+          step = at;
+    QVERIFY2(step > 0, "no step of that kind");
+
+    const auto m = [](double mock) { return MobileShell::mpx(mock); };
+    const auto px = [](double mock) { return UiTokens::font_px(MobileShell::font_base(mock)); };
+    const QFont& bold = UiTokens::body_font(UiTokens::FONT_BODY_BOLD);
+    const auto least = [&](bool open) {
+      double used = m(10 + 36 + 34) + UiTokens::text_width(QStringLiteral("%1 / 57").arg(step), bold, px(10));
+      int gaps = 2;
+      if (more) {
+        used += UiTokens::text_width(open ? QStringLiteral("Less ▴") : QStringLiteral("More ▾"), bold, px(13)) + m(20);
+        ++gaps;
+      }
+      if (next) {
+        used += UiTokens::text_width(QStringLiteral("Next"), UiTokens::display_font(400), px(15)) + m(28);
+        ++gaps;
+      }
+      return used + gaps * m(6);
+    };
+    const double folded = least(false);
+    QVERIFY(CoachRibbon::buttons_fit(step, folded + 1e-6));
+    QVERIFY(!CoachRibbon::buttons_fit(step, folded - 0.01));
+    // The phone's choice judges by the very same rule.
+    QVERIFY(s.phone()->buttons_fit(step, folded + 1e-6));
+    QVERIFY(!s.phone()->buttons_fit(step, folded - 0.01));
+    QVERIFY(s.view(step));
+    if (!more) return;
+
+    // Unfolded on screen, More reads "Less": the placed ribbon is judged with it.
+    QVERIFY2(s.coach()->ribbon_form(), "the step shows a ribbon");
+    QVERIFY(s.coach()->press_more());
+    s.settle();
+    QVERIFY(s.coach()->more_open());
+    const double open = least(true);
+    QVERIFY(CoachRibbon::buttons_fit(step, open + 1e-6, true));
+    QVERIFY(!CoachRibbon::buttons_fit(step, open - 0.01, true));
+    QVERIFY(s.phone()->buttons_fit(step, open + 1e-6));
+    QVERIFY(!s.phone()->buttons_fit(step, open - 0.01));
+  }
+
+  // The ribbon on screen is judged by that rule too: when the opponent's
+  // plate grows under a ribbon at the top until its buttons no longer fit,
+  // the choice is made afresh (here the ribbon turns wide, below the top
+  // bar) rather than the ribbon running under the plate.
+  void a_ribbon_whose_buttons_stop_fitting_chooses_again() {
+    const QVariantMap first = P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3);
+    P s({1000, 585}, first);
+    const int step = 11;
+    QVERIFY(s.view(step));
+    QVERIFY(s.coach()->ribbon_form());
+    QVERIFY(!s.phone()->wide());
+    auto* plate = s.shell()->opponent_plate();
+    const double before = plate->global_rect().left();
+    QVERIFY(s.phone()->buttons_fit(step, s.phone()->ribbon_width(false)));
+
+    QVariantMap later = first;
+    QVariantMap players = later.value(QStringLiteral("players")).toMap();
+    QVariantMap red = players.value(QStringLiteral("red")).toMap();
+    red.insert(QStringLiteral("username"), QStringLiteral("Bartholomew Wintergreen"));
+    players.insert(QStringLiteral("red"), red);
+    later.insert(QStringLiteral("players"), players);
+    later.insert(QStringLiteral("state_version"), first.value(QStringLiteral("state_version")).toLongLong() + 1);
+    s.push(later);
+    QCOMPARE(s.coach()->viewed_step(), step);
+    QVERIFY2(plate->global_rect().left() < before, "the plate did not grow");
+    QVERIFY(!s.phone()->buttons_fit(step, s.phone()->ribbon_width(false)));
+
+    QVERIFY(s.coach()->ribbon_form());
+    QVERIFY(s.phone()->wide());
+    QVERIFY(s.phone()->drop());
+    const QRectF ribbon = s.phone()->ribbon()->global_rect();
+    QVERIFY(ribbon.top() >= s.shell()->top_bar_global_rect().bottom() - 0.5);
+    QVERIFY(!ribbon.intersects(s.shell()->opponent_avatar()->global_rect()));
+  }
+
   // ---- Bad input -----------------------------------------------------------------------------------
 
   // A frame too narrow for any column: the tile-tapping stretches give way to
@@ -335,6 +487,79 @@ private slots:
       const QRectF column = s.coach()->panel_rect();
       if (!column.isEmpty()) QVERIFY(s.screen_rect().contains(column));
     }
+  }
+
+  // Frames narrower than the coach is laid out for: at 560 units the
+  // ribbon's buttons fit only the wide band, at 320 not even the column fits
+  // the screen. Every step still takes a form; the column keeps to the screen
+  // with its buttons inside, and a ribbon keeps to its band, clear of the
+  // opponent's plate and avatar, even where its buttons and Done tag need
+  // more than the band gives them.
+  void a_frame_too_narrow_for_anything_keeps_on_screen_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("pct");
+    for (int w : {560, 320})
+      for (int pct : {100, 130}) QTest::addRow("%d at %d%%", w, pct) << w << pct;
+  }
+  void a_frame_too_narrow_for_anything_keeps_on_screen() {
+    QFETCH(int, width);
+    QFETCH(int, pct);
+    _store->set_value("text_size", pct);
+    P s({width, 585}, P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3));
+    const QRectF screen = s.screen_rect().adjusted(-0.5, -0.5, 0.5, 0.5);
+    const auto text = [](const QRectF& r) {
+      return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    int no_band = 0;
+    for (int step = 55; step >= 1; --step) {
+      if (s.coach()->viewed_step() != step && !s.view(step)) QFAIL("cannot browse back");
+      const QString form = s.coach()->mobile_form();
+      QVERIFY(form == T::FORM_PANEL || form == T::FORM_RIBBON);
+      // Buttons that fit no band leave the step its column.
+      if (!s.phone()->buttons_fit(step, s.phone()->ribbon_width(false)) &&
+          !s.phone()->buttons_fit(step, s.phone()->ribbon_width(true))) {
+        ++no_band;
+        QCOMPARE(form, T::FORM_PANEL);
+      }
+      if (form == T::FORM_PANEL) {
+        const QRectF column = s.coach()->panel_rect();
+        QVERIFY2(!column.isEmpty() && screen.contains(column), qPrintable(text(column)));
+        for (const QString& name : {QStringLiteral("Back"), QStringLiteral("Next")}) {
+          auto* button = s.coach()->find_as<Control>(QStringLiteral("Panel/Inner/Column/Footer/") + name);
+          QVERIFY(button);
+          if (!button->is_visible_in_tree()) continue;
+          const QRectF at = s.coach()->mapFromScene(button->global_rect()).boundingRect();
+          QVERIFY2(column.adjusted(-0.5, -0.5, 0.5, 0.5).contains(at),
+                   qPrintable(name + QStringLiteral(" ") + text(at)));
+        }
+      } else {
+        // The ribbon keeps to its band: clear of the opponent's plate or avatar.
+        QVERIFY(s.phone()->ribbon_fits(step));
+        const QRectF band = s.shell()->ribbon_rect(s.phone()->drop(), s.phone()->wide());
+        const QRectF ribbon = s.coach()->phone_views()->ribbon()->global_rect();
+        QVERIFY2(screen.contains(ribbon), qPrintable(text(ribbon)));
+        QVERIFY2(
+            ribbon.left() >= band.left() - 0.5 && ribbon.right() <= band.right() + 0.5,
+            qPrintable(QStringLiteral("step %1: ").arg(step) + text(ribbon) + QStringLiteral(" in ") + text(band)));
+      }
+    }
+    if (width < 400) QVERIFY2(no_band > 0, "the ribbon's buttons fit somewhere");
+  }
+
+  // A frame with no height has no scale to lay a ribbon out at: every step
+  // takes its column, and the last is still the dialog.
+  void a_frame_without_height_gives_every_step_a_column() {
+    P s({1300, 585}, P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3));
+    s.shell()->set_anchors(0, 0, 1, 0);
+    s.shell()->set_offsets(0, 0, 0, 0);
+    s.settle();
+    QCOMPARE(s.shell()->size().height(), 0.0);
+    QCOMPARE(s.phone()->ribbon_width(false), 0.0);
+    QCOMPARE(s.phone()->ribbon_width(true), 0.0);
+    for (int step = T::FIRST_STEP; step <= T::LAST_STEP; ++step)
+      QCOMPARE(s.phone()->choose_form(step), step == T::LAST_STEP ? T::FORM_DIALOG : T::FORM_PANEL);
+    QVERIFY(s.view(33));
+    QCOMPARE(s.coach()->mobile_form(), T::FORM_PANEL);
   }
 
   // A lesson line far too long for any ribbon breaks into more lines than a
