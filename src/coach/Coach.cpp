@@ -137,6 +137,8 @@ QStringList Coach::sub_step_states() const { return _views ? _views->sub_step_st
 
 int Coach::sub_step_index() const { return CoachSubSteps::next_index(sub_step_states()); }
 
+QString Coach::prompt_text() const { return sub_steps_shown().isEmpty() ? _prompt : QString(); }
+
 QStringList Coach::sub_steps_shown() const {
   return _phone && _phone->panel() ? _phone->panel()->sub_steps_shown() : QStringList();
 }

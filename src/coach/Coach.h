@@ -126,7 +126,10 @@ public:
   QString title_text() const { return _title; }
   QStringList points() const { return _points; }
   QString body_text() const { return _points.join(QLatin1Char('\n')); }
-  QString prompt_text() const { return _prompt; }
+  // The prompt in force for the viewed step; on phones a checklist can stand
+  // in for it on screen, and then `prompt_text` (what the panel shows) is "".
+  QString prompt_in_force() const { return _prompt; }
+  QString prompt_text() const;
   bool done_tag_visible() const { return _done_tag; }
   bool next_visible() const { return _next_visible; }
   bool back_visible() const { return _back_visible; }

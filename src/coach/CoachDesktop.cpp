@@ -37,7 +37,7 @@ CoachDesktop::Frame CoachDesktop::frame_of(const Coach& coach) {
   f.look.step = viewed;
   f.look.title = coach.title_text();
   f.look.points = coach.points();
-  f.look.prompt = coach.prompt_text();
+  f.look.prompt = coach.prompt_in_force();
   f.look.cards = coach.cards_visible();
   f.look.back = coach.back_visible();
   f.look.choice = coach.choice_visible();

@@ -58,7 +58,7 @@ void CoachPhoneViews::fill() {
   if (step < 1) return;
   const LessonView copy(T::step(step, true));
   // The engine gives the armed prompt only while the end-turn button is armed.
-  const QString prompt = _coach->prompt_text();
+  const QString prompt = _coach->prompt_in_force();
   const bool armed = copy.has_prompt_armed() && prompt == copy.prompt_armed();
   const QString part = CoachSubSteps::caption_part(sub_step_states());
   _ribbon->fill(CoachRibbon::for_step(step, _coach->viewing_past(), _coach->next_visible(), _coach->has_back(), part,
@@ -123,7 +123,8 @@ QStringList CoachPhoneViews::sub_step_states() const {
   const QVariantList rows = T::sub_steps(step, true);
   const ExpectView expect = _coach->expect();
   // The checklist stands in for the prompt, so it shows only while one is in force.
-  const bool in_force = !_coach->viewing_past() && !expect.action_type().isEmpty() && !_coach->prompt_text().isEmpty();
+  const bool in_force =
+      !_coach->viewing_past() && !expect.action_type().isEmpty() && !_coach->prompt_in_force().isEmpty();
   if (rows.isEmpty() || !in_force) return {};
   CoachSubSteps::Facts facts;
   facts.expected_card = expect.card_id().isEmpty() ? expect.attacker_id() : expect.card_id();

@@ -99,7 +99,11 @@ struct Checklist {
     QVERIFY2(list, at);
     QCOMPARE(list->is_visible_in_tree(), !states.isEmpty());
     // The checklist replaces the prompt.
-    if (!states.isEmpty()) QVERIFY2(!part(QStringLiteral("Prompt"))->is_visible_in_tree(), at);
+    if (!states.isEmpty()) {
+      QVERIFY2(!part(QStringLiteral("Prompt"))->is_visible_in_tree(), at);
+      QVERIFY2(s.coach()->prompt_text().isEmpty(), at);
+      QVERIFY2(!s.coach()->prompt_in_force().isEmpty(), at);
+    }
     const QRectF column = panel()->global_rect();
     const QRectF footer = part(QStringLiteral("Footer"))->global_rect();
     for (qsizetype i = 0; i < states.size(); ++i) {
