@@ -144,6 +144,14 @@ QRectF TargetResolver::resolve(const TargetSpec& spec) const {
 
 // ---- Clamping --------------------------------------------------------------------------------------
 
+bool TargetResolver::_avatar_covered(const QRectF& avatar) const {
+  // The phone's status sheet slides in over the avatar: what lies under the
+  // sheet is out of sight, so nothing needs to stop short of it.
+  if (!_mobile) return false;
+  const QRectF sheet = node_rect(T::M_STATUS);
+  return has_area(sheet) && sheet.contains(avatar.center());
+}
+
 QRectF TargetResolver::clamp_target(const QRectF& rect) const {
   if (!has_area(rect)) return {};
   if (!_host) return {};
@@ -153,7 +161,7 @@ QRectF TargetResolver::clamp_target(const QRectF& rect) const {
   QRectF out = rect.intersected(inner);
   if (!has_area(out)) return {};
   const QRectF avatar = node_rect(_mobile ? M_OPPONENT_AVATAR : T::OPPONENT_AVATAR);
-  if (has_area(avatar) && avatar.intersects(out) && out.left() < avatar.left()) {
+  if (has_area(avatar) && !_avatar_covered(avatar) && avatar.intersects(out) && out.left() < avatar.left()) {
     out.setRight(std::min(out.right(), avatar.left() - OUTLINE_REACH));
     if (!has_area(out)) return {};
   }

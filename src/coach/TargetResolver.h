@@ -49,7 +49,8 @@ public:
   // A node path, "base//pattern" included, to its on-screen rectangle.
   QRectF node_rect(const QString& path) const;
   // Cut to the coach's rectangle shrunk by OUTLINE_REACH, and short of the
-  // opponent's avatar when it starts left of it; empty when nothing is left.
+  // opponent's avatar when it starts left of it (unless the phone's status
+  // sheet lies over the avatar); empty when nothing is left.
   QRectF clamp_target(const QRectF& rect) const;
 
   // The viewer's first card of a type, in the state's order (empty view: none).
@@ -66,6 +67,7 @@ public:
 private:
   QRectF _control_rect(const QObject* node) const;
   QRectF _union_of(const QStringList& paths) const;
+  bool _avatar_covered(const QRectF& avatar) const;
 
   const Control* _host;
   const Control* _coach;

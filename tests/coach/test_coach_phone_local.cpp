@@ -8,6 +8,7 @@
 
 #include "PhoneCoachPlayer.h"
 #include "PhoneCoachScreen.h"
+#include "coach/TargetResolver.h"
 #include "foundation/settings/SettingsStore.h"
 #include "match/MatchPhone.h"
 #include "match/PhoneDrawerRules.h"
@@ -223,6 +224,15 @@ private slots:
     QVERIFY(coach->prompt_text().isEmpty());
     QCOMPARE(coach->target_specs(), QStringList{T::M_STATUS});
     QVERIFY(coach->outlined_specs().contains(T::M_STATUS));
+    // The sheet lies over the opponent's avatar, so its outline runs to the
+    // screen's edge rather than stopping short of an avatar out of sight.
+    const QRectF sheet = coach->mapFromScene(node(s, T::M_STATUS)->global_rect()).boundingRect();
+    QCOMPARE(coach->target_rects().size(), 1);
+    QVERIFY2(coach->target_rects().first().right() >=
+                 std::min(sheet.right(), coach->size().width() - TargetResolver::OUTLINE_REACH) - 1,
+             qPrintable(QStringLiteral("outline ends at %1, the sheet at %2")
+                            .arg(coach->target_rects().first().right())
+                            .arg(sheet.right())));
     QVERIFY(
         s.ui->grab_png(test_support::binary_dir() + QStringLiteral("/gallery/coach-phone-local-28-%1.png").arg(width)));
 
