@@ -150,6 +150,10 @@ private slots:
     // The lesson points into the open view.
     QCOMPARE(coach->target_specs(), T::open_targets(T::CARDS_STEP));
     QVERIFY(coach->outlined_specs().contains(T::M_CARD_VIEW));
+    // Cards keeps to the footer's start, Next to its end.
+    const QRectF footer = node(s, QStringLiteral("Coach/Panel/Inner/Column/Footer"))->global_rect();
+    QCOMPARE(node(s, T::CARDS_BUTTON)->global_rect().left(), footer.left());
+    QCOMPARE(next_of(s)->global_rect().right(), footer.right());
     QVERIFY(
         s.ui->grab_png(test_support::binary_dir() + QStringLiteral("/gallery/coach-phone-local-7-%1.png").arg(width)));
     // Closed again, the lesson stays done.

@@ -32,6 +32,26 @@ private slots:
     QCOMPARE(flow.minimum_size(), QSizeF(240, 798));
   }
 
+  // A filler that expands takes each row's spare width, pushing what follows
+  // it to the row's end; a row without one keeps the alignment.
+  void expanding_children_share_the_spare_width() {
+    FlowContainer flow;
+    flow.set_h_separation(10);
+    flow.set_alignment(FlowContainer::ALIGNMENT_END);
+    Control* first = cell(&flow, 100, 30);
+    Control* filler = cell(&flow, 0, 0);
+    filler->set_h_size_flags(Control::SIZE_EXPAND_FILL);
+    Control* last = cell(&flow, 100, 30);
+    Control* wrapped = cell(&flow, 300, 30);
+    flow.set_size({400, 10});
+    flow.queue_sort();
+    QCOMPARE(flow.row_count(), 2);
+    QCOMPARE(first->position(), QPointF(0, 0));
+    QCOMPARE(filler->size().width(), 400.0 - 220);
+    QCOMPARE(last->position(), QPointF(300, 0));
+    QCOMPARE(wrapped->position(), QPointF(100, 34));
+  }
+
   void one_row_without_wrapping() {
     FlowContainer flow;
     flow.set_h_separation(18);

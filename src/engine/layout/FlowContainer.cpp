@@ -60,14 +60,21 @@ qreal FlowContainer::flow(qreal width, bool place) {
   if (row.count > 0) rows << row;
   qreal y = 0;
   for (const Row& r : rows) {
+    // Children that expand share the row's spare width, and then there is
+    // nothing left to align.
+    int expanding = 0;
+    for (int i = r.first; i < r.first + r.count; ++i)
+      if (kids[i]->h_size_flags() & SIZE_EXPAND) ++expanding;
+    const qreal spare = std::max<qreal>(0, width - r.width);
     qreal x = 0;
-    if (_alignment == ALIGNMENT_CENTER) x = std::floor((width - r.width) / 2);
-    if (_alignment == ALIGNMENT_END) x = width - r.width;
+    if (expanding == 0 && _alignment == ALIGNMENT_CENTER) x = std::floor((width - r.width) / 2);
+    if (expanding == 0 && _alignment == ALIGNMENT_END) x = width - r.width;
     if (place) {
       for (int i = r.first; i < r.first + r.count; ++i) {
-        const QSizeF m = kids[i]->combined_minimum_size();
-        fit_child_in_rect(kids[i], QRectF(x, y, m.width(), r.height));
-        x += m.width() + _h_sep;
+        qreal w = kids[i]->combined_minimum_size().width();
+        if (kids[i]->h_size_flags() & SIZE_EXPAND) w += spare / expanding;
+        fit_child_in_rect(kids[i], QRectF(x, y, w, r.height));
+        x += w + _h_sep;
       }
     }
     y += r.height + _v_sep;

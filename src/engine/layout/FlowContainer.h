@@ -4,7 +4,8 @@
 
 // Lays its children out in rows at their minimum sizes, left to right,
 // starting a new row when the next child would not fit the width. Each row
-// is as high as its highest child and aligned to the begin, centre or end.
+// is as high as its highest child and aligned to the begin, centre or end;
+// in a row with children that expand, they share its spare width instead.
 // The minimum height follows the width it is given. With wrapping off every
 // child stands in one row, and the minimum width is that row's width (for a
 // row that scrolls sideways).
