@@ -26,6 +26,7 @@
 #include "net/SocketIOCodec.h"
 #include "state/GameStateFixture.h"
 #include "support/GameClientTestAccess.h"
+#include "support/SameJson.h"
 
 namespace {
 QCoreApplication* g_app = nullptr;
@@ -52,26 +53,6 @@ void check_against_qt(const QString& text, const QVariant& ours) {
   if (!value.isNull() && value.toVariant() != ours) std::abort();
 }
 
-// Equal values of equal JSON kinds all the way down (QVariant's == takes 7 and 7.0 as equal).
-bool same_value(const QVariant& a, const QVariant& b) {
-  if (a.metaType() != b.metaType()) return false;
-  if (a.metaType() == QMetaType::fromType<QVariantMap>()) {
-    const QVariantMap ma = a.toMap(), mb = b.toMap();
-    if (ma.keys() != mb.keys()) return false;
-    for (auto it = ma.cbegin(); it != ma.cend(); ++it)
-      if (!same_value(it.value(), mb.value(it.key()))) return false;
-    return true;
-  }
-  if (a.metaType() == QMetaType::fromType<QVariantList>()) {
-    const QVariantList la = a.toList(), lb = b.toList();
-    if (la.size() != lb.size()) return false;
-    for (qsizetype i = 0; i < la.size(); ++i)
-      if (!same_value(la[i], lb[i])) return false;
-    return true;
-  }
-  return a == b;
-}
-
 // The text with one character dropped or doubled, at a place the input picks.
 QString edited(const QString& text, std::size_t seed) {
   if (text.isEmpty()) return text;
@@ -87,13 +68,13 @@ QString edited(const QString& text, std::size_t seed) {
 void check_memo(const QString& text, const QVariant& plain, std::size_t seed) {
   JsonReaderMemo whole;
   JsonReader::parse(edited(text, seed), whole);
-  if (!same_value(JsonReader::parse(text, whole), plain)) std::abort();
-  if (!same_value(JsonReader::parse(text, whole), plain)) std::abort();
+  if (!test_support::same_json(JsonReader::parse(text, whole), plain)) std::abort();
+  if (!test_support::same_json(JsonReader::parse(text, whole), plain)) std::abort();
   // Keyed, one level deeper: the nesting limit still holds where the value now stands.
   JsonReaderMemo keyed(QStringLiteral("game_state"));
   JsonReader::parse(QStringLiteral("{\"game_state\":") + edited(text, seed / 2) + QLatin1Char('}'), keyed);
   const QString deeper = QStringLiteral("[{\"game_state\":") + text + QStringLiteral("}]");
-  if (!same_value(JsonReader::parse(deeper, keyed), JsonReader::parse(deeper))) std::abort();
+  if (!test_support::same_json(JsonReader::parse(deeper, keyed), JsonReader::parse(deeper))) std::abort();
 }
 
 void read_back(const GameClient& c) {
@@ -155,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     read_back(c);
   }
   if (Rec::is_map(value) && !Rec::is_whole(value.toMap().value(QStringLiteral("state_version"))) &&
-      !same_value(c.snapshot(), value))
+      !test_support::same_json(c.snapshot(), value))
     std::abort();
   c.disconnect_live();
   return 0;

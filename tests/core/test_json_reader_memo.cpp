@@ -2,32 +2,12 @@
 
 #include "core/JsonReader.h"
 #include "core/JsonReaderMemo.h"
+#include "support/SameJson.h"
 
 // Reading through a memo: a text that repeats parts of the one read before
 // shares those parts' records and lists, and whatever differs reads exactly
 // as it would without the memo.
 namespace {
-
-// Equal values of equal JSON kinds all the way down (QVariant's own == takes
-// 7 and 7.0 as equal).
-bool same_value(const QVariant& a, const QVariant& b) {
-  if (a.metaType() != b.metaType()) return false;
-  if (a.metaType() == QMetaType::fromType<QVariantMap>()) {
-    const QVariantMap ma = a.toMap(), mb = b.toMap();
-    if (ma.keys() != mb.keys()) return false;
-    for (auto it = ma.cbegin(); it != ma.cend(); ++it)
-      if (!same_value(it.value(), mb.value(it.key()))) return false;
-    return true;
-  }
-  if (a.metaType() == QMetaType::fromType<QVariantList>()) {
-    const QVariantList la = a.toList(), lb = b.toList();
-    if (la.size() != lb.size()) return false;
-    for (qsizetype i = 0; i < la.size(); ++i)
-      if (!same_value(la[i], lb[i])) return false;
-    return true;
-  }
-  return a == b;
-}
 
 QString entry(int round, const QString& text, int tile = 3) {
   return QStringLiteral(R"({"kind":"attack","round":%1,"text":"%2","cells":[{"tile":%3,"column":"B"}]})")
@@ -98,7 +78,7 @@ private slots:
     const QVariant before = JsonReader::parse(first, memo);
     QVERIFY(before.isValid());
     const QVariant after = JsonReader::parse(second, memo);
-    QVERIFY(same_value(after, JsonReader::parse(second)));
+    QVERIFY(test_support::same_json(after, JsonReader::parse(second)));
     const QVariantList old_logs = logs_of(before), new_logs = logs_of(after);
     QCOMPARE(new_logs.size(), shared.size());
     for (qsizetype i = 0; i < new_logs.size(); ++i) {
@@ -118,7 +98,7 @@ private slots:
     JsonReader::parse(state(4, {A, B}), memo);
     const QVariant second = JsonReader::parse(state(5, {A, B, C}), memo);
     const QVariant third = JsonReader::parse(state(6, {A, B, C, D}), memo);
-    QVERIFY(same_value(third, JsonReader::parse(state(6, {A, B, C, D}))));
+    QVERIFY(test_support::same_json(third, JsonReader::parse(state(6, {A, B, C, D}))));
     for (int i = 0; i < 3; ++i) QVERIFY(logs_of(third)[i].toMap().isSharedWith(logs_of(second)[i].toMap()));
     // A text that is not JSON reads as nothing and leaves the memo as it was.
     QVERIFY(!JsonReader::parse(state(7, {A, B, C, D}).chopped(1), memo).isValid());
@@ -147,7 +127,7 @@ private slots:
     const QString later =
         frame(QStringLiteral("attack"), "{\"action_data\":{\"game_state\":" + state(5, {A, B, C}) + "}}");
     const QVariant second = JsonReader::parse(later, memo);
-    QVERIFY(same_value(second, JsonReader::parse(later)));
+    QVERIFY(test_support::same_json(second, JsonReader::parse(later)));
     const auto logs_in = [](const QVariant& v, bool nested) {
       QVariantMap data = v.toList().value(1).toMap();
       if (nested) data = data.value(QStringLiteral("action_data")).toMap();
