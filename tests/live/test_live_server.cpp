@@ -337,6 +337,9 @@ private slots:
           player.commands);
 
     // Another round: the bot always agrees, and the match moves to a new game.
+    // The player sits this one out: readied at once, with the bot that quick,
+    // the new game could be past its preparation before it is looked at.
+    QObject::disconnect(&client, nullptr, &player, nullptr);
     const QString finished = client.game_id();
     QSignalSpy started(&client, &GameClient::match_started);
     const QVariantMap asked = QCoro::waitFor(client.request_rematch());
