@@ -26,8 +26,6 @@ using S = MobileShell;
 
 bool has_area(const QRectF& r) { return r.width() > 0 && r.height() > 0; }
 
-int px_of(double mock) { return UiTokens::font_px(S::font_base(mock)); }
-
 }  // namespace
 
 CoachPhone::CoachPhone(Coach* coach, MobileShell* shell) : QObject(coach), _coach(coach), _shell(shell) {
@@ -175,19 +173,12 @@ double CoachPhone::tile_width_for(const QString& side, bool tuck, double top) co
 
 // ---- Ribbon tests -------------------------------------------------------------------------------
 
-QFont CoachPhone::line_font() { return UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD); }
-int CoachPhone::line_px() { return px_of(RIBBON_LINE_FONT); }
-QFont CoachPhone::caption_font() { return UiTokens::body_font(UiTokens::FONT_BODY_BOLD); }
-int CoachPhone::caption_px() { return px_of(RIBBON_CAPTION_FONT); }
-
 double CoachPhone::ribbon_width(bool wide) const {
   if (!_shell) return 0;
   const double scale = _shell->frame_scale();
   if (scale <= 0) return 0;
   return _shell->ribbon_rect(wide, wide).width() / scale;
 }
-
-double CoachPhone::below_width(double width) { return width - S::mpx(RIBBON_BELOW_LESS); }
 
 bool CoachPhone::buttons_fit(int step, double width) const {
   const auto* ribbon = qobject_cast<const CoachRibbon*>(_ribbon.data());
@@ -205,9 +196,9 @@ QStringList CoachPhone::ribbon_lines_of(int step) {
 bool CoachPhone::lines_fit(int step, bool wide) const {
   const double width = ribbon_width(wide);
   if (width <= 0 || !buttons_fit(step, width)) return false;
-  const double below = below_width(width);
+  const double below = CoachRibbon::below_width(width);
   for (const QString& line : ribbon_lines_of(step))
-    if (CoachRibbon::line_count(line_font(), line_px(), line, below) > R_LINES) return false;
+    if (CoachRibbon::line_lines(line, below) > CoachRibbon::R_LINES) return false;
   return true;
 }
 
@@ -238,11 +229,7 @@ bool CoachPhone::ribbon_drops(int step) const {
 }
 
 double CoachPhone::wide_top() const {
-  QFont caption = caption_font();
-  caption.setPixelSize(std::max(1, caption_px()));
-  QFont line = line_font();
-  line.setPixelSize(std::max(1, line_px()));
-  const double text_h = (QFontMetricsF(caption).height() + 1 + 2 * QFontMetricsF(line).height()) / S::MOCK;
+  const double text_h = CoachRibbon::text_height() / S::MOCK;
   return S::RIBBON_DROP + std::max(40.0, text_h) + 19;
 }
 

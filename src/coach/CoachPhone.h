@@ -37,10 +37,6 @@ public:
   // right column's stretches no room.
   static constexpr double BIG_W = 600;
   static constexpr double NARROW = BIG_W + M_WIDTH;
-  static constexpr int R_LINES = 2;
-  static constexpr double RIBBON_LINE_FONT = 15;
-  static constexpr double RIBBON_CAPTION_FONT = 10;
-  static constexpr double RIBBON_BELOW_LESS = 32;
 
   CoachPhone(Coach* coach, MobileShell* shell);
 
@@ -85,7 +81,6 @@ public:
   // band of `top` mock px kept at the frame's top, as a wide ribbon keeps).
   double tile_width_for(const QString& side, bool tuck, double top = 0) const;
   double ribbon_width(bool wide) const;
-  static double below_width(double width);
   // The ribbon's own button rule, with More measured as the ribbon shows it.
   bool buttons_fit(int step, double width) const;
   bool lines_fit(int step, bool wide) const;
@@ -98,11 +93,6 @@ public:
   // The lines a ribbon shows for `step`: its line and, when it has no own
   // line but an armed prompt, that prompt.
   static QStringList ribbon_lines_of(int step);
-  // The fonts the ribbon's fit tests measure with (pixel sizes at the text size).
-  static QFont line_font();
-  static int line_px();
-  static QFont caption_font();
-  static int caption_px();
 
   // ---- Phone sheets over the board -----------------------------------------------------------
   // The big drawer's and the open status sheet's panels, in the coach's coordinates.

@@ -281,6 +281,14 @@ int CoachRibbon::line_lines(const QString& text, double width) {
   return line_count(line_face(), UiTokens::font_px(base(R_LINE_FONT)), text, width);
 }
 
+double CoachRibbon::text_height() {
+  QFont caption = caption_face();
+  caption.setPixelSize(std::max(1, UiTokens::font_px(base(R_CAPTION_FONT))));
+  QFont line = line_face();
+  line.setPixelSize(std::max(1, UiTokens::font_px(base(R_LINE_FONT))));
+  return QFontMetricsF(caption).height() + 1 + R_LINES * QFontMetricsF(line).height();
+}
+
 bool CoachRibbon::buttons_fit(int step, double width, bool more_open) {
   // Back and Hide, with a gap after each.
   int gaps = 2;

@@ -127,6 +127,9 @@ public:
   // which the phone chooses a ribbon and drops a placed one.
   static bool buttons_fit(int step, double width, bool more_open = false);
   static double below_width(double width) { return width - mpx_of(R_BELOW_LESS); }
+  // The height of the caption over a line of the most lines, in frame
+  // units: the text a wide ribbon keeps room for.
+  static double text_height();
   static double mpx_of(double mock);
 
   // ---- Filling and placing ---------------------------------------------------------------------

@@ -569,15 +569,13 @@ private slots:
     const QString endless =
         QStringLiteral("Tap the Knight, then the cell, then Move, then the cell again ").repeated(6);
     for (bool wide : {false, true}) {
-      const double width = CoachPhone::below_width(s.phone()->ribbon_width(wide));
+      const double width = CoachRibbon::below_width(s.phone()->ribbon_width(wide));
       QVERIFY(width > 0);
-      QVERIFY(CoachRibbon::line_count(CoachPhone::line_font(), CoachPhone::line_px(), endless, width) >
-              CoachPhone::R_LINES);
+      QVERIFY(CoachRibbon::line_lines(endless, width) > CoachRibbon::R_LINES);
       // A word wider than the line still breaks inside it.
-      QVERIFY(CoachRibbon::line_count(CoachPhone::line_font(), CoachPhone::line_px(), QString(400, QLatin1Char('m')),
-                                      width) > CoachPhone::R_LINES);
+      QVERIFY(CoachRibbon::line_lines(QString(400, QLatin1Char('m')), width) > CoachRibbon::R_LINES);
     }
-    QCOMPARE(CoachRibbon::line_count(CoachPhone::line_font(), CoachPhone::line_px(), QString(), 100), 0);
+    QCOMPARE(CoachRibbon::line_lines(QString(), 100), 0);
   }
 };
 
