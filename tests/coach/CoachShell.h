@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSize>
+#include <QString>
 #include <QStringList>
 #include <QtTest>
 
@@ -8,11 +9,12 @@
 
 #include "shell/ShellFixture.h"
 
-// The whole program started on a fresh profile at a window `size`, for the
-// tests that play the tutorial from the title; `wait` steps frames until a
-// condition holds.
+// The whole program started on a fresh profile at a window `size` (the
+// tutorial new, unless `tutorial` says otherwise), for the tests that play
+// the tutorial from the title; `wait` steps frames until a condition holds.
 struct CoachShell : ShellFixture {
-  CoachShell(const QStringList& args, const QSize& size) : ShellFixture(args, size, true, QStringLiteral("new")) {}
+  CoachShell(const QStringList& args, const QSize& size, const QString& tutorial = QStringLiteral("new"))
+      : ShellFixture(args, size, true, tutorial) {}
 
   // Frames until `done` holds (false after `ms` of real time).
   bool wait(const std::function<bool()>& done, int ms = 20000) {
