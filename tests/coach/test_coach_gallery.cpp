@@ -69,9 +69,10 @@ private slots:
           bool ringed = false;
           for (const QRectF& r : main->coach()->target_rects()) ringed = ringed || r.contains(cell.center());
           if (ringed != card.has_watched())
-            problems << QStringLiteral("step 53: the Archer on %1%2 (watched: %3) is %4 outlined")
+            problems << QStringLiteral("step 53: the Archer on %1%2 (watched: %3) is %4")
                             .arg(card.lane())
-                            .arg(card.column(), card.has_watched() ? "yes" : "no", ringed ? "" : "not");
+                            .arg(card.column(), card.has_watched() ? "yes" : "no",
+                                 ringed ? "outlined" : "not outlined");
         }
       }
       if (PICTURES.contains(step))

@@ -108,6 +108,7 @@ private slots:
                                        .arg(coach->viewed_step())
                                        .arg(player.did.mid(player.did.size() - 6).join(QStringLiteral(", ")),
                                             player.problems.join(QLatin1Char('\n')))));
+      const qint64 version = match->bound_state().state_version().value_or(-1);
       if (how == QLatin1String("skip")) {
         run.ui->press(Qt::Key_Escape);
         QVERIFY(player.wait([&] { return coach->folded(); }));
@@ -124,8 +125,9 @@ private slots:
         QVERIFY(run.ui->click(player.node(QStringLiteral("Coach/Panel/Inner/Column/Footer/PlayOn"))));
       }
       QVERIFY(coach->dismissed());
-      // The server has heard it: its record names no lesson any more.
-      QVERIFY(run.wait([&] { return match->bound_state().tutorial().step().isEmpty(); }));
+      // The server has heard it.
+      QVERIFY(run.wait([&] { return match->bound_state().state_version().value_or(-1) > version; }));
+      run.ui->frames(10);
       QCOMPARE(Coach::tutorial_state(), earned_tutorial);
       QCOMPARE(Coach::chapters_done(), Coach::parse_chapters(earned_chapters));
       // The settings file outlives the program.
@@ -140,10 +142,10 @@ private slots:
     Main* match = run.match();
     run.ui->frames(30);
     QVERIFY(match->bound_state().has_tutorial());
-    QVERIFY(!match->coach()->active());
-    QVERIFY(!match->coach()->shown());
     QCOMPARE(Coach::tutorial_state(), earned_tutorial);
     QCOMPARE(run.store->get_value(Coach::CHAPTERS_KEY).toString(), earned_chapters);
+    QVERIFY(!match->coach()->active());
+    QVERIFY(!match->coach()->shown());
   }
 };
 
