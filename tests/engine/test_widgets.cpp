@@ -157,6 +157,38 @@ private slots:
     QCOMPARE(pressed.count(), 1);
   }
 
+  // A flick right after a click on the same spot starts with a double
+  // click; it scrolls the list all the same, from a row or from the list's
+  // own background.
+  void a_flick_that_starts_as_a_double_click_scrolls_data() {
+    QTest::addColumn<bool>("on_row");
+    QTest::newRow("on a row") << true;
+    QTest::newRow("on the background") << false;
+  }
+  void a_flick_that_starts_as_a_double_click_scrolls() {
+    QFETCH(bool, on_row);
+    auto* scroll = new ScrollContainer(_ui->root());
+    scroll->set_rect({0, 0, 200, 100});
+    scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
+    auto* list = new VBoxContainer();
+    list->set_separation(0);
+    for (int i = 0; i < 10; ++i) {
+      auto* row = new Button(QStringLiteral("Row %1").arg(i));
+      row->set_custom_minimum_size({10, 30});
+      if (!on_row) row->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+      list->add_child(row);
+    }
+    scroll->add_child(list);
+    QWidget* vp = _ui->view().viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(100, 75));
+    QCOMPARE(scroll->scroll().y(), 0.0);
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, QPoint(100, 75));
+    QTest::mouseMove(vp, QPoint(100, 60));
+    QTest::mouseMove(vp, QPoint(100, 35));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(100, 35));
+    QCOMPARE(scroll->scroll().y(), 40.0);
+  }
+
   void button_hidden_while_held_lets_go() {
     auto* b = new Button("Hold", _ui->root());
     b->set_rect({0, 0, 120, 40});
