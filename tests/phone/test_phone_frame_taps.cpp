@@ -154,9 +154,13 @@ private slots:
   void every_cell_takes_a_tap_at_its_centre() {
     QFETCH(int, width);
     DrawerScreen s(empty_board());
-    // The window is resized as a phone turned or another phone would size it.
-    s.ui->resize(width, 585);
-    s.settle(3);
+    // The window is resized to the other phone's width and back, as a
+    // phone's window is when its bars come and go.
+    for (const int w : {width == 1300 ? 1170 : 1300, width}) {
+      s.ui->resize(w, 585);
+      s.settle(3);
+    }
+    QCOMPARE(s.shell()->size().width(), double(width));
     QVERIFY(s.shell()->reach_toggle()->isVisible());
     BoardView* board = s.main->board();
     const QList<BoardCell*> cells = board->cells();
