@@ -18,7 +18,26 @@
 #include "engine/layout/ScrollContainer.h"
 #include "support/TestViewport.h"
 
-namespace {}  // namespace
+namespace {
+
+// A window 200 × 100 on a list of ten button rows 30 high, scrolling up and down.
+ScrollContainer* button_list(Control* root, QList<Button*>* rows) {
+  auto* scroll = new ScrollContainer(root);
+  scroll->set_rect({0, 0, 200, 100});
+  scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
+  auto* list = new VBoxContainer();
+  list->set_separation(0);
+  for (int i = 0; i < 10; ++i) {
+    auto* row = new Button(QStringLiteral("Row %1").arg(i));
+    row->set_custom_minimum_size({10, 30});
+    list->add_child(row);
+    rows->append(row);
+  }
+  scroll->add_child(list);
+  return scroll;
+}
+
+}  // namespace
 
 class TestWidgets : public QObject {
   Q_OBJECT
@@ -130,19 +149,8 @@ private slots:
   }
 
   void flick_over_a_row_button_scrolls_without_clicking_it() {
-    auto* scroll = new ScrollContainer(_ui->root());
-    scroll->set_rect({0, 0, 200, 100});
-    scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
-    auto* list = new VBoxContainer();
-    list->set_separation(0);
     QList<Button*> rows;
-    for (int i = 0; i < 10; ++i) {
-      auto* row = new Button(QStringLiteral("Row %1").arg(i));
-      row->set_custom_minimum_size({10, 30});
-      list->add_child(row);
-      rows << row;
-    }
-    scroll->add_child(list);
+    ScrollContainer* scroll = button_list(_ui->root(), &rows);
     QSignalSpy pressed(rows[2], &Button::pressed);
     QWidget* vp = _ui->view().viewport();
     QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(100, 75));
@@ -167,18 +175,10 @@ private slots:
   }
   void a_flick_that_starts_as_a_double_click_scrolls() {
     QFETCH(bool, on_row);
-    auto* scroll = new ScrollContainer(_ui->root());
-    scroll->set_rect({0, 0, 200, 100});
-    scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
-    auto* list = new VBoxContainer();
-    list->set_separation(0);
-    for (int i = 0; i < 10; ++i) {
-      auto* row = new Button(QStringLiteral("Row %1").arg(i));
-      row->set_custom_minimum_size({10, 30});
-      if (!on_row) row->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-      list->add_child(row);
-    }
-    scroll->add_child(list);
+    QList<Button*> rows;
+    ScrollContainer* scroll = button_list(_ui->root(), &rows);
+    if (!on_row)
+      for (Button* row : rows) row->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
     QWidget* vp = _ui->view().viewport();
     QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(100, 75));
     QCOMPARE(scroll->scroll().y(), 0.0);

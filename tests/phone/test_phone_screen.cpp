@@ -1,6 +1,7 @@
 // The match screen built in its phone form, as a phone player meets it: the
 // nodes the coach points at, found by their paths; the info sheet opened by
-// holding a cell and closed by any tap; the status tab and its sheet; states
+// holding a cell and closed by any tap, and no desktop hover card where a
+// finger lifted; the status tab and its sheet; states
 // with sections missing or of the wrong type; and windows too small to hold
 // the frame's margins.
 #include <QSignalSpy>

@@ -1,5 +1,6 @@
 // The phone drawer's views on the match screen built in its phone form: the
-// stance's second tap on the clock, a target row's tap and the Cancels send
+// stance's second tap on the clock (also when it comes as a double click, by
+// mouse or by finger), a target row's tap and the Cancels send
 // what they should to the server (once, or not at all), and pictures of each
 // view as the phone player sees it: build/gallery/phone-view-screen-<state>.png.
 #include <QtTest>
