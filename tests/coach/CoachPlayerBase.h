@@ -226,30 +226,22 @@ protected:
     return state().state_version().value_or(-1) != version || coach()->current_step() != live || instruction() != words;
   }
 
+  // Notes words that cannot be followed; false, for the caller to stop.
+  bool cannot(const QString& words, const QString& why) {
+    problems << QStringLiteral("step %1: \"%2\" %3").arg(coach()->current_step()).arg(words, why);
+    return false;
+  }
+
   // One press; false when the words cannot be followed.
   bool do_press(const Press& press, const QString& words) {
     const Gesture gesture = gesture_of(press.verb);
-    if (gesture == NO_GESTURE) {
-      problems << QStringLiteral("step %1: \"%2\" asks to %3, which this screen has no gesture for")
-                      .arg(coach()->current_step())
-                      .arg(words, press.verb);
-      return false;
-    }
+    if (gesture == NO_GESTURE)
+      return cannot(words, QStringLiteral("asks to %1, which this screen has no gesture for").arg(press.verb));
     const Aim aim = find_aim(press.object);
-    if (!aim.found) {
-      problems << QStringLiteral("step %1: \"%2\" names %3, which is not on screen")
-                      .arg(coach()->current_step())
-                      .arg(words, press.object);
-      return false;
-    }
+    if (!aim.found) return cannot(words, QStringLiteral("names %1, which is not on screen").arg(press.object));
     if (gesture == DRAG) {
       const Aim onto = find_aim(press.onto);
-      if (!onto.found) {
-        problems << QStringLiteral("step %1: \"%2\" drags onto %3, which is not on screen")
-                        .arg(coach()->current_step())
-                        .arg(words, press.onto);
-        return false;
-      }
+      if (!onto.found) return cannot(words, QStringLiteral("drags onto %1, which is not on screen").arg(press.onto));
       if (placed(press.object, press.onto)) return true;
       did << QStringLiteral("drag %1 onto %2").arg(press.object, press.onto);
       drag(point_of(aim), point_of(onto));

@@ -7,6 +7,9 @@
 
 #include <functional>
 
+#include "coach/Coach.h"
+#include "match/Main.h"
+#include "shell/App.h"
 #include "shell/ShellFixture.h"
 
 // The whole program started on a fresh profile at a window `size` (the
@@ -24,5 +27,15 @@ struct CoachShell : ShellFixture {
           return done();
         },
         ms);
+  }
+
+  // Frames until the match screen shows a joined tutorial match with its
+  // coach following it; that screen, or null.
+  Main* wait_for_lessons() {
+    const bool on = wait([&] {
+      Main* m = app->match_screen();
+      return app->current_screen() == App::SCREEN_GAME && m && m->joined() && m->coach()->active();
+    });
+    return on ? app->match_screen() : nullptr;
   }
 };

@@ -50,11 +50,8 @@ private slots:
 
     // Play: a guest, then the tutorial's first chapter.
     QVERIFY(s.ui->click(title->play_button()));
-    QVERIFY(s.wait([&] {
-      Main* m = s.app->match_screen();
-      return s.app->current_screen() == App::SCREEN_GAME && m && m->joined() && m->coach()->active();
-    }));
-    Main* match = s.app->match_screen();
+    Main* match = s.wait_for_lessons();
+    QVERIFY(match);
     Coach* coach = match->coach();
     QCOMPARE(coach->start_chapter(), 1);
     QCOMPARE(match->bound_state().tutorial().chapter(), 1);

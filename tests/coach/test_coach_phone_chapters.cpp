@@ -39,11 +39,8 @@ private slots:
     s.store->set_value(Coach::CHAPTERS_KEY, QStringLiteral("1"));
     QVERIFY(s.wait([&] { return s.app->title() && s.app->title()->online(); }));
     s.app->start_tutorial(2);
-    QVERIFY(s.wait([&] {
-      Main* m = s.app->match_screen();
-      return s.app->current_screen() == App::SCREEN_GAME && m && m->joined() && m->coach()->active();
-    }));
-    Main* match = s.app->match_screen();
+    Main* match = s.wait_for_lessons();
+    QVERIFY(match);
     Coach* coach = match->coach();
     QCOMPARE(coach->start_chapter(), 2);
     PhoneCoachPlayer player(*s.ui, match);

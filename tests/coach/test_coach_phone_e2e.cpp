@@ -51,11 +51,8 @@ private slots:
     s.store->set_value(QStringLiteral("text_size"), text_size);
     QVERIFY(s.wait([&] { return s.app->title() && s.app->title()->online(); }));
     QVERIFY(s.ui->click(s.app->title()->play_button()));
-    QVERIFY(s.wait([&] {
-      Main* m = s.app->match_screen();
-      return s.app->current_screen() == App::SCREEN_GAME && m && m->joined() && m->coach()->active();
-    }));
-    Main* match = s.app->match_screen();
+    Main* match = s.wait_for_lessons();
+    QVERIFY(match);
     Coach* coach = match->coach();
     QVERIFY(match->is_mobile());
     QVERIFY(coach->is_mobile());
