@@ -211,8 +211,9 @@ int main(int argc, char** argv) {
     if (!chosen) continue;
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList args{QStringLiteral("--scene=") + name, QStringLiteral("--"), QStringLiteral("--settings=none"),
-                     QStringLiteral("--log-file=off"), QStringLiteral("--host=http://127.0.0.1:9")};
+    QStringList args{QStringLiteral("--scene=") + name,   QStringLiteral("--"),
+                     QStringLiteral("--settings=none"),   QStringLiteral("--log-file=off"),
+                     QStringLiteral("--log-level=error"), QStringLiteral("--host=http://127.0.0.1:9")};
     if (scene.phone) args << QStringLiteral("--mobile");
     child.start(QCoreApplication::applicationFilePath(), args);
     child.waitForFinished((SETTLE_MS / 1000 + seconds + 60) * 1000);
