@@ -276,11 +276,12 @@ void Label::draw(QPainter* painter) {
 }
 
 bool Label::draw_outline_picture(QPainter* painter, size_t i, const QPointF& top_left, const QPen& pen) const {
-  // Blended at full opacity, a pixel of the stroke laid on a clear picture
-  // and the picture laid on the window come out as the stroke laid on the
-  // window directly; under a layer's opacity the two would round apart.
+  // An opaque stroke laid on a clear picture, and the picture laid on the
+  // window, come out as the stroke laid on the window directly; under a
+  // layer's opacity or in a translucent ink the two would round apart.
   if (!painter->paintEngine() || painter->paintEngine()->type() != QPaintEngine::Raster || painter->opacity() < 1.0 ||
-      painter->compositionMode() != QPainter::CompositionMode_SourceOver || i >= _outlines.size())
+      painter->compositionMode() != QPainter::CompositionMode_SourceOver || pen.color().alpha() < 255 ||
+      i >= _outlines.size())
     return false;
   const QTransform device = painter->deviceTransform();
   const QPoint whole(int(std::floor(device.dx())), int(std::floor(device.dy())));
