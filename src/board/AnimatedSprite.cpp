@@ -155,11 +155,7 @@ void AnimatedSprite::draw(QPainter* painter) {
 }
 
 void AnimatedSprite::attach_clock(bool on) {
-  if (on == bool(_tick)) return;
-  if (on)
-    _tick = connect(&FrameClock::instance(), &FrameClock::frame, this, [this] { on_frame(); });
-  else
-    disconnect(_tick), _tick = {};
+  FrameClock::listen(_tick, on, this, [this] { on_frame(); });
 }
 
 void AnimatedSprite::refresh_bounds() {

@@ -46,6 +46,19 @@ public:
   bool is_running() const { return _timer.isActive(); }
   bool has_listeners() const;
 
+  // Connects `slot` of `receiver` to `frame` while `on` (kept in `tick`) and
+  // lets go otherwise: how whatever animates listens only while it moves.
+  template <class Receiver, class Slot>
+  static void listen(QMetaObject::Connection& tick, bool on, Receiver* receiver, Slot slot) {
+    if (on == bool(tick)) return;
+    if (on) {
+      tick = connect(&instance(), &FrameClock::frame, receiver, slot);
+    } else {
+      disconnect(tick);
+      tick = {};
+    }
+  }
+
   void add_timer(Timer* timer);
   void remove_timer(Timer* timer);
 

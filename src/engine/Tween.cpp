@@ -76,14 +76,8 @@ Tween::Tween(QObject* owner) : QObject(owner) {
   listen(true);
 }
 
-void Tween::listen(bool on) {
-  // Only a playing tween keeps the frame clock beating.
-  if (on == bool(_tick)) return;
-  if (on)
-    _tick = connect(&FrameClock::instance(), &FrameClock::frame, this, &Tween::on_frame);
-  else
-    disconnect(_tick), _tick = {};
-}
+// Only a playing tween keeps the frame clock beating.
+void Tween::listen(bool on) { FrameClock::listen(_tick, on, this, &Tween::on_frame); }
 
 Tween::~Tween() = default;
 

@@ -39,15 +39,9 @@ MusicPlayer::MusicPlayer(bool silent, QObject* parent) : QObject(parent), _silen
   if (_waiting_gesture && QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
 }
 
-void MusicPlayer::listen(bool on) {
-  // Fades step with the frame (which a test's manual clock drives); between
-  // fades the player keeps no frame clock beating.
-  if (on == bool(_tick)) return;
-  if (on)
-    _tick = connect(&FrameClock::instance(), &FrameClock::frame, this, &MusicPlayer::on_frame);
-  else
-    disconnect(_tick), _tick = {};
-}
+// Fades step with the frame (which a test's manual clock drives); between
+// fades the player keeps no frame clock beating.
+void MusicPlayer::listen(bool on) { FrameClock::listen(_tick, on, this, &MusicPlayer::on_frame); }
 
 MusicPlayer* MusicPlayer::node() {
   QCoreApplication* app = QCoreApplication::instance();

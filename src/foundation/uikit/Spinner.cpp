@@ -13,14 +13,7 @@ Spinner::Spinner(QGraphicsItem* parent) : Control(parent) {
   listen();
 }
 
-void Spinner::listen() {
-  const bool on = isVisible() && scene();
-  if (on == bool(_tick)) return;
-  if (on)
-    _tick = connect(&FrameClock::instance(), &FrameClock::frame, this, &Spinner::step);
-  else
-    disconnect(_tick), _tick = {};
-}
+void Spinner::listen() { FrameClock::listen(_tick, isVisible() && scene(), this, &Spinner::step); }
 
 double Spinner::radius() const { return std::min(size().width(), size().height()) / 2.0 - thickness / 2.0 - 1.0; }
 
