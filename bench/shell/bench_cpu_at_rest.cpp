@@ -174,6 +174,8 @@ int run_scene(const Scene& scene, int seconds) {
     std::printf("cpu %.2f threads %d paints %.1f share %.2f\n", 100.0 * cpu / elapsed, threads(),
                 counter.paints / elapsed,
                 counter.paints ? 100.0 * counter.pixels / counter.paints / window_pixels : 0.0);
+    // Out at once: a loaded machine may keep the parent waiting on the teardown.
+    std::fflush(stdout);
     if (qEnvironmentVariableIsSet("B_REGIONS")) {
       const QRect& r = counter.last_bounds;
       std::printf("last paint within %d,%d %dx%d\n", r.x(), r.y(), r.width(), r.height());
@@ -216,7 +218,7 @@ int main(int argc, char** argv) {
                      QStringLiteral("--log-level=error"), QStringLiteral("--host=http://127.0.0.1:9")};
     if (scene.phone) args << QStringLiteral("--mobile");
     child.start(QCoreApplication::applicationFilePath(), args);
-    child.waitForFinished((SETTLE_MS / 1000 + seconds + 60) * 1000);
+    child.waitForFinished((SETTLE_MS / 1000 + seconds + 180) * 1000);
     static const QRegularExpression line(
         QStringLiteral("cpu ([0-9.]+) threads (\\d+) paints ([0-9.]+) share ([0-9.]+)"));
     const QRegularExpressionMatch m = line.match(QString::fromUtf8(child.readAllStandardOutput()));
