@@ -1,7 +1,6 @@
 #include "engine/Label.h"
 
 #include <QFontMetricsF>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -132,7 +131,6 @@ void Label::relayout() const {
   if (_max_lines > 0) shown = std::min(shown, _max_lines);
   _visible.clear();
   _outlines.clear();
-  _outline_pictures.clear();
   for (int i = 0; i < shown; ++i) _visible << _all_lines[i].text;
   if (_overrun == OVERRUN_ELLIPSIS && !_visible.isEmpty()) {
     const bool cut = shown < int(_all_lines.size());
@@ -247,7 +245,6 @@ void Label::draw(QPainter* painter) {
   const bool outlined = _outline > 0 && outline.alpha() > 0;
   if (outlined && _outlines.size() != _static.size()) {
     _outlines.clear();
-    _outline_pictures.clear();
     for (const QString& line : std::as_const(_visible)) {
       QPainterPath path;
       path.addText(QPointF(0, fm.ascent()), font_ref(), line);
@@ -266,51 +263,11 @@ void Label::draw(QPainter* painter) {
     }
     if (outlined) {
       QPen pen(outline, _outline * 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-      if (!draw_outline_picture(painter, i, top_left, pen)) painter->strokePath(_outlines[i].translated(top_left), pen);
+      painter->strokePath(_outlines[i].translated(top_left), pen);
     }
     painter->setPen(ink);
     painter->drawStaticText(top_left, _static[i]);
     y += lh;
   }
   painter->restore();
-}
-
-bool Label::draw_outline_picture(QPainter* painter, size_t i, const QPointF& top_left, const QPen& pen) const {
-  // An opaque stroke laid on a clear picture, and the picture laid on the
-  // window, come out as the stroke laid on the window directly; under a
-  // layer's opacity or in a translucent ink the two would round apart.
-  if (!painter->paintEngine() || painter->paintEngine()->type() != QPaintEngine::Raster || painter->opacity() < 1.0 ||
-      painter->compositionMode() != QPainter::CompositionMode_SourceOver || pen.color().alpha() < 255 ||
-      i >= _outlines.size())
-    return false;
-  const QTransform device = painter->deviceTransform();
-  const QPoint whole(int(std::floor(device.dx())), int(std::floor(device.dy())));
-  const QTransform at(device.m11(), device.m12(), device.m13(), device.m21(), device.m22(), device.m23(),
-                      device.dx() - whole.x(), device.dy() - whole.y(), device.m33());
-  if (_outline_pictures.size() != _outlines.size()) _outline_pictures.assign(_outlines.size(), {});
-  OutlinePicture& kept = _outline_pictures[i];
-  if (kept.image.isNull() || kept.at != at || kept.top_left != top_left || kept.color != pen.color() ||
-      kept.width != int(pen.widthF())) {
-    const QPainterPath path = _outlines[i].translated(top_left);
-    const qreal reach = pen.widthF() + 2;
-    const QRect bounds = at.mapRect(path.boundingRect().adjusted(-reach, -reach, reach, reach)).toAlignedRect();
-    if (bounds.isEmpty() || qint64(bounds.width()) * bounds.height() > 4096 * 4096) return false;
-    kept.image = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-    kept.image.fill(Qt::transparent);
-    QPainter stroke(&kept.image);
-    stroke.setRenderHints(painter->renderHints());
-    stroke.setTransform(at * QTransform::fromTranslate(-bounds.left(), -bounds.top()));
-    stroke.strokePath(path, pen);
-    stroke.end();
-    kept.at = at;
-    kept.top_left = top_left;
-    kept.color = pen.color();
-    kept.width = int(pen.widthF());
-    kept.origin = bounds.topLeft();
-  }
-  painter->save();
-  painter->resetTransform();
-  painter->drawImage(whole + kept.origin, kept.image);
-  painter->restore();
-  return true;
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QImage>
-#include <QTransform>
-
 #include <QPainterPath>
 #include <QStaticText>
 #include <vector>
@@ -100,21 +97,5 @@ private:
   mutable std::vector<QStaticText> _static;
   mutable std::vector<qreal> _widths;
   mutable std::vector<QPainterPath> _outlines;
-  // Each line's outline stroked once into a picture in window pixels and put
-  // down on later paints under the same transform (a move by whole pixels
-  // keeps it): stroking a large outlined word costs far more than a blit.
-  struct OutlinePicture {
-    QTransform at;  // the line's transform to the window, less its whole pixels
-    QPointF top_left;
-    QColor color;
-    int width = 0;
-    QImage image;
-    QPoint origin;  // the picture's top-left corner under `at`
-  };
-  mutable std::vector<OutlinePicture> _outline_pictures;
-  // Strokes line `i`'s outline through its picture; false when this painter
-  // must stroke it directly (not the raster engine, a translucent layer, or
-  // another way of blending: the blit would not give the same pixels).
-  bool draw_outline_picture(QPainter* painter, size_t i, const QPointF& top_left, const QPen& pen) const;
   mutable qreal _text_width = -1;
 };
