@@ -115,13 +115,16 @@ void CoachHookup::sync() {
   if (MatchPhases* phases = _screen->phases(); phases && phases->flow())
     c->set_revealing(phases->flow()->reveal()->playing());
   c->present(allowed, beside);
-  // On a phone the round-end sheet is fitted below the coach's ribbon.
-  if (c->is_mobile() && c->active()) {
+  // On a phone the round-end sheet is fitted below the coach's ribbon; any
+  // other sheet, and every sheet once the coach has gone (Let Me Play, Play
+  // on), is fitted from the top again.
+  if (c->is_mobile()) {
     Notifications* layer = _screen->notifications();
     MatchPhases* phases = _screen->phases();
     RoundEndFlow* round_end = phases && phases->flow() ? phases->flow()->round_end() : nullptr;
-    if (layer && round_end && round_end->showing() && layer->current_kind() == KIND_PANEL)
-      layer->set_panel_top(c->ribbon_reserve());
+    const bool below_ribbon =
+        c->active() && layer && round_end && round_end->showing() && layer->current_kind() == KIND_PANEL;
+    if (layer) layer->set_panel_top(below_ribbon ? c->ribbon_reserve() : 0);
   }
   report_modes();
   sync_hover_pin();

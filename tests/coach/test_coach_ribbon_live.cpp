@@ -23,6 +23,10 @@
 #include "foundation/uikit/Parchment.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/Main.h"
+#include "match/phase/MatchPhases.h"
+#include "match/phase/PhaseFlow.h"
+#include "match/phase/RoundEndFlow.h"
+#include "panels/RoundEndPanel.h"
 #include "phone/MobileShell.h"
 #include "phone/MobileTopBar.h"
 #include "support/FakeLiveMatch.h"
@@ -224,6 +228,51 @@ private slots:
       QVERIFY(s.ui->grab_png(QStringLiteral("%1/gallery/coach-ribbon-10%2.png")
                                  .arg(test_support::binary_dir(), size.width() == 1300 ? "" : "-narrow")));
     }
+  }
+
+  // Let Me Play at a chapter's end sends the coach away for the match: every
+  // later round-end sheet is fitted as in a match without a coach, from the
+  // top of the screen, not below a ribbon that is gone.
+  void after_let_me_play_the_sheets_fit_as_without_the_coach_data() { add_frames(); }
+  void after_let_me_play_the_sheets_fit_as_without_the_coach() {
+    QFETCH(QSize, size);
+    QFETCH(int, text_size);
+    _store->set_value("text_size", text_size);
+    const auto round = [](QVariantMap state, int number, qint64 version) {
+      state.insert("round_number", number);
+      return later(state, version);
+    };
+    QRectF plain;
+    {
+      PhoneCoach ref(round(fixture("battle"), 3, 70), size);
+      ref.push(round(fixture("round_end"), 3, 80));
+      ref.unroll();
+      plain = ref.main->notifications()->parchment()->stack_rect();
+    }
+    QVERIFY(!plain.isEmpty());
+
+    PhoneCoach s(tutorial(fixture("battle"), "attack_militia", 1, "attack",
+                          {{"attacker_id", "blue-11"}, {"target_id", "red-10"}}),
+                 size);
+    s.push(later(tutorial(fixture("round_end"), "continue_1", 1, "end_round_complete"), 60));
+    s.unroll();
+    QVERIFY(s.coach()->beside());
+    RoundEndPanel* panel = s.main->phases()->flow()->round_end()->panel();
+    QVERIFY(panel);
+    QVERIFY(s.ui.click(panel->play_on_button()));
+    s.ui.frames(3);
+    QVERIFY(s.coach()->dismissed());
+    s.push(round(tutorial(fixture("battle"), "done", 1), 3, 70));
+    s.push(round(tutorial(fixture("round_end"), "done", 1), 3, 80));
+    s.unroll();
+    QVERIFY(s.main->phases()->flow()->round_end()->showing());
+    const QRectF sheet = s.main->notifications()->parchment()->stack_rect();
+    QVERIFY2(std::abs(sheet.top() - plain.top()) < 0.5 && std::abs(sheet.height() - plain.height()) < 0.5,
+             qPrintable(QStringLiteral("sheet %1 high from %2, without a coach %3 high from %4")
+                            .arg(sheet.height())
+                            .arg(sheet.top())
+                            .arg(plain.height())
+                            .arg(plain.top())));
   }
 
   // The knight's move lesson carries its checklist; the ribbon counts its rows.
