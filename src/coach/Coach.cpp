@@ -9,9 +9,9 @@
 #include "coach/CoachPhone.h"
 #include "coach/CoachPhonePanel.h"
 #include "coach/CoachPhoneViews.h"
-#include "coach/CoachSubSteps.h"
 #include "coach/CoachPointer.h"
 #include "coach/CoachRibbon.h"
+#include "coach/CoachSubSteps.h"
 #include "coach/CoachTab.h"
 #include "coach/LessonView.h"
 #include "coach/PointerLift.h"
@@ -143,9 +143,7 @@ QStringList Coach::sub_steps_shown() const {
   return _phone && _phone->panel() ? _phone->panel()->sub_steps_shown() : QStringList();
 }
 
-bool Coach::attack_on_board() const {
-  return _phone && shown() && current_step() == T::STACK_STEP && !viewing_past();
-}
+bool Coach::attack_on_board() const { return _phone && shown() && current_step() == T::STACK_STEP && !viewing_past(); }
 
 bool Coach::local_step(int step) const { return _phone && T::is_phone_local(step); }
 
@@ -216,7 +214,9 @@ void Coach::_show_phone() {
       for (const QRectF& r : target_rects())
         holes << r.adjusted(-CoachPointer::OUTLINE_GROW, -CoachPointer::OUTLINE_GROW, CoachPointer::OUTLINE_GROW,
                             CoachPointer::OUTLINE_GROW);
-    _desktop->dim()->set_holes(holes, on && _beside.isEmpty());
+    // Beside the round-end sheet nothing is dimmed; behind the end dialog
+    // its own scrim is the only darkening.
+    _desktop->dim()->set_holes(holes, on && _beside.isEmpty() && !dialog_form());
     _desktop->pointer()->set_targets(on ? target_rects() : QList<QRectF>(), on);
   }
   _phone->place_panel();

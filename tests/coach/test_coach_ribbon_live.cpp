@@ -293,6 +293,45 @@ private slots:
     QVERIFY(s.coach()->sub_step_states().isEmpty());
   }
 
+  // Behind the end dialog the screen is darkened once, by the dialog's
+  // scrim: a pixel of the board is the scrim laid over that pixel as it is
+  // with the coach folded away, not a darker one.
+  void the_end_dialog_darkens_the_screen_once_data() { add_frames(); }
+  void the_end_dialog_darkens_the_screen_once() {
+    QFETCH(QSize, size);
+    QFETCH(int, text_size);
+    _store->set_value("text_size", text_size);
+    PhoneCoach s(tutorial(fixture("battle"), "done", 3), size);
+    QVERIFY(s.coach()->phone_views()->dialog()->isVisible());
+    s.ui.frames(2);
+    const QImage dialog = s.ui->grab_image();
+    QVERIFY(s.coach()->collapse());
+    s.ui.frames(2);
+    QVERIFY(!s.coach()->phone_views()->dialog()->isVisible());
+    const QImage plain = s.ui->grab_image();
+    const QColor scrim = CoachEndDialog::D_SCRIM;
+    const double a = scrim.alphaF();
+    // Left and right of the card, on the board and the drawer.
+    int checked = 0;
+    for (const QPointF f : {QPointF(0.2, 0.5), QPointF(0.25, 0.3), QPointF(0.85, 0.45), QPointF(0.15, 0.7)}) {
+      const QPoint at(int(f.x() * size.width()), int(f.y() * size.height()));
+      const QColor under = plain.pixelColor(at);
+      const QColor seen = dialog.pixelColor(at);
+      const auto expect = [&](int channel, int back) { return int(std::lround(channel * a + back * (1 - a))); };
+      const int want[3] = {expect(scrim.red(), under.red()), expect(scrim.green(), under.green()),
+                           expect(scrim.blue(), under.blue())};
+      const int got[3] = {seen.red(), seen.green(), seen.blue()};
+      for (int c = 0; c < 3; ++c)
+        QVERIFY2(std::abs(got[c] - want[c]) <= 3,
+                 qPrintable(QStringLiteral("at %1,%2: %3 over %4 gives %5")
+                                .arg(at.x())
+                                .arg(at.y())
+                                .arg(QColor(want[0], want[1], want[2]).name(), under.name(), seen.name())));
+      ++checked;
+    }
+    QCOMPARE(checked, 4);
+  }
+
   // The last step is the end dialog over everything, with Leave and Play on.
   void the_end_dialog_on_screen_data() { add_frames(); }
   void the_end_dialog_on_screen() {
