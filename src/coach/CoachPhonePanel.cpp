@@ -211,10 +211,8 @@ void CoachPhonePanel::set_side(bool left) {
   ++_style_builds;
 }
 
-// The look's buttons pad past their edge; the column's side padding counts it.
 Button* CoachPhonePanel::mobile_button(const QString& node_name, const QString& text, bool primary) {
-  return L::button(node_name, text, primary, M_BUTTON_HEIGHT, L::M_BUTTON_FONT,
-                   (primary ? M_PRIMARY_PAD : M_BUTTON_PAD) - M_BUTTON_BORDER);
+  return L::button(node_name, text, primary, M_BUTTON_HEIGHT, L::M_BUTTON_FONT, primary ? M_PRIMARY_PAD : M_BUTTON_PAD);
 }
 
 void CoachPhonePanel::style_scroll_bar(ScrollContainer* scroll) {

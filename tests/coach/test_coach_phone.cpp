@@ -10,6 +10,7 @@
 #include "coach/CoachPhonePanel.h"
 #include "coach/CoachPhoneViews.h"
 #include "coach/CoachRibbon.h"
+#include "engine/Button.h"
 #include "engine/layout/ScrollContainer.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/FramedAvatar.h"
@@ -425,6 +426,41 @@ private slots:
     QVERIFY(!CoachRibbon::buttons_fit(step, open - 0.01, true));
     QVERIFY(s.phone()->buttons_fit(step, open + 1e-6));
     QVERIFY(!s.phone()->buttons_fit(step, open - 0.01));
+  }
+
+  // The coach's phone buttons carry their 2 mock px edge inside their side
+  // padding, as the column's do: each is as wide as its word plus that
+  // padding on both sides, the width the ribbon's rule counts with.
+  void each_button_is_its_word_and_its_padding_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("font");
+    QTest::addColumn<double>("pad");
+    for (const char* name : {"Next", "Back"})
+      QTest::addRow("the column's %s", name)
+          << "end_turn_3" << 12 << QStringLiteral("Panel/Inner/Column/Footer/") + name << 15
+          << (*name == 'N' ? 14.0 : 12.0);
+    QTest::addRow("the ribbon's Next") << "end_turn_3" << 33 << "Ribbon/Rows/Top/Next" << 15 << 14.0;
+    QTest::addRow("the dialog's Play on") << "done" << 57 << "Dialog/Card/Column/Actions/PlayOn" << 17 << 22.0;
+    QTest::addRow("the dialog's Leave") << "done" << 57 << "Dialog/Card/Column/Actions/Leave" << 17 << 20.0;
+  }
+  void each_button_is_its_word_and_its_padding() {
+    QFETCH(QString, key);
+    QFETCH(int, step);
+    QFETCH(QString, button);
+    QFETCH(int, font);
+    QFETCH(double, pad);
+    P s({1300, 585}, P::at(QStringLiteral("battle"), key, 3));
+    QVERIFY(s.view(step));
+    auto* b = s.coach()->find_as<Button>(button);
+    QVERIFY2(b, qPrintable(button));
+    QVERIFY(b->is_visible_in_tree());
+    const double word =
+        UiTokens::text_width(b->text(), UiTokens::display_font(400), UiTokens::font_px(MobileShell::font_base(font)));
+    const double want = word + 2 * MobileShell::mpx(pad);
+    QVERIFY2(std::abs(b->size().width() - want) <= 0.5,
+             qPrintable(QStringLiteral("%1 units wide, not %2").arg(b->size().width()).arg(want)));
   }
 
   // The ribbon on screen is judged by that rule too: when the opponent's
