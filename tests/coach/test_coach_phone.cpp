@@ -5,15 +5,18 @@
 // under the phone's sheets.
 #include <QtTest>
 
+#include "ChecklistLessons.h"
 #include "PhoneCoachScreen.h"
 #include "board/BoardView.h"
 #include "coach/CoachPhonePanel.h"
 #include "coach/CoachPhoneViews.h"
 #include "coach/CoachRibbon.h"
 #include "engine/Button.h"
+#include "engine/Label.h"
 #include "engine/layout/ScrollContainer.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/FramedAvatar.h"
+#include "match/MatchPhone.h"
 #include "phone/MobileDrawer.h"
 #include "phone/MobilePlate.h"
 #include "phone/MobileStatus.h"
@@ -24,6 +27,78 @@ namespace {
 
 using T = TutorialCopy;
 using P = PhoneCoachScreen;
+
+// The labels shown in `c` and below it.
+QList<const Label*> labels_in(const Control* c) {
+  QList<const Label*> out;
+  if (const auto* label = qobject_cast<const Label*>(c); label && label->is_visible_in_tree()) out << label;
+  for (const Control* child : c->child_controls()) out << labels_in(child);
+  return out;
+}
+
+// Where a lesson's words stand in its column: the ones that scroll (the
+// chapter box and title, then each point) and the ones that always show
+// (the prompt, the checklist's rows, the buttons).
+QList<Control*> scrolled_words(CoachPhonePanel* panel) {
+  QList<Control*> out;
+  for (const QString& name : {QStringLiteral("Chapter"), QStringLiteral("Title")})
+    if (auto* c = panel->body_scroll()->content()->find_as<Control>(name); c && c->is_visible_in_tree()) out << c;
+  for (Control* point : panel->body()->child_controls())
+    if (point->is_visible_in_tree()) out << point;
+  return out;
+}
+
+// A player can read every word of the column on screen: each part that
+// scrolls, brought to the top of the body box as a thumb scrolls it, lies
+// whole inside the box and clear of the fade over its bottom (a box too
+// short for it cuts it or leaves it under the fade), and every label's lines
+// are all drawn; the prompt and the checklist lie whole in the column above
+// its buttons.
+void reads_whole(P& s, const QByteArray& at) {
+  CoachPhonePanel* panel = s.phone()->panel();
+  ScrollContainer* scroll = panel->body_scroll();
+  Control* box = panel->body_box();
+  auto* fade = box->find_as<Control>(QStringLiteral("Fade"));
+  QVERIFY2(fade, at);
+  const QRectF column = panel->global_rect().adjusted(-0.5, -0.5, 0.5, 0.5);
+  QVERIFY2(s.screen_rect().adjusted(-0.5, -0.5, 0.5, 0.5).contains(column.adjusted(0.5, 0.5, -0.5, -0.5)), at);
+  const QList<Control*> words = scrolled_words(panel);
+  QVERIFY2(!words.isEmpty(), at);
+  for (Control* word : words) {
+    scroll->set_scroll(QPointF(0, word->mapToItem(scroll->content(), QPointF(0, 0)).y()));
+    s.ui.frames(2);
+    const QRectF seen = box->global_rect().adjusted(-0.5, -0.5, 0.5, 0.5);
+    const QRectF r = word->global_rect();
+    const QByteArray what = at + " " + word->objectName().toUtf8() + " " + QByteArray::number(r.height()) +
+                            " high in " + QByteArray::number(seen.height() - 1);
+    QVERIFY2(seen.contains(r), what);
+    if (fade->is_visible_in_tree()) QVERIFY2(r.bottom() <= fade->global_rect().top() + 0.5, what + " under the fade");
+    for (const Label* label : labels_in(word))
+      QVERIFY2(label->visible_lines().join(' ').simplified() == label->text().simplified(), what);
+  }
+  scroll->set_scroll(QPointF(0, 0));
+  s.ui.frames(2);
+  const QRectF footer = panel->find_as<Control>(QStringLiteral("Inner/Column/Footer"))->global_rect();
+  for (const QString& name : {QStringLiteral("Prompt"), QStringLiteral("SubSteps")}) {
+    auto* part = panel->find_as<Control>(QStringLiteral("Inner/Column/") + name);
+    if (!part || !part->is_visible_in_tree()) continue;
+    QVERIFY2(column.contains(part->global_rect()) && part->global_rect().bottom() <= footer.top() + 0.5,
+             at + " " + name.toUtf8());
+  }
+  QVERIFY2(column.contains(footer), at);
+}
+
+// The status tab still takes the player's tap at its centre while the column shows.
+void the_tab_answers(P& s, const QByteArray& at) {
+  Control* tab = s.shell()->status_tab();
+  QVERIFY2(tab->is_visible_in_tree(), at);
+  s.ui.click_at(tab->global_rect().center());
+  s.ui.frame();
+  QVERIFY2(s.shell()->status_open(), at + " the tab did not take the tap");
+  s.main->phone()->close_status();
+  s.settle();
+  QVERIFY2(!s.shell()->status_open(), at);
+}
 
 }  // namespace
 
@@ -351,6 +426,74 @@ private slots:
       QVERIFY(s.coach()->fade_shown());
     }
     Q_UNUSED(any_fade);
+  }
+
+  // Every lesson that shows as a column can be read there whole, at both
+  // phones and both text sizes: the lessons looked back on, and the live
+  // ones whose column also holds a prompt or a checklist (the cards lesson
+  // with the Knight's view open, the steps broken into taps); and the status
+  // tab beside the column still opens the status sheet.
+  void every_column_lesson_reads_whole_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("pct");
+    for (int w : {1300, 1170})
+      for (int pct : {100, 130}) QTest::addRow("%d at %d%%", w, pct) << w << pct;
+  }
+  void every_column_lesson_reads_whole() {
+    using namespace checklist_lessons;
+    QFETCH(int, width);
+    QFETCH(int, pct);
+    _store->set_value("text_size", pct);
+    const QSize size(width, 585);
+    int columns = 0;
+    {
+      P s(size, P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3));
+      for (int step = 55; step >= 1; --step) {
+        if (s.coach()->viewed_step() != step && !s.view(step)) QFAIL("cannot browse back");
+        if (s.coach()->mobile_form() != T::FORM_PANEL) continue;
+        ++columns;
+        const QByteArray at = "step " + QByteArray::number(step);
+        reads_whole(s, at);
+        the_tab_answers(s, at);
+        if (QTest::currentTestFailed()) return;
+      }
+    }
+    const QList<std::pair<int, QVariantMap>> live{
+        {14, lesson("move_knight", 1, "move_card", move_data(KNIGHT, 5, "B"), 40, {{KNIGHT, knight_ready()}})},
+        {30, lesson("move_archer", 2, "move_card", move_data(ARCHER, 5, "A"), 40, {{ARCHER, archer_ready()}})},
+        {39, lesson("attack_shield", 3, "attack", attack_data(ARCHER, "red-14"), 40, {{ARCHER, archer_ready()}})},
+        {43, lesson("move_knight_2", 3, "move_card", move_data(KNIGHT, 6, "A"), 40, {{KNIGHT, knight_ready()}})},
+        {52, lesson("watch", 3, "watch", {{"card_id", ARCHER}}, 40, {{ARCHER, archer_ready()}})},
+    };
+    for (const auto& [step, state] : live) {
+      P s(size, state);
+      QCOMPARE(s.coach()->viewed_step(), step);
+      if (s.coach()->mobile_form() != T::FORM_PANEL) continue;
+      ++columns;
+      const QByteArray at = "live step " + QByteArray::number(step);
+      QVERIFY2(!s.coach()->sub_steps_shown().isEmpty(), at);
+      reads_whole(s, at);
+      the_tab_answers(s, at);
+      if (QTest::currentTestFailed()) return;
+    }
+    // The cards lesson, live, with the Knight's view open in the big drawer.
+    QVariantMap first = P::at(QStringLiteral("preparation"), QStringLiteral("place_knight"), 1);
+    QVariantMap hands = first.value(QStringLiteral("hands")).toMap();
+    QVariantMap blue = hands.value(QStringLiteral("blue")).toMap();
+    blue.insert(T::CARD_VIEW_TYPE, 1);
+    hands.insert(QStringLiteral("blue"), blue);
+    first.insert(QStringLiteral("hands"), hands);
+    P s(size, first);
+    while (s.coach()->viewed_step() < T::CARDS_STEP) QVERIFY(s.coach()->press_next());
+    s.settle();
+    // A right click stands in for the long press that opens a card's view.
+    QVERIFY(s.ui.click(s.main->find_as<Control>(T::M_HAND_TILE + T::CARD_VIEW_TYPE), Qt::RightButton));
+    s.settle();
+    QVERIFY(s.coach()->local_open(T::CARDS_STEP));
+    QCOMPARE(s.coach()->mobile_form(), T::FORM_PANEL);
+    reads_whole(s, "the cards lesson with the Knight's view open");
+    the_tab_answers(s, "the cards lesson with the Knight's view open");
+    QVERIFY(columns >= (width == 1300 ? 40 : 5));
   }
 
   // ---- The ribbon's buttons ---------------------------------------------------------------------
