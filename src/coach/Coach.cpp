@@ -84,6 +84,16 @@ QRectF Coach::panel_rect() const {
   return _desktop ? _desktop->panel_rect() : QRectF();
 }
 
+bool Coach::takes_press_at(const QPointF& scene_pos) const {
+  QList<const Control*> views;
+  if (_desktop) views << _desktop->panel() << _desktop->tab();
+  if (_phone) views << _phone->panel();
+  if (_views) views << _views->ribbon() << _views->dialog();
+  return std::any_of(views.cbegin(), views.cend(), [&](const Control* view) {
+    return view && view->is_visible_in_tree() && view->global_rect().contains(scene_pos);
+  });
+}
+
 QString Coach::chapter_eyebrow_text() const {
   if (_phone) return _phone->panel() ? _phone->panel()->chapter_eyebrow_text() : QString();
   return _desktop && _desktop->panel() ? _desktop->panel()->chapter_eyebrow_text() : QString();

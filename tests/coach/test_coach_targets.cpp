@@ -425,6 +425,39 @@ private slots:
     QCOMPARE(s.coach->target_rects(), QList<QRectF>{s.rect_of(T::PHASE_CHIP)});
   }
 
+  // A press on the lesson panel over the open stack view is the coach's, not
+  // a press outside the popover: Back and Hide leave the stack open.
+  void the_lesson_panel_leaves_the_stack_open_data() {
+    QTest::addColumn<QString>("press");
+    QTest::newRow("Back") << "Back";
+    QTest::newRow("Hide") << "Hide";
+  }
+  void the_lesson_panel_leaves_the_stack_open() {
+    QFETCH(QString, press);
+    const QVariantMap attack = expect("attack", {{"attacker_id", "a1"}, {"target_id", "m2"}});
+    QVariantMap state = battle(1, QVariantMap{{"step", "attack_shield"}, {"chapter", 3}, {"expect", attack}});
+    QVariantList cards = state.value("cards").toList();
+    QVariantMap archer = cards[1].toMap();
+    archer["legal_targets"] =
+        QVariantList{QVariantMap{{"target_id", "m2"}, {"kind", "card"}, {"lane", 7}, {"column", "A"}, {"damage", 2}}};
+    cards[1] = archer;
+    state["cards"] = cards;
+    Screen s(state);
+    s.ui.click_at(s.main->board()->cell_global_rect(4, "A").center());
+    QVERIFY(s.ui.click(s.node(T::ATTACK_CARD)));
+    s.ui.click_at(s.ground_of(7, "A"));
+    s.ui.frame();
+    StackInspector* inspector = s.main->stack_inspector();
+    QVERIFY(inspector->is_open_on(7, "A"));
+    s.coach->set_client_state(true, false, true, "a1");
+    s.ui.frame();
+    QCOMPARE(s.coach->current_step(), T::STACK_PICK_STEP);
+    QVERIFY(s.ui.click(s.node(QStringLiteral("Coach/Panel/Inner/Column/") +
+                              (press == QLatin1String("Back") ? "Footer/Back" : "Header/Hide"))));
+    s.ui.frames(2);
+    QVERIFY2(inspector->is_open_on(7, "A"), "the press on the panel closed the stack");
+  }
+
   // At the stack pick the coach points into the stack inspector: the
   // defender's tile and the panel, outlined above the popover, followed
   // while it is open and dropped when the player closes it.
