@@ -606,6 +606,32 @@ private slots:
              qPrintable(QStringLiteral("%1 units wide, not %2").arg(b->size().width()).arg(want)));
   }
 
+  // More lights under the pointer; the ribbon going away under the pointer
+  // and coming back once the pointer has moved on shows it unlit again.
+  void more_is_unlit_when_the_ribbon_comes_back() {
+    P s({1300, 585}, P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3));
+    QVERIFY(s.view(33));
+    CoachRibbon* ribbon = s.coach()->phone_views()->ribbon();
+    QVERIFY(ribbon->isVisible());
+    Button* more = ribbon->more_button();
+    QVERIFY(more->is_visible_in_tree());
+    QWidget* surface = s.ui->viewport();
+    QTest::mouseMove(surface, s.ui->mapFromScene(more->global_rect().center()));
+    s.ui.frames(2);
+    QCOMPARE(more->draw_state(), Button::STATE_HOVER);
+    // Back to the step before, a column here: the ribbon hides under the pointer.
+    QVERIFY(s.coach()->press_back());
+    s.settle();
+    QVERIFY(!ribbon->isVisible());
+    QTest::mouseMove(surface, s.ui->mapFromScene(s.main->board()->cell_global_rect(2, QStringLiteral("B")).center()));
+    s.ui.frames(2);
+    QVERIFY(s.coach()->press_next());
+    s.settle();
+    QVERIFY(ribbon->isVisible());
+    QVERIFY(!more->global_rect().contains(s.main->board()->cell_global_rect(2, QStringLiteral("B")).center()));
+    QCOMPARE(more->draw_state(), Button::STATE_NORMAL);
+  }
+
   // The ribbon on screen is judged by that rule too: when the opponent's
   // plate grows under a ribbon at the top until its buttons no longer fit,
   // the choice is made afresh (here the ribbon turns wide, below the top
