@@ -541,12 +541,13 @@ void Coach::refresh_targets() {
   } else {
     const TargetResolver at(_host, this, _state, _viewer, is_mobile());
     const QStringList specs = target_specs();
-    if (_phone) {
-      _hidden_specs = _phone->under_covers(specs);
-      _targets.resolve_targets(at, specs, _phone->shell_covers());
-    } else {
-      _targets.resolve_targets(at, specs);
-    }
+    // Board cells under a sheet are out of the player's sight: the phone's
+    // open drawer and status sheet, and on both layouts the round-end sheet
+    // the coach stands beside.
+    QList<QRectF> covers = _phone ? _phone->shell_covers() : QList<QRectF>();
+    if (!_beside.isEmpty()) covers << _beside;
+    if (_phone) _hidden_specs = _phone->under_covers(specs, covers);
+    _targets.resolve_targets(at, specs, covers);
     _targets.lift_pointer(true, specs);
     // The keep-clear areas are the shared record's, on phones too.
     _targets.resolve_keep_clear(at, LessonView(T::step(viewed_step())).keep_clear(), _view_back > 0);

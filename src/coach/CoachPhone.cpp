@@ -317,8 +317,7 @@ QList<QRectF> CoachPhone::shell_covers() const {
   return covers;
 }
 
-QStringList CoachPhone::under_covers(const QStringList& specs) const {
-  const QList<QRectF> covers = shell_covers();
+QStringList CoachPhone::under_covers(const QStringList& specs, const QList<QRectF>& covers) const {
   if (covers.isEmpty()) return {};
   const TargetResolver at(_coach->host(), _coach, _coach->bound_state(), _coach->viewer(), true);
   QStringList hidden;

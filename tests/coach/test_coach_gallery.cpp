@@ -19,7 +19,7 @@
 #include "support/TestViewport.h"
 
 namespace {
-const QList<int> PICTURES = {1, 4, 7, 9, 11, 15, 16, 19, 24, 27, 36, 39, 40, 52, 57};
+const QList<int> PICTURES = {1, 4, 7, 9, 11, 15, 16, 17, 19, 24, 27, 36, 39, 40, 44, 52, 57};
 }
 
 class TestCoachGallery : public QObject {

@@ -6,6 +6,7 @@
 // keeps the drawer small there.
 #include <QtTest>
 
+#include "ChecklistLessons.h"
 #include "PhoneCoachPlayer.h"
 #include "PhoneCoachScreen.h"
 #include "coach/CoachPhoneViews.h"
@@ -56,37 +57,6 @@ QVariantMap move_archer() {
                    {{QStringLiteral("card_id"), QStringLiteral("blue-7")},
                     {QStringLiteral("target_lane"), 5},
                     {QStringLiteral("target_column"), QStringLiteral("A")}});
-}
-
-// Round 3's shielded tower: the Archer on 5A aims at the Militia that
-// stands on 7A with another red unit under tower A, a crowd the stack
-// inspector lists.
-QVariantMap attack_shield() {
-  QVariantMap state =
-      expecting(P::at(QStringLiteral("battle"), QStringLiteral("attack_shield"), 3, 41), QStringLiteral("attack"),
-                {{QStringLiteral("attacker_id"), QStringLiteral("blue-7")},
-                 {QStringLiteral("target_id"), QStringLiteral("red-14")}});
-  QVariantList cards = state.value(QStringLiteral("cards")).toList();
-  for (QVariant& entry : cards) {
-    QVariantMap card = entry.toMap();
-    const QString id = card.value(QStringLiteral("id")).toString();
-    if (id == QLatin1String("red-14") || id == QLatin1String("red-10")) {
-      card.insert(QStringLiteral("lane"), 7);
-      card.insert(QStringLiteral("column"), QStringLiteral("A"));
-    } else if (id == QLatin1String("blue-7")) {
-      card.insert(QStringLiteral("lane"), 5);
-      card.insert(QStringLiteral("can_act"), true);
-      card.insert(QStringLiteral("legal_targets"),
-                  QVariantList{QVariantMap{{QStringLiteral("target_id"), QStringLiteral("red-14")},
-                                           {QStringLiteral("kind"), QStringLiteral("card")},
-                                           {QStringLiteral("lane"), 7},
-                                           {QStringLiteral("column"), QStringLiteral("A")},
-                                           {QStringLiteral("damage"), 2}}});
-    }
-    entry = card;
-  }
-  state.insert(QStringLiteral("cards"), cards);
-  return state;
 }
 
 void add_widths() {
@@ -426,7 +396,7 @@ private slots:
   void the_ribbon_over_the_stack_keeps_it_open() {
     QFETCH(int, width);
     QFETCH(QString, press);
-    P s({width, 585}, attack_shield());
+    P s({width, 585}, checklist_lessons::stack_crowd());
     Coach* coach = s.coach();
     QCOMPARE(coach->current_step(), T::STACK_STEP);
     QCOMPARE(s.main->selection()->selected_card_id(), QStringLiteral("blue-7"));
