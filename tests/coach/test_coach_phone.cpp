@@ -100,6 +100,24 @@ void the_tab_answers(P& s, const QByteArray& at) {
   QVERIFY2(!s.shell()->status_open(), at);
 }
 
+// The first state of chapter 1 with a Knight in the hand.
+QVariantMap knight_in_hand() {
+  QVariantMap first = P::at(QStringLiteral("preparation"), QStringLiteral("place_knight"), 1);
+  QVariantMap hands = first.value(QStringLiteral("hands")).toMap();
+  QVariantMap blue = hands.value(QStringLiteral("blue")).toMap();
+  blue.insert(T::CARD_VIEW_TYPE, 1);
+  hands.insert(QStringLiteral("blue"), blue);
+  first.insert(QStringLiteral("hands"), hands);
+  return first;
+}
+
+void add_phones() {
+  QTest::addColumn<int>("width");
+  QTest::addColumn<int>("pct");
+  for (int w : {1300, 1170})
+    for (int pct : {100, 130}) QTest::addRow("%d at %d%%", w, pct) << w << pct;
+}
+
 }  // namespace
 
 class TestCoachPhone : public QObject {
@@ -337,13 +355,7 @@ private slots:
   // neither outlined nor cut out of the dim while it is open.
   void the_card_view_moves_the_column_right() {
     // A Knight in the hand: the cards lesson (step 7) is read with its view open.
-    QVariantMap first = P::at(QStringLiteral("preparation"), QStringLiteral("place_knight"), 1);
-    QVariantMap hands = first.value(QStringLiteral("hands")).toMap();
-    QVariantMap blue = hands.value(QStringLiteral("blue")).toMap();
-    blue.insert(QStringLiteral("knight"), 1);
-    hands.insert(QStringLiteral("blue"), blue);
-    first.insert(QStringLiteral("hands"), hands);
-    P s({1300, 585}, first);
+    P s({1300, 585}, knight_in_hand());
     for (int i = 0; i < 10 && s.coach()->viewed_step() < 9; ++i) {
       // Any card's tile opens its view (a right click stands in for the long press).
       if (s.coach()->viewed_step() == T::CARDS_STEP && !s.coach()->has_next()) {
@@ -390,22 +402,25 @@ private slots:
 
   // The body takes the room the other rows leave it: a short body leaves the
   // footer at the column's bottom, a long one scrolls, and the fade over its
-  // bottom shows exactly while more of it lies below.
-  void the_body_scrolls_and_fades_data() {
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("pct");
-    for (int w : {1300, 1170})
-      for (int pct : {100, 130}) QTest::addRow("%d at %d%%", w, pct) << w << pct;
-  }
+  // bottom shows exactly while more of it lies below. Every lesson looked
+  // back on that shows as a column can be read there whole, and the status
+  // tab beside the column still opens the status sheet.
+  void the_body_scrolls_and_fades_data() { add_phones(); }
   void the_body_scrolls_and_fades() {
     QFETCH(int, width);
     QFETCH(int, pct);
     _store->set_value("text_size", pct);
     P s({width, 585}, P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3));
     bool any_fade = false;
+    int columns = 0;
     for (int step = 55; step >= 1; --step) {
       if (s.coach()->viewed_step() != step && !s.view(step)) QFAIL("cannot browse back");
       if (s.coach()->mobile_form() != T::FORM_PANEL) continue;
+      ++columns;
+      const QByteArray at = "step " + QByteArray::number(step);
+      reads_whole(s, at);
+      the_tab_answers(s, at);
+      if (QTest::currentTestFailed()) return;
       CoachPhonePanel* panel = s.phone()->panel();
       ScrollContainer* scroll = panel->body_scroll();
       const double below = scroll->max_scroll().y() - scroll->scroll().y();
@@ -426,38 +441,20 @@ private slots:
       QVERIFY(s.coach()->fade_shown());
     }
     Q_UNUSED(any_fade);
+    QVERIFY(columns >= (width == 1300 ? 40 : 5));
   }
 
-  // Every lesson that shows as a column can be read there whole, at both
-  // phones and both text sizes: the lessons looked back on, and the live
-  // ones whose column also holds a prompt or a checklist (the cards lesson
-  // with the Knight's view open, the steps broken into taps); and the status
-  // tab beside the column still opens the status sheet.
-  void every_column_lesson_reads_whole_data() {
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("pct");
-    for (int w : {1300, 1170})
-      for (int pct : {100, 130}) QTest::addRow("%d at %d%%", w, pct) << w << pct;
-  }
-  void every_column_lesson_reads_whole() {
+  // The live lessons whose column also holds a prompt or a checklist (the
+  // steps broken into taps, the cards lesson with the Knight's view open)
+  // can be read there whole too, at both phones and both text sizes, and the
+  // status tab beside the column still opens the status sheet.
+  void the_live_column_lessons_read_whole_data() { add_phones(); }
+  void the_live_column_lessons_read_whole() {
     using namespace checklist_lessons;
     QFETCH(int, width);
     QFETCH(int, pct);
     _store->set_value("text_size", pct);
     const QSize size(width, 585);
-    int columns = 0;
-    {
-      P s(size, P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3));
-      for (int step = 55; step >= 1; --step) {
-        if (s.coach()->viewed_step() != step && !s.view(step)) QFAIL("cannot browse back");
-        if (s.coach()->mobile_form() != T::FORM_PANEL) continue;
-        ++columns;
-        const QByteArray at = "step " + QByteArray::number(step);
-        reads_whole(s, at);
-        the_tab_answers(s, at);
-        if (QTest::currentTestFailed()) return;
-      }
-    }
     const QList<std::pair<int, QVariantMap>> live{
         {14, lesson("move_knight", 1, "move_card", move_data(KNIGHT, 5, "B"), 40, {{KNIGHT, knight_ready()}})},
         {30, lesson("move_archer", 2, "move_card", move_data(ARCHER, 5, "A"), 40, {{ARCHER, archer_ready()}})},
@@ -469,7 +466,6 @@ private slots:
       P s(size, state);
       QCOMPARE(s.coach()->viewed_step(), step);
       if (s.coach()->mobile_form() != T::FORM_PANEL) continue;
-      ++columns;
       const QByteArray at = "live step " + QByteArray::number(step);
       QVERIFY2(!s.coach()->sub_steps_shown().isEmpty(), at);
       reads_whole(s, at);
@@ -477,13 +473,7 @@ private slots:
       if (QTest::currentTestFailed()) return;
     }
     // The cards lesson, live, with the Knight's view open in the big drawer.
-    QVariantMap first = P::at(QStringLiteral("preparation"), QStringLiteral("place_knight"), 1);
-    QVariantMap hands = first.value(QStringLiteral("hands")).toMap();
-    QVariantMap blue = hands.value(QStringLiteral("blue")).toMap();
-    blue.insert(T::CARD_VIEW_TYPE, 1);
-    hands.insert(QStringLiteral("blue"), blue);
-    first.insert(QStringLiteral("hands"), hands);
-    P s(size, first);
+    P s(size, knight_in_hand());
     while (s.coach()->viewed_step() < T::CARDS_STEP) QVERIFY(s.coach()->press_next());
     s.settle();
     // A right click stands in for the long press that opens a card's view.
@@ -493,7 +483,6 @@ private slots:
     QCOMPARE(s.coach()->mobile_form(), T::FORM_PANEL);
     reads_whole(s, "the cards lesson with the Knight's view open");
     the_tab_answers(s, "the cards lesson with the Knight's view open");
-    QVERIFY(columns >= (width == 1300 ? 40 : 5));
   }
 
   // ---- The ribbon's buttons ---------------------------------------------------------------------

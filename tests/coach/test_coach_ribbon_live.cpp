@@ -89,6 +89,16 @@ struct PhoneCoach {
   }
 };
 
+// The first attack lesson, and the end of its round: the coach beside the
+// round-end sheet.
+QVariantMap first_attack() {
+  return tutorial(fixture("battle"), "attack_militia", 1, "attack",
+                  {{"attacker_id", "blue-11"}, {"target_id", "red-10"}});
+}
+QVariantMap first_round_end() {
+  return later(tutorial(fixture("round_end"), "continue_1", 1, "end_round_complete"), 60);
+}
+
 void add_frames() {
   QTest::addColumn<QSize>("size");
   QTest::addColumn<int>("text_size");
@@ -202,10 +212,8 @@ private slots:
     QFETCH(QSize, size);
     QFETCH(int, text_size);
     _store->set_value("text_size", text_size);
-    PhoneCoach s(tutorial(fixture("battle"), "attack_militia", 1, "attack",
-                          {{"attacker_id", "blue-11"}, {"target_id", "red-10"}}),
-                 size);
-    s.push(later(tutorial(fixture("round_end"), "continue_1", 1, "end_round_complete"), 60));
+    PhoneCoach s(first_attack(), size);
+    s.push(first_round_end());
     s.unroll();
     QVERIFY(s.coach()->shown());
     QVERIFY(s.coach()->beside());
@@ -251,10 +259,8 @@ private slots:
     }
     QVERIFY(!plain.isEmpty());
 
-    PhoneCoach s(tutorial(fixture("battle"), "attack_militia", 1, "attack",
-                          {{"attacker_id", "blue-11"}, {"target_id", "red-10"}}),
-                 size);
-    s.push(later(tutorial(fixture("round_end"), "continue_1", 1, "end_round_complete"), 60));
+    PhoneCoach s(first_attack(), size);
+    s.push(first_round_end());
     s.unroll();
     QVERIFY(s.coach()->beside());
     RoundEndPanel* panel = s.main->phases()->flow()->round_end()->panel();

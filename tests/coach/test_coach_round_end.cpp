@@ -56,6 +56,18 @@ int outlined_over_the_sheet(S& s, QRect* where) {
   return TestViewport::differing(drawn, bare);
 }
 
+// The round's end pushed to the screen and the coach at `step` beside its
+// sheet: the pixels of the sheet its outlines change (-1 when it is not there).
+template <typename S>
+int at_the_round_end(S&& s, const QVariantMap& end, int step, QRect* where) {
+  s.push(end);
+  unroll(s);
+  if (step == 45) s.coach()->press_next();
+  s.ui.frames(2);
+  if (!s.coach()->beside() || s.coach()->viewed_step() != step) return -1;
+  return outlined_over_the_sheet(s, where);
+}
+
 }  // namespace
 
 class TestCoachRoundEnd : public QObject {
@@ -79,26 +91,8 @@ private slots:
     QFETCH(int, step);
     const QList<QVariantMap> round = round_of(step);
     QRect where;
-    int changed = -1;
-    if (width == 0) {
-      CoachScreen s(round[0]);
-      s.push(round[1]);
-      unroll(s);
-      if (step == 45) QVERIFY(s.coach()->press_next());
-      s.ui.frames(2);
-      QVERIFY(s.coach()->beside());
-      QCOMPARE(s.coach()->viewed_step(), step);
-      changed = outlined_over_the_sheet(s, &where);
-    } else {
-      PhoneCoachScreen s({width, 585}, round[0]);
-      s.push(round[1]);
-      unroll(s);
-      if (step == 45) QVERIFY(s.coach()->press_next());
-      s.ui.frames(2);
-      QVERIFY(s.coach()->beside());
-      QCOMPARE(s.coach()->viewed_step(), step);
-      changed = outlined_over_the_sheet(s, &where);
-    }
+    const int changed = width == 0 ? at_the_round_end(CoachScreen(round[0]), round[1], step, &where)
+                                   : at_the_round_end(PhoneCoachScreen({width, 585}, round[0]), round[1], step, &where);
     QVERIFY2(changed == 0, qPrintable(QStringLiteral("%1 pixels of the sheet (%2,%3 %4x%5) outlined")
                                           .arg(changed)
                                           .arg(where.x())
