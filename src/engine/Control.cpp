@@ -859,6 +859,13 @@ void Control::resizeEvent(QGraphicsSceneResizeEvent* event) {
 QVariant Control::itemChange(GraphicsItemChange change, const QVariant& value) {
   switch (change) {
     case ItemVisibleHasChanged: {
+      // A control hidden under the pointer hears no leave (the scene eats
+      // events for hidden items): it is no longer hovered, so it does not
+      // come back lit once the pointer has gone elsewhere.
+      if (!isVisible() && _hovered) {
+        _hovered = false;
+        emit mouse_exited();
+      }
       emit visibility_changed();
       // The scene also says "visible" once to every item it has just taken
       // in, unchanged; only a real change moves the layout above.
