@@ -85,5 +85,8 @@ aim "refresh, 1,000-entry log against 10 (same state)" "$(pick 'the 10-entry ref
 # The tutorial coach's own work in a frame while it is shown.
 aim "coach targets per frame" "$(pick 'coach target resolution per frame' 'median')" 300 " us"
 aim "coach targets, placement and dim per frame" "$(pick 'coach targets, panel placement and dim' 'median')" 300 " us"
+# A long news post: opening grows with its length alone.
+aim "news body of 16,000 list items against 1,000" "$(pick 'news body of 16000 items against 1000' 'against 1000')" 20 x
+aim "news body of 1,000 list items" "$(pick 'news body of 1000 items' 'items')" 100 " ms"
 echo "load after: $(uptime | sed 's/.*load average/load average/')"
 exit "$status"
