@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   }
   const int runs = qEnvironmentVariableIsSet("B_RUNS") ? qEnvironmentVariableIntValue("B_RUNS") : 5;
   std::printf("%8s %12s %12s %14s\n", "items", "open ms", "cpu ms", "us per item");
-  std::map<int, double> wall;
+  std::map<int, double> wall, cpu_time;
   for (int n : sizes) {
     Viewport view;
     view.set_canvas_size({1600, 900});
@@ -77,15 +77,19 @@ int main(int argc, char** argv) {
       cpu.push_back(thread_cpu_ms() - cpu_start);
     }
     wall[n] = median(ms);
-    std::printf("%8d %12.2f %12.2f %14.1f\n", n, wall[n], median(cpu), wall[n] * 1000.0 / n);
+    cpu_time[n] = median(cpu);
+    std::printf("%8d %12.2f %12.2f %14.1f\n", n, wall[n], cpu_time[n], wall[n] * 1000.0 / n);
     std::fflush(stdout);
     delete page;
     delete feed;
   }
   if (wall.count(1000)) {
-    std::printf("news body of 1000 items: %.1f ms (median wall)\n", wall[1000]);
+    std::printf("news body of 1000 items: %.1f ms (median wall; cpu %.1f ms)\n", wall[1000], cpu_time[1000]);
     for (const auto& [n, m] : wall) {
-      if (n > 1000) std::printf("news body of %d items against 1000: %.1fx\n", n, m / wall[1000]);
+      if (n > 1000) {
+        std::printf("news body of %d items against 1000: %.1fx (cpu %.1fx)\n", n, m / wall[1000],
+                    cpu_time[n] / cpu_time[1000]);
+      }
     }
   }
   return 0;
