@@ -9,15 +9,20 @@
 # GCC takes a precompiled header only when every macro it was built with is
 # defined alike in the file that uses it, so the kinds follow the Qt modules a
 # target links (each module defines its QT_<MODULE>_LIB): core, gui or widgets,
-# and for tests also whether Network is linked (qtest.h reads QT_NETWORK_LIB);
-# all of them have dh_core's QT_MESSAGELOGCONTEXT, and a target without it
-# (artgen) keeps parsing its headers.
-# A target whose own compile options differ from the tree's (artgen drops the
-# sanitizer flags) keeps parsing its headers. Clang refuses a header built with
-# other macros outright instead of parsing the text, so a clang build (the
-# fuzz preset) goes without. DH_PCH=OFF goes without too.
+# and for tests also whether Network is linked (qtest.h reads QT_NETWORK_LIB).
+# All of them have dh_core's QT_MESSAGELOGCONTEXT. CMake compiles the users
+# with -Winvalid-pch, so with warnings as errors a header that cannot be used
+# stops the build instead of being parsed again unnoticed. A target that does
+# not link dh_core, or whose own compile options differ from the tree's
+# (artgen drops the sanitizer flags), keeps parsing its headers. Clang refuses
+# a header built with other macros outright, so a clang build (the fuzz
+# preset) goes without; DH_PCH=OFF goes without too.
 
 option(DH_PCH "Precompile the common Qt and standard headers" ON)
+set(DH_PCH_USED OFF)
+if(DH_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(DH_PCH_USED ON)
+endif()
 
 set(DH_PCH_CORE
     <QByteArray> <QDateTime> <QDir> <QFile> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QList> <QMap>
@@ -119,7 +124,7 @@ endfunction()
 
 # Makes the shared headers; call before the targets are defined.
 function(dh_precompile_headers_begin)
-  if(NOT DH_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(NOT DH_PCH_USED)
     return()
   endif()
   foreach(kind core gui widgets test_core test_core_net test_gui test_gui_net test_widgets test_widgets_net)
@@ -129,7 +134,7 @@ endfunction()
 
 # Gives every target its kind's header; call once every target exists.
 function(dh_precompile_headers)
-  if(NOT DH_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(NOT DH_PCH_USED)
     return()
   endif()
   get_property(tree_options DIRECTORY "${PROJECT_SOURCE_DIR}" PROPERTY COMPILE_OPTIONS)
