@@ -97,5 +97,8 @@ for layout in desktop phone; do
     sed -nE 's/.*: [+]?(-?[0-9.]+) points.*/\1/p' | head -1)"
   aim "CPU of the coach shown against folded, $layout" "$coach" 5 " points"
 done
+# A long news post: opening grows with its length alone.
+aim "news body of 16,000 list items against 1,000" "$(pick 'news body of 16000 items against 1000' 'against 1000')" 20 x
+aim "news body of 1,000 list items" "$(pick 'news body of 1000 items' 'items')" 100 " ms"
 echo "load after: $(uptime | sed 's/.*load average/load average/')"
 exit "$status"

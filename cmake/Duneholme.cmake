@@ -93,9 +93,13 @@ function(dh_test name label)
   if(DH_SANITIZE)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")  # instrumented code runs a few times slower
   endif()
+  # A test given more time is started first (COST), so a parallel run does not
+  # end waiting on one long test started last. CTest goes by the times it
+  # measured instead once a build folder has run its tests.
   set_tests_properties(${name} PROPERTIES
     LABELS "${label}"
     TIMEOUT ${ARG_TIMEOUT}
+    COST ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-home/runtime;DH_TEST_HOME=${home};DH_SOURCE_DIR=${CMAKE_SOURCE_DIR};DH_BINARY_DIR=${CMAKE_BINARY_DIR};${sanitizer_env};${ARG_ENV}")
   if(ARG_FIXTURES)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${ARG_FIXTURES}")

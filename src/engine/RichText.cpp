@@ -285,9 +285,13 @@ QSizeF RichText::minimum_size() const {
 
 void RichText::resized_event() {
   ensure_document();
-  if (_doc->textWidth() == size().width()) return;
+  // As when the document is built: no width yet means no wrapping. Wrapped
+  // at no width, every letter would take a line of its own, a layout that is
+  // thrown away as soon as the label is placed.
+  const qreal width = size().width() > 0 ? size().width() : -1;
+  if (_doc->textWidth() == width) return;
   const qreal before = _doc->size().height();
-  _doc->setTextWidth(size().width());
+  _doc->setTextWidth(width);
   _fit_height = -1;
   if (_fit && _doc->size().height() != before) update_minimum_size();
 }

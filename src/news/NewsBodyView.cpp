@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Label.h"
@@ -118,22 +119,56 @@ void NewsBodyView::_rebuild() {
     remove_child(child);
     child->deleteLater();
   }
-  set_separation(round_px(BLOCK_GAP_EM * _scaled_base()));
+  const int gap = round_px(BLOCK_GAP_EM * _scaled_base());
+  set_separation(gap);
+  // The blocks first, outside the body; pictures start loading only once
+  // their frames are in place.
+  QList<Control*> made;
+  QList<std::pair<PanelContainer*, QString>> pictures;
   for (const QVariant& b : std::as_const(_blocks)) {
     // Anything that is not a block reads as one of no type and is skipped.
     const NewsBlockView block(b);
     const QString type = block.type();
     if (type == NewsBlockView::PARAGRAPH) {
-      add_child(_rich(block.bbcode(), PARA_LINE));
+      made << _rich(block.bbcode(), PARA_LINE);
     } else if (type == NewsBlockView::HEADING) {
-      add_child(_heading(block.plain_text()));
+      made << _heading(block.plain_text());
     } else if (type == NewsBlockView::ITEM) {
-      add_child(_item(block));
+      made << _item(block);
     } else if (type == NewsBlockView::PICTURE) {
-      _image(block.src(), block.alt());
+      if (PanelContainer* frame = _image(block.alt())) {
+        made << frame;
+        pictures.append({frame, block.src()});
+      }
     }
   }
+  // The runs join the body while they are empty (see the class comment).
+  QList<VBoxContainer*> groups;
+  for (qsizetype first = 0; first < made.size(); first += GROUP_BLOCKS) {
+    auto* group = new VBoxContainer();
+    group->set_separation(gap);
+    group->hold_layout();
+    add_child(group);
+    groups << group;
+  }
+  for (qsizetype i = 0; i < made.size(); ++i) groups[i / GROUP_BLOCKS]->add_child(made[i]);
+  for (VBoxContainer* group : std::as_const(groups)) {
+    // A run of pictures alone shows once one of them has come (_load_image):
+    // until then it must not take a gap in the body.
+    const QList<Control*> run = group->child_controls();
+    group->set_visible(std::any_of(run.begin(), run.end(), [group](Control* c) { return c->isVisibleTo(group); }));
+    group->release_layout();
+  }
+  for (const auto& [frame, src] : std::as_const(pictures)) {
+    _load_image(src, qobject_cast<TextureRect*>(frame->child_controls().value(0)), frame, _generation);
+  }
   release_layout();
+}
+
+QList<Control*> NewsBodyView::blocks() const {
+  QList<Control*> out;
+  for (Control* group : child_controls()) out << group->child_controls();
+  return out;
 }
 
 RichText* NewsBodyView::_rich(const QString& bbcode, double line) {
@@ -202,8 +237,8 @@ Control* NewsBodyView::_item(const NewsBlockView& block) {
   return row;
 }
 
-void NewsBodyView::_image(const QString& src, const QString& alt) {
-  if (!_feed) return;
+PanelContainer* NewsBodyView::_image(const QString& alt) {
+  if (!_feed) return nullptr;
   auto* frame = new ImageFrame();
   frame->set_visible(false);
   frame->set_tooltip_text(alt);
@@ -220,8 +255,7 @@ void NewsBodyView::_image(const QString& src, const QString& alt) {
   picture->set_stretch_mode(TextureRect::STRETCH_KEEP_ASPECT_CENTERED);
   picture->set_nearest(false);
   frame->add_child(picture);
-  add_child(frame);
-  _load_image(src, picture, frame, _generation);
+  return frame;
 }
 
 QCoro::Task<> NewsBodyView::_load_image(QString src, QPointer<TextureRect> picture, QPointer<PanelContainer> frame,
@@ -237,6 +271,7 @@ QCoro::Task<> NewsBodyView::_load_image(QString src, QPointer<TextureRect> pictu
   picture->set_texture(QPixmap::fromImage(image));
   _images.append({frame, picture, image.size()});
   frame->set_visible(true);
+  if (Control* group = frame->parent_control(); group && group != this) group->set_visible(true);
   _fit_images();
 }
 

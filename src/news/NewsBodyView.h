@@ -27,6 +27,14 @@ class TextureRect;
 // and that span the column. All sizes follow `base_font` and the player's text
 // size at the time the blocks are built.
 //
+// The blocks sit in runs of GROUP_BLOCKS, each run a column of its own inside
+// the body, spaced like the body (blocks() lists them in order). Qt links every
+// widget under a parent into that parent's focus chain and walks the whole
+// chain each time a child joins, so a body holding its blocks directly would
+// cost time in the square of their number to fill: a post of 16,000 list items
+// took minutes. A run walks only its own blocks, and the runs join the body
+// empty, before any block joins a run.
+//
 //   auto* body = new NewsBodyView();
 //   body->setObjectName("Body");
 //   body->set_feed(news);
@@ -55,6 +63,7 @@ public:
   static constexpr int IMAGE_BORDER = 2;
   static constexpr int IMAGE_RADIUS = 8;
   static constexpr double ITALIC_SLANT = 0.2;
+  static constexpr int GROUP_BLOCKS = 64;
 
   explicit NewsBodyView(QGraphicsItem* parent = nullptr);
   ~NewsBodyView() override;
@@ -68,6 +77,8 @@ public:
   void show_blocks(const QVariantList& blocks);
   int em_px(double em) const;
   static QColor heading_ink(const QString& text);
+  // The control of each block shown, in order.
+  QList<Control*> blocks() const;
 
   // Pictures are fitted to the view's width; were that width the view's own
   // minimum too, the view could never narrow again. It asks for none.
@@ -97,7 +108,7 @@ private:
   RichText* _rich(const QString& bbcode, double line);
   Control* _heading(const QString& text);
   Control* _item(const NewsBlockView& block);
-  void _image(const QString& src, const QString& alt);
+  PanelContainer* _image(const QString& alt);
   QCoro::Task<> _load_image(QString src, QPointer<TextureRect> picture, QPointer<PanelContainer> frame, int generation);
   void _fit_images();
   void _on_meta(const QString& address);

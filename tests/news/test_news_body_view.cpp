@@ -72,7 +72,7 @@ private slots:
     QCOMPARE(view.base_font(), 15);
     view.show_html("<h3> fixed </h3><p>Para</p><ul><li>one<ul><li>two<ul><li>three</li></ul></li></ul></li></ul>");
     QCOMPARE(view.separation(), 11.0);
-    const QList<Control*> kids = view.child_controls();
+    const QList<Control*> kids = view.blocks();
     QCOMPARE(kids.size(), 5);
 
     auto* heading = qobject_cast<MarginContainer*>(kids[0]);
@@ -106,7 +106,7 @@ private slots:
     }
 
     view.set_base_font(20);
-    QCOMPARE(qobject_cast<RichText*>(view.child_controls()[1])->font_size(), 29);
+    QCOMPARE(qobject_cast<RichText*>(view.blocks()[1])->font_size(), 29);
     QCOMPARE(view.separation(), 14.0);
     view.set_base_font(0);
     QCOMPARE(view.base_font(), 1);
@@ -131,7 +131,7 @@ private slots:
     view.set_size({300, 100});
     view.show_html("<p>one</p><p>" + words + "</p><ul><li>one</li><li>" + words + "</li></ul>");
     view.set_size({300, view.combined_minimum_size().height()});
-    const QList<Control*> kids = view.child_controls();
+    const QList<Control*> kids = view.blocks();
     auto* p1 = qobject_cast<RichText*>(kids[0]);
     auto* pn = qobject_cast<RichText*>(kids[1]);
     const int p_lines = pn->plain_text().isEmpty() ? 0 : qRound(doc_height(pn) / 33.0);
@@ -153,7 +153,7 @@ private slots:
     NewsBodyView view;
     view.show_html(html);
     view.set_size({500, view.combined_minimum_size().height()});
-    const QList<Control*> kids = view.child_controls();
+    const QList<Control*> kids = view.blocks();
     QCOMPARE(kids.size(), 13);
     const QFont& body = UiTokens::body_font(UiTokens::FONT_BODY);
     const int wide = UiTokens::text_width("00.", body, 22);
@@ -193,14 +193,14 @@ private slots:
              QStringLiteral("[color=#e8ecf7][b]x[/b][/color] [color=#8cc4f5][url=https://a.org]l[/url][/color]"));
     NewsBodyView view;
     view.show_html("<p><a href='https://example.org/notes'>notes</a></p>");
-    auto* rich = qobject_cast<RichText*>(view.child_controls().value(0));
+    auto* rich = qobject_cast<RichText*>(view.blocks().value(0));
     QVERIFY(rich);
     QCOMPARE(rich->links(), QStringList{"https://example.org/notes"});
     QVERIFY(rich->text().contains("[color=#8cc4f5][url=https://example.org/notes]notes[/url][/color]"));
 
     // What looks like markup in the text is shown as written.
     view.show_html("<p>[b]x[/b] &lt;i&gt;y [url=https://e.org]z[/url]</p>");
-    rich = qobject_cast<RichText*>(view.child_controls().value(0));
+    rich = qobject_cast<RichText*>(view.blocks().value(0));
     QCOMPARE(rich->plain_text(), QStringLiteral("[b]x[/b] <i>y [url=https://e.org]z[/url]"));
     QVERIFY(rich->links().isEmpty());
   }
@@ -208,7 +208,7 @@ private slots:
   void only_https_links_are_handed_on() {
     NewsBodyView view;
     view.show_html("<p>a</p>");
-    auto* rich = qobject_cast<RichText*>(view.child_controls().value(0));
+    auto* rich = qobject_cast<RichText*>(view.blocks().value(0));
     QSignalSpy clicked(&view, &NewsBodyView::link_clicked);
     emit rich->meta_clicked("javascript:alert(1)");
     emit rich->meta_clicked("http://example.org");
@@ -226,7 +226,7 @@ private slots:
     port.root()->add_child(view);
     view->set_rect({0, 0, 500, 200});
     view->show_html("<p><a href='https://example.org/x'>a link here</a></p>");
-    auto* rich = qobject_cast<RichText*>(view->child_controls().value(0));
+    auto* rich = qobject_cast<RichText*>(view->blocks().value(0));
     QVERIFY(rich);
     QSignalSpy clicked(view, &NewsBodyView::link_clicked);
     const QPointF at = rich->mapToScene(QPointF(10, rich->size().height() / 2));
@@ -281,7 +281,7 @@ private slots:
 
     NewsBodyView bare;
     bare.show_html("<p>a</p><img src=news/broken.png><p>b</p>");
-    QCOMPARE(bare.child_controls().size(), 2);
+    QCOMPARE(bare.blocks().size(), 2);
   }
 
   void a_picture_of_an_earlier_post_never_shows() {
@@ -300,7 +300,7 @@ private slots:
     QTRY_COMPARE(ready.count(), 1);
     QVERIFY(!ready[0].at(1).value<QImage>().isNull());
     QCoreApplication::processEvents();
-    QCOMPARE(view.child_controls().size(), 1);
+    QCOMPARE(view.blocks().size(), 1);
     QVERIFY(all<TextureRect>(&view).isEmpty());
   }
 
@@ -329,7 +329,7 @@ private slots:
     for (PanelContainer* frame : frames) QVERIFY(!frame->isVisible());
     QCOMPARE(view.combined_minimum_size().height(), height);
     view.show_html("<p>after</p><img src=news/a.png>");
-    QCOMPARE(view.child_controls().size(), 1);
+    QCOMPARE(view.blocks().size(), 1);
     QCOMPARE(peer.hits("/news/a.png"), 1);
   }
 
@@ -337,7 +337,7 @@ private slots:
     NewsBodyView view;
     view.show_blocks({QVariantMap{{"type", "script"}, {"bbcode", "x"}}, QVariantMap{{"bbcode", "y"}}, QVariant(5),
                       QVariantMap{{"type", "p"}, {"bbcode", "ok"}}});
-    QCOMPARE(view.child_controls().size(), 1);
+    QCOMPARE(view.blocks().size(), 1);
   }
 
   // The look of a whole article, for a person to judge.

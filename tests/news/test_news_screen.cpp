@@ -1,4 +1,5 @@
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -475,7 +476,7 @@ private slots:
     NewsScreen* page = open(ui, make_feed({post("short", "2025-03-05", "news", {{"body", "<p>One line.</p>"}}),
                                            post("p100", "2025-03-04", "news", {{"body", body(100)}}),
                                            post("p1000", "2025-03-03", "news", {{"body", body(1000)}})}));
-    auto* view = qobject_cast<Control*>(NodePath::find_descendant(page, "Body"));
+    auto* view = qobject_cast<NewsBodyView*>(NodePath::find_descendant(page, "Body"));
     QVERIFY(view);
     auto cost = [&](const QString& id) {
       page->open_post("short");
@@ -497,10 +498,40 @@ private slots:
     QVERIFY2(sorts_1000 <= 15 * sorts_100, qPrintable(QString::number(sorts_1000)));
     QVERIFY(measures_1000 <= 150 * 1000);
     // And the post is all there, laid out from top to bottom.
-    const QList<Control*> blocks = view->child_controls();
+    const QList<Control*> blocks = view->blocks();
     QCOMPARE(blocks.size(), 1001);
-    for (int i = 1; i < blocks.size(); ++i) QVERIFY(blocks[i]->position().y() > blocks[i - 1]->position().y());
-    QVERIFY(view->size().height() >= blocks.last()->rect_in_parent().bottom());
+    auto top = [&](Control* c) { return c->mapToItem(view, QPointF()).y(); };
+    for (int i = 1; i < blocks.size(); ++i) QVERIFY(top(blocks[i]) > top(blocks[i - 1]));
+    QVERIFY(view->size().height() >= top(blocks.last()) + blocks.last()->size().height());
+  }
+
+  // The longest post the feed lets through opens in seconds. The layout
+  // counters above cannot see Qt's own cost of adding a child, which walked
+  // every block already in the body: 16,000 short list items (156 KiB, under
+  // the feed's cap) took minutes. The bound is generous (a few seconds here,
+  // some more under the sanitizers on a loaded machine).
+  void a_post_at_the_feed_cap_opens_in_seconds() {
+    const int items = 16000;
+    const QString html =
+        QStringLiteral("<ul>") + QStringLiteral("<li>a</li>").repeated(items) + QStringLiteral("</ul>");
+    QVERIFY(html.toUtf8().size() < NewsFeed::MAX_BYTES);
+    TestViewport ui({1600, 900});
+    NewsScreen* page = open(ui, make_feed({post("short", "2025-03-05", "news", {{"body", "<p>One line.</p>"}}),
+                                           post("long", "2025-03-04", "news", {{"body", html}})}));
+    page->open_post("short");
+    ui.frame();
+    QElapsedTimer opening;
+    opening.start();
+    page->open_post("long");
+    ui.frame();
+    const qint64 ms = opening.elapsed();
+    qInfo("%d items opened in %lld ms", items, ms);
+    QVERIFY2(ms < 60000, qPrintable(QString::number(ms)));
+    auto* view = qobject_cast<NewsBodyView*>(NodePath::find_descendant(page, "Body"));
+    QVERIFY(view);
+    const QList<Control*> blocks = view->blocks();
+    QCOMPARE(blocks.size(), items);
+    QVERIFY(view->size().height() >= blocks.last()->mapToItem(view, QPointF()).y() + blocks.last()->size().height());
   }
 
   // Italics in a post lean by a fifth of their height, drawn from the body's
@@ -525,12 +556,12 @@ private slots:
     TestViewport ui({1600, 900});
     NewsScreen* page = open(ui, make_feed({post("p", "2025-03-05", "news", {{"body", html}})}));
     ui.frame();
-    auto* view = qobject_cast<Control*>(NodePath::find_descendant(page, "Body"));
+    auto* view = qobject_cast<NewsBodyView*>(NodePath::find_descendant(page, "Body"));
     QVERIFY(view);
     const QImage shot = ui.view().grab_image();
     // The ink of one paragraph, weighted by how far each pixel is from the page.
     auto ink = [&](int index, double* slope, double* area) {
-      auto* rich = qobject_cast<RichText*>(view->child_controls().value(index));
+      auto* rich = qobject_cast<RichText*>(view->blocks().value(index));
       QVERIFY(rich);
       const QRect box = rich->global_rect().toAlignedRect().intersected(shot.rect());
       const QColor page_color = shot.pixelColor(box.right() - 2, box.bottom() - 2);

@@ -9,6 +9,7 @@
 #include "engine/Label.h"
 #include "engine/NodePath.h"
 #include "foundation/notify/Notifications.h"
+#include "news/NewsBodyView.h"
 #include "news/NewsFeed.h"
 #include "news/NewsScreen.h"
 #include "online/GameCard.h"
@@ -83,10 +84,10 @@ private slots:
     page->feed = feed;
     ui.root()->add_child(page);
     ui.frame();
-    auto* view = qobject_cast<Control*>(NodePath::find_descendant(page, "Body"));
+    auto* view = qobject_cast<NewsBodyView*>(NodePath::find_descendant(page, "Body"));
     QVERIFY(view);
     Control* frame = nullptr;
-    for (Control* c : view->child_controls())
+    for (Control* c : view->blocks())
       if (!c->tooltip_text().isEmpty()) frame = c;
     QVERIFY(frame);
     QCOMPARE(frame->tooltip_text(), text);
