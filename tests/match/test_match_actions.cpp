@@ -94,7 +94,11 @@ struct Screen {
     ui.frame();
     FrameClock::instance().flush_deferred();
   }
-  void push(const QVariantMap& state) { H::server_event(client, "game_state", QVariantMap{{"game_state", state}}); }
+  // A state from the server, and the frame that shows it.
+  void push(const QVariantMap& state) {
+    H::server_event(client, "game_state", QVariantMap{{"game_state", state}});
+    ui.frame();
+  }
   void drop(int lane, const QString& column, const DragPayload& payload) {
     emit main->board()->card_dropped(lane, column, payload);
   }

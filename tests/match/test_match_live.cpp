@@ -4,28 +4,145 @@
 #include "board/BoardView.h"
 #include "core/LaunchArgs.h"
 #include "core/Rec.h"
+#include "engine/Button.h"
+#include "foundation/notify/Notifications.h"
+#include "match/CommandWords.h"
 #include "match/DropActions.h"
 #include "match/Main.h"
 #include "net/GameClient.h"
+#include "net/SocketIOClient.h"
 #include "panels/HandCard.h"
 #include "panels/HandPanel.h"
 #include "state/GameStateFixture.h"
 #include "support/LogCapture.h"
 #include "support/StandInServer.h"
+#include "support/TestSupport.h"
 #include "support/TestViewport.h"
 
 // The match screen against the program's own stand-in server: `--live` hosts,
 // the match starts against the second guest, and a card placed with two
 // clicks (the hand card, then a cell) reaches the server and comes back in
-// the next snapshot.
+// the next snapshot. A command sent on a line that died without a word, or
+// answered late on a live one, is never lost silently and never sent twice.
 class TestMatchLive : public QObject {
   Q_OBJECT
 
   StandInServer _server;
 
+  static inline const QString READY = QStringLiteral("Layout/Bottom/Row/ContextPanel/Column/Banner/Bar/Row/Primary");
+
+  // A bot match in preparation shown on a screen in `ui`, the bot standing
+  // still; null when the join never came. Its game id goes to `game_id`.
+  Main* seat_bot_match(TestViewport& ui, GameClient& client, QString* game_id) {
+    _server.control("bot_step", {{"ms", 3600000}});
+    client.host = _server.host();
+    client.use_token(_server.new_guest().value("token").toString());
+    *game_id = QCoro::waitFor(client.start_bot_game("easy"));
+    if (game_id->isEmpty()) return nullptr;
+    auto* main = new Main();
+    main->client = &client;
+    main->live_flags = false;
+    ui.root()->add_child(main);
+    QCoro::waitFor(client.resume(*game_id));
+    if (!ui.frames_until([&] { return client.is_joined() && main->bound_state().phase() == "preparation"; }))
+      return nullptr;
+    return main;
+  }
+
+  // The team_ready commands the server had from blue.
+  int readies_had(const QString& game_id) {
+    int n = 0;
+    for (const QVariant& a : _server.call("GET", "/__control/actions?game_id=" + game_id).value("actions").toList())
+      if (a.toMap().value("action_type") == "team_ready" && a.toMap().value("team") == "blue") ++n;
+    return n;
+  }
+
+  static bool told(const Main* main, const QString& message) {
+    const Notifications* layer = main->notifications();
+    return layer->current_text() == message || layer->waiting_texts().contains(message);
+  }
+
 private slots:
   void initTestCase() { QVERIFY(_server.start()); }
+  void init() {
+    test_support::reset_home();
+    _server.reset();
+  }
   void cleanup() { LaunchArgs::clear_command_line_for_tests(); }
+
+  // Ready goes out on a line that then carries nothing either way. Within a
+  // few seconds without an answer the client checks the line, finds it dead,
+  // takes the seat again at once and tells the player which command the
+  // server never confirmed; Ready then goes through, once.
+  void a_command_on_a_dead_line_is_told_and_can_be_given_again() {
+    TestViewport ui({1920, 1080});
+    GameClient client;
+    QString id;
+    Main* main = seat_bot_match(ui, client, &id);
+    QVERIFY(main);
+    const QString message = CommandWords::unconfirmed_text({DropActions::TEAM_READY});
+    _server.control("swallow_action", {{"game_id", id}});
+    const int serial = client.join_serial();
+    const qint64 pressed = ui.clock().now_ms();
+    QVERIFY(ui.click(main->find_as<Control>(READY)));
+    QCOMPARE(readies_had(id), 0);
+    // The server's ping window is far off; the command's own time limit is not.
+    ui.frame(qint64(GameClient::COMMAND_ACK_SECONDS * 1000) + 16);
+    QVERIFY(client.is_joined());
+    QVERIFY(client.socket()->checking_line());
+    ui.frame(SocketIOClient::LINE_CHECK_MSEC + 16);
+    QVERIFY(client.reconnecting());
+    // The seat comes back without the clock moving: the attempt went out at once.
+    QVERIFY(QTest::qWaitFor([&] { return client.is_joined() && told(main, message); }, 10000));
+    QVERIFY(client.join_serial() > serial);
+    QVERIFY2(ui.clock().now_ms() - pressed <
+                 qint64(GameClient::COMMAND_ACK_SECONDS * 1000) + SocketIOClient::LINE_CHECK_MSEC + 500,
+             "told later than the command's time limit");
+    QCOMPARE(readies_had(id), 0);
+
+    // The player can act again, and the server has it once.
+    QSignalSpy acked(&client, &GameClient::action_acked);
+    QVERIFY(
+        ui.frames_until([&] { return main->find_as<Button>(READY) && !main->find_as<Button>(READY)->is_disabled(); }));
+    QVERIFY(ui.click(main->find_as<Control>(READY)));
+    QVERIFY(ui.frames_until([&] { return !acked.isEmpty(); }));
+    QCOMPARE(acked.first().at(0).toString(), DropActions::TEAM_READY);
+    QVERIFY(acked.first().at(1).toBool());
+    QCOMPARE(readies_had(id), 1);
+  }
+
+  // The server answers Ready late while the line stays alive: the line check
+  // passes, nothing is sent again, nothing is left, and nothing is told.
+  void a_slow_answer_on_a_live_line_sends_nothing_twice() {
+    TestViewport ui({1920, 1080});
+    GameClient client;
+    QString id;
+    Main* main = seat_bot_match(ui, client, &id);
+    QVERIFY(main);
+    const QString message = CommandWords::unconfirmed_text({DropActions::TEAM_READY});
+    QSignalSpy acked(&client, &GameClient::action_acked);
+    QSignalSpy unconfirmed(&client, &GameClient::actions_unconfirmed);
+    _server.control("freeze_acks", {{"frozen", true}});
+    QVERIFY(ui.click(main->find_as<Control>(READY)));
+    ui.frame(qint64(GameClient::COMMAND_ACK_SECONDS * 1000) + 16);
+    QVERIFY(client.socket()->checking_line());
+    // The peer's WebSocket answers the check by itself.
+    QVERIFY(QTest::qWaitFor([&] { return !client.socket()->checking_line(); }, 10000));
+    ui.frame(SocketIOClient::LINE_CHECK_MSEC + 16);
+    ui.frame(qint64(GameClient::COMMAND_ACK_SECONDS * 1000) * 2);
+    QVERIFY(client.is_joined());
+    QVERIFY(!client.reconnecting());
+    QCOMPARE(readies_had(id), 1);
+    QVERIFY(acked.isEmpty());
+    QCOMPARE(_server.control("freeze_acks", {{"frozen", false}}).value("released").toInt(), 1);
+    QVERIFY(ui.frames_until([&] { return !acked.isEmpty(); }));
+    QVERIFY(acked.first().at(1).toBool());
+    ui.frames(10);
+    QCOMPARE(readies_had(id), 1);
+    QCOMPARE(acked.size(), 1);
+    QCOMPARE(unconfirmed.size(), 0);
+    QVERIFY(!told(main, message));
+  }
 
   void live_flag_hosts_and_a_clicked_card_is_placed() {
     TestViewport ui({1920, 1080});
