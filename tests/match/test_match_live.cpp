@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -14,6 +15,7 @@
 #include "panels/HandCard.h"
 #include "panels/HandPanel.h"
 #include "state/GameStateFixture.h"
+#include "state/LocalGameState.h"
 #include "support/LogCapture.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
@@ -55,6 +57,14 @@ class TestMatchLive : public QObject {
     for (const QVariant& a : _server.call("GET", "/__control/actions?game_id=" + game_id).value("actions").toList())
       if (a.toMap().value("action_type") == "team_ready" && a.toMap().value("team") == "blue") ++n;
     return n;
+  }
+
+  static double resident_mb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
   }
 
   static bool told(const Main* main, const QString& message) {
@@ -109,6 +119,62 @@ private slots:
     QCOMPARE(acked.first().at(0).toString(), DropActions::TEAM_READY);
     QVERIFY(acked.first().at(1).toBool());
     QCOMPARE(readies_had(id), 1);
+  }
+
+  // A server sends 1,000 states a second for 3 s while the program draws a
+  // frame every 16 ms: the screen keeps up (the newest state is on screen
+  // at the first frame after it came), and once the flood is over the
+  // program's memory is back within a tenth of what it was before.
+  void a_flood_of_states_is_kept_up_with_and_leaves_memory_where_it_was() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer keeps freed memory in its quarantine: the resident size says nothing here");
+#endif
+    TestViewport ui({1920, 1080});
+    GameClient client;
+    QString id;
+    Main* main = seat_bot_match(ui, client, &id);
+    QVERIFY(main);
+    QVariantMap battle = GameStateFixture::load_file(LocalGameState::BATTLE_FIXTURE);
+    QVariantMap walked = battle;
+    QVariantList cards = walked.value("cards").toList();
+    for (QVariant& card : cards) {
+      QVariantMap c = card.toMap();
+      if (c.value("team") != "blue" || c.value("lane").toInt() < 1 || c.value("lane").toInt() > 8) continue;
+      c["lane"] = c.value("lane").toInt() + 1;
+      card = c;
+      break;
+    }
+    walked["cards"] = cards;
+    // As the program runs: a frame, then whatever the line brought meanwhile.
+    const auto run_frame = [&] {
+      ui.frame(16);
+      QTest::qWait(16);
+    };
+    for (int i = 0; i < 30; ++i) run_frame();
+    const double before = resident_mb();
+    const QVariantMap flood = _server.control("flood", {{"game_id", id},
+                                                        {"states", QVariantList{battle, walked}},
+                                                        {"repeat", 100},
+                                                        {"per_second", 3000},
+                                                        {"seconds", 2}});
+    const qint64 last = flood.value("last_version").toLongLong();
+    QVERIFY(last > 0);
+    bool kept_up = true;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          const bool arrived = client.state_version() == last;
+          run_frame();
+          const bool shown = main->board()->snapshot().state_version() == last;
+          if (arrived && !shown) kept_up = false;
+          return shown;
+        },
+        60000));
+    QVERIFY2(kept_up, "the newest state was not on screen at the first frame after it came");
+    for (int i = 0; i < 30; ++i) run_frame();
+    const double after = resident_mb();
+    qInfo("flood: %.1f MB before, %.1f MB after", before, after);
+    QVERIFY2(after <= before * 1.1, qPrintable(QStringLiteral("%1 MB before, %2 MB after").arg(before).arg(after)));
+    QVERIFY(client.is_joined());
   }
 
   // The server answers Ready late while the line stays alive: the line check
