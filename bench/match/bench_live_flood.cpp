@@ -209,13 +209,16 @@ int main(int argc, char** argv) {
     if (shown_ms < 0 || arrived_ms < 0) {
       std::printf("  the newest state never reached the screen\n");
     } else {
-      std::printf("  newest state on screen: %lld ms after it arrived (%lld frames), %lld ms after the flood's end\n",
-                  shown_ms - arrived_ms, shown_frame - arrived_frame, std::max<qint64>(0, shown_ms - flood_end_ms));
+      std::printf("  newest state on screen after it arrived: %lld ms, %lld frames\n", shown_ms - arrived_ms,
+                  shown_frame - arrived_frame);
+      std::printf("  newest state on screen after the flood's end: %lld ms\n",
+                  std::max<qint64>(0, shown_ms - flood_end_ms));
     }
     std::printf("  connection held: %s (%d reconnects)\n", client.is_joined() && reconnects == 0 ? "yes" : "no",
                 reconnects);
-    std::printf("  memory: before %.1f MB, peak %.1f MB (%.2fx before), after %.1f MB (%.2fx before)\n", before, peak,
-                peak / before, after, after / before);
+    std::printf("  memory before: %.1f MB, peak %.1f MB, after %.1f MB\n", before, peak, after);
+    std::printf("  peak memory against before: %.2fx\n", peak / before);
+    std::printf("  memory after against before: %.2fx\n", after / before);
     std::printf("  log file growth: %.1f KB\n", double(log_after - log_before) / 1024.0);
     std::fflush(stdout);
   }
