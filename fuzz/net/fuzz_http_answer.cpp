@@ -129,24 +129,25 @@ void read_back(const GameClient& c, const QVariant& answer) {
   (void)GameCountsView(answer).record();
 }
 
-QCoro::Task<QVariant> run(GameClient& c, int op) {
+QVariant run(GameClient& c, int op) {
+  using QCoro::waitFor;
   switch (op) {
-    case 0: co_return co_await c.check_health();
-    case 1: co_return co_await c.check_name(QStringLiteral("Ada"));
-    case 2: co_return co_await c.fetch_me();
-    case 3: co_return co_await c.update_me({{QStringLiteral("username"), QStringLiteral("Ada")}});
-    case 4: co_return co_await c.register_guest();
-    case 5: co_return co_await c.list_games(QStringLiteral("AB"));
-    case 6: co_return co_await c.game_counts();
-    case 7: co_return co_await c.my_games();
-    case 8: co_return co_await c.create_lobby(QStringLiteral("private"), QStringLiteral("secret pass"), true);
-    case 9: co_return co_await c.join_lobby(QStringLiteral("ABCD2345"), QStringLiteral("pw"), true);
-    case 10: co_return co_await c.quick_play(QStringLiteral("casual"), true);
-    case 11: co_return co_await c.set_ready(true);
-    case 12: co_return co_await c.request_rematch();
-    case 13: co_return QVariant(co_await c.start_bot_game(QStringLiteral("easy")));
-    case 14: co_return QVariant(co_await c.leave());
-    default: co_return co_await c.sign_in(QStringLiteral("ada@example.com"), QStringLiteral("long password"));
+    case 0: return waitFor(c.check_health());
+    case 1: return waitFor(c.check_name(QStringLiteral("Ada")));
+    case 2: return waitFor(c.fetch_me());
+    case 3: return waitFor(c.update_me({{QStringLiteral("username"), QStringLiteral("Ada")}}));
+    case 4: return waitFor(c.register_guest());
+    case 5: return waitFor(c.list_games(QStringLiteral("AB")));
+    case 6: return waitFor(c.game_counts());
+    case 7: return waitFor(c.my_games());
+    case 8: return waitFor(c.create_lobby(QStringLiteral("private"), QStringLiteral("secret pass"), true));
+    case 9: return waitFor(c.join_lobby(QStringLiteral("ABCD2345"), QStringLiteral("pw"), true));
+    case 10: return waitFor(c.quick_play(QStringLiteral("casual"), true));
+    case 11: return waitFor(c.set_ready(true));
+    case 12: return waitFor(c.request_rematch());
+    case 13: return waitFor(c.start_bot_game(QStringLiteral("easy")));
+    case 14: return waitFor(c.leave());
+    default: return waitFor(c.sign_in(QStringLiteral("ada@example.com"), QStringLiteral("long password")));
   }
 }
 
@@ -180,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QSignalSpy fields(&c, &GameClient::field_rejected);
   QSignalSpy upgrades(&c, &GameClient::upgrade_required);
 
-  const QVariant answer = QCoro::waitFor(run(c, op));
+  const QVariant answer = run(c, op);
   read_back(c, answer);
 
   QStringList seen{c.last_error()};

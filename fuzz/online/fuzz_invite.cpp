@@ -42,12 +42,20 @@ QString code_from(const QString& text) {
   return code.isEmpty() ? QStringLiteral("ABCD-2345") : code;
 }
 
-// A password as a host may choose it: anything on one line that neither starts
-// nor ends with a blank.
+// A password as a host may type it: any characters (the half of the input it
+// comes from may have cut a surrogate pair, whose lone half no keyboard
+// types) on one line, neither starting nor ending with a blank.
 QString password_from(const QString& text) {
-  QString password = text;
-  password.remove(QLatin1Char('\n'));
-  password.remove(QLatin1Char('\r'));
+  QString password;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      password += c;
+      password += text.at(++i);
+    } else if (!c.isSurrogate() && c != QLatin1Char('\n') && c != QLatin1Char('\r')) {
+      password += c;
+    }
+  }
   while (!password.isEmpty() && password.front().isSpace()) password.remove(0, 1);
   while (!password.isEmpty() && password.back().isSpace()) password.chop(1);
   return password;
