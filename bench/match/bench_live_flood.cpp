@@ -17,7 +17,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "StandIn.h"
 #include "board/BoardView.h"
 #include "core/FrameClock.h"
 #include "core/Rec.h"
@@ -108,17 +108,8 @@ int main(int argc, char** argv) {
   const QString root = QStringLiteral(DH_SOURCE_DIR);
 
   QProcess server;
-  server.start(QStringLiteral("node"),
-               {root + QStringLiteral("/tools/server/server.js"), QStringLiteral("--port"), QStringLiteral("0"),
-                QStringLiteral("--control"), QStringLiteral("--parent-pid"),
-                QString::number(QCoreApplication::applicationPid())});
-  if (!server.waitForStarted(5000) || !server.waitForReadyRead(10000)) {
-    std::fprintf(stderr, "stand-in server did not start\n");
-    return 1;
-  }
-  const auto m =
-      QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(QString::fromUtf8(server.readAll()));
-  const QString host = QStringLiteral("http://127.0.0.1:%1").arg(m.captured(1));
+  const QString host = start_stand_in(server, root, {QStringLiteral("--control")});
+  if (host.isEmpty()) return 1;
   QNetworkAccessManager http;
   // The bot sits still: every state the screen gets is the flood's.
   post(http, host + QStringLiteral("/__control/bot_step"), {{QStringLiteral("ms"), 3600000}});

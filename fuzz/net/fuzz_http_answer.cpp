@@ -8,11 +8,7 @@
 //
 //   build-fuzz/fuzz/fuzz_http_answer -max_total_time=60 work/ fuzz/net/corpus_http
 #include <QCoreApplication>
-#include <QHostAddress>
-#include <QPointer>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <cstdint>
 #include <cstdlib>
 
@@ -28,6 +24,7 @@
 #include "net/NameCheckView.h"
 #include "net/OwnMatchView.h"
 #include "support/GameClientTestAccess.h"
+#include "support/ScriptedHttpPeer.h"
 
 namespace {
 
@@ -38,45 +35,8 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-// Answers every request, once it is whole, with the answer set last, then closes.
-class Answerer : public QObject {
-public:
-  Answerer() {
-    _server.listen(QHostAddress::LocalHost, 0);
-    connect(&_server, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* s = _server.nextPendingConnection()) {
-        s->setParent(this);
-        connect(s, &QTcpSocket::readyRead, this, [this, s] { on_ready(s); });
-        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-      }
-    });
-  }
-  QString host() const { return QStringLiteral("http://127.0.0.1:%1").arg(_server.serverPort()); }
-  QByteArray answer;
-
-private:
-  void on_ready(QTcpSocket* s) {
-    QByteArray& got = _pending[s];
-    got += s->readAll();
-    const qsizetype head_end = got.indexOf("\r\n\r\n");
-    if (head_end < 0) return;
-    // The body a request announces arrives before the answer goes.
-    qsizetype length = 0;
-    for (const QByteArray& line : got.left(head_end).split('\n'))
-      if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
-    if (got.size() < head_end + 4 + length) return;
-    _pending.remove(s);
-    s->write(answer);
-    s->flush();
-    s->disconnectFromHost();
-  }
-
-  QTcpServer _server;
-  QHash<QTcpSocket*, QByteArray> _pending;
-};
-
 QCoreApplication* g_app = nullptr;
-Answerer* g_peer = nullptr;
+ScriptedHttpPeer* g_peer = nullptr;
 GameClient* g_client = nullptr;
 
 // Every text a value holds, but under secret keys (the token a session answer
@@ -158,7 +118,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   LaunchArgs::set_command_line_for_tests(
       {QStringLiteral("fuzz_http_answer"), QStringLiteral("--log-file=off"), QStringLiteral("--log-level=error")});
   g_app = new QCoreApplication(*argc, *argv);
-  g_peer = new Answerer();
+  g_peer = new ScriptedHttpPeer();
   g_client = new GameClient();
   g_client->host = g_peer->host();
   return 0;
@@ -169,9 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int op = data[0] % 16;
   const int status = data[1] < 200 ? STATUSES[data[1] % std::size(STATUSES)] : 100 + data[1];
   const QByteArray body(reinterpret_cast<const char*>(data) + 2, qsizetype(size) - 2);
-  g_peer->answer = "HTTP/1.1 " + QByteArray::number(status) +
-                   " Answer\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                   QByteArray::number(body.size()) + "\r\n\r\n" + body;
+  g_peer->answer_with("HTTP/1.1 " + QByteArray::number(status) +
+                          " Answer\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                          QByteArray::number(body.size()) + "\r\n\r\n" + body,
+                      ScriptedHttpPeer::CUT);
 
   GameClient& c = *g_client;
   GameClientTestAccess::set_token(c, HELD);

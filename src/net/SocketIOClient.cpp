@@ -80,6 +80,7 @@ void SocketIOClient::connect_to(const QString& host, const QVariantMap& auth) {
   auto* peer = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
   peer->setMaxAllowedIncomingMessageSize(quint64(INBOUND_BUFFER_BYTES));
   peer->setMaxAllowedIncomingFrameSize(quint64(INBOUND_BUFFER_BYTES));
+  peer->setReadBufferSize(READ_AHEAD_BYTES);
   connect(peer, &QWebSocket::connected, this, &SocketIOClient::on_peer_connected);
   connect(peer, &QWebSocket::textMessageReceived, this, &SocketIOClient::on_peer_text);
   connect(peer, &QWebSocket::disconnected, this, &SocketIOClient::on_peer_closed);

@@ -36,6 +36,12 @@ public:
   // Time from connect_to until the namespace must be open.
   static constexpr double CONNECT_TIMEOUT_SEC = 10.0;
   static constexpr qint64 INBOUND_BUFFER_BYTES = qint64(1) << 20;
+  // How much of what the line brings is read ahead of the frames being
+  // handled: a server sending faster than the client takes its frames is
+  // held back by the line itself, not by the client's memory. The WebSocket
+  // takes a frame only once the whole of it is read, so the largest frame
+  // (and its header) must fit.
+  static constexpr qint64 READ_AHEAD_BYTES = INBOUND_BUFFER_BYTES + (qint64(64) << 10);
   static constexpr qint64 PING_GRACE_MSEC = 5000;
   static constexpr int CLOSE_TRANSPORT_LOST = 4000;
   // How long a line check waits for any answer.

@@ -33,23 +33,30 @@ class TestMatchLive : public QObject {
 
   static inline const QString READY = QStringLiteral("Layout/Bottom/Row/ContextPanel/Column/Banner/Bar/Row/Primary");
 
-  // A bot match in preparation shown on a screen in `ui`, the bot standing
-  // still; null when the join never came. Its game id goes to `game_id`.
-  Main* seat_bot_match(TestViewport& ui, GameClient& client, QString* game_id) {
+  // A bot match in preparation, the bot standing still, shown on a screen.
+  struct BotMatch {
+    TestViewport ui{{1920, 1080}};
+    GameClient client;
+    QString id;
+    Main* main = nullptr;
+    Control* ready() const { return main->find_as<Control>(READY); }
+  };
+  // False when the join never came.
+  bool seat(BotMatch& m) {
     _server.control("bot_step", {{"ms", 3600000}});
-    client.host = _server.host();
-    client.use_token(_server.new_guest().value("token").toString());
-    *game_id = QCoro::waitFor(client.start_bot_game("easy"));
-    if (game_id->isEmpty()) return nullptr;
-    auto* main = new Main();
-    main->client = &client;
-    main->live_flags = false;
-    ui.root()->add_child(main);
-    QCoro::waitFor(client.resume(*game_id));
-    if (!ui.frames_until([&] { return client.is_joined() && main->bound_state().phase() == "preparation"; }))
-      return nullptr;
-    return main;
+    m.client.host = _server.host();
+    m.client.use_token(_server.new_guest().value("token").toString());
+    m.id = QCoro::waitFor(m.client.start_bot_game("easy"));
+    if (m.id.isEmpty()) return false;
+    m.main = new Main();
+    m.main->client = &m.client;
+    m.main->live_flags = false;
+    m.ui.root()->add_child(m.main);
+    QCoro::waitFor(m.client.resume(m.id));
+    return m.ui.frames_until(
+        [&] { return m.client.is_joined() && m.main->bound_state().phase() == MatchStateView::PREPARATION; });
   }
+  static inline const QString READY_UNCONFIRMED = CommandWords::unconfirmed_text({DropActions::TEAM_READY});
 
   // The team_ready commands the server had from blue.
   int readies_had(const QString& game_id) {
@@ -85,16 +92,13 @@ private slots:
   // takes the seat again at once and tells the player which command the
   // server never confirmed; Ready then goes through, once.
   void a_command_on_a_dead_line_is_told_and_can_be_given_again() {
-    TestViewport ui({1920, 1080});
-    GameClient client;
-    QString id;
-    Main* main = seat_bot_match(ui, client, &id);
-    QVERIFY(main);
-    const QString message = CommandWords::unconfirmed_text({DropActions::TEAM_READY});
+    BotMatch m;
+    QVERIFY(seat(m));
+    auto& [ui, client, id, main] = m;
     _server.control("swallow_action", {{"game_id", id}});
     const int serial = client.join_serial();
     const qint64 pressed = ui.clock().now_ms();
-    QVERIFY(ui.click(main->find_as<Control>(READY)));
+    QVERIFY(ui.click(m.ready()));
     QCOMPARE(readies_had(id), 0);
     // The server's ping window is far off; the command's own time limit is not.
     ui.frame(qint64(GameClient::COMMAND_ACK_SECONDS * 1000) + 16);
@@ -103,7 +107,7 @@ private slots:
     ui.frame(SocketIOClient::LINE_CHECK_MSEC + 16);
     QVERIFY(client.reconnecting());
     // The seat comes back without the clock moving: the attempt went out at once.
-    QVERIFY(QTest::qWaitFor([&] { return client.is_joined() && told(main, message); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return client.is_joined() && told(main, READY_UNCONFIRMED); }, 10000));
     QVERIFY(client.join_serial() > serial);
     QVERIFY2(ui.clock().now_ms() - pressed <
                  qint64(GameClient::COMMAND_ACK_SECONDS * 1000) + SocketIOClient::LINE_CHECK_MSEC + 500,
@@ -112,9 +116,8 @@ private slots:
 
     // The player can act again, and the server has it once.
     QSignalSpy acked(&client, &GameClient::action_acked);
-    QVERIFY(
-        ui.frames_until([&] { return main->find_as<Button>(READY) && !main->find_as<Button>(READY)->is_disabled(); }));
-    QVERIFY(ui.click(main->find_as<Control>(READY)));
+    QVERIFY(ui.frames_until([&] { return !qobject_cast<Button*>(m.ready())->is_disabled(); }));
+    QVERIFY(ui.click(m.ready()));
     QVERIFY(ui.frames_until([&] { return !acked.isEmpty(); }));
     QCOMPARE(acked.first().at(0).toString(), DropActions::TEAM_READY);
     QVERIFY(acked.first().at(1).toBool());
@@ -129,11 +132,9 @@ private slots:
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("the address sanitizer keeps freed memory in its quarantine: the resident size says nothing here");
 #endif
-    TestViewport ui({1920, 1080});
-    GameClient client;
-    QString id;
-    Main* main = seat_bot_match(ui, client, &id);
-    QVERIFY(main);
+    BotMatch m;
+    QVERIFY(seat(m));
+    auto& [ui, client, id, main] = m;
     QVariantMap battle = GameStateFixture::load_file(LocalGameState::BATTLE_FIXTURE);
     QVariantMap walked = battle;
     QVariantList cards = walked.value("cards").toList();
@@ -150,6 +151,16 @@ private slots:
       ui.frame(16);
       QTest::qWait(16);
     };
+    // A short trickle first, so what any stream of states sets up once (the
+    // decoder's memory of the last state, the socket's buffers) is there before.
+    const QVariantMap trickle = _server.control(
+        "flood", {{"game_id", id}, {"states", QVariantList{battle, walked}}, {"per_second", 100}, {"seconds", 1}});
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          run_frame();
+          return main->board()->snapshot().state_version() == trickle.value("last_version").toLongLong();
+        },
+        10000));
     for (int i = 0; i < 30; ++i) run_frame();
     const double before = resident_mb();
     const QVariantMap flood = _server.control("flood", {{"game_id", id},
@@ -180,16 +191,13 @@ private slots:
   // The server answers Ready late while the line stays alive: the line check
   // passes, nothing is sent again, nothing is left, and nothing is told.
   void a_slow_answer_on_a_live_line_sends_nothing_twice() {
-    TestViewport ui({1920, 1080});
-    GameClient client;
-    QString id;
-    Main* main = seat_bot_match(ui, client, &id);
-    QVERIFY(main);
-    const QString message = CommandWords::unconfirmed_text({DropActions::TEAM_READY});
+    BotMatch m;
+    QVERIFY(seat(m));
+    auto& [ui, client, id, main] = m;
     QSignalSpy acked(&client, &GameClient::action_acked);
     QSignalSpy unconfirmed(&client, &GameClient::actions_unconfirmed);
     _server.control("freeze_acks", {{"frozen", true}});
-    QVERIFY(ui.click(main->find_as<Control>(READY)));
+    QVERIFY(ui.click(m.ready()));
     ui.frame(qint64(GameClient::COMMAND_ACK_SECONDS * 1000) + 16);
     QVERIFY(client.socket()->checking_line());
     // The peer's WebSocket answers the check by itself.
@@ -207,7 +215,7 @@ private slots:
     QCOMPARE(readies_had(id), 1);
     QCOMPARE(acked.size(), 1);
     QCOMPARE(unconfirmed.size(), 0);
-    QVERIFY(!told(main, message));
+    QVERIFY(!told(main, READY_UNCONFIRMED));
   }
 
   void live_flag_hosts_and_a_clicked_card_is_placed() {
