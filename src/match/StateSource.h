@@ -37,7 +37,6 @@ public:
   void refresh();
   // A newer live state came: refreshed at the next frame.
   void refresh_soon();
-  bool refresh_pending() const { return _pending; }
 
   QString music_key() const;
   QString motion_key() const;
