@@ -113,6 +113,9 @@ private slots:
                  qint64(GameClient::COMMAND_ACK_SECONDS * 1000) + SocketIOClient::LINE_CHECK_MSEC + 500,
              "told later than the command's time limit");
     QCOMPARE(readies_had(id), 0);
+    QVERIFY(ui.frames_until([&] { return main->notifications()->current_text() == READY_UNCONFIRMED; }));
+    ui.frames(20);
+    QVERIFY(ui->grab_png(test_support::binary_dir() + "/gallery/match-command-unconfirmed.png"));
 
     // The player can act again, and the server has it once.
     QSignalSpy acked(&client, &GameClient::action_acked);
