@@ -213,6 +213,8 @@ void LiveSeat::on_join_ack(const QVariant& payload) {
     return;
   }
   if (Rec::text(ack, K::STATUS) == K::LOBBY) {
+    // No match to act in: nothing the player sent is waiting to be told.
+    _unconfirmed.clear();
     _team.clear();
     _in_lobby_room = true;
     Log::unbind({K::TEAM});
