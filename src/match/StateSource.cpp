@@ -54,14 +54,15 @@ QString StateSource::motion_key() const {
 void StateSource::refresh_soon() {
   if (_pending) return;
   _pending = true;
-  _next_frame = QObject::connect(&FrameClock::instance(), &FrameClock::frame, _screen, [this](double) {
+  // The clock beats for this one frame only.
+  FrameClock::listen(_next_frame, true, _screen, [this](double) {
     if (_pending) refresh();
   });
 }
 
 void StateSource::stop_waiting() {
   _pending = false;
-  QObject::disconnect(_next_frame);
+  FrameClock::listen(_next_frame, false, _screen, [](double) {});
 }
 
 void StateSource::refresh() {
