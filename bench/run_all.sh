@@ -85,6 +85,13 @@ aim "phone frame with a foam step against the blit" "$(printf '%s\n' "$figures" 
   sed -nE 's/.*bench_phone_screen: frames repainting over 1 % of the window: [0-9]+, median [0-9.]+ ms \(([0-9.]+)x the blit\).*/\1/p' | head -1)" 4 x
 aim "refresh, 1,000-entry log against 10 (fresh state)" "$(pick 'the 10-entry refresh, fresh state' 'ratio')" 1.2 x
 aim "refresh, 1,000-entry log against 10 (same state)" "$(pick 'the 10-entry refresh, same state' 'ratio')" 1.2 x
+# A flood of 1,000 match states a second for 30 s, live (the first flood of the run).
+aim "flood: frames from the newest state's arrival to the screen" \
+  "$(pick 'bench_live_flood: newest state on screen after it arrived' 'ms, ')" 1 " frames"
+aim "flood: newest state on screen after the flood's end" \
+  "$(pick "bench_live_flood: newest state on screen after the flood's end" 'end')" 17 " ms"
+aim "flood: peak memory against before" "$(pick 'bench_live_flood: peak memory against before' 'before')" 1.2 x
+aim "flood: memory after against before" "$(pick 'bench_live_flood: memory after against before' 'before')" 1.1 x
 # The tutorial coach's own work in a frame while it is shown.
 aim "coach targets per frame" "$(pick 'coach target resolution per frame' 'median')" 300 " us"
 aim "coach targets, placement and dim per frame" "$(pick 'coach targets, panel placement and dim' 'median')" 300 " us"

@@ -19,6 +19,14 @@ declare -A SEEDS=(
   [fuzz_game_client_snapshot]="fuzz/net/corpus_snapshot data/fixtures"
   [fuzz_news]="fuzz/news/corpus"
   [fuzz_state]="data/fixtures"
+  [fuzz_invite]="fuzz/online/corpus_invite"
+  [fuzz_http_answer]="fuzz/net/corpus_http"
+)
+# Options of a fuzzer beyond the common ones.
+declare -A OPTIONS=(
+  # The offline store logs a bad fixture on nearly every run: its standard
+  # error is closed, so the run's log holds libFuzzer's lines alone.
+  [fuzz_state]="-close_fd_mask=2"
 )
 
 install_packages
@@ -50,7 +58,8 @@ for name in "${built[@]}"; do
   echo "== $name: ${SECONDS_EACH} s on ${SEEDS[$name]:-an empty corpus}"
   log="$out/work/$name.log"
   # The first folder takes what the run finds; the seed folders are only read.
-  if ! "$out/$name" -max_total_time="$SECONDS_EACH" -print_final_stats=1 \
+  # shellcheck disable=SC2086 # the options are words of their own
+  if ! "$out/$name" -max_total_time="$SECONDS_EACH" -print_final_stats=1 ${OPTIONS[$name]:-} \
     -artifact_prefix="$out/crashes/$name-" "$work" "${seeds[@]}" >"$log" 2>&1; then
     tail -n 60 "$log" >&2
     echo "$name failed; the input is under $out/crashes/, the whole output in $log" >&2

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Median.h"
+#include "StandIn.h"
 #include "core/Rec.h"
 #include "net/SocketIOClient.h"
 
@@ -34,16 +35,8 @@ int main(int argc, char** argv) {
   const QString root = QStringLiteral(DH_SOURCE_DIR);
 
   QProcess server;
-  server.start(QStringLiteral("node"),
-               {root + QStringLiteral("/tools/server/server.js"), QStringLiteral("--port"), QStringLiteral("0"),
-                QStringLiteral("--parent-pid"), QString::number(QCoreApplication::applicationPid())});
-  if (!server.waitForStarted(5000) || !server.waitForReadyRead(10000)) {
-    std::fprintf(stderr, "stand-in server did not start\n");
-    return 1;
-  }
-  const auto m =
-      QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(QString::fromUtf8(server.readAll()));
-  const QString host = QStringLiteral("http://127.0.0.1:%1").arg(m.captured(1));
+  const QString host = start_stand_in(server, root);
+  if (host.isEmpty()) return 1;
 
   // A guest session for both clients.
   QNetworkAccessManager http;

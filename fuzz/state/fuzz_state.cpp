@@ -35,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static char name[] = "fuzz_state";
   static char* argv[] = {name, nullptr};
   static QCoreApplication* app = [] {
-    // A bad fixture is logged on nearly every run: keep it off the disk (and
-    // run with -close_fd_mask=2 to keep it off the console too).
+    // A bad fixture is logged on nearly every run: keep it off the disk
+    // (fuzz/run_all.sh runs it with -close_fd_mask=2, which keeps it off the
+    // console too).
     LaunchArgs::set_command_line_for_tests({QStringLiteral("fuzz_state"), QStringLiteral("--log-file=off")});
     return new QCoreApplication(argc, argv);
   }();

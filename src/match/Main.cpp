@@ -16,6 +16,7 @@
 #include "foundation/uikit/LongPress.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/CoachHookup.h"
+#include "match/CommandWords.h"
 #include "match/DevBar.h"
 #include "match/DropActions.h"
 #include "match/LaunchFlags.h"
@@ -172,13 +173,14 @@ void Main::build() {
 
 void Main::connect_parts() {
   LiveMatch* c = client;
-  connect(c, &LiveMatch::snapshot_changed, this, [this] { refresh(); });
+  // However fast states come, the screen binds the newest once a frame.
+  connect(c, &LiveMatch::snapshot_changed, this, [this] { _source->refresh_soon(); });
   connect(c, &LiveMatch::status_changed, this, [this](const QString& text) { set_status(text); });
-  connect(c, &LiveMatch::action_failed, this, [this](const QString& message) {
-    if (hooks.action_failed)
-      hooks.action_failed(message);
-    else
-      toast(message);
+  connect(c, &LiveMatch::action_failed, this, &Main::report_failure);
+  // Commands whose connection died unanswered, told once the seat is back.
+  connect(c, &LiveMatch::actions_unconfirmed, this, [this](const QStringList& action_types) {
+    const QString message = CommandWords::unconfirmed_text(action_types);
+    if (!message.isEmpty()) report_failure(message);
   });
   connect(c, &LiveMatch::joined, this, [this] {
     if (hooks.joined) {
@@ -370,6 +372,13 @@ void Main::set_status(const QString& text) {
 
 void Main::toast(const QString& message) {
   if (notifications()) notifications()->push_toast(message);
+}
+
+void Main::report_failure(const QString& message) {
+  if (hooks.action_failed)
+    hooks.action_failed(message);
+  else
+    toast(message);
 }
 
 void Main::go_offline() {

@@ -315,6 +315,9 @@ public:
   void set_status(const QString& text);
   // A toast on the screen's notification layer.
   void toast(const QString& message);
+  // A failed action or request, told the player (the phase flow's way when
+  // it has one, else a toast).
+  void report_failure(const QString& message);
   // Drops the live match and shows the offline store.
   void go_offline();
   // The system Back action; "" when nothing was done.

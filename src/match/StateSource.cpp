@@ -2,6 +2,7 @@
 
 #include "board/BoardView.h"
 #include "coach/Coach.h"
+#include "core/FrameClock.h"
 #include "foundation/audio/MusicPlayer.h"
 #include "match/Main.h"
 #include "match/MatchPhone.h"
@@ -50,7 +51,23 @@ QString StateSource::motion_key() const {
   return QStringLiteral("sandbox:%1").arg(store ? store->load_serial() : 0);
 }
 
+void StateSource::refresh_soon() {
+  if (_pending) return;
+  _pending = true;
+  // The clock beats for this one frame only.
+  FrameClock::listen(_next_frame, true, _screen, [this](double) {
+    if (_pending) refresh();
+  });
+}
+
+void StateSource::stop_waiting() {
+  _pending = false;
+  FrameClock::listen(_next_frame, false, _screen, [](double) {});
+}
+
 void StateSource::refresh() {
+  // This pass binds the newest state; one waiting for the frame is taken along.
+  stop_waiting();
   if (!_screen->built()) return;
   const Main::Hooks& hooks = _screen->hooks;
   Selection* pick = _screen->selection();

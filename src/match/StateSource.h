@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QString>
 
 #include "state/MatchStateView.h"
@@ -17,6 +18,13 @@ class Main;
 // battle chrome, hand gate, battle log, overlays, phase step, music, coach,
 // hover card); steps that belong to other parts of the screen run through
 // Main::hooks.
+//
+// A new live state is not bound as it arrives: it waits for the next frame,
+// and whatever came after it by then is shown instead, so a server that sends
+// faster than the screen draws costs one refresh a frame, the socket is read
+// (and its pings answered) between them, and the motion is worked out between
+// the state last shown and the newest. Any other refresh binds the newest
+// state at once and takes a waiting one along.
 class StateSource {
 public:
   explicit StateSource(Main* screen);
@@ -27,6 +35,8 @@ public:
   QString viewer_team() const;
 
   void refresh();
+  // A newer live state came: refreshed at the next frame.
+  void refresh_soon();
 
   QString music_key() const;
   QString motion_key() const;
@@ -37,7 +47,11 @@ private:
   void sync_hand_gate(const MatchStateView& state);
   void sync_coach(const MatchStateView& state);
 
+  void stop_waiting();
+
   Main* _screen;
+  bool _pending = false;
+  QMetaObject::Connection _next_frame;
   QString _music_game;
   QString _music_level;
   int _refreshes = 0;

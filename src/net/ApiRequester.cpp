@@ -152,7 +152,7 @@ ApiRequester::Result ApiRequester::decode(Method method, const QString& path, bo
   const QString text = QString::fromUtf8(bytes);
   if (!text.trimmed().isEmpty()) {
     const QVariant parsed = SocketIOCodec::parse_json(text);
-    if (parsed.isValid()) result.body = parsed;
+    if (parsed.isValid()) result.body = scrub_value ? scrub_value(parsed) : parsed;
   }
   if (status >= 200 && status <= 299) {
     result.ok = true;

@@ -69,6 +69,9 @@ public:
   // Removes the secrets the owner knows from a server text before that text
   // is logged or becomes an error; the identity when unset.
   std::function<QString(const QString&)> scrub;
+  // The same for a whole decoded answer, applied to every body before anyone
+  // reads it; the identity when unset.
+  std::function<QVariant(const QVariant&)> scrub_value;
   // Called for every 426 answer with the server's detail and download address.
   std::function<void(const QString& message, const QString& download_url)> on_upgrade;
 

@@ -1,9 +1,33 @@
 #include "net/ClientLog.h"
 
+#include <algorithm>
+
+#include "core/Clock.h"
 #include "net/GameClient.h"
 
 ClientLog::ClientLog(const QString& logger_name, GameClient* client, bool stamped)
-    : _log(logger_name), _client(client), _stamped(stamped) {}
+    : _log(logger_name),
+      _client(client),
+      _stamped(stamped),
+      _allowances(std::make_shared<QHash<QString, Allowance>>()) {}
+
+bool ClientLog::admit(LogFields& fields) const {
+  Allowance& a = (*_allowances)[fields.value(QStringLiteral("event")).toString()];
+  const qint64 now = Clock::now();
+  // A clock that went back (a test's own) refills nothing.
+  if (a.at_msec >= 0 && now > a.at_msec) a.left = std::min(BURST, a.left + double(now - a.at_msec) * RATE / 1000.0);
+  a.at_msec = now;
+  if (a.left < 1.0) {
+    ++a.unlogged;
+    return false;
+  }
+  a.left -= 1.0;
+  if (a.unlogged > 0) {
+    fields.set(UNLOGGED, a.unlogged);
+    a.unlogged = 0;
+  }
+  return true;
+}
 
 LogFields ClientLog::stamp(const LogFields& fields) const {
   if (!_stamped || !_client) return fields;
@@ -20,6 +44,15 @@ LogFields ClientLog::stamp(const LogFields& fields) const {
   return out;
 }
 
-void ClientLog::debug(const QString& message, const LogFields& fields) const { _log.debug(message, stamp(fields)); }
-void ClientLog::info(const QString& message, const LogFields& fields) const { _log.info(message, stamp(fields)); }
-void ClientLog::warn(const QString& message, const LogFields& fields) const { _log.warn(message, stamp(fields)); }
+void ClientLog::debug(const QString& message, const LogFields& fields) const {
+  LogFields out = fields;
+  if (admit(out)) _log.debug(message, stamp(out));
+}
+void ClientLog::info(const QString& message, const LogFields& fields) const {
+  LogFields out = fields;
+  if (admit(out)) _log.info(message, stamp(out));
+}
+void ClientLog::warn(const QString& message, const LogFields& fields) const {
+  LogFields out = fields;
+  if (admit(out)) _log.warn(message, stamp(out));
+}

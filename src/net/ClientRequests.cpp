@@ -21,6 +21,7 @@ ClientRequests::ClientRequests(GameClient& client)
   setObjectName(QStringLiteral("ClientRequests"));
   _requests = new ApiRequester(_net, this);
   _requests->scrub = [this](const QString& text) { return scrubbed(text); };
+  _requests->scrub_value = [this](const QVariant& value) { return scrubbed_value(value); };
   _requests->on_upgrade = [this](const QString& message, const QString& url) { take_upgrade(message, url); };
 }
 
@@ -28,7 +29,20 @@ QString ClientRequests::encoded(const QString& text) { return QString::fromLatin
 
 // Secrets ---------------------------------------------------------------------------
 
+bool ClientRequests::holds_token(QStringView text) const {
+  const auto found = [text](const QString& secret) {
+    return secret.size() >= GameClient::SCRUB_MIN_TOKEN_LENGTH && text.contains(secret);
+  };
+  if (found(_token)) return true;
+  for (const QString& held : _held_tokens)
+    if (found(held)) return true;
+  for (const QString& other : _other_tokens)
+    if (found(other)) return true;
+  return false;
+}
+
 QString ClientRequests::scrubbed(const QString& text) const {
+  if (!holds_token(text)) return text;
   QString out = text;
   const auto hide = [&out](const QString& secret) {
     if (secret.size() >= GameClient::SCRUB_MIN_TOKEN_LENGTH) out.replace(secret, Log::REDACTED);
@@ -37,6 +51,59 @@ QString ClientRequests::scrubbed(const QString& text) const {
   for (const QString& held : _held_tokens) hide(held);
   for (const QString& other : _other_tokens) hide(other);
   return out;
+}
+
+bool ClientRequests::may_hold_token(QStringView raw) const {
+  // Without an escape, every text in the frame is spelled in it as it stands.
+  return raw.contains(QLatin1Char('\\')) || holds_token(raw);
+}
+
+QVariant ClientRequests::scrubbed_value(const QVariant& value) const {
+  std::optional<QVariant> changed = scrub_changes(value);
+  return changed ? *changed : value;
+}
+
+std::optional<QVariant> ClientRequests::scrub_changes(const QVariant& value) const {
+  switch (value.typeId()) {
+    case QMetaType::QString: {
+      const QString text = value.toString();
+      if (!holds_token(text)) return std::nullopt;
+      return QVariant(scrubbed(text));
+    }
+    case QMetaType::QVariantMap: {
+      const QVariantMap record = value.toMap();
+      QVariantMap out;
+      bool changed = false;
+      for (auto it = record.cbegin(); it != record.cend(); ++it) {
+        const bool key_changed = holds_token(it.key());
+        // A secret's own value is no server text: it is the token itself
+        // (a session answer's), which the log hides by its key anyway.
+        const std::optional<QVariant> item = Log::is_secret(it.key()) ? std::nullopt : scrub_changes(it.value());
+        if (!key_changed && !item) continue;
+        if (!changed) out = record;
+        changed = true;
+        if (key_changed) out.remove(it.key());
+        out.insert(key_changed ? scrubbed(it.key()) : it.key(), item ? *item : it.value());
+      }
+      if (!changed) return std::nullopt;
+      return QVariant(out);
+    }
+    case QMetaType::QVariantList: {
+      const QVariantList items = value.toList();
+      QVariantList out;
+      bool changed = false;
+      for (qsizetype i = 0; i < items.size(); ++i) {
+        const std::optional<QVariant> item = scrub_changes(items.at(i));
+        if (!item) continue;
+        if (!changed) out = items;
+        changed = true;
+        out[i] = *item;
+      }
+      if (!changed) return std::nullopt;
+      return QVariant(out);
+    }
+    default: return std::nullopt;
+  }
 }
 
 void ClientRequests::note_token(const QString& value) {

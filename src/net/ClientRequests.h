@@ -3,7 +3,11 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVariant>
 #include <QVariantMap>
+
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -53,6 +57,14 @@ public:
   // `text` with every token this client knows replaced by "[redacted]"; every
   // server text goes through it before it is logged, shown or kept.
   QString scrubbed(const QString& text) const;
+  bool holds_token(QStringView text) const;
+  // A decoded server value with every text in it scrubbed, record keys too,
+  // at any depth; the value of a secret-looking key (a session answer's
+  // token) is left as it is. What holds no token comes back as it was, shared.
+  QVariant scrubbed_value(const QVariant& value) const;
+  // Whether the raw text of a frame could decode to a text holding a known
+  // token: it spells one as it stands, or holds an escape that might.
+  bool may_hold_token(QStringView raw) const;
 
   // One exchange with the server. Reports a server that gave no answer.
   QCoro::Task<Result> request_json(Method method, QString path, QVariantMap body, QString bearer);
@@ -77,6 +89,9 @@ public:
   const QVariantMap& upgrade() const { return _upgrade; }
 
 private:
+  // The scrubbed value when anything in `value` changed; nothing otherwise.
+  std::optional<QVariant> scrub_changes(const QVariant& value) const;
+
   GameClient& _client;
   ClientLog _net;
   ApiRequester* _requests = nullptr;

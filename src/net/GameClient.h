@@ -84,6 +84,13 @@ public:
   // Tokens shorter than this are never looked for in server texts: no
   // server issues them, and hiding such a short text would garble ordinary words.
   static constexpr int SCRUB_MIN_TOKEN_LENGTH = 8;
+  // A match command without an acknowledgement for this long makes the client
+  // check the line it went on; a dead line is left at once and the seat
+  // taken again, and the command is reported unconfirmed after the rejoin.
+  static constexpr double COMMAND_ACK_SECONDS = 3.0;
+  // Applied match states are logged at most once in this span (with how many
+  // the line stands for), so a fast server cannot flood the log.
+  static constexpr qint64 SNAPSHOT_LINE_MSEC = 250;
 
   using Method = ApiRequester::Method;
   using RequestResult = ApiRequester::Result;

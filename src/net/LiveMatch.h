@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <qcoro/qcorotask.h>
@@ -60,7 +61,10 @@ public:
 
   // ---- Commands --------------------------------------------------------------
   // One match command, answered by action_acked. Dropped silently while
-  // reconnecting; reported through action_failed when there is no match.
+  // reconnecting; reported through action_failed when there is no match. A
+  // command whose connection ended before its answer came is named by
+  // actions_unconfirmed once the seat is taken again; it is never sent again
+  // by itself.
   virtual void send_action(const QString& action_type, const QVariantMap& action_data = {}) = 0;
   // Leaves the live connection and forgets the game, quietly (no snapshot_changed).
   virtual void disconnect_live() = 0;
@@ -93,4 +97,8 @@ signals:
   void presence_changed();
   void reconnect_changed();
   void reconnect_failed(const QString& message);
+  // After a rejoin: the commands (their action types, in the order they were
+  // sent) whose connection ended before the server confirmed them. The server
+  // may or may not have had them.
+  void actions_unconfirmed(const QStringList& action_types);
 };

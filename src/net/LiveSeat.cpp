@@ -1,7 +1,10 @@
 #include "net/LiveSeat.h"
 
+#include <utility>
+
 #include "core/Clock.h"
 #include "core/Rec.h"
+#include "core/Timer.h"
 #include "net/AccountCalls.h"
 #include "net/ClientParts.h"
 #include "net/ClientRequests.h"
@@ -33,6 +36,16 @@ LiveSeat::LiveSeat(GameClient& client, const ClientParts& parts)
   // grows): decoded sharing the held state, the repeated parts cost nothing
   // to free with the older state, and readers compare them by pointer.
   _socket->share_repeats_of(K::GAME_STATE);
+  // No server text reaches a log, a screen or a signal with a token in it;
+  // a frame that cannot hold one (most of them) is not walked.
+  ClientRequests* requests = _parts.requests;
+  _socket->clean_data = [requests](const QString& frame, const QVariant& data) {
+    return requests->may_hold_token(frame) ? requests->scrubbed_value(data) : data;
+  };
+  _applied_timer = new Timer(this);
+  connect(_applied_timer, &Timer::timeout, this, &LiveSeat::write_applied_line);
+  _command_timer = new Timer(this);
+  connect(_command_timer, &Timer::timeout, this, &LiveSeat::check_unanswered);
   connect(_parts.reconnect, &ReconnectPolicy::attempt_due, this, &LiveSeat::run_attempt);
   connect(_parts.reconnect, &ReconnectPolicy::expired, this, [this] { give_up(GameClient::RECONNECT_GAVE_UP); });
   connect(_socket, &SocketIOClient::connected, this, &LiveSeat::on_socket_connected);
@@ -200,6 +213,8 @@ void LiveSeat::on_join_ack(const QVariant& payload) {
     return;
   }
   if (Rec::text(ack, K::STATUS) == K::LOBBY) {
+    // No match to act in: nothing the player sent is waiting to be told.
+    _unconfirmed.clear();
     _team.clear();
     _in_lobby_room = true;
     Log::unbind({K::TEAM});
@@ -222,6 +237,7 @@ void LiveSeat::on_join_ack(const QVariant& payload) {
                                                                      {QStringLiteral("join_serial"), _join_serial}});
   emit _client.joined();
   requests.set_status(QStringLiteral("Live %1  %2").arg(_team, _game_id));
+  report_unconfirmed();
 }
 
 bool LiveSeat::apply_game_state(const QVariant& value) {
@@ -257,11 +273,36 @@ bool LiveSeat::apply_game_state(const QVariant& value) {
       set_seat_presence(seat_team, Rec::truth(entry, K::CONNECTED, true), entry.value(K::GRACE_UNTIL), server_time);
     }
   }
-  const QString phase = Rec::text(state, K::PHASE);
-  _net.debug(QStringLiteral("Applied snapshot v%1 (%2)").arg(_state_version).arg(phase),
-             {{K::EVENT, QStringLiteral("snapshot_applied")}, {K::STATE_VERSION, _state_version}, {K::PHASE, phase}});
+  note_applied(Rec::text(state, K::PHASE));
   emit _client.snapshot_changed();
   return true;
+}
+
+void LiveSeat::note_applied(const QString& phase) {
+  ++_applied_unlogged;
+  const qint64 now = Clock::now();
+  const qint64 since = now - _applied_line_msec;
+  if (_applied_line_msec < 0 || since >= GameClient::SNAPSHOT_LINE_MSEC || phase != _applied_phase) {
+    write_applied_line();
+    return;
+  }
+  // The newest of the states that came meanwhile gets its line at the
+  // window's end, so a burst always ends with the state it left.
+  if (!_applied_timer->is_active()) _applied_timer->start(double(GameClient::SNAPSHOT_LINE_MSEC - since) / 1000.0);
+}
+
+void LiveSeat::write_applied_line() {
+  _applied_timer->stop();
+  if (_applied_unlogged <= 0) return;
+  const QString phase = Rec::text(_snapshot, K::PHASE);
+  _net.debug(QStringLiteral("Applied snapshot v%1 (%2)").arg(_state_version).arg(phase),
+             {{K::EVENT, QStringLiteral("snapshot_applied")},
+              {K::STATE_VERSION, _state_version},
+              {K::PHASE, phase},
+              {QStringLiteral("states"), _applied_unlogged}});
+  _applied_unlogged = 0;
+  _applied_line_msec = Clock::now();
+  _applied_phase = phase;
 }
 
 void LiveSeat::on_server_event(const QString& event_name, const QVariant& data) {
@@ -426,14 +467,78 @@ void LiveSeat::send_action(const QString& action_type, const QVariantMap& action
   _net.debug(QStringLiteral("Sent %1").arg(action_type),
              {{K::EVENT, QStringLiteral("action_sent")}, {K::ACTION_TYPE, action_type}});
   const QVariantMap data{{K::GAME_ID, _game_id}, {K::ACTION_TYPE, action_type}, {K::ACTION_DATA, action_data}};
+  // Held before it goes out: a send that fails at once ends the connection
+  // with the command already counted as unanswered.
+  const qint64 serial = ++_command_serial;
+  _unanswered.append({serial, action_type, Clock::now(), false});
+  arm_command_timer();
   QPointer<GameClient> client(&_client);
   LiveSeat* seat = this;
-  _socket->emit_event(QStringLiteral("game_action"), data, [client, seat, action_type](const QVariant& payload) {
-    if (client) seat->on_action_ack(action_type, payload);
-  });
+  _socket->emit_event(QStringLiteral("game_action"), data,
+                      [client, seat, serial, action_type](const QVariant& payload) {
+                        if (client) seat->on_action_ack(serial, action_type, payload);
+                      });
 }
 
-void LiveSeat::on_action_ack(const QString& action_type, const QVariant& payload) {
+void LiveSeat::arm_command_timer() {
+  // The oldest command whose line has not been checked since it went out.
+  for (const Unanswered& command : std::as_const(_unanswered)) {
+    if (command.line_checked) continue;
+    const qint64 due = command.sent_msec + qRound64(GameClient::COMMAND_ACK_SECONDS * 1000.0);
+    _command_timer->start(double(qMax<qint64>(0, due - Clock::now())) / 1000.0);
+    return;
+  }
+  _command_timer->stop();
+}
+
+void LiveSeat::check_unanswered() {
+  const qint64 now = Clock::now();
+  const qint64 limit = qRound64(GameClient::COMMAND_ACK_SECONDS * 1000.0);
+  QStringList waiting;
+  for (Unanswered& command : _unanswered) {
+    if (command.line_checked || now - command.sent_msec < limit) continue;
+    command.line_checked = true;
+    waiting.append(command.action_type);
+  }
+  if (!waiting.isEmpty()) {
+    // A slow answer on a live line is only waited for: nothing is sent again.
+    _net.info(QStringLiteral("No answer to %1 yet; checking the line").arg(waiting.join(QStringLiteral(", "))),
+              {{K::EVENT, QStringLiteral("command_unanswered")}, {QStringLiteral("action_types"), waiting}});
+    _socket->check_line();
+  }
+  arm_command_timer();
+}
+
+void LiveSeat::lose_unanswered() {
+  _command_timer->stop();
+  if (_unanswered.isEmpty()) return;
+  QStringList lost;
+  for (const Unanswered& command : std::as_const(_unanswered)) lost.append(command.action_type);
+  _unanswered.clear();
+  _net.warn(QStringLiteral("The connection ended before %1 was answered").arg(lost.join(QStringLiteral(", "))),
+            {{K::EVENT, QStringLiteral("command_unconfirmed")}, {QStringLiteral("action_types"), lost}});
+  _unconfirmed.append(lost);
+}
+
+void LiveSeat::report_unconfirmed() {
+  if (_unconfirmed.isEmpty()) return;
+  const QStringList lost = std::exchange(_unconfirmed, {});
+  emit _client.actions_unconfirmed(lost);
+}
+
+void LiveSeat::forget_commands() {
+  _command_timer->stop();
+  _unanswered.clear();
+  _unconfirmed.clear();
+}
+
+void LiveSeat::on_action_ack(qint64 serial, const QString& action_type, const QVariant& payload) {
+  for (qsizetype i = 0; i < _unanswered.size(); ++i) {
+    if (_unanswered.at(i).serial != serial) continue;
+    _unanswered.removeAt(i);
+    break;
+  }
+  arm_command_timer();
   ClientRequests& requests = *_parts.requests;
   const QString error = ack_error(payload);
   if (error.isEmpty()) {
@@ -456,8 +561,11 @@ void LiveSeat::on_action_ack(const QString& action_type, const QVariant& payload
 }
 
 void LiveSeat::disconnect_live() {
+  // The last states of a burst keep their line.
+  write_applied_line();
   stop_reconnect();
   _socket->disconnect_from_server();
+  forget_commands();
   _socket->forget_repeats();
   _match_join = false;
   _in_lobby_room = false;
@@ -485,12 +593,18 @@ void LiveSeat::on_socket_connected() {
 void LiveSeat::on_socket_disconnected() {
   _net.warn(QStringLiteral("Socket disconnected from %1").arg(_client.host),
             {{K::EVENT, QStringLiteral("socket_disconnected")}, {K::HOST, _client.host}});
-  if (reconnecting())
+  lose_unanswered();
+  if (reconnecting()) {
     _parts.reconnect->attempt_failed();
-  else if (holds_game())
+  } else if (holds_game()) {
     start_reconnect();
-  else
+    // A line found dead by its check is left for a new one at once: the
+    // player is waiting on a command.
+    if (_socket->last_line_dead) _parts.reconnect->attempt_now();
+  } else {
+    forget_commands();
     _parts.requests->set_status(QStringLiteral("Disconnected"));
+  }
 }
 
 void LiveSeat::on_connect_failed(const QString& raw_reason) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -12,6 +14,7 @@
 
 class GameClient;
 class SocketIOClient;
+class Timer;
 struct ClientParts;
 
 // The server client's live seat: the Socket.IO connection to the held game,
@@ -79,9 +82,21 @@ private:
 
   void on_server_event(const QString& event_name, const QVariant& data);
   void on_join_ack(const QVariant& payload);
-  void on_action_ack(const QString& action_type, const QVariant& payload);
+  void on_action_ack(qint64 serial, const QString& action_type, const QVariant& payload);
+  // Commands without an answer past their time: the line they went on is checked.
+  void check_unanswered();
+  void arm_command_timer();
+  // The connection the unanswered commands went on has ended: they are unconfirmed.
+  void lose_unanswered();
+  void report_unconfirmed();
+  void forget_commands();
   // Applies a match state by the version rule; true when it replaced `snapshot`.
   bool apply_game_state(const QVariant& value);
+  // The debug line of applied states: at once for the first after a quiet
+  // spell and for a new phase, else the newest of a window's states at its
+  // end, counting the states it stands for.
+  void note_applied(const QString& phase);
+  void write_applied_line();
   void apply_presence_event(const QVariantMap& payload);
   // The error of an acknowledgement: "" for none, else the text to report.
   QString ack_error(const QVariant& payload) const;
@@ -123,6 +138,24 @@ private:
   QVariantMap _presence;
   bool _in_lobby_room = false;
   double _grace_seconds;
+
+  qint64 _applied_line_msec = -1;
+  int _applied_unlogged = 0;
+  QString _applied_phase;
+  Timer* _applied_timer = nullptr;
+
+  // Commands sent on the open connection and not answered yet, oldest first.
+  struct Unanswered {
+    qint64 serial = 0;
+    QString action_type;
+    qint64 sent_msec = 0;
+    bool line_checked = false;
+  };
+  QList<Unanswered> _unanswered;
+  qint64 _command_serial = 0;
+  Timer* _command_timer = nullptr;
+  // The types of commands whose connection ended unanswered, told after the rejoin.
+  QStringList _unconfirmed;
 
   ClientLog _net;
   ClientLog _lobby_log;

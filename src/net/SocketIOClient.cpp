@@ -64,6 +64,7 @@ void SocketIOClient::connect_to(const QString& host, const QVariantMap& auth) {
   disconnect_from_server();
   last_refusal = {};
   last_unreached = false;
+  last_line_dead = false;
   _host = host;
   while (_host.endsWith(QLatin1Char('/'))) _host.chop(1);
   _auth = auth;
@@ -79,12 +80,14 @@ void SocketIOClient::connect_to(const QString& host, const QVariantMap& auth) {
   auto* peer = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
   peer->setMaxAllowedIncomingMessageSize(quint64(INBOUND_BUFFER_BYTES));
   peer->setMaxAllowedIncomingFrameSize(quint64(INBOUND_BUFFER_BYTES));
+  peer->setReadBufferSize(READ_AHEAD_BYTES);
   connect(peer, &QWebSocket::connected, this, &SocketIOClient::on_peer_connected);
   connect(peer, &QWebSocket::textMessageReceived, this, &SocketIOClient::on_peer_text);
   connect(peer, &QWebSocket::disconnected, this, &SocketIOClient::on_peer_closed);
   // Emitted when the server's close frame arrives (our own closes happen
   // only after the socket was let go).
   connect(peer, &QWebSocket::aboutToClose, this, &SocketIOClient::on_peer_closing);
+  connect(peer, &QWebSocket::pong, this, &SocketIOClient::on_peer_pong);
   connect(peer, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, &SocketIOClient::on_peer_closed);
   _peer = peer;
   _peer_opened = false;
@@ -115,6 +118,7 @@ void SocketIOClient::disconnect_from_server() {
   _namespace_open = false;
   _pending.clear();
   _ping_window_msec = 0;
+  _check_deadline = 0;
   if (!_closing_peer) {
     _tick.stop();
     disconnect(_clock_link);
@@ -154,16 +158,18 @@ void SocketIOClient::drop_transport() {
   // developer pressing it always sees what a real network loss would show.
   disconnect_from_server();
   last_unreached = true;
+  last_line_dead = false;
   if (was_open)
     emit disconnected();
   else
     emit connect_failed(QStringLiteral("Transport lost"));
 }
 
-void SocketIOClient::fail(const QString& reason, bool unreached) {
+void SocketIOClient::fail(const QString& reason, bool unreached, bool line_dead) {
   const bool was_open = _namespace_open;
   disconnect_from_server();
   last_unreached = unreached;
+  last_line_dead = line_dead;
   if (was_open)
     emit disconnected();
   else
@@ -182,7 +188,22 @@ void SocketIOClient::poll_now() {
     fail(QStringLiteral("Timed out connecting to %1").arg(_host), true);
   } else if (_ping_window_msec > 0 && now - _last_heard > _ping_window_msec) {
     fail(QStringLiteral("No ping from the server for %1 ms").arg(_ping_window_msec));
+  } else if (_check_deadline > 0 && now > _check_deadline) {
+    fail(QStringLiteral("No answer on the line for %1 ms").arg(_check_span), false, true);
   }
+}
+
+void SocketIOClient::check_line(qint64 within_msec) {
+  if (!_namespace_open || !_peer || _check_deadline > 0) return;
+  _check_span = within_msec;
+  _check_deadline = Clock::now() + within_msec;
+  _peer->ping();
+  _peer->flush();
+}
+
+void SocketIOClient::on_peer_pong() {
+  if (sender() != _peer) return;
+  _check_deadline = 0;
 }
 
 void SocketIOClient::on_peer_connected() {
@@ -234,7 +255,13 @@ void SocketIOClient::share_repeats_of(const QString& key) {
 
 void SocketIOClient::handle_frame(const QString& frame) {
   _last_heard = Clock::now();
-  const SocketIOCodec::Packet p = SocketIOCodec::decode(frame, _sharing ? &_repeats : nullptr);
+  // Whatever arrives shows the line carries.
+  _check_deadline = 0;
+  SocketIOCodec::Packet p = SocketIOCodec::decode(frame, _sharing ? &_repeats : nullptr);
+  if (clean_data) {
+    if (p.kind == SocketIOCodec::Kind::Event || p.kind == SocketIOCodec::Kind::Ack) p.data = clean_data(frame, p.data);
+    if (p.kind == SocketIOCodec::Kind::ConnectError) p.record = clean_data(frame, p.record).toMap();
+  }
   using Kind = SocketIOCodec::Kind;
   switch (p.kind) {
     case Kind::Ignored:

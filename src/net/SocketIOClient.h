@@ -21,8 +21,13 @@ class QWebSocket;
 // fails or an open connection ends.
 //
 // Frames are handled as the WebSocket delivers them; time limits (the connect
-// deadline and the ping watchdog) are checked on a short tick, on every move of
-// a manual clock, and on poll_now().
+// deadline, the ping watchdog and a line check) are checked on a short tick,
+// on every move of a manual clock, and on poll_now().
+//
+// A line check asks the connection whether it still carries anything before
+// the ping watchdog would notice: a WebSocket ping, which the peer's
+// WebSocket answers by itself. Any answer passes it, the ping's or any packet;
+// silence for the check's time ends the connection as lost.
 class SocketIOClient : public QObject {
   Q_OBJECT
 public:
@@ -31,8 +36,16 @@ public:
   // Time from connect_to until the namespace must be open.
   static constexpr double CONNECT_TIMEOUT_SEC = 10.0;
   static constexpr qint64 INBOUND_BUFFER_BYTES = qint64(1) << 20;
+  // How much of what the line brings is read ahead of the frames being
+  // handled: a server sending faster than the client takes its frames is
+  // held back by the line itself, not by the client's memory. The WebSocket
+  // takes a frame only once the whole of it is read, so the largest frame
+  // (and its header) must fit.
+  static constexpr qint64 READ_AHEAD_BYTES = INBOUND_BUFFER_BYTES + (qint64(64) << 10);
   static constexpr qint64 PING_GRACE_MSEC = 5000;
   static constexpr int CLOSE_TRANSPORT_LOST = 4000;
+  // How long a line check waits for any answer.
+  static constexpr qint64 LINE_CHECK_MSEC = 2000;
 
   explicit SocketIOClient(QObject* parent = nullptr);
   ~SocketIOClient() override;
@@ -53,6 +66,9 @@ public:
   // namespace was open, else `connect_failed("Transport lost")`, also when
   // there was no connection at all.
   void drop_transport();
+  // Checks the open line (see above); a check under way is not restarted.
+  void check_line(qint64 within_msec = LINE_CHECK_MSEC);
+  bool checking_line() const { return _check_deadline > 0; }
 
   // The record of the last namespace refusal ({} when it was not a record).
   QVariantMap last_refusal;
@@ -60,6 +76,9 @@ public:
   // out before the handshake ended, or vanished (as opposed to a server that
   // answered and refused or closed).
   bool last_unreached = false;
+  // The last open connection ended because a line check heard nothing: the
+  // line had died without a word.
+  bool last_line_dead = false;
 
   static QString engine_url(const QString& host);
   static qint64 ping_window_msec(qint64 interval, qint64 timeout);
@@ -73,6 +92,11 @@ public:
   void share_repeats_of(const QString& key);
   // Forgets the value the sharing follows (what it shares stays with whoever holds it).
   void forget_repeats() { _repeats.clear(); }
+
+  // Hides what must not travel further in each event's and acknowledgement's
+  // data and in a refusal's record, given the frame's raw text, before any
+  // handler sees them; unset, they pass as decoded.
+  std::function<QVariant(const QString& frame, const QVariant& data)> clean_data;
 
   // Handles one text frame as if the current WebSocket had delivered it.
   void handle_frame(const QString& frame);
@@ -90,9 +114,10 @@ private:
   void on_peer_text(const QString& frame);
   void on_peer_closed();
   void on_peer_closing();
+  void on_peer_pong();
   void settle_closed_peer();
   void send_frame(const QString& frame);
-  void fail(const QString& reason, bool unreached = false);
+  void fail(const QString& reason, bool unreached = false, bool line_dead = false);
   void release_closing();
   void adopt_clock();
 
@@ -112,6 +137,9 @@ private:
   qint64 _connect_deadline = 0;
   qint64 _ping_window_msec = 0;
   qint64 _last_heard = 0;
+  // When the line check under way gives up; 0 when none is.
+  qint64 _check_deadline = 0;
+  qint64 _check_span = 0;
   QTimer _tick;
   QMetaObject::Connection _clock_link;
 };

@@ -406,9 +406,12 @@ QString LobbyScreen::status_text() const {
 
 QString LobbyScreen::invite_text() const {
   const LobbyView& view = _lobby;
-  QString text = INVITE_PREFIX + QLatin1Char(' ') + view.code();
-  if (view.mode() == MODE_PRIVATE && !_host_password.isEmpty())
-    text += QStringLiteral(" %1 password %2").arg(QChar(0x00B7), _host_password);
+  return invite_for(view.code(), view.mode() == MODE_PRIVATE ? _host_password : QString());
+}
+
+QString LobbyScreen::invite_for(const QString& code, const QString& password) {
+  QString text = INVITE_PREFIX + QLatin1Char(' ') + code;
+  if (!password.isEmpty()) text += QStringLiteral(" %1 password %2").arg(QChar(0x00B7), password);
   return text;
 }
 

@@ -101,6 +101,8 @@ public:
   bool starting() const;
 
   QString invite_text() const;
+  // The invite line for a code and, when not empty, a password.
+  static QString invite_for(const QString& code, const QString& password);
   struct Invite {
     QString code;
     QString password;

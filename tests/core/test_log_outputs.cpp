@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -212,6 +213,46 @@ private slots:
     QVERIFY(kept.contains("client-20000101-000000-default-1.jsonl"));
     QVERIFY(kept.contains(QFileInfo(out.path()).fileName()));
     for (const QString& name : others) QVERIFY(QFile::exists(folder + "/" + name));
+  }
+
+  // However many records a run writes, its file stays within its limit:
+  // past the quiet mark only warnings and errors go in, past the limit
+  // nothing, and a line says so at each step (once each).
+  void a_file_stays_within_its_size_limit() {
+    const QString folder = Log::log_dir();
+    JsonFileOutput out(folder, "default", 0);
+    QVERIFY(!out.path().isEmpty());
+    const QString words(200, QLatin1Char('x'));
+    for (int i = 0; i < 30000; ++i) out.write(Log::build_record("debug", "net", words));
+    out.write(Log::build_record("info", "net", words));
+    out.write(Log::build_record("warn", "net", "still written"));
+    for (int i = 0; i < 20000; ++i) out.write(Log::build_record(i % 2 ? "error" : "info", "net", words));
+    out.flush();
+    QFile file(out.path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QVERIFY(QFileInfo(out.path()).size() <= JsonFileOutput::MAX_BYTES);
+    QCOMPARE(QFileInfo(out.path()).size(), out.bytes_written());
+    QStringList notices;
+    int after_quiet_below_warn = 0;
+    bool past_quiet = false;
+    for (const QByteArray& line : lines) {
+      if (line.isEmpty()) continue;
+      const QJsonObject record = QJsonDocument::fromJson(line).object();
+      QVERIFY(!record.isEmpty());
+      if (record.value("event").toString() == JsonFileOutput::FULL_EVENT) {
+        notices << record.value("message").toString();
+        past_quiet = true;
+        QCOMPARE(record.value("session_id").toString().size(), 32);
+        continue;
+      }
+      if (past_quiet && Log::rank(record.value("level").toString()) < Log::rank("warn")) ++after_quiet_below_warn;
+    }
+    QCOMPARE(notices.size(), 2);
+    QVERIFY(notices[0].contains("only warnings and errors"));
+    QVERIFY(notices[1].contains("nothing more"));
+    QCOMPARE(after_quiet_below_warn, 0);
+    QVERIFY(QString::fromUtf8(lines.join('\n')).contains("still written"));
   }
 
   void unwritable_folder_leaves_no_file() {

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "core/Clock.h"
+#include "net/ClientLog.h"
 #include "support/LiveHarness.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
@@ -150,6 +151,71 @@ private slots:
     // Every state that cannot be taken is logged, not only the first of a run.
     H::server_event(client, "game_state", QVariantMap{{"game_state", incoming}});
     if (log_event == "snapshot_malformed") QCOMPARE(log.events(log_event).size(), 2);
+  }
+
+  // A server that sends as fast as it can, for ten seconds, gets no more into
+  // the log than a fixed allowance a kind of event allows (a burst, then a
+  // few lines a second), and the lines it gets say how much was left out:
+  // applied states count the states a line stands for, and the last state of
+  // the burst has its line.
+  void a_stream_of_server_events_logs_within_an_allowance_data() {
+    QTest::addColumn<QString>("event_name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("log_event");
+    QTest::newRow("newer states") << "game_state"
+                                  << "newer"
+                                  << "snapshot_applied";
+    QTest::newRow("stale states") << "game_state"
+                                  << "stale"
+                                  << "snapshot_stale";
+    QTest::newRow("states that are no record") << "game_state"
+                                               << "malformed"
+                                               << "snapshot_malformed";
+    QTest::newRow("flapping presence") << "presence"
+                                       << "presence"
+                                       << "presence_changed";
+    QTest::newRow("lobby records") << "lobby_state"
+                                   << "lobby"
+                                   << "lobby_changed";
+  }
+  void a_stream_of_server_events_logs_within_an_allowance() {
+    QFETCH(QString, event_name);
+    QFETCH(QString, kind);
+    QFETCH(QString, log_event);
+    ManualClockScope clock;
+    GameClient client;
+    H::join(client, "g1", "blue", H::state(5));
+    LogCapture log;
+    constexpr int SECONDS = 10, PER_STEP = 100, STEP_MS = 100;
+    int sent = 0;
+    for (int step = 0; step < SECONDS * 1000 / STEP_MS; ++step) {
+      for (int i = 0; i < PER_STEP; ++i, ++sent) {
+        QVariant data;
+        if (kind == "newer") data = QVariantMap{{"game_state", H::state(10 + sent)}};
+        if (kind == "stale") data = QVariantMap{{"game_state", H::state(1)}};
+        if (kind == "malformed") data = QVariantMap{{"game_state", QVariantList{sent}}};
+        if (kind == "presence") data = QVariantMap{{"game_id", "g1"}, {"team", "red"}, {"connected", sent % 2 == 0}};
+        if (kind == "lobby") data = QVariantMap{{"game_id", "g1"}, {"status", "waiting"}, {"state_version", sent}};
+        H::server_event(client, event_name, data);
+      }
+      clock.advance(STEP_MS);
+    }
+    clock.advance(1000);
+    const QList<LogRecord> lines = log.events(log_event);
+    QVERIFY2(lines.size() <= int(ClientLog::BURST + ClientLog::RATE * (SECONDS + 1)) + 1,
+             qPrintable(QString::number(lines.size())));
+    QVERIFY(lines.size() >= SECONDS);
+    int accounted = 0;
+    for (const LogRecord& line : lines)
+      accounted += kind == "newer" ? line.value("states").toInt() : 1 + line.value(ClientLog::UNLOGGED).toInt();
+    if (kind == "newer") {
+      // Every state is in a line's count, and the last one has its own line.
+      QCOMPARE(accounted, sent);
+      QCOMPARE(lines.last().value("state_version").toInt(), 10 + sent - 1);
+    } else {
+      // What was left out is counted by the next line written.
+      QVERIFY2(accounted > sent * 9 / 10, qPrintable(QString::number(accounted)));
+    }
   }
 
   // A snapshot decodes sharing what repeats the state held before it, however

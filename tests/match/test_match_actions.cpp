@@ -94,7 +94,11 @@ struct Screen {
     ui.frame();
     FrameClock::instance().flush_deferred();
   }
-  void push(const QVariantMap& state) { H::server_event(client, "game_state", QVariantMap{{"game_state", state}}); }
+  // A state from the server, and the frame that shows it.
+  void push(const QVariantMap& state) {
+    H::server_event(client, "game_state", QVariantMap{{"game_state", state}});
+    ui.frame();
+  }
   void drop(int lane, const QString& column, const DragPayload& payload) {
     emit main->board()->card_dropped(lane, column, payload);
   }
@@ -683,6 +687,36 @@ private slots:
     QCOMPARE(s.main->hand()->place_type(), QString("knight"));
     QVERIFY(s.main->hand()->has_type("knight"));
     QCOMPARE(s.main->bound_state().record(), board_state("preparation"));
+  }
+
+  // After a rejoin the player reads, in one toast, which of their commands
+  // the server never confirmed; the screen's own acknowledgements are not
+  // named (the phase flow sends them again by itself).
+  void unconfirmed_commands_are_named_in_one_toast_data() {
+    QTest::addColumn<QStringList>("action_types");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("Ready") << QStringList{"team_ready"}
+                           << "The server did not confirm your Ready. Do it again if you still want it.";
+    QTest::newRow("a move and an attack, the move twice")
+        << QStringList{"move_card", "attack", "move_card"}
+        << "The server did not confirm your move and attack. Do them again if you still want them.";
+    QTest::newRow("the reveal's acknowledgement alone") << QStringList{"reveal_phase_complete"} << "";
+    QTest::newRow("the round end's acknowledgement and End turn")
+        << QStringList{"end_round_complete", "end_turn"}
+        << "The server did not confirm your End turn. Do it again if you still want it.";
+  }
+  void unconfirmed_commands_are_named_in_one_toast() {
+    QFETCH(QStringList, action_types);
+    QFETCH(QString, toast);
+    Screen s(board_state("battle"));
+    Notifications* layer = s.main->notifications();
+    layer->flush();
+    const QStringList before = layer->waiting_texts() << layer->current_text();
+    emit s.client.actions_unconfirmed(action_types);
+    layer->flush();
+    QStringList added = layer->waiting_texts() << layer->current_text();
+    for (const QString& text : before) added.removeOne(text);
+    QCOMPARE(added, toast.isEmpty() ? QStringList() : QStringList{toast});
   }
 };
 

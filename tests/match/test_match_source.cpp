@@ -1,3 +1,4 @@
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "board/BoardView.h"
@@ -5,6 +6,8 @@
 #include "match/Main.h"
 #include "match/chrome/DebugBar.h"
 #include "net/GameClient.h"
+#include "state/LocalGameState.h"
+#include "support/FakeLiveMatch.h"
 #include "support/LiveHarness.h"
 #include "support/MainTestAccess.h"
 #include "support/TestViewport.h"
@@ -39,6 +42,24 @@ struct Screen {
     ui.frame();
   }
 };
+
+// The battle fixture as state `version`, its first blue unit `steps` tiles on.
+QVariantMap walked(const QVariantMap& battle, qint64 version, int steps, QString* walker = nullptr) {
+  QVariantMap state = battle;
+  state["state_version"] = version;
+  QVariantList cards = state.value("cards").toList();
+  for (QVariant& entry : cards) {
+    QVariantMap card = entry.toMap();
+    const int lane = card.value("lane").toInt();
+    if (card.value("team") != "blue" || lane < 1 || lane > 7) continue;
+    card["lane"] = lane + steps;
+    entry = card;
+    if (walker) *walker = card.value("id").toString();
+    break;
+  }
+  state["cards"] = cards;
+  return state;
+}
 
 }  // namespace
 
@@ -93,6 +114,47 @@ private slots:
     QCOMPARE(s.main->debug_bar()->status(), Main::OFFLINE_STATUS);
   }
 
+  // However fast the server sends, the screen binds the newest state once a
+  // frame: 200 states within one frame are one refresh, the board holds the
+  // last of them, and the motion goes from the state shown before to that
+  // one, whatever came between (a unit that walked off and back stands still).
+  void states_faster_than_frames_are_bound_once_newest_first_data() {
+    QTest::addColumn<int>("last_steps");
+    QTest::addColumn<bool>("slides");
+    QTest::newRow("the unit ends where it was shown") << 0 << false;
+    QTest::newRow("the unit ends a tile on") << 1 << true;
+  }
+  void states_faster_than_frames_are_bound_once_newest_first() {
+    QFETCH(int, last_steps);
+    QFETCH(bool, slides);
+    TestViewport ui({1920, 1080});
+    FakeLiveMatch live;
+    auto* main = new Main();
+    main->client = &live;
+    main->live_flags = false;
+    main->fixture_path = LocalGameState::BATTLE_FIXTURE;
+    ui.root()->add_child(main);
+    ui.frame();
+    const QVariantMap battle = main->offline_store()->state();
+    QString walker;
+    live.join_as("g1", "blue", walked(battle, 1, 0, &walker));
+    QVERIFY(!walker.isEmpty());
+    ui.frames(60, 50);  // whatever the join set going settles
+    QVERIFY(!main->board()->motion_active());
+
+    QSignalSpy refreshes(main, &Main::refreshed);
+    for (int version = 2; version < 201; ++version) live.push(walked(battle, version, version % 2));
+    live.push(walked(battle, 201, last_steps));
+    QCOMPARE(refreshes.size(), 0);
+    ui.frame();
+    QCOMPARE(refreshes.size(), 1);
+    QCOMPARE(main->board()->snapshot().state_version(), 201);
+    QCOMPARE(main->bound_state().state_version(), 201);
+    QCOMPARE(main->board()->motion_kinds().contains("slide"), slides);
+    ui.frames(3);
+    QCOMPARE(refreshes.size(), 1);
+  }
+
   void music_rises_within_a_game_and_restarts_with_a_reload() {
     Screen s([](GameClient& c) {
       QVariantMap state = H::state(1, "battle");
@@ -104,15 +166,18 @@ private slots:
     QVariantMap hurt = H::state(2, "battle");
     hurt["structures"] = structures(3);
     H::server_event(s.client, "game_state", QVariantMap{{"game_state", hurt}});
+    s.ui.frame();
     const QString tense = MainTestAccess::music_level(*s.main);
     QVERIFY(tense != calm);
     // No structures: the level stays.
     H::server_event(s.client, "game_state", QVariantMap{{"game_state", H::state(3, "battle")}});
+    s.ui.frame();
     QCOMPARE(MainTestAccess::music_level(*s.main), tense);
     // A healed castle never lowers it within the game.
     QVariantMap healed = H::state(4, "battle");
     healed["structures"] = structures(30);
     H::server_event(s.client, "game_state", QVariantMap{{"game_state", healed}});
+    s.ui.frame();
     QCOMPARE(MainTestAccess::music_level(*s.main), tense);
   }
 };

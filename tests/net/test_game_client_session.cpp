@@ -8,7 +8,11 @@
 #include <qcoro/qcorotask.h>
 
 #include "core/ConfigFile.h"
+#include "core/Rec.h"
+#include "core/log/ConsoleOutput.h"
+#include "core/log/JsonWriter.h"
 #include "net/GameClient.h"
+#include "net/SocketIOCodec.h"
 #include "support/GameClientTestAccess.h"
 #include "support/LiveHarness.h"
 #include "support/LogCapture.h"
@@ -31,6 +35,9 @@ class TestGameClientSession : public QObject {
     return out;
   }
   QString new_email() { return QStringLiteral("player%1@example.org").arg(++_accounts); }
+
+  // Every text of a value, record keys too, as one string.
+  static QString texts(const QVariant& value) { return SocketIOCodec::to_json(value); }
 
 private slots:
   void initTestCase() { QVERIFY(_server.start()); }
@@ -255,6 +262,108 @@ private slots:
     QVERIFY2(seen.contains(QStringLiteral("Session %1 was replaced").arg(Log::REDACTED)), qPrintable(seen));
     QVERIFY2(!seen.contains(retired), qPrintable(seen));
     QVERIFY2(!log.all_text().contains(retired), "an earlier token reached the log");
+  }
+
+  // A server that quotes a token this run holds, or held before, in any text
+  // it sends, live or over HTTP, gets it into no log line (as the file and the
+  // console write it), no signal and no record the client keeps for the
+  // screens: each such text arrives with the token hidden.
+  void server_texts_never_carry_a_token_data() {
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("route");
+    for (const char* which : {"held", "earlier"}) {
+      for (const char* route : {"presence grace", "lobby name", "lobby seat name", "rematch record", "match started",
+                                "game state", "state in any event", "action acknowledgement", "HTTP lobby answer"})
+        QTest::addRow("%s token, %s", which, route) << QString(which) << QString(route);
+    }
+  }
+  void server_texts_never_carry_a_token() {
+    QFETCH(QString, which);
+    QFETCH(QString, route);
+    _server.control("bot_step", {{"ms", 3600000}});
+    GameClient client;
+    make(client);
+    const QString earlier = _server.new_guest().value("token").toString();
+    client.use_token(earlier);
+    client.use_token(_server.new_guest().value("token").toString());
+    const QString secret = which == "held" ? client.token() : earlier;
+    QVERIFY(secret.size() >= GameClient::SCRUB_MIN_TOKEN_LENGTH && client.token() != earlier);
+    const QString id = QCoro::waitFor(client.start_bot_game("easy"));
+    QVERIFY(!id.isEmpty());
+    QCoro::waitFor(client.resume(id));
+    QVERIFY(QTest::qWaitFor([&] { return client.is_joined(); }, 10000));
+
+    LogCapture log;
+    QList<QSignalSpy*> spies;
+    for (const char* sig : {SIGNAL(status_changed(QString)), SIGNAL(action_failed(QString)),
+                            SIGNAL(match_started(QString)), SIGNAL(lobby_cancelled(QVariantMap)),
+                            SIGNAL(reconnect_failed(QString)), SIGNAL(field_rejected(QString, QString)),
+                            SIGNAL(upgrade_required(QString, QString)), SIGNAL(actions_unconfirmed(QStringList))})
+      spies << new QSignalSpy(&client, sig);
+    const QString quote = QStringLiteral("seen %1 here").arg(secret);
+    const auto emit_event = [&](const QString& event, const QVariantMap& data) {
+      _server.control("emit", {{"event", event}, {"data", data}, {"game_id", id}});
+    };
+    std::function<bool()> arrived;
+    if (route == "presence grace") {
+      emit_event("presence", {{"game_id", id},
+                              {"team", "red"},
+                              {"connected", false},
+                              {"grace_until", quote},
+                              {"server_time", "2030-01-01T00:00:00.000Z"}});
+      arrived = [&] { return !Rec::truth(Rec::map(client.presence(), "red"), "connected", true); };
+    } else if (route == "lobby name" || route == "lobby seat name") {
+      QVariantMap lobby{{"game_id", id}, {"code", "ABCD2345"}, {"status", "active"}, {"state_version", 99}};
+      if (route == "lobby name")
+        lobby["code"] = quote;
+      else
+        lobby["host"] = QVariantMap{{"player_id", client.player_id()}, {"username", quote}};
+      emit_event("lobby_state", lobby);
+      arrived = [&] { return !client.lobby().isEmpty(); };
+    } else if (route == "rematch record") {
+      emit_event("rematch_state",
+                 {{"game_id", id}, {"requested", QVariantList{quote}}, {"left", QVariantList{}}, {"state_version", 9}});
+      arrived = [&] { return !client.rematch().isEmpty(); };
+    } else if (route == "match started") {
+      emit_event("match_started", {{"game_id", quote}});
+      arrived = [&] { return client.game_id() != id; };
+    } else if (route == "game state" || route == "state in any event") {
+      const QVariantMap state{{"state_version", 999},
+                              {"phase", quote},
+                              {"cards", QVariantList{QVariantMap{{"id", quote}, {"team", "blue"}, {"lane", 3}}}}};
+      if (route == "game state")
+        _server.control("push_state", {{"game_id", id}, {"state", state}});
+      else
+        emit_event("whatever_happened", {{"action_data", QVariantMap{{"game_state", state}}}});
+      arrived = [&] { return client.state_version() == 999; };
+    } else if (route == "action acknowledgement") {
+      _server.control("reject_action", {{"text", quote}, {"game_id", id}});
+      client.send_action("end_turn");
+      arrived = [&] { return !client.last_error().isEmpty(); };
+    } else {
+      _server.force("/api/games", 200,
+                    QVariantMap{{"game_id", "g_quoted"},
+                                {"code", quote},
+                                {"status", "waiting"},
+                                {"host", QVariantMap{{"player_id", client.player_id()}, {"username", quote}}}});
+      QCoro::waitFor(client.create_lobby());
+      arrived = [&] { return client.game_id() == "g_quoted"; };
+    }
+    QVERIFY(QTest::qWaitFor(arrived, 10000));
+
+    QString seen = client.last_error() + client.game_id() + texts(client.snapshot()) + texts(client.lobby()) +
+                   texts(client.rematch()) + texts(client.opponent()) + texts(client.presence());
+    for (const QSignalSpy* spy : std::as_const(spies))
+      for (const QList<QVariant>& args : *spy) seen += texts(args);
+    for (const LogRecord& record : std::as_const(log.records)) {
+      QByteArray line;
+      JsonWriter::append_record(line, record);
+      seen += QString::fromUtf8(line) + ConsoleOutput::format(record);
+    }
+    qDeleteAll(spies);
+    // The quote itself came through, with the token hidden in it.
+    QVERIFY2(seen.contains(QStringLiteral("seen %1 here").arg(Log::REDACTED)), "the quote never came through");
+    QVERIFY2(!seen.contains(secret), "a token reached a log line, a signal or a kept record");
   }
 
   void load_session_without_a_token_sends_nothing() {

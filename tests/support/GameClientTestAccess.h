@@ -25,7 +25,7 @@ public:
   }
   static void join_ack(GameClient& c, const QVariant& payload) { c._parts.live->on_join_ack(payload); }
   static void action_ack(GameClient& c, const QString& action_type, const QVariant& payload) {
-    c._parts.live->on_action_ack(action_type, payload);
+    c._parts.live->on_action_ack(0, action_type, payload);
   }
   static bool apply_game_state(GameClient& c, const QVariant& state) { return c._parts.live->apply_game_state(state); }
 };

@@ -3,9 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -22,8 +20,12 @@ public:
     connect(&_server, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket* s = _server.nextPendingConnection()) {
         s->setParent(this);
-        _open.append(s);
         connect(s, &QTcpSocket::readyRead, this, [this, s] { on_ready(s); });
+        // A peer that answers many requests (the HTTP fuzzer's) keeps none it is done with.
+        connect(s, &QTcpSocket::disconnected, this, [this, s] {
+          _pending.remove(s);
+          s->deleteLater();
+        });
       }
     });
   }
@@ -57,7 +59,6 @@ private:
   }
 
   QTcpServer _server;
-  QList<QPointer<QTcpSocket>> _open;
   QHash<QTcpSocket*, QByteArray> _pending;
   QByteArray _answer;
   After _after = CUT;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/log/JsonWriter.h"
+#include "core/log/Log.h"
 
 JsonFileOutput::JsonFileOutput(const QString& folder, const QString& profile, int minimum) : _minimum(minimum) {
   QDir().mkpath(folder);
@@ -24,12 +25,54 @@ JsonFileOutput::JsonFileOutput(const QString& folder, const QString& profile, in
 }
 
 void JsonFileOutput::write(const LogRecord& record) {
-  if (!_file.isOpen() || !accepts(level_of(record), _minimum)) return;
+  if (!_file.isOpen() || _full || !accepts(level_of(record), _minimum)) return;
   _line.clear();
   JsonWriter::append_record(_line, record);
   _line.append('\n');
-  _file.write(_line);
+  const bool urgent = accepts(level_of(record), Log::rank(QStringLiteral("warn")));
+  // Room is kept for the notices themselves.
+  constexpr qint64 NOTICE_ROOM = 1024;
+  if (_written + _line.size() > MAX_BYTES - NOTICE_ROOM) {
+    note_full(record, true);
+    return;
+  }
+  if (!urgent && _written + _line.size() > QUIET_BYTES) {
+    if (!_quiet) note_full(record, false);
+    return;
+  }
+  append(_line);
+}
+
+void JsonFileOutput::append(const QByteArray& line) {
+  _file.write(line);
   _file.flush();
+  _written += line.size();
+}
+
+void JsonFileOutput::note_full(const LogRecord& record, bool all) {
+  _quiet = true;
+  if (all) _full = true;
+  const QString message =
+      all ? QStringLiteral("This run's log file is full (%1 MiB): nothing more is written to it").arg(MAX_BYTES >> 20)
+          : QStringLiteral(
+                "This run's log file is nearly full (%1 MiB): only warnings and errors are written from here")
+                .arg(QUIET_BYTES >> 20);
+  LogRecord notice;
+  notice.set(QStringLiteral("ts"), record.value(QStringLiteral("ts")));
+  notice.set(QStringLiteral("level"), QStringLiteral("warn"));
+  notice.set(QStringLiteral("logger"), QStringLiteral("log"));
+  notice.set(QStringLiteral("message"), message);
+  notice.set(QStringLiteral("event"), FULL_EVENT);
+  notice.set(QStringLiteral("bytes"), _written);
+  // The run's own fields, as every record ends with them.
+  for (const char* key : {"session_id", "app_version", "platform", "profile"}) {
+    const QString name = QString::fromLatin1(key);
+    if (record.contains(name)) notice.set(name, record.value(name));
+  }
+  QByteArray line;
+  JsonWriter::append_record(line, notice);
+  line.append('\n');
+  append(line);
 }
 
 void JsonFileOutput::flush() {

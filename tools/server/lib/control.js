@@ -13,6 +13,12 @@
 //   POST /__control/reject_action {text, game_id?} answer the next game_action with {error: text}
 //   POST /__control/drop_seat {game_id, team, how?: "close"|"disconnect"|"terminate"} end one seat's sockets
 //   POST /__control/freeze_acks {frozen} hold acknowledgements back; unfreezing sends the held ones
+//   POST /__control/swallow_action {game_id?} the next game_action is neither applied nor answered, and
+//                           the socket it came on goes dead: its line stays open but carries nothing either way
+//   POST /__control/flood {game_id, states?, repeat?, per_second?, seconds?, team?} sends game_states to a
+//                           game's sockets at that rate (1000 a second, for 30 s), cycling through `states`
+//                           (each `repeat` times running; the seat's own state when none) with a new
+//                           state_version each; answers {count, first_version, last_version} at once
 //   POST /__control/grace {seconds} how long a gone seat is held in a running match
 //   POST /__control/bot_step {ms} how often bots move in matches started from now on
 //   GET  /__control/game?game_id= the game's lobby record with its rematch and next game
@@ -78,6 +84,8 @@ class Control {
         this.seenByPath.clear();
         this.live.refuseNext = null;
         this.live.rejectNext = null;
+        this.live.swallowNext = null;
+        this.live.stopFlood();
         this.live.actionLog = [];
         this.live.freezeAcks(false);
         this.live.graceSeconds = 90;
@@ -109,6 +117,19 @@ class Control {
       case 'POST /__control/reject_action':
         this.live.rejectNext = { text: String(body.text || 'Rejected'), game_id: body.game_id || null };
         return [200, { ok: true }];
+      case 'POST /__control/swallow_action':
+        this.live.swallowNext = { game_id: body.game_id || null };
+        return [200, { ok: true }];
+      case 'POST /__control/flood': {
+        if (typeof body.game_id !== 'string') return [400, { detail: 'game_id' }];
+        const states = Array.isArray(body.states) ? body.states.filter((s) => s && typeof s === 'object') : [];
+        const perSecond = Number.isFinite(body.per_second) && body.per_second > 0 ? body.per_second : 1000;
+        const seconds = Number.isFinite(body.seconds) && body.seconds > 0 ? body.seconds : 30;
+        const repeat = Number.isInteger(body.repeat) && body.repeat > 0 ? body.repeat : 1;
+        const flood = this.live.flood(body.game_id, { states, repeat, perSecond, seconds, team: body.team });
+        if (!flood) return [404, { detail: 'No such game' }];
+        return [200, flood];
+      }
       case 'POST /__control/drop_seat':
         if (typeof body.game_id !== 'string' || !['blue', 'red'].includes(body.team)) {
           return [400, { detail: 'game_id and team' }];

@@ -59,6 +59,8 @@ class Live {
     this.matchModule = loadMatchModule();
     this.refuseNext = null;   // control channel: refuse the next connection with this error
     this.rejectNext = null;   // control channel: answer the next game_action with this error
+    this.swallowNext = null;  // control channel: swallow the next game_action and go dead on its socket
+    this.floods = new Set();  // control channel: the timers of the floods under way
     this.actionLog = [];      // control channel: every game_action a socket sent, oldest first
     this.acksFrozen = false;  // control channel: hold every acknowledgement back
     this.heldAcks = [];
@@ -108,6 +110,8 @@ class Live {
   _dispatch(socket, event, data, ack) {
     // Sent with a callback but no data, the callback arrives in the data's place.
     if (typeof data === 'function' && ack === undefined) return this._dispatch(socket, event, undefined, data);
+    // A dead line carries nothing: what was read before it died goes unanswered.
+    if (socket.data.dead) return undefined;
     const send = typeof ack === 'function' ? ack : () => {};
     const reply = (answer) => {
       if (this.acksFrozen) this.heldAcks.push(() => send(answer));
@@ -122,6 +126,11 @@ class Live {
     if (event === 'join_game') return reply(this._join(socket, game, team));
     if (event === 'game_action') {
       if (game.status !== 'active') return reply({ error: 'The match has not started.' });
+      if (this.swallowNext && (!this.swallowNext.game_id || this.swallowNext.game_id === game.game_id)) {
+        this.swallowNext = null;
+        this._goDead(socket);
+        return undefined;
+      }
       if (this.rejectNext && (!this.rejectNext.game_id || this.rejectNext.game_id === game.game_id)) {
         const { text } = this.rejectNext;
         this.rejectNext = null;
@@ -350,6 +359,61 @@ class Live {
       n += 1;
     }
     return n;
+  }
+
+  // The line of `socket` stays open and carries nothing more either way, as a
+  // connection whose path died without a word would: nothing is read from it
+  // (so no ping of the client's is answered) and what the server writes waits
+  // unsent. Only the server's own ping time-out ends it in the end.
+  _goDead(socket) {
+    socket.data.dead = true;
+    const raw = socket.conn && socket.conn.transport && socket.conn.transport.socket
+      && socket.conn.transport.socket._socket;
+    if (!raw) return;
+    raw.pause();
+    raw.cork();
+  }
+
+  // Sends `count` game states to a game's sockets, `perSecond` of them a
+  // second, each a copy of the next of `states` (each `repeat` times
+  // running, or the seat's own state) with a new, higher state_version.
+  flood(gameId, { states, repeat = 1, perSecond, seconds, team }) {
+    const game = this.store.games.get(gameId);
+    if (!game) return null;
+    const count = Math.max(1, Math.round(perSecond * seconds));
+    const own = (t) => (states.length ? null : this.stateFor(game, t));
+    // Above every version the game's seats were sent, a flood's before included.
+    let version = game.flood_version || 0;
+    for (const s of states.length ? states : [this.stateFor(game, 'blue'), this.stateFor(game, 'red')]) {
+      if (Number.isInteger(s.state_version)) version = Math.max(version, s.state_version);
+    }
+    const first = version + 1;
+    game.flood_version = first + count - 1;
+    const started = Date.now();
+    let sent = 0;
+    const timer = setInterval(() => {
+      const due = Math.min(count, Math.floor(((Date.now() - started) * perSecond) / 1000) + 1);
+      for (; sent < due; sent += 1) {
+        const v = first + sent;
+        for (const socket of this._socketsOf(game)) {
+          const seat = this.store.teamOf(game, socket.data.player_id);
+          if (team && seat !== team) continue;
+          const base = states.length ? states[Math.floor(sent / repeat) % states.length] : own(seat);
+          socket.emit('game_state', { game_state: { ...base, state_version: v, server_time: new Date().toISOString() } });
+        }
+      }
+      if (sent >= count) {
+        clearInterval(timer);
+        this.floods.delete(timer);
+      }
+    }, 2);
+    this.floods.add(timer);
+    return { count, first_version: first, last_version: first + count - 1 };
+  }
+
+  stopFlood() {
+    for (const timer of this.floods) clearInterval(timer);
+    this.floods.clear();
   }
 
   // Ends the sockets of one seat of a game, as a network loss would.

@@ -32,15 +32,21 @@ async function seatedLobby(base) {
 const ask = (socket, event, data) => new Promise((resolve) => socket.emit(event, data, resolve));
 const next = (socket, event) => new Promise((resolve) => socket.once(event, resolve));
 
+// A new guest's bot match, joined over a socket that goes into `sockets`.
+async function joinedBotMatch(base, sockets) {
+  const me = (await call(base, 'POST', '/api/players', {})).body;
+  const { game_id: gameId } = (await call(base, 'POST', '/api/games/bot', {}, me.token)).body;
+  const socket = await connect(base, me.token);
+  sockets.push(socket);
+  const joined = await ask(socket, 'join_game', { game_id: gameId });
+  return { me, gameId, socket, joined };
+}
+
 test('a bot match over Socket.IO with the control paths', async () => {
   const { child, base } = await startServer();
   const sockets = [];
   try {
-    const me = (await call(base, 'POST', '/api/players', {})).body;
-    const { game_id: gameId } = (await call(base, 'POST', '/api/games/bot', {}, me.token)).body;
-    const socket = await connect(base, me.token);
-    sockets.push(socket);
-    const joined = await ask(socket, 'join_game', { game_id: gameId });
+    const { me, gameId, socket, joined } = await joinedBotMatch(base, sockets);
     assert.strictEqual(joined.team, 'blue');
     assert.strictEqual(joined.opponent.is_bot, true);
     assert.ok(Number.isInteger(joined.game_state.state_version));
@@ -413,6 +419,73 @@ test('a tutorial game is the tutor\'s script over Socket.IO', async () => {
     const state = (await moved).game_state;
     assert.strictEqual(state.tutorial.step, 'round2_place_militia_3c');
     assert.strictEqual(state.cards.filter((c) => c.team === 'blue').length, 1);
+  } finally {
+    for (const s of sockets) s.close();
+    child.kill();
+  }
+});
+
+test('a swallowed action gets no answer and leaves a line that carries nothing', async () => {
+  const { child, base } = await startServer();
+  const sockets = [];
+  try {
+    const { gameId, socket } = await joinedBotMatch(base, sockets);
+    await call(base, 'POST', '/__control/swallow_action', { game_id: gameId });
+    let answered = false;
+    socket.emit('game_action', { game_id: gameId, action_type: 'team_ready', action_data: {} }, () => { answered = true; });
+    let heard = 0;
+    socket.on('game_state', () => { heard += 1; });
+    // Once the server has read the action, it is asked to talk.
+    await new Promise((r) => setTimeout(r, 200));
+    await call(base, 'POST', '/__control/push_state', { game_id: gameId, state: { state_version: 999, phase: 'battle' } });
+    // A WebSocket ping of the client's own goes unanswered too.
+    let ponged = false;
+    const ws = socket.io.engine.transport.ws;
+    ws.on('pong', () => { ponged = true; });
+    ws.ping();
+    await new Promise((r) => setTimeout(r, 300));
+    assert.strictEqual(answered, false);
+    assert.strictEqual(heard, 0);
+    assert.strictEqual(ponged, false);
+    // The server never had the command.
+    const actions = (await call(base, 'GET', `/__control/actions?game_id=${gameId}`)).body.actions;
+    assert.deepStrictEqual(actions.filter((a) => a.action_type === 'team_ready'), []);
+  } finally {
+    for (const s of sockets) s.close();
+    child.kill();
+  }
+});
+
+test('a flood sends its states at its rate, each with a higher version', async () => {
+  const { child, base } = await startServer();
+  const sockets = [];
+  try {
+    // The bot stays still, so every state heard is the flood's.
+    await call(base, 'POST', '/__control/bot_step', { ms: 60000 });
+    const { gameId, socket, joined } = await joinedBotMatch(base, sockets);
+    const versions = [];
+    const phases = [];
+    socket.on('game_state', ({ game_state: s }) => {
+      if (s.state_version <= joined.game_state.state_version) return;
+      versions.push(s.state_version);
+      phases.push(s.phase);
+    });
+    const states = [{ state_version: 1, phase: 'battle' }, { state_version: 2, phase: 'reveal' }];
+    const flood = (await call(base, 'POST', '/__control/flood',
+      { game_id: gameId, states, repeat: 10, per_second: 500, seconds: 0.2 })).body;
+    assert.strictEqual(flood.count, 100);
+    assert.ok(flood.first_version > joined.game_state.state_version);
+    assert.strictEqual(flood.last_version, flood.first_version + 99);
+    const began = Date.now();
+    while (versions.length < 100 && Date.now() - began < 5000) await new Promise((r) => setTimeout(r, 20));
+    assert.strictEqual(Date.now() - began >= 150, true);
+    assert.deepStrictEqual(versions, Array.from({ length: 100 }, (_, i) => flood.first_version + i));
+    // Each state ten times running, in turn.
+    assert.deepStrictEqual(phases.slice(0, 30), [...Array(10).fill('battle'), ...Array(10).fill('reveal'),
+      ...Array(10).fill('battle')]);
+    // A later flood goes on above it.
+    const again = (await call(base, 'POST', '/__control/flood', { game_id: gameId, states, per_second: 10, seconds: 0.1 })).body;
+    assert.strictEqual(again.first_version, flood.last_version + 1);
   } finally {
     for (const s of sockets) s.close();
     child.kill();
