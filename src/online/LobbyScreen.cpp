@@ -248,8 +248,11 @@ void LobbyScreen::_build() {
   id_column->add_child(caption);
   _code = _label(QString(), SeatCard::_spaced(UiTokens::display_font(400), 1), ID_FONT, UiTokens::GOLD_ID);
   _code->setObjectName(QStringLiteral("Code"));
+  _code->set_autowrap(Label::AUTOWRAP_ARBITRARY);
+  _code->set_max_lines_visible(ID_LINES);
   _code->set_text_overrun(Label::OVERRUN_ELLIPSIS);
   id_column->add_child(_code);
+  connect(_code, &Control::resized, this, &LobbyScreen::_fit_code);
   items->add_child(_game_id);
 
   _copy = new Button(COPY_TEXT);
@@ -453,6 +456,7 @@ void LobbyScreen::_refresh_rail() {
   set_row_value(_turns_row, turns_text(_lobby));
   _game_id->set_visible(seated);
   _code->set_text(view.code());
+  _fit_code();
   _copy->set_visible(_state == STATE_HOSTING);
   if (_copy->text() != COPIED_TEXT) _copy->set_text(COPY_TEXT);
 }
@@ -517,7 +521,18 @@ void LobbyScreen::_fit_waiting_font() {
   _start->set_text(UiTokens::cut_to_width(text, &face, UiTokens::font_px(size), room));
 }
 
+void LobbyScreen::_fit_code() {
+  const double room = _code->size().width();
+  if (room <= 0) return;
+  // The largest size at which the whole ID stands on one line in its well.
+  int size = ID_FONT;
+  const QFont face = _code->text_font();
+  while (size > ID_FONT_MIN && UiTokens::text_width(_code->text(), face, UiTokens::font_px(size)) > room) --size;
+  if (UiTokens::font_px(size) != _code->font_size()) UiTokens::set_font(_code, size);
+}
+
 void LobbyScreen::_on_text_size_changed() {
+  _fit_code();
   if (_start && _start->text().startsWith(QStringLiteral("Waiting for "))) _fit_waiting_font();
 }
 

@@ -16,6 +16,7 @@
 #include "online/GameCard.h"
 #include "online/GamesScreen.h"
 #include "online/JoinModal.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
 
@@ -74,6 +75,32 @@ class TestGamesGallery : public QObject {
 
 private slots:
   void initTestCase() { AvatarArt::install(); }
+
+  // The largest text size: the rail's texts whole, the rail as wide as they
+  // need: build/gallery/games-130.png.
+  void gallery_at_the_largest_text_size() {
+    std::unique_ptr<SettingsStore> store(test_support::open_memory_settings());
+    store->set_value("text_size", 130);
+    const auto fill = [](GamesScreen* s) {
+      s->apply_games(as_games(some_games()), GameCountsView(QVariantMap{{"casual", 12}, {"private", 10}}));
+      s->apply_mine(as_mine(some_mine()));
+    };
+    const QImage desk = shot({1600, 900}, 0, fill);
+    const QImage phone = shot({1280, 600}, 600, fill);
+    QImage out(20 + 1620 * 2, 40 + 900, QImage::Format_ARGB32_Premultiplied);
+    out.fill(UiTokens::BG_BAR);
+    QPainter p(&out);
+    QFont caption = UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD);
+    caption.setPixelSize(18);
+    p.setFont(caption);
+    p.setPen(UiTokens::TEXT_DIM);
+    p.drawText(QPointF(20, 30), "Text size 130 %, 1600 x 900");
+    p.drawImage(QPointF(20, 40), desk);
+    p.drawText(QPointF(1640, 30), "Text size 130 %, phone form (1280 x 600)");
+    p.drawImage(QPointF(1640, 40), phone);
+    p.end();
+    QVERIFY(out.save(test_support::binary_dir() + "/gallery/games-130.png"));
+  }
 
   void gallery() {
     const QSize desk(1600, 900);

@@ -13,6 +13,7 @@
 #include "foundation/uikit/UiTokens.h"
 #include "online/LobbyScreen.h"
 #include "online/SeatCard.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
 
@@ -35,6 +36,34 @@ class TestLobbyGallery : public QObject {
 
 private slots:
   void initTestCase() { AvatarArt::install(); }
+
+  // The largest text size: the game ID whole in its well, on the desktop and
+  // in the phone form: build/gallery/lobby-130.png.
+  void gallery_at_the_largest_text_size() {
+    std::unique_ptr<SettingsStore> store(test_support::open_memory_settings());
+    store->set_value("text_size", 130);
+    const QVariantMap timers{{"mode", "private"},
+                             {"has_password", true},
+                             {"turn_timer", "relaxed"},
+                             {"turn_seconds", 90},
+                             {"code", "WMWM-MWMW"}};
+    const QImage alone = shot(lobby(seat("h", "Hana", true), QVariant(), timers), "h", {1600, 900});
+    const QImage phone =
+        shot(lobby(seat("h", "Hana", true), seat("g", "Gus", false, true), timers), "h", {1280, 600}, 600);
+    QImage out(3240, 980, QImage::Format_ARGB32_Premultiplied);
+    out.fill(UiTokens::BG_BAR);
+    QPainter p(&out);
+    QFont caption = UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD);
+    caption.setPixelSize(18);
+    p.setFont(caption);
+    p.setPen(UiTokens::TEXT_DIM);
+    p.drawText(QPointF(20, 30), "Text size 130 %: host alone, a wide game ID (1600 x 900)");
+    p.drawImage(QPointF(20, 40), alone);
+    p.drawText(QPointF(1640, 30), "Text size 130 %, phone arrangement (1280 x 600)");
+    p.drawImage(QPointF(1640, 40), phone);
+    p.end();
+    QVERIFY(out.save(test_support::binary_dir() + "/gallery/lobby-130.png"));
+  }
 
   void gallery() {
     const QVariantMap host = seat("h", "Hana", true);
