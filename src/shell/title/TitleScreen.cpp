@@ -15,7 +15,7 @@
 
 const QHash<QString, TitleScreen::Bot>& TitleScreen::BOTS() {
   static const QHash<QString, Bot> table = {
-      {QStringLiteral("easy"), {QStringLiteral("Rodazo Zav"), QStringLiteral("militia"), UiTokens::TV_BOT_EASY}},
+      {QStringLiteral("easy"), {QStringLiteral("Zidero Vad"), QStringLiteral("militia"), UiTokens::TV_BOT_EASY}},
       {QStringLiteral("normal"), {QStringLiteral("Knight Aldric"), QStringLiteral("knight"), UiTokens::GOLD}},
       {QStringLiteral("hard"), {QStringLiteral("Warlord Morwen"), QStringLiteral("mage"), UiTokens::TV_BOT_HARD}},
   };
