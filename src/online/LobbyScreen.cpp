@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "core/BidiText.h"
 #include "core/Timer.h"
 #include "engine/Button.h"
 #include "engine/ColorRect.h"
@@ -372,7 +373,7 @@ bool LobbyScreen::start_enabled() const { return _state != STATE_NONE && !_other
 
 QString LobbyScreen::title_text() const {
   if (_state == STATE_HOSTING) return QStringLiteral("Your game");
-  if (_state == STATE_JOINED) return QStringLiteral("%1's game").arg(_lobby.host().username());
+  if (_state == STATE_JOINED) return QStringLiteral("%1's game").arg(BidiText::isolate(_lobby.host().username()));
   return {};
 }
 
@@ -398,10 +399,10 @@ QString LobbyScreen::status_text() const {
   const LobbySeatView them = _other_seat();
   if (them.is_empty()) return STATUS_ALONE;
   const bool is_starting = starting();
-  if (!them.connected() && !is_starting) return STATUS_LOST.arg(them.username());
+  if (!them.connected() && !is_starting) return STATUS_LOST.arg(BidiText::isolate(them.username()));
   if (is_starting) return STATUS_STARTING;
-  if (_my_seat().ready()) return STATUS_YOU_READY.arg(them.username());
-  if (them.ready()) return STATUS_THEY_READY.arg(them.username());
+  if (_my_seat().ready()) return STATUS_YOU_READY.arg(BidiText::isolate(them.username()));
+  if (them.ready()) return STATUS_THEY_READY.arg(BidiText::isolate(them.username()));
   return STATUS_NOBODY_READY;
 }
 
@@ -511,7 +512,7 @@ void LobbyScreen::_refresh_footer() {
 }
 
 void LobbyScreen::_fit_waiting_font() {
-  const QString text = WAITING_TEXT.arg(_other_seat().username());
+  const QString text = WAITING_TEXT.arg(BidiText::isolate(_other_seat().username()));
   int size = WAITING_FONT;
   const QFont face = UiTokens::display_font(400);
   const double room = START_WIDTH - 24;
