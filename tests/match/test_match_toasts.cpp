@@ -16,6 +16,7 @@
 #include "phone/MobileShell.h"
 #include "state/LocalGameState.h"
 #include "support/FakeLiveMatch.h"
+#include "support/LogCapture.h"
 #include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
@@ -123,6 +124,7 @@ private slots:
     QVERIFY(short_one);
     const double readable = short_one->font_size() * layer->overlay_shown_scale();
 
+    LogCapture log;
     const Label* text = s.refuse(message);
     QCOMPARE(layer->current_kind(), QStringLiteral("toast"));
     QCOMPARE(layer->current_text(), message);
@@ -151,6 +153,11 @@ private slots:
     }
     if (cut) {
       QVERIFY(shown.last().endsWith(ELLIPSIS));
+      // The message is in the log, as whole as the log keeps any text.
+      bool logged = false;
+      for (const LogRecord& r : log.records)
+        logged = logged || r.value(QStringLiteral("text")).toString() == Log::cut(message);
+      QVERIFY(logged);
     } else {
       QCOMPARE(shown.join(' '), message);
     }

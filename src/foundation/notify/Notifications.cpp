@@ -8,6 +8,7 @@
 #include "core/BidiText.h"
 #include "core/FrameClock.h"
 #include "core/Timer.h"
+#include "core/log/Log.h"
 #include "engine/Label.h"
 #include "engine/Tween.h"
 #include "engine/layout/PanelContainer.h"
@@ -21,6 +22,7 @@ namespace {
 const QString KIND_RIBBON = QStringLiteral("ribbon");
 const QString KIND_TOAST = QStringLiteral("toast");
 const QString KIND_PANEL = QStringLiteral("panel");
+const QString ELLIPSIS = QStringLiteral("\u2026");
 
 double clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
 
@@ -185,6 +187,7 @@ void Notifications::present(const NotificationItem& item) {
     _chip->set_visible(true);
     size_toast();
     place();
+    note_cut_toast(item.text);
   } else {
     _parchment->hide_panel();
     _ribbon->configure(item.text, item.color, item.height);
@@ -256,6 +259,15 @@ void Notifications::size_toast() {
   _subline->set_custom_minimum_size({width, 0});
   // Given its width now, the label counts its wrapped lines for the chip's size.
   _subline->set_size({width, _subline->size().height()});
+}
+
+void Notifications::note_cut_toast(const QString& text) const {
+  const QStringList shown = _subline->visible_lines();
+  if (shown.isEmpty() || !shown.last().endsWith(ELLIPSIS) || text.endsWith(ELLIPSIS)) return;
+  // What the toast leaves out is still there to read.
+  Log::named(QStringLiteral("ui"))
+      .info(QStringLiteral("A toast shows only the start of its text"),
+            {{QStringLiteral("event"), QStringLiteral("toast_cut")}, {QStringLiteral("text"), text}});
 }
 
 void Notifications::resized_event() {

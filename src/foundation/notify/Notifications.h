@@ -73,7 +73,7 @@ public:
   static constexpr double CHIP_DROP_S = 0.22;
   static constexpr double CHIP_DROP_PX = 24.0;
   // A toast shows at most this many lines; the last one ends in "…" when the
-  // message is longer (the whole of it is in the log of whoever pushed it).
+  // message is longer, and the whole of it goes to the log.
   static constexpr int TOAST_LINES = 3;
   // The widest a toast's text runs at 100 % text size, and the least room it
   // keeps from the sides of the area it shows in.
@@ -139,6 +139,8 @@ private:
   QSizeF chip_size() const;
   // Wraps the shown toast's text to the room it has at the scale it shows at.
   void size_toast();
+  // Logs the whole text of a toast that shows only its start.
+  void note_cut_toast(const QString& text) const;
   void start_ribbon_entrance();
   void apply_entrance(double t);
   void end_ribbon_entrance();
