@@ -9,9 +9,9 @@
 #include "coach/CoachPhone.h"
 #include "coach/CoachPhonePanel.h"
 #include "coach/CoachPhoneViews.h"
-#include "coach/CoachSubSteps.h"
 #include "coach/CoachPointer.h"
 #include "coach/CoachRibbon.h"
+#include "coach/CoachSubSteps.h"
 #include "coach/CoachTab.h"
 #include "coach/LessonView.h"
 #include "coach/PointerLift.h"
@@ -143,9 +143,7 @@ QStringList Coach::sub_steps_shown() const {
   return _phone && _phone->panel() ? _phone->panel()->sub_steps_shown() : QStringList();
 }
 
-bool Coach::attack_on_board() const {
-  return _phone && shown() && current_step() == T::STACK_STEP && !viewing_past();
-}
+bool Coach::attack_on_board() const { return _phone && shown() && current_step() == T::STACK_STEP && !viewing_past(); }
 
 bool Coach::local_step(int step) const { return _phone && T::is_phone_local(step); }
 
@@ -258,6 +256,7 @@ void Coach::bind_tutorial(const MatchStateView& state, const QString& viewer) {
     const int chapter = T::server_chapter(tutorial.record());
     _start_chapter = chapter > 0 ? chapter : std::max(1, T::chapter_number_of(step));
     _queue = _fresh_queue(step);
+    _first_step = _queue.first();
   } else if (step != _server_step) {
     const int old = _server_step;
     const bool walked = step > old && ((!_queue.isEmpty() && _queue.first() == old) || T::is_watch(old));
@@ -281,6 +280,7 @@ void Coach::_reset() {
   _dismissed = false;
   _server_step = -1;
   _start_chapter = 0;
+  _first_step = -1;
   _has_expect = false;
   _expect = ExpectView();
   _named.clear();
@@ -553,13 +553,22 @@ void Coach::_sync_named() {
   if (!candidate.isEmpty()) emit card_named(candidate);
 }
 
+// A chapter counts once the live step has reached its end in this match,
+// walking from a step at or before that end. The first state a coach sees is
+// no proof of anything: a match resumed from the title may stand at a
+// chapter's end, or at "done", only because the server parked it there after
+// the player played on without the lessons. So an end the coach started past
+// never counts, and one it started on counts once the player has gone on from
+// it (the server took the round's acknowledgement).
 void Coach::_note_progress() {
-  if (!active() || _start_chapter <= 0) return;
+  if (!active() || _start_chapter <= 0 || _first_step < T::FIRST_STEP) return;
   const int live = current_step();
+  if (live <= _first_step) return;
   for (const QVariant& entry : T::TUTORIAL_CHAPTERS()) {
     const QVariantMap row = entry.toMap();
     const int number = int(Rec::whole(row, T::K_CHAPTER));
-    if (number < _start_chapter || Rec::whole(row, T::K_END) > live) continue;
+    const qint64 end = Rec::whole(row, T::K_END);
+    if (number < _start_chapter || end > live || end < _first_step) continue;
     if (number == 1) mark_tutorial(TUTORIAL_DONE);
     mark_chapter(number);
   }

@@ -27,7 +27,7 @@ class MobileShell;
 // and watch steps between the server's action steps), decides which step is
 // live and which one is on view, which texts, prompt and buttons go with it,
 // whether it shows at all, and writes the player's progress to the settings
-// store when the live step reaches a chapter's end.
+// store when the live step walks to a chapter's end in this match.
 //
 // The queue: its first element is the live step. When the server walks on
 // from the step the player stood on, the info and watch steps in between
@@ -255,6 +255,9 @@ private:
   bool _dismissed = false;
   int _server_step = -1;
   int _start_chapter = 0;
+  // The first lesson the coach queued in this match; progress counts only
+  // what the live step walked to from it.
+  int _first_step = -1;
   bool _has_expect = false;
   ExpectView _expect;
   QList<int> _queue;

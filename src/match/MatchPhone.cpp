@@ -77,6 +77,10 @@ void MatchPhone::build() {
     log->set_less_touch(MobileShell::mpx(MobileShell::TOUCH));
   }
 
+  // Nothing hovers under a finger: the hover card shows only where it is
+  // pinned, and the info sheet, directly above the hover layer, stands in
+  // for it.
+  if (HoverCard* hover = _scene->hover) hover->follows_pointer = false;
   // The info sheet, directly above the hover layer.
   _info_sheet = new MobileInfoSheet();
   _info_sheet->setObjectName(Main::INFO_SHEET);

@@ -187,6 +187,9 @@ void Selection::on_cell_pressed(int lane, const QString& column, int button) {
     _screen->set_status(CHOOSE_IN_STACK);
     return;
   }
+  // Only a left press attacks: a right click (what a long press becomes on
+  // a phone) that reaches the board is no order to strike.
+  if (!left) return;
   commit_attack(structure_id, state.structure(structure_id).team());
 }
 

@@ -207,6 +207,9 @@ void HoverCard::refresh() {
   if (_pinned) {
     at.control = _pin_control;
     at.point = _pin_point;
+  } else if (!follows_pointer) {
+    hide_all();
+    return;
   } else {
     at = pointer_now();
   }

@@ -103,6 +103,10 @@ public:
   std::function<Pointer()> pointer_probe;
   std::function<bool()> drag_probe;
   std::function<bool(const QObject* node, int* lane, QString* column)> cell_probe;
+  // Whether the card and chip open by themselves where the pointer rests.
+  // The phone layout turns this off: a finger leaves the pointer where it
+  // lifted, and the info sheet is the phone's stat card. A pin still shows.
+  bool follows_pointer = true;
 
   void pin(Control* control, const QPointF& point, bool above = false);
   Control* pinned_to() const;

@@ -265,6 +265,9 @@ void MobileDrawer::build() {
   _scroll->set_v_size_flags(SIZE_EXPAND_FILL);
   _scroll->set_custom_minimum_size({m(TILE.width() + 6), 0});
   _scroll->set_mouse_filter(MOUSE_FILTER_PASS);
+  // A finger that travels no farther than a tap allows is still tapping
+  // (the window's pixels are the scene's).
+  _scroll->set_steal_distance(TAP_SLOP);
   style_scrollbar(_scroll);
 
   _tiles = new VBoxContainer(_scroll);

@@ -83,10 +83,13 @@ void MobileShell::setup(Control* layout, PlayerBanner* banner) {
   _opponent_node->set_offsets(0, 0, 0, mpx(BAR_H));
   _opponent_node->set_grow_direction(GROW_BEGIN, GROW_END);
 
+  // Both avatars show their tooltips but act on no press; they take the
+  // press all the same, so that the board cell under them never gets it (a
+  // tap on the opponent's face must not attack the castle behind it).
   const int side = avatar_side();
   _opponent_avatar = named(new FramedAvatar(), OPPONENT_AVATAR, _frame);
   _opponent_avatar->set_side(side);
-  _opponent_avatar->set_mouse_filter(MOUSE_FILTER_PASS);
+  _opponent_avatar->set_mouse_filter(MOUSE_FILTER_STOP);
   _opponent_avatar->set_anchors(1, 0, 1, 0);
   _opponent_avatar->set_offsets(-mpx(OPP_AVATAR_AT.x()) - side, mpx(OPP_AVATAR_AT.y()), -mpx(OPP_AVATAR_AT.x()),
                                 mpx(OPP_AVATAR_AT.y()) + side);
@@ -99,7 +102,7 @@ void MobileShell::setup(Control* layout, PlayerBanner* banner) {
 
   _avatar = named(new FramedAvatar(), AVATAR_NODE, _frame);
   _avatar->set_side(side);
-  _avatar->set_mouse_filter(MOUSE_FILTER_PASS);
+  _avatar->set_mouse_filter(MOUSE_FILTER_STOP);
   _avatar->set_anchors(0, 1, 0, 1);
   _avatar->set_offsets(mpx(YOU_AVATAR_AT.x()), -mpx(YOU_AVATAR_AT.y()) - side, mpx(YOU_AVATAR_AT.x()) + side,
                        -mpx(YOU_AVATAR_AT.y()));
@@ -241,7 +244,10 @@ void MobileShell::place_reach() {
   const double w = _reach_toggle->toggle_width();
   const double h = mpx(REACH_H);
   const double right = std::min(board.right(), fs.width() - mpx(TAB_HIT_W)) - mpx(REACH_GAP);
-  const double bottom = board.bottom() - mpx(REACH_GAP);
+  // The board's bottom lane runs close to its lower edge, so the toggle sits
+  // as low as the action row lets it (the gap above that row), not inside
+  // the board's corner: the cells of that lane stay clear at their centres.
+  const double bottom = fs.height() - mpx(EDGE + ACTIONS_H + REACH_GAP);
   _reach_node->set_anchors(0, 0, 0, 0);
   _reach_node->set_offsets(right - w, bottom - h, right, bottom);
 }

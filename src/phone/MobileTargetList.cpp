@@ -47,6 +47,8 @@ void MobileTargetList::build() {
   _scroll->set_v_size_flags(SIZE_EXPAND_FILL);
   _scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
   _scroll->set_mouse_filter(MOUSE_FILTER_PASS);
+  // A finger that travels no farther than a tap allows is still tapping.
+  _scroll->set_steal_distance(TAP_SLOP);
   MobileDrawer::style_scrollbar(_scroll);
   auto* pad = new MarginContainer(_scroll);
   pad->setObjectName(QStringLiteral("Pad"));

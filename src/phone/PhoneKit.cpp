@@ -55,7 +55,9 @@ void PhoneKit::wrap(Label* label, int lines) {
 }
 
 bool PhoneKit::left_press(QEvent* event) {
-  if (event->type() != QEvent::GraphicsSceneMousePress) return false;
+  // A quick second tap comes as a double click, and is a press all the same.
+  const QEvent::Type type = event->type();
+  if (type != QEvent::GraphicsSceneMousePress && type != QEvent::GraphicsSceneMouseDoubleClick) return false;
   if (static_cast<QGraphicsSceneMouseEvent*>(event)->button() != Qt::LeftButton) return false;
   event->accept();
   return true;

@@ -59,7 +59,8 @@ public:
   // and shrink to a narrow room instead of widening it.
   static void wrap(Label* label, int lines);
 
-  // A left press: taken (so it never reaches what lies below) and true.
+  // A left press, also the second press of a double click: taken (so it
+  // never reaches what lies below) and true.
   static bool left_press(QEvent* event);
 
   // The head both card views open with: "Head" holding the "Portrait" (its

@@ -1,19 +1,19 @@
 #pragma once
 
 #include <QString>
-#include <QVariantMap>
+#include <QtTest>
+
+#include <cmath>
 
 #include "CoachPlayerBase.h"
 #include "coach/Coach.h"
 #include "coach/CoachPhone.h"
 #include "coach/CoachPhonePanel.h"
 #include "coach/CoachRibbon.h"
+#include "coach/TutorialCopy.h"
 #include "core/Rec.h"
 #include "engine/Button.h"
-#include "engine/NodePath.h"
-#include "foundation/notify/Notifications.h"
 #include "foundation/uikit/LongPress.h"
-#include "foundation/uikit/Parchment.h"
 #include "match/Main.h"
 #include "match/Selection.h"
 #include "phone/MobileTargetList.h"
@@ -21,13 +21,16 @@
 #include "support/TestViewport.h"
 
 // A new player at the phone match screen of a tutorial match against the
-// stand-in server, doing what each lesson asks with taps only: Next on the
-// coach's column or ribbon, a long press on the Knight's tile (or the status
-// tab) when a lesson asks for a view to be opened, a hand card's tile in the drawer and then the
-// cell, the action row's Ready and End turn (tapped again to confirm), a
-// unit's token and then Move or Attack in the drawer's unit view and the
-// cell or the target's row in the drawer's list, and the round-end sheet's
-// button.
+// stand-in server, doing what each lesson says the way it says it, with a
+// finger: Next on the coach's column or ribbon; a tap where the words say
+// tap, pick or press, a long press where they say hold, a drag where they
+// say drag (a tile of the drawer's hand, a unit's token, a cell, an
+// opponent's row in the drawer's target list, the unit view's Move, Attack
+// and Watch, the action row's Ready and End turn, the status tab, the
+// round-end sheet's buttons). It reads what the coach shows: the next row of
+// the column's checklist where there is one, else the column's prompt, or
+// the ribbon's line. Clicks are the desktop's: words that ask for one leave
+// this player stuck.
 //
 //   PhoneCoachPlayer player(ui, screen);
 //   QVERIFY(player.play_until([&] { return coach->current_step() >= 19; }));
@@ -41,7 +44,7 @@ public:
   Control* next_button() const {
     CoachPhone* phone = coach()->phone();
     if (!phone) return nullptr;
-    if (auto* ribbon = qobject_cast<CoachRibbon*>(phone->ribbon()); ribbon && ribbon->isVisible())
+    if (CoachRibbon* ribbon = shown_ribbon())
       return ribbon->next_button() && ribbon->next_button()->isVisible() ? ribbon->next_button() : nullptr;
     Control* next =
         phone->panel() ? phone->panel()->find_as<Control>(QStringLiteral("Inner/Column/Footer/Next")) : nullptr;
@@ -60,62 +63,89 @@ public:
 private:
   Control* next_control() const override { return next_button(); }
 
-  // The cards lesson waits for the Knight's card view, the status lesson
-  // for the status sheet.
-  bool open_view() override {
-    Coach* c = coach();
-    const int step = c->current_step();
-    if (!c->local_step(step) || c->local_done(step)) return false;
-    if (step == T::STATUS_STEP) return click(node(T::M_STATUS_TAB), QStringLiteral("open the status sheet"));
-    Control* tile = step == T::CARDS_STEP ? node(T::M_HAND_TILE + T::CARD_VIEW_TYPE) : nullptr;
-    if (!tile) return false;
-    did << QStringLiteral("long press the %1").arg(T::CARD_VIEW_TYPE);
-    long_press(_ui, tile);
-    frame();
-    return true;
+  CoachRibbon* shown_ribbon() const {
+    CoachPhone* phone = coach()->phone();
+    auto* ribbon = phone ? qobject_cast<CoachRibbon*>(phone->ribbon()) : nullptr;
+    return ribbon && ribbon->isVisible() ? ribbon : nullptr;
   }
 
-  void act(const QString& type, const QVariantMap& data) override {
-    Selection* pick = _screen->selection();
-    if (type == QLatin1String("place_card")) {
-      const QString card_type = Rec::text(data, QStringLiteral("card_type"));
-      if (pick->place_type() != card_type)
-        click(node(T::M_HAND_TILE + card_type), QStringLiteral("tap the %1").arg(card_type));
-      click_cell(int(Rec::whole(data, QStringLiteral("lane"))), Rec::text(data, QStringLiteral("column")),
-                 QStringLiteral("tap the cell"));
-    } else if (type == QLatin1String("team_ready") || type == QLatin1String("end_turn")) {
-      auto* primary = qobject_cast<Button*>(node(T::M_PRIMARY));
-      if (!primary || primary->is_disabled()) return;
-      const qint64 version = state().state_version().value_or(-1);
-      click(primary, type);
-      for (int i = 0; i < 10; ++i) frame();
-      // End turn with units still able to act asks for a second tap.
-      if (state().state_version().value_or(-1) == version && primary->isVisible() && !primary->is_disabled())
-        click(primary, type + QStringLiteral(" (confirm)"));
-    } else if (type == QLatin1String("end_round_complete")) {
-      Parchment* sheet = _screen->notifications()->parchment();
-      auto* b = qobject_cast<Button*>(NodePath::find_descendant(sheet, QStringLiteral("Continue")));
-      if (b && b->isVisible()) click(b, QStringLiteral("round end"));
-    } else if (type == QLatin1String("move_card")) {
-      const QString id = Rec::text(data, QStringLiteral("card_id"));
-      if (!select(id)) return;
-      if (pick->move_card_id() != id) click(node(T::M_MOVE_TILE), QStringLiteral("Move"));
-      click_cell(int(Rec::whole(data, QStringLiteral("target_lane"))), Rec::text(data, QStringLiteral("target_column")),
-                 QStringLiteral("move there"));
-    } else if (type == QLatin1String("attack")) {
-      const QString attacker = Rec::text(data, QStringLiteral("attacker_id"));
-      const QString target = Rec::text(data, QStringLiteral("target_id"));
-      if (!select(attacker)) return;
-      if (!pick->attacking()) {
-        click(node(T::M_ATTACK_TILE), QStringLiteral("Attack"));
-        return;
-      }
-      // The big drawer lists the targets in reach; a row is what a thumb hits.
-      if (Control* row = node(T::M_TARGET_LIST + QStringLiteral("//") + MobileTargetList::row_name(target))) {
-        click(row, QStringLiteral("the target's row %1").arg(target));
-        return;
-      }
-      if (Control* token = token_of(target)) click(token, QStringLiteral("the target %1").arg(target));
+  QString instruction() const override {
+    Coach* c = coach();
+    if (!c->shown()) return {};
+    if (CoachRibbon* ribbon = shown_ribbon()) return ribbon->line_text();
+    const QVariantList rows = T::sub_steps(c->viewed_step());
+    const int next = c->sub_step_index();
+    if (!c->sub_steps_shown().isEmpty() && next >= 1 && next <= rows.size())
+      return Rec::text(rows[next - 1].toMap(), T::F_SUB_TEXT);
+    return c->prompt_text();
+  }
+
+  Gesture gesture_of(const QString& verb) const override {
+    if (verb == QLatin1String("drag")) return DRAG;
+    if (verb == QLatin1String("hold")) return HOLD;
+    if (verb == QLatin1String("click")) return NO_GESTURE;
+    return CLICK;
+  }
+
+  Control* hand_card(const QString& card_type) const override { return node(T::M_HAND_TILE + card_type); }
+
+  // A thumb pulls a card out of the drawer sideways first (a drag that
+  // starts upward or downward scrolls the drawer's column), then on to where
+  // it goes.
+  void drag(const QPointF& from, const QPointF& to) override {
+    QWidget* surface = _ui->viewport();
+    const QPoint start = _ui->mapFromScene(from);
+    const QPoint out = _ui->mapFromScene(QPointF(from.x() + std::abs(to.x() - from.x()) / 3, from.y()));
+    const QPoint end = _ui->mapFromScene(to);
+    QTest::mousePress(surface, Qt::LeftButton, {}, start);
+    constexpr int STEPS = 4;
+    for (int i = 1; i <= STEPS; ++i) {
+      QTest::mouseMove(surface, start + (out - start) * i / STEPS);
+      _ui.frame();
     }
+    for (int i = 1; i <= STEPS; ++i) {
+      QTest::mouseMove(surface, out + (end - out) * i / STEPS);
+      _ui.frame();
+    }
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, end);
+    _ui.frame();
+  }
+
+  Control* button(const QString& name) const override {
+    if (name == QLatin1String("move")) return node(T::M_MOVE_TILE);
+    if (name == QLatin1String("attack")) return node(T::M_ATTACK_TILE);
+    if (name == QLatin1String("watch")) return node(T::M_WATCH_TILE);
+    if (name == QLatin1String("defend")) return node(T::M_UNIT_VIEW + QStringLiteral("Stances/DefendTile"));
+    if (name == QLatin1String("ready") || name == QLatin1String("end turn")) {
+      auto* primary = qobject_cast<Button*>(node(T::M_PRIMARY));
+      return primary && !primary->is_disabled() ? primary : nullptr;
+    }
+    if (name == QLatin1String("status tab")) return node(T::M_STATUS_TAB);
+    if (name == QLatin1String("eye")) return node(T::M_REACH);
+    if (name == QLatin1String("next"))
+      if (Control* next = next_button()) return next;
+    return sheet_button(name);
+  }
+
+  // An opponent's unit in attack mode: its row in the big drawer's list,
+  // what a thumb hits; else its token.
+  Aim unit_aim(const CardView& card) const override {
+    if (card.team() != _screen->viewer_team())
+      if (Control* row = node(T::M_TARGET_LIST + QStringLiteral("//") + MobileTargetList::row_name(card.id()))) {
+        Aim aim;
+        aim.control = row;
+        aim.found = true;
+        return aim;
+      }
+    return CoachPlayerBase::unit_aim(card);
+  }
+  Aim structure_aim(const QString& id, const StructureView& structure) const override {
+    if (Control* row = node(T::M_TARGET_LIST + QStringLiteral("//") + MobileTargetList::row_name(id))) {
+      Aim aim;
+      aim.control = row;
+      aim.found = true;
+      return aim;
+    }
+    return CoachPlayerBase::structure_aim(id, structure);
   }
 };

@@ -50,11 +50,8 @@ private slots:
 
     // Play: a guest, then the tutorial's first chapter.
     QVERIFY(s.ui->click(title->play_button()));
-    QVERIFY(s.wait([&] {
-      Main* m = s.app->match_screen();
-      return s.app->current_screen() == App::SCREEN_GAME && m && m->joined() && m->coach()->active();
-    }));
-    Main* match = s.app->match_screen();
+    Main* match = s.wait_for_lessons();
+    QVERIFY(match);
     Coach* coach = match->coach();
     QCOMPARE(coach->start_chapter(), 1);
     QCOMPARE(match->bound_state().tutorial().chapter(), 1);
@@ -73,9 +70,10 @@ private slots:
     const bool reached = player.play_until([&] {
       return coach->viewed_step() == T::CHAPTER_END_STEPS.first() && looked.contains(T::CHAPTER_END_STEPS.first());
     });
-    QVERIFY2(reached, qPrintable(QStringLiteral("stuck at step %1 after: %2")
+    QVERIFY2(reached, qPrintable(QStringLiteral("stuck at step %1 after: %2\n%3")
                                      .arg(coach->viewed_step())
-                                     .arg(player.did.mid(player.did.size() - 6).join(QStringLiteral(", ")))));
+                                     .arg(player.did.mid(player.did.size() - 6).join(QStringLiteral(", ")),
+                                          player.problems.join(QLatin1Char('\n')))));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     QList<int> chapter;
     for (int step = T::FIRST_STEP; step <= T::CHAPTER_END_STEPS.first(); ++step) chapter << step;
@@ -88,7 +86,8 @@ private slots:
     QCOMPARE(Coach::tutorial_state(), Coach::TUTORIAL_DONE);
     QCOMPARE(Coach::chapters_done(), QList<int>{1});
     // The sheet's Next goes on to chapter 2.
-    QVERIFY(player.play_until([&] { return coach->current_step() > T::CHAPTER_END_STEPS.first(); }, 30000));
+    QVERIFY2(player.play_until([&] { return coach->current_step() > T::CHAPTER_END_STEPS.first(); }, 30000),
+             qPrintable(player.problems.join(QLatin1Char('\n')) + QLatin1Char('\n') + player.did.join(", ")));
 
     // The player has seen enough: fold, Skip tutorial, Leave.
     QVERIFY(player.wait([&] { return coach->shown() || coach->folded(); }));

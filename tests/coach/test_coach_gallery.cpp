@@ -7,6 +7,7 @@
 
 #include "CoachLook.h"
 #include "CoachPlayer.h"
+#include "board/BoardView.h"
 #include "coach/Coach.h"
 #include "coach/TutorialCopy.h"
 #include "core/Rec.h"
@@ -19,7 +20,7 @@
 #include "support/TestViewport.h"
 
 namespace {
-const QList<int> PICTURES = {1, 4, 7, 9, 11, 15, 16, 19, 24, 27, 36, 39, 40, 52, 57};
+const QList<int> PICTURES = {1, 4, 7, 9, 11, 14, 15, 16, 19, 24, 27, 36, 39, 40, 52, 53, 55, 57};
 }
 
 class TestCoachGallery : public QObject {
@@ -58,13 +59,30 @@ private slots:
     player.look = [&](int step) {
       looked << step;
       problems << CoachLook::problems(main);
+      // The recap of the watch is about the Archer that watched; the other
+      // Archer on the board is no part of it.
+      if (step == 53) {
+        for (const CardView& card : main->bound_state().cards()) {
+          if (card.team() != main->viewer_team() || card.card_type() != QLatin1String("archer")) continue;
+          const QRectF cell =
+              main->coach()->mapRectFromScene(main->board()->cell_global_rect(int(card.lane()), card.column()));
+          bool ringed = false;
+          for (const QRectF& r : main->coach()->target_rects()) ringed = ringed || r.contains(cell.center());
+          if (ringed != card.has_watched())
+            problems << QStringLiteral("step 53: the Archer on %1%2 (watched: %3) is %4")
+                            .arg(card.lane())
+                            .arg(card.column(), card.has_watched() ? "yes" : "no",
+                                 ringed ? "outlined" : "not outlined");
+        }
+      }
       if (PICTURES.contains(step))
         QVERIFY(ui->grab_png(test_support::binary_dir() + QStringLiteral("/gallery/coach-step-%1.png").arg(step)));
     };
     const bool reached = player.play_until([&] { return looked.contains(T::LAST_STEP); }, 240000);
-    QVERIFY2(reached, qPrintable(QStringLiteral("stuck at step %1 after: %2")
+    QVERIFY2(reached, qPrintable(QStringLiteral("stuck at step %1 after: %2\n%3")
                                      .arg(main->coach()->viewed_step())
-                                     .arg(player.did.mid(player.did.size() - 6).join(QStringLiteral(", ")))));
+                                     .arg(player.did.mid(player.did.size() - 6).join(QStringLiteral(", ")),
+                                          player.problems.join(QLatin1Char('\n')))));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     QList<int> every;
     for (int step = T::FIRST_STEP; step <= T::LAST_STEP; ++step) every << step;

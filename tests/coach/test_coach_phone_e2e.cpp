@@ -3,7 +3,8 @@
 // its end with taps in the phone layout, every lesson shown in its phone form
 // (column, ribbon) whole on screen, the cards lesson read with the Knight's
 // card view opened by a long press. On a wide and a narrow phone, at the
-// normal and the largest text size.
+// normal and the largest text size. The player follows each lesson's words
+// with the gesture they name.
 #include <QtTest>
 
 #include "CoachShell.h"
@@ -50,11 +51,8 @@ private slots:
     s.store->set_value(QStringLiteral("text_size"), text_size);
     QVERIFY(s.wait([&] { return s.app->title() && s.app->title()->online(); }));
     QVERIFY(s.ui->click(s.app->title()->play_button()));
-    QVERIFY(s.wait([&] {
-      Main* m = s.app->match_screen();
-      return s.app->current_screen() == App::SCREEN_GAME && m && m->joined() && m->coach()->active();
-    }));
-    Main* match = s.app->match_screen();
+    Main* match = s.wait_for_lessons();
+    QVERIFY(match);
     Coach* coach = match->coach();
     QVERIFY(match->is_mobile());
     QVERIFY(coach->is_mobile());
@@ -78,15 +76,16 @@ private slots:
     };
     const int end = T::CHAPTER_END_STEPS.first();
     const bool reached = player.play_until([&] { return coach->viewed_step() == end && looked.contains(end); });
-    QVERIFY2(reached, qPrintable(QStringLiteral("stuck at step %1 after: %2")
+    QVERIFY2(reached, qPrintable(QStringLiteral("stuck at step %1 after: %2\n%3")
                                      .arg(coach->viewed_step())
-                                     .arg(player.did.mid(player.did.size() - 6).join(QStringLiteral(", ")))));
+                                     .arg(player.did.mid(player.did.size() - 6).join(QStringLiteral(", ")),
+                                          player.problems.join(QLatin1Char('\n')))));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     QList<int> chapter;
     for (int step = T::FIRST_STEP; step <= end; ++step) chapter << step;
     QCOMPARE(looked, chapter);
     QVERIFY(coach->local_done(T::CARDS_STEP));
-    QVERIFY2(player.did.contains(QStringLiteral("long press the knight")), qPrintable(player.did.join(", ")));
+    QVERIFY2(player.did.contains(QStringLiteral("long press the knight card")), qPrintable(player.did.join(", ")));
     QCOMPARE(Coach::chapters_done(), QList<int>{1});
     // The round end's button goes on to chapter 2.
     QVERIFY(player.play_until([&] { return coach->current_step() > end; }, 30000));

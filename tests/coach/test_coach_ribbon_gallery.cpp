@@ -50,6 +50,7 @@ private slots:
     QTest::newRow("armed prompt") << 6 << 35 << "armed" << 100;
     QTest::newRow("long line") << 7 << 18 << "long" << 100;
     QTest::newRow("largest text") << 8 << 14 << "checklist" << 130;
+    QTest::newRow("the first lesson") << 10 << 1 << "" << 100;
   }
   void ribbon() {
     QFETCH(int, n);

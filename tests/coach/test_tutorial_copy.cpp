@@ -1,13 +1,30 @@
 // The tutorial's vocabulary: the kinds of the 57 steps, the server's keys,
 // the chapters and their texts, the lookups between steps, and the lesson
 // records with their phone overrides.
+#include <QRegularExpression>
 #include <QSet>
+#include <QVariant>
 #include <QtTest>
+
+#include <algorithm>
 
 #include "coach/LessonView.h"
 #include "coach/TutorialCopy.h"
 
 using T = TutorialCopy;
+
+namespace {
+
+// The table's notation: a board cell, a tile label, a union of two parts.
+QString C(const char* name) { return T::CELLS + QStringLiteral("Cell_") + QLatin1String(name); }
+QString L(int tile) { return T::tile_label(tile); }
+QString U(const QString& a, const QString& b) { return a + QLatin1Char('|') + b; }
+const QString HAND_CARD = T::HAND + QStringLiteral("/VBox/Cards/Card_");
+
+// Which prompts a lesson carries.
+enum Prompts { NONE, PROMPT, ARMED };
+
+}  // namespace
 
 class TestTutorialCopy : public QObject {
   Q_OBJECT
@@ -172,6 +189,186 @@ private slots:
     QVERIFY(T::step(58, true).isEmpty());
   }
 
+  // Every lesson's targets, the areas its panel keeps clear and its prompts,
+  // row by row as the lesson table is drawn up.
+  void lessons_follow_the_table_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QStringList>("targets");
+    QTest::addColumn<QStringList>("keep_clear");
+    QTest::addColumn<int>("prompts");
+    const auto row = [](int step, const QStringList& targets, const QStringList& keep, Prompts prompts) {
+      QTest::addRow("%d", step) << step << targets << keep << int(prompts);
+    };
+    const QString archer = T::CELL_OF + QStringLiteral("archer");
+    row(1, {C("0"), C("10")}, {}, NONE);
+    row(2, {U(C("1A"), C("9A")), U(C("1B"), C("9B")), U(C("1C"), C("9C"))}, {}, NONE);
+    row(3, {U(L(1), L(9)), C("0"), C("10")}, {}, NONE);
+    row(4, {U(C("3A"), C("3C")), U(C("7A"), C("7C"))}, {}, NONE);
+    row(5, {U(C("1A"), C("5C"))}, {}, NONE);
+    row(6, {T::COINS}, {}, NONE);
+    row(7, {HAND_CARD + QStringLiteral("knight"), T::HOVER_CARD, T::CARDS_BUTTON}, {}, NONE);
+    row(8, {T::CARD_COUNT, T::HAND}, {}, NONE);
+    row(9, {C("4B")}, {}, PROMPT);
+    row(10, {T::PRIMARY, T::PLATE}, {}, PROMPT);
+    row(11, {T::PHASE_CHIP, C("7B")}, {}, NONE);
+    row(12, {T::PRIMARY}, {}, NONE);
+    row(13, {U(C("6B"), C("7B"))}, {}, NONE);
+    row(14, {T::CONTEXT, C("5B")}, {C("6B")}, PROMPT);
+    row(15, {T::ATTACK_CARD}, {C("6B")}, PROMPT);
+    row(16, {T::CONTEXT, C("6B")}, {C("6B")}, PROMPT);
+    row(17, {T::STATUS + QStringLiteral("/Red"), C("6B")}, {}, NONE);
+    row(18, {T::ROUND_END}, {}, NONE);
+    row(19, {T::ROUND_END, T::DISCARD}, {}, PROMPT);
+    row(20, {T::COINS}, {}, NONE);
+    row(21, {C("4A")}, {}, PROMPT);
+    row(22, {C("3C")}, {}, PROMPT);
+    row(23, {C("4C")}, {}, PROMPT);
+    row(24, {HAND_CARD + QStringLiteral("bluff"), C("5A")}, {}, PROMPT);
+    row(25, {T::OWN_CARDS}, {}, NONE);
+    row(26, {T::PRIMARY, T::PLATE}, {}, PROMPT);
+    row(27, {T::PHASE_CHIP}, {}, NONE);
+    row(28, {T::BATTLE_LOG}, {}, NONE);
+    row(29, {T::REACH_HINT, C("6C")}, {}, NONE);
+    row(30, {C("5A"), C("7A")}, {C("7A")}, PROMPT);
+    row(31, {C("7A"), archer}, {}, NONE);
+    row(32, {U(C("3C"), C("4C"))}, {}, NONE);
+    row(33, {T::PASS, T::TURN}, {}, NONE);
+    row(34, {C("4C")}, {C("4C")}, PROMPT);
+    row(35, {T::PRIMARY}, {}, ARMED);
+    row(36, {T::ROUND_END}, {}, PROMPT);
+    row(37, {T::COINS, C("5A"), C("4A")}, {}, PROMPT);
+    row(38, {C("7A")}, {}, NONE);
+    row(39, {archer, T::ATTACK_CARD, C("7A")}, {C("7A")}, PROMPT);
+    row(40, {T::STACK}, {}, PROMPT);
+    row(41, {T::PRIMARY, C("7A")}, {}, ARMED);
+    row(42, {C("8A")}, {}, NONE);
+    row(43, {C("6A"), C("7A")}, {C("7A")}, PROMPT);
+    row(44, {U(C("6A"), C("8A")), T::STATUS + QStringLiteral("/Red/Health/Towers/A")}, {}, NONE);
+    row(45, {C("10")}, {}, NONE);
+    row(46, {T::ROUND_END}, {}, PROMPT);
+    row(47, {C("5B")}, {}, PROMPT);
+    row(48, {C("4B")}, {}, PROMPT);
+    row(49, {C("4B")}, {}, PROMPT);
+    row(50, {T::PRIMARY}, {}, PROMPT);
+    row(51, {C("5B")}, {C("5B")}, NONE);
+    // Round 4 has two Archers on the board (5A from round 3, 4B): the watch
+    // lessons name the one on 4B by its cell.
+    row(52, {C("4B"), T::WATCH_CARD}, {}, PROMPT);
+    row(53, {C("5B"), C("4B")}, {C("5B")}, NONE);
+    row(54, {C("4B"), C("5B")}, {C("5B")}, PROMPT);
+    row(55, {T::PRIMARY}, {}, ARMED);
+    row(56, {}, {}, NONE);
+    row(57, {T::CHOICE}, {}, NONE);
+  }
+
+  void lessons_follow_the_table() {
+    QFETCH(int, step);
+    QFETCH(QStringList, targets);
+    QFETCH(QStringList, keep_clear);
+    QFETCH(int, prompts);
+    const LessonView lesson(T::step(step));
+    QCOMPARE(lesson.targets(), targets);
+    QCOMPARE(lesson.keep_clear(), keep_clear);
+    QCOMPARE(!lesson.prompt().isEmpty(), prompts != NONE);
+    QCOMPARE(lesson.has_prompt_armed(), prompts == ARMED);
+  }
+
+  // The phone overrides, row by row: the text fields each replaces, in the
+  // order of MOBILE_FIELDS (with the number of points of a replaced body),
+  // its phone targets (absent: it keeps the shared ones), the targets while
+  // its view is open and the checks of its checklist.
+  void phone_overrides_follow_the_table_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QVariant>("targets");
+    QTest::addColumn<QStringList>("open");
+    QTest::addColumn<QStringList>("checks");
+    const QVariant keeps;
+    const auto row = [](int step, const QStringList& fields, int points, const QVariant& targets,
+                        const QStringList& open = {}, const QStringList& checks = {}) {
+      QTest::addRow("%d", step) << step << fields << points << targets << open << checks;
+    };
+    const auto list = [](const QStringList& specs) { return QVariant(specs); };
+    const QString ribbon = T::F_RIBBON, more = T::F_MORE, body = T::F_BODY, prompt = T::F_PROMPT,
+                  armed = T::F_PROMPT_ARMED, title = T::F_TITLE;
+    row(1, {ribbon}, 0, keeps);
+    row(2, {ribbon}, 0, keeps);
+    row(6, {}, 0, list({T::M_COINS}));
+    row(7, {body, prompt}, 5, list({T::M_HAND_TILE + QStringLiteral("knight"), T::CARDS_BUTTON}),
+        {T::M_CARD_VIEW, T::CARDS_BUTTON});
+    row(8, {ribbon}, 0, list({T::M_CARD_COUNT, T::M_DRAWER}));
+    row(9, {prompt}, 0, keeps);
+    row(10, {}, 0, list({T::M_PRIMARY, T::M_OPPONENT}));
+    row(11, {}, 0, list({T::M_PHASE_CHIP}));
+    row(12, {}, 0, list({U(T::M_PRIMARY, T::M_PRIMARY_BADGE)}));
+    row(13, {ribbon}, 0, keeps);
+    row(14, {prompt}, 0, list({T::UNIT_OF + QStringLiteral("knight"), T::M_MOVE_TILE, C("5B")}), {},
+        {T::SUB_SELECTED, T::SUB_MOVE_MODE, T::SUB_MOVED});
+    row(15, {body, prompt}, 2, list({T::M_ATTACK_TILE}));
+    row(16, {body, prompt}, 3, list({T::TARGET_OF + QStringLiteral("militia"), C("6B")}));
+    row(17, {body}, 4, list({T::M_STATUS_TAB, C("6B")}));
+    row(18, {body, ribbon}, 3, keeps);
+    row(19, {ribbon, more}, 0, list({T::ROUND_END}));
+    row(20, {ribbon}, 0, list({T::M_COINS}));
+    row(24, {title, body, prompt}, 4, list({T::M_HAND_TILE + QStringLiteral("bluff"), C("5A")}));
+    row(25, {ribbon}, 0, keeps);
+    row(26, {}, 0, list({T::M_PRIMARY, T::M_OPPONENT}));
+    row(27, {}, 0, list({T::M_PHASE_CHIP}));
+    row(28, {title, body, prompt}, 3, list({T::M_STATUS_TAB}), {T::M_STATUS});
+    row(29, {body}, 1, list({T::M_REACH, C("6C")}));
+    // The action lessons whose shared prompt names a click say it with taps.
+    row(30, {prompt}, 0, keeps, {}, {T::SUB_MOVED, T::SUB_SENT});
+    row(33, {ribbon}, 0, list({T::M_PASS, T::M_TURN}));
+    row(34, {prompt}, 0, keeps);
+    row(35, {body, prompt, armed}, 4, list({T::M_PRIMARY}));
+    row(36, {ribbon, more}, 0, list({T::ROUND_END}));
+    row(37, {}, 0, list({T::M_COINS, C("5A"), C("4A")}));
+    row(39, {body, prompt}, 3, list({T::UNIT_OF + QStringLiteral("archer"), T::M_ATTACK_TILE, C("7A")}), {},
+        {T::SUB_SELECTED, T::SUB_ATTACK_MODE, T::SUB_STACK});
+    row(40, {ribbon}, 0, keeps);
+    row(41, {prompt, armed}, 0, list({T::M_PRIMARY, C("7A")}));
+    row(43, {prompt}, 0, keeps, {}, {T::SUB_MOVED, T::SUB_SENT});
+    row(44, {}, 0, list({U(C("6A"), C("8A")), T::M_RED_TOWERS + QStringLiteral("A")}));
+    row(50, {}, 0, list({T::M_PRIMARY}));
+    row(52, {body, prompt}, 3, list({C("4B"), T::M_WATCH_TILE}), {}, {T::SUB_SELECTED, T::SUB_ARMED, T::SUB_SENT});
+    row(54, {prompt}, 0, list({C("4B"), T::TARGET_OF + QStringLiteral("dragon"), C("5B")}));
+    row(55, {prompt, armed}, 0, list({T::M_PRIMARY}));
+    row(56, {ribbon}, 0, keeps);
+    row(57, {title}, 0, list({}));
+  }
+
+  void phone_overrides_follow_the_table() {
+    QFETCH(int, step);
+    QFETCH(QStringList, fields);
+    QFETCH(int, points);
+    QFETCH(QVariant, targets);
+    QFETCH(QStringList, open);
+    QFETCH(QStringList, checks);
+    QVERIFY(T::MOBILE().contains(step));
+    const QVariantMap over = T::MOBILE().value(step);
+    QStringList replaced;
+    for (const QString& field : T::MOBILE_FIELDS)
+      if (over.contains(field)) replaced << field;
+    QCOMPARE(replaced, fields);
+    if (fields.contains(T::F_BODY)) QCOMPARE(T::points(step, true).size(), points);
+    QCOMPARE(over.contains(T::F_TARGETS_MOBILE), targets.isValid());
+    if (targets.isValid()) QCOMPARE(LessonView(T::step(step, true)).targets(), targets.toStringList());
+    QCOMPARE(T::open_targets(step), open);
+    QStringList named;
+    for (const QVariant& sub : T::sub_steps(step)) named << sub.toMap().value(T::F_SUB_DONE).toString();
+    QCOMPARE(named, checks);
+  }
+
+  // A step without a row in the phone table has no override at all.
+  void only_the_tabled_steps_have_phone_overrides() {
+    QList<int> steps = T::MOBILE().keys();
+    std::sort(steps.begin(), steps.end());
+    const QList<int> tabled = {1,  2,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 24, 25, 26,
+                               27, 28, 29, 30, 33, 34, 35, 36, 37, 39, 40, 41, 43, 44, 50, 52, 54, 55, 56, 57};
+    QCOMPARE(steps, tabled);
+  }
+
   void phone_overrides_merge_data() {
     QTest::addColumn<int>("step");
     QTest::newRow("with an override") << 24;
@@ -198,8 +395,8 @@ private slots:
 
   void ribbons_and_more_texts() {
     // A `ribbon` field wins over a prompt.
-    QVERIFY(!LessonView(T::step(7, true)).prompt().isEmpty());
-    QCOMPARE(T::ribbon_line(7), LessonView(T::MOBILE().value(7)).ribbon());
+    QVERIFY(!LessonView(T::step(19, true)).prompt().isEmpty());
+    QCOMPARE(T::ribbon_line(19), LessonView(T::MOBILE().value(19)).ribbon());
     // An action step without one: its prompt, and every point behind More.
     QCOMPARE(T::ribbon_line(21), LessonView(T::step(21)).prompt());
     QCOMPARE(T::more_text(21), T::points(21).join(QLatin1Char('\n')));
@@ -211,6 +408,50 @@ private slots:
     QCOMPARE(T::more_text(3), points.mid(1).join(QLatin1Char('\n')));
     QCOMPARE(T::body_text(3), points.join(QLatin1Char('\n')));
     QCOMPARE(T::ribbon_line(99), QString());
+  }
+
+  // A unit the words find on a cell ("the Militia on 6B") is on a cell the
+  // lesson points at: the player looks where the words say. The phone's own
+  // words are held to the phone's targets.
+  void units_the_words_place_are_on_the_lessons_cells() {
+    static const QRegularExpression on_cell(
+        QStringLiteral("\\b(?:Knight|Archer|Militia|Bluff|Dragon|Mage) on (\\d+[ABC])\\b"));
+    for (bool mobile : {false, true})
+      for (int id = T::FIRST_STEP; id <= T::LAST_STEP; ++id) {
+        const LessonView lesson(T::step(id, mobile));
+        const LessonView own(mobile ? T::MOBILE().value(id) : T::step(id));
+        const QString words =
+            QStringList{own.title(), own.body().join(' '), own.prompt(), own.prompt_armed(), own.ribbon(), own.more()}
+                .join('\n');
+        QStringList cells;
+        for (const QString& spec : lesson.targets() + lesson.keep_clear())
+          for (const QString& part : spec.split(QLatin1Char('|')))
+            if (part.startsWith(T::CELLS)) cells << part.mid(T::CELLS.size() + 5);
+        for (auto it = on_cell.globalMatch(words); it.hasNext();) {
+          const QString cell = it.next().captured(1);
+          QVERIFY2(
+              cells.contains(cell),
+              qPrintable(
+                  QStringLiteral("%1%2: %3 is named, not pointed at").arg(id).arg(mobile ? " (phone)" : "", cell)));
+        }
+      }
+  }
+
+  // On a ribbon the one line stands for the lesson's points: it says what
+  // they teach, in their words (at least two of their longer words).
+  void ribbon_lines_say_what_their_lessons_teach() {
+    static const QRegularExpression word(QStringLiteral("[a-z']{4,}"));
+    const auto words_of = [](const QString& text) {
+      QSet<QString> out;
+      for (auto it = word.globalMatch(text.toLower()); it.hasNext();) out.insert(it.next().captured(0));
+      return out;
+    };
+    for (int id = T::FIRST_STEP; id <= T::LAST_STEP; ++id) {
+      const LessonView over(T::MOBILE().value(id));
+      if (!over.has(T::F_RIBBON) || !(T::is_info(id) || T::is_watch(id))) continue;
+      const QSet<QString> shared = words_of(T::ribbon_line(id)) & words_of(T::points(id, true).join(' '));
+      QVERIFY2(shared.size() >= 2, qPrintable(QStringLiteral("%1: \"%2\"").arg(id).arg(T::ribbon_line(id))));
+    }
   }
 
   void phone_checklists_and_open_targets() {

@@ -18,7 +18,26 @@
 #include "engine/layout/ScrollContainer.h"
 #include "support/TestViewport.h"
 
-namespace {}  // namespace
+namespace {
+
+// A window 200 × 100 on a list of ten button rows 30 high, scrolling up and down.
+ScrollContainer* button_list(Control* root, QList<Button*>* rows) {
+  auto* scroll = new ScrollContainer(root);
+  scroll->set_rect({0, 0, 200, 100});
+  scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
+  auto* list = new VBoxContainer();
+  list->set_separation(0);
+  for (int i = 0; i < 10; ++i) {
+    auto* row = new Button(QStringLiteral("Row %1").arg(i));
+    row->set_custom_minimum_size({10, 30});
+    list->add_child(row);
+    rows->append(row);
+  }
+  scroll->add_child(list);
+  return scroll;
+}
+
+}  // namespace
 
 class TestWidgets : public QObject {
   Q_OBJECT
@@ -130,19 +149,8 @@ private slots:
   }
 
   void flick_over_a_row_button_scrolls_without_clicking_it() {
-    auto* scroll = new ScrollContainer(_ui->root());
-    scroll->set_rect({0, 0, 200, 100});
-    scroll->set_horizontal_mode(ScrollContainer::SCROLL_DISABLED);
-    auto* list = new VBoxContainer();
-    list->set_separation(0);
     QList<Button*> rows;
-    for (int i = 0; i < 10; ++i) {
-      auto* row = new Button(QStringLiteral("Row %1").arg(i));
-      row->set_custom_minimum_size({10, 30});
-      list->add_child(row);
-      rows << row;
-    }
-    scroll->add_child(list);
+    ScrollContainer* scroll = button_list(_ui->root(), &rows);
     QSignalSpy pressed(rows[2], &Button::pressed);
     QWidget* vp = _ui->view().viewport();
     QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(100, 75));
@@ -155,6 +163,30 @@ private slots:
     // A plain click still clicks.
     QVERIFY(_ui->click(rows[2]));
     QCOMPARE(pressed.count(), 1);
+  }
+
+  // A flick right after a click on the same spot starts with a double
+  // click; it scrolls the list all the same, from a row or from the list's
+  // own background.
+  void a_flick_that_starts_as_a_double_click_scrolls_data() {
+    QTest::addColumn<bool>("on_row");
+    QTest::newRow("on a row") << true;
+    QTest::newRow("on the background") << false;
+  }
+  void a_flick_that_starts_as_a_double_click_scrolls() {
+    QFETCH(bool, on_row);
+    QList<Button*> rows;
+    ScrollContainer* scroll = button_list(_ui->root(), &rows);
+    if (!on_row)
+      for (Button* row : rows) row->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
+    QWidget* vp = _ui->view().viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(100, 75));
+    QCOMPARE(scroll->scroll().y(), 0.0);
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, QPoint(100, 75));
+    QTest::mouseMove(vp, QPoint(100, 60));
+    QTest::mouseMove(vp, QPoint(100, 35));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(100, 35));
+    QCOMPARE(scroll->scroll().y(), 40.0);
   }
 
   void button_hidden_while_held_lets_go() {

@@ -2,7 +2,9 @@
 // phone layout with taps alone: cards placed from the drawer, Ready, then
 // in battle a unit picked by the drawer's tab, moved with the move pill,
 // an attack picked from the target list and the turn ended. The server must
-// receive each of those actions exactly once.
+// receive each of those actions exactly once. And the taps a phone player
+// makes in a hurry: two quick taps on Defend send one defend, and a tap on
+// the opponent's avatar while aiming an attack sends nothing.
 #include <QtTest>
 
 #include <qcoro/qcorotask.h>
@@ -10,6 +12,7 @@
 #include "DrawerScreen.h"
 #include "core/Rec.h"
 #include "engine/layout/ScrollContainer.h"
+#include "foundation/uikit/FramedAvatar.h"
 #include "net/GameClient.h"
 #include "phone/MobileTargetList.h"
 #include "phone/MobileTargetPill.h"
@@ -70,8 +73,37 @@ class TestPhoneDrawerLive : public QObject {
     return out;
   }
 
+  // Starts a bot match as the viewer and builds the phone screen on it; its game id.
+  QString start(GameClient& client, TestViewport& ui, Main*& main) {
+    client.host = _server.host();
+    client.use_token(_server.new_guest().value("token").toString());
+    const QString id = QCoro::waitFor(client.start_bot_game("easy"));
+    if (id.isEmpty()) return {};
+    QCoro::waitFor(client.resume(id));
+    if (!QTest::qWaitFor([&] { return client.is_joined(); }, 10000)) return {};
+    main = new Main();
+    main->client = &client;
+    main->live_flags = false;
+    ui.root()->add_child(main);
+    return id;
+  }
+  // Places a card of `type` by taps: its tile in the drawer, then the cell.
+  static bool place(TestViewport& ui, Main* main, const QString& team, const QString& type, const CellView& spot) {
+    MobileDrawer* d = main->find_as<MobileDrawer>(DrawerScreen::DRAWER_PATH);
+    if (!reveal(ui, d, type) || !tap(ui, d->card_tile(type))) return false;
+    ui.click_at(main->board()->cell_global_rect(int(spot.lane()), spot.column()).center());
+    return wait(ui, [&] { return holds(main->bound_state(), spot, team, type); });
+  }
+
+  QPointingDevice* _finger = nullptr;
+
 private slots:
-  void initTestCase() { QVERIFY(_server.start()); }
+  void initTestCase() {
+    QVERIFY(_server.start());
+    _finger = QTest::createTouchDevice();
+  }
+  // The test made the device, so the test frees it (it unregisters itself).
+  void cleanupTestCase() { delete _finger; }
   void init() {
     test_support::reset_home();
     _server.reset();
@@ -187,6 +219,78 @@ private slots:
     QCOMPARE(got.value("move_card"), 1);
     QCOMPARE(got.value("attack"), 1);
     QCOMPARE(got.value("end_turn"), 1);
+  }
+
+  // Two quick touch taps on Defend send one defend; in attack mode a tap on
+  // the opponent's avatar, over the red castle, sends nothing.
+  void quick_taps_and_the_avatar() {
+    DrawerScreen::Mobile mobile;
+    TestViewport ui({1300, 585});
+    GameClient client;
+    Main* main = nullptr;
+    const QString id = start(client, ui, main);
+    QVERIFY(!id.isEmpty());
+    const QString team = client.team();
+    auto phase = [&] { return main->bound_state().phase(); };
+    auto our_turn = [&] {
+      const MatchStateView s = main->bound_state();
+      return s.phase() == MatchStateView::BATTLE && s.current_turn() == team;
+    };
+    QVERIFY(wait(ui, [&] { return phase() == MatchStateView::PREPARATION; }));
+    // A dragon at the front, a militia beside it.
+    CellView front, beside;
+    for (const CellView& c : main->bound_state().legal_placements())
+      if (front.is_empty() || c.lane() > front.lane()) front = c;
+    for (const CellView& c : main->bound_state().legal_placements())
+      if (c.lane() == front.lane() && c.column() != front.column()) beside = c;
+    QVERIFY(place(ui, main, team, "dragon", front));
+    QVERIFY(place(ui, main, team, "militia", beside));
+    QVERIFY(tap(ui, main->find_as<Control>("MobileShell/Frame/Actions/Primary")));
+    QVERIFY(wait(ui, our_turn));
+    MobileDrawer* d = main->find_as<MobileDrawer>(DrawerScreen::DRAWER_PATH);
+    const auto unit_of = [&](const QString& type) {
+      for (const CardView& c : main->bound_state().cards())
+        if (c.team() == team && c.card_type() == type) return c.id();
+      return QString();
+    };
+
+    // The militia stands firm: the second tap, 150 ms after the first, comes
+    // as a double click.
+    const QString militia = unit_of("militia");
+    QVERIFY(tap(ui, d->tile_of(militia)));
+    const QPoint on_defend =
+        ui->mapFromScene(DrawerScreen::named(d->unit_view(), "DefendTile")->global_rect().center());
+    for (int i = 0; i < 2; ++i) {
+      if (i) {
+        ui.frame(150);
+        QTest::qSleep(150);
+      }
+      QTest::touchEvent(ui->viewport(), _finger).press(0, on_defend);
+      QTest::touchEvent(ui->viewport(), _finger).release(0, on_defend);
+    }
+    // The bot answers at once, so the turn is soon the viewer's again.
+    QVERIFY(wait(ui, [&] { return main->bound_state().card(militia).has_defended(); }));
+    QVERIFY(wait(ui, our_turn));
+    QCOMPARE(received(id, team).value("defend"), 1);
+
+    // The dragon flies up to the red towers' range and aims.
+    const QString dragon = unit_of("dragon");
+    QVERIFY(tap(ui, d->tile_of(dragon)));
+    QVERIFY(tap(ui, DrawerScreen::named(d->unit_view(), "MoveTile")));
+    MoveView far;
+    for (const MoveView& move : main->bound_state().card(dragon).legal_moves())
+      if (far.is_empty() || move.lane() > far.lane()) far = move;
+    QVERIFY(!far.is_empty());
+    ui.click_at(main->board()->cell_global_rect(int(far.lane()), far.column()).center());
+    QVERIFY(wait(ui, [&] { return main->bound_state().card(dragon).lane() == far.lane() && d->is_big(); }));
+    QVERIFY(tap(ui, DrawerScreen::named(d->unit_view(), "AttackTile")));
+    QVERIFY(main->selection()->attacking());
+    const QRectF face = main->mobile_shell()->opponent_avatar()->global_rect();
+    const QPointF over_castle(face.center().x(), face.bottom() - 4);
+    QVERIFY(main->board()->cell_at_point(over_castle) == main->board()->cell_at(10, ""));
+    ui.click_at(over_castle);
+    ui.frames(30, 40);
+    QCOMPARE(received(id, team).value("attack"), 0);
   }
 };
 

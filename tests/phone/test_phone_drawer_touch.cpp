@@ -15,6 +15,26 @@
 
 using namespace drawer_states;
 
+namespace {
+
+// The battle with b2 aiming at six red units, more rows than its list shows.
+QVariantMap many_targets() {
+  QVariantMap state = battle();
+  QVariantList cards = state.value("cards").toList();
+  QVariantList aims;
+  const std::pair<int, const char*> spots[] = {{4, "A"}, {4, "C"}, {5, "A"}, {5, "B"}, {5, "C"}, {6, "B"}};
+  for (const auto& [lane, column] : spots) {
+    const QString id = QStringLiteral("t%1%2").arg(lane).arg(column);
+    cards << unit(id, "red", lane, column, true);
+    aims << target(id, lane, column);
+  }
+  QVariantMap b2 = unit("b2", "blue", 3, "B", true, {{"card_type", "archer"}, {"legal_targets", aims}});
+  state.insert("cards", cards);
+  return with_card(state, "b2", b2);
+}
+
+}  // namespace
+
 class TestPhoneDrawerTouch : public QObject {
   Q_OBJECT
 
@@ -30,31 +50,68 @@ private slots:
     QTest::addColumn<bool>("scrolled");
     QTest::newRow("hand: still") << "hand" << QPointF(0, 0) << true << false;
     QTest::newRow("hand: within the slop") << "hand" << QPointF(0, 9) << true << false;
+    QTest::newRow("hand: at the slop") << "hand" << QPointF(0, 12) << true << false;
+    QTest::newRow("hand: at the slop, up") << "hand" << QPointF(0, -12) << true << false;
+    QTest::newRow("hand: just past the slop") << "hand" << QPointF(0, -13) << false << true;
     QTest::newRow("hand: up the column") << "hand" << QPointF(0, -40) << false << true;
     QTest::newRow("units: within the slop") << "units" << QPointF(5, 5) << true << false;
     QTest::newRow("units: past the slop") << "units" << QPointF(0, 16) << false << false;
+    QTest::newRow("targets: at the slop") << "targets" << QPointF(0, 12) << true << false;
+    QTest::newRow("targets: just past the slop") << "targets" << QPointF(0, -13) << false << true;
   }
   void tap_or_scroll() {
     QFETCH(QString, mode);
     QFETCH(QPointF, travel);
     QFETCH(bool, tapped);
     QFETCH(bool, scrolled);
-    // The preparation fixture holds five kinds of card, more than the column shows.
-    DrawerScreen s(mode == "hand" ? QVariantMap() : battle(),
+    // The preparation fixture holds five kinds of card, more than the column
+    // shows; b2 aims at more targets than its list shows.
+    DrawerScreen s(mode == "hand"    ? QVariantMap()
+                   : mode == "units" ? battle()
+                                     : many_targets(),
                    mode == "hand" ? LocalGameState::PREPARATION_FIXTURE : LocalGameState::BATTLE_FIXTURE);
     MobileDrawer* d = s.drawer();
     QVERIFY(d);
     QSignalSpy cards(d, &MobileDrawer::card_picked);
     QSignalSpy units(d, &MobileDrawer::unit_picked);
+    QSignalSpy targets(d, &MobileDrawer::target_picked);
+    ScrollContainer* scroll = d->scroll();
     Control* tile = mode == "hand" ? d->tiles().value(2) : d->tile_of("b2");
+    if (mode == "targets") {
+      QVERIFY(s.tap(tile));
+      QVERIFY(s.tap(DrawerScreen::named(d->unit_view(), "AttackTile")));
+      QVERIFY(d->showing_targets());
+      scroll = d->target_list()->scroll();
+      tile = d->target_list()->rows().value(1);
+    }
     QVERIFY(tile);
-    if (mode == "hand") QVERIFY(d->scroll()->max_scroll().y() > 0);
-    const double before = d->scroll()->scroll().y();
+    if (mode != "units") QVERIFY(scroll->max_scroll().y() > 0);
+    const double before = scroll->scroll().y();
     const QPointF at = tile->global_rect().center();
     s.swipe(at, at + travel);
-    QCOMPARE(mode == "hand" ? cards.size() : units.size(), tapped ? 1 : 0);
-    QCOMPARE(d->scroll()->scroll().y() != before, scrolled);
+    const QSignalSpy& picks = mode == "hand" ? cards : mode == "units" ? units : targets;
+    QCOMPARE(picks.size(), tapped ? 1 : 0);
+    QCOMPARE(scroll->scroll().y() != before, scrolled);
     QVERIFY(!DragDrop::instance().is_dragging());
+  }
+
+  // A flick right after a tap on the same tile starts with a double click;
+  // it scrolls the column all the same.
+  void a_flick_right_after_a_tap_scrolls() {
+    DrawerScreen s;
+    MobileDrawer* d = s.drawer();
+    ScrollContainer* scroll = d->scroll();
+    QVERIFY(scroll->max_scroll().y() > 20);
+    QWidget* surface = s.ui->viewport();
+    const QPoint at = s.ui->mapFromScene(d->tiles().value(2)->global_rect().center());
+    QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+    s.settle();
+    QCOMPARE(scroll->scroll().y(), 0.0);
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, at);
+    for (int i = 1; i <= 4; ++i) QTest::mouseMove(surface, at - QPoint(0, 5 * i));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, at - QPoint(0, 20));
+    s.settle();
+    QCOMPARE(scroll->scroll().y(), 20.0);
   }
 
   // The press that a long press claimed lifts without a tap; in hand mode

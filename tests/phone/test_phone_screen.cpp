@@ -1,6 +1,7 @@
 // The match screen built in its phone form, as a phone player meets it: the
 // nodes the coach points at, found by their paths; the info sheet opened by
-// holding a cell and closed by any tap; the status tab and its sheet; states
+// holding a cell and closed by any tap, and no desktop hover card where a
+// finger lifted; the status tab and its sheet; states
 // with sections missing or of the wrong type; and windows too small to hold
 // the frame's margins.
 #include <QSignalSpy>
@@ -8,6 +9,7 @@
 
 #include <cmath>
 
+#include "board/BoardCell.h"
 #include "board/BoardView.h"
 #include "coach/TutorialCopy.h"
 #include "core/FrameClock.h"
@@ -25,6 +27,7 @@
 #include "match/input/MatchInput.h"
 #include "match/input/TimerWarnings.h"
 #include "match/phase/MatchPhases.h"
+#include "panels/HoverCard.h"
 #include "panels/PlayerBanner.h"
 #include "panels/TurnTimer.h"
 #include "phone/MobileDrawer.h"
@@ -192,6 +195,35 @@ private slots:
     s.ui.frame();
     QVERIFY(!sheet->is_open());
     QCOMPARE(s.main->selection()->selected_card_id(), before);
+  }
+
+  // Where a finger lifted, the pointer rests: on a phone that opens neither
+  // the desktop hover card nor its tile chip, also after the tap that closes
+  // the info sheet on a unit. A card pinned on purpose still shows.
+  void no_hover_card_where_a_finger_lifted() {
+    PhoneScreen s;
+    HoverCard* hover = s.main->hover();
+    QVERIFY(hover);
+    MobileInfoSheet* sheet = s.main->info_sheet();
+    // 8B holds the blue knight alone.
+    const QPoint on_knight = s.ui->mapFromScene(s.cell(8, "B").center());
+    QWidget* surface = s.ui->viewport();
+    QTest::mousePress(surface, Qt::LeftButton, {}, on_knight);
+    s.ui.frame(LongPress::HOLD_MS + 16);
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, on_knight);
+    QVERIFY(sheet->is_open());
+    QTest::mouseClick(surface, Qt::LeftButton, {}, on_knight);
+    s.ui.frame();
+    QVERIFY(!sheet->is_open());
+    const int rest = std::max(UiTokens::hover_card_ms(), UiTokens::hover_chip_ms()) + 200;
+    s.ui.frames(rest / 100, 100);
+    QVERIFY(!hover->card_visible());
+    QVERIFY(!hover->chip_visible());
+    Control* knight = s.main->board()->cell_at(8, "B")->occupant_views().value(0);
+    QVERIFY(knight);
+    hover->pin(knight, knight->global_rect().center());
+    QVERIFY(hover->card_visible());
+    QCOMPARE(hover->card_content().key, QStringLiteral("card:blue-4"));
   }
 
   // Held on a cell with a tower, the sheet describes the tower; held where

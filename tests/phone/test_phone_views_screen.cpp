@@ -1,5 +1,6 @@
 // The phone drawer's views on the match screen built in its phone form: the
-// stance's second tap on the clock, a target row's tap and the Cancels send
+// stance's second tap on the clock (also when it comes as a double click, by
+// mouse or by finger), a target row's tap and the Cancels send
 // what they should to the server (once, or not at all), and pictures of each
 // view as the phone player sees it: build/gallery/phone-view-screen-<state>.png.
 #include <QtTest>
@@ -17,6 +18,12 @@ namespace {
 
 QString shot(const QString& state) {
   return test_support::binary_dir() + QStringLiteral("/gallery/phone-view-screen-") + state + QStringLiteral(".png");
+}
+
+// A tap as a finger on the window's touch screen gives it.
+void touch_tap(DrawerScreen& s, QPointingDevice* finger, const QPoint& at) {
+  QTest::touchEvent(s.ui->viewport(), finger).press(0, at);
+  QTest::touchEvent(s.ui->viewport(), finger).release(0, at);
 }
 
 // The battle of the phone states with Watch played, so both stances show.
@@ -41,7 +48,12 @@ class TestPhoneViewsScreen : public QObject {
     Control* tile(const QString& which) const { return view()->tile_of(which); }
   };
 
+  QPointingDevice* _finger = nullptr;
+
 private slots:
+  void initTestCase() { _finger = QTest::createTouchDevice(); }
+  // The test made the device, so the test frees it (it unregisters itself).
+  void cleanupTestCase() { delete _finger; }
   void init() { DragDrop::instance().cancel(); }
 
   // ---- Stances ---------------------------------------------------------------------
@@ -73,6 +85,42 @@ private slots:
     }
     QCOMPARE(s.live.sent_count(action), sent);
     QCOMPARE(s.live.sent_count("defend") + s.live.sent_count("watch"), sent);
+  }
+
+  // A quick second tap on the armed stance comes as a double click, by mouse
+  // or by finger: it confirms the stance, and only once.
+  void a_quick_second_tap_sends_one_stance_data() {
+    QTest::addColumn<QString>("stance");
+    QTest::addColumn<bool>("touch");
+    QTest::newRow("defend, double click") << "defend" << false;
+    QTest::newRow("defend, two touch taps") << "defend" << true;
+    QTest::newRow("watch, double click") << "watch" << false;
+    QTest::newRow("watch, two touch taps") << "watch" << true;
+  }
+  void a_quick_second_tap_sends_one_stance() {
+    QFETCH(QString, stance);
+    QFETCH(bool, touch);
+    Picked s;
+    const QPointF at = s.tile(stance)->global_rect().center();
+    const QPoint on_screen = s.ui->mapFromScene(at);
+    if (touch) {
+      touch_tap(s, _finger, on_screen);
+      QCOMPARE(s.view()->armed(), stance);
+      // 150 ms later, on the screen's clock and on the window's.
+      s.ui.frame(150);
+      QTest::qSleep(150);
+      touch_tap(s, _finger, on_screen);
+    } else {
+      QTest::mouseClick(s.ui->viewport(), Qt::LeftButton, {}, on_screen);
+      QCOMPARE(s.view()->armed(), stance);
+      s.ui.frame(150);
+      // Qt's second press of a double click, and its release.
+      QTest::mouseDClick(s.ui->viewport(), Qt::LeftButton, {}, on_screen);
+      QTest::mouseRelease(s.ui->viewport(), Qt::LeftButton, {}, on_screen);
+    }
+    s.settle();
+    QCOMPARE(s.live.sent_types(), QStringList{stance});
+    QCOMPARE(s.view()->armed(), QString());
   }
 
   // Half way through the 2 s the gold line holds the lower half of the tile's

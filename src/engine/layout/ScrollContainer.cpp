@@ -9,11 +9,6 @@
 
 #include "engine/DragDrop.h"
 
-namespace {
-// Travel after which a press on a child becomes a scroll.
-constexpr qreal STEAL_DISTANCE = 10.0;
-}  // namespace
-
 // The bars live in a child drawn over the content; its shape is the bars
 // alone, so it takes the pointer only there.
 class ScrollBars : public Control {
@@ -101,7 +96,9 @@ ScrollContainer::ScrollContainer(QGraphicsItem* parent) : Container(parent) {
 bool ScrollContainer::sceneEventFilter(QGraphicsItem* watched, QEvent* event) {
   if (!_drag_scroll || watched == _bars) return false;
   switch (event->type()) {
-    case QEvent::GraphicsSceneMousePress: {
+    // A quick second flick starts with a double click.
+    case QEvent::GraphicsSceneMousePress:
+    case QEvent::GraphicsSceneMouseDoubleClick: {
       auto* e = static_cast<QGraphicsSceneMouseEvent*>(event);
       _child_pressed = e->button() == Qt::LeftButton;
       _child_press = e->scenePos();
@@ -111,8 +108,8 @@ bool ScrollContainer::sceneEventFilter(QGraphicsItem* watched, QEvent* event) {
       auto* e = static_cast<QGraphicsSceneMouseEvent*>(event);
       if (!_child_pressed || !(e->buttons() & Qt::LeftButton) || DragDrop::instance().is_dragging()) return false;
       const QPointF d = e->scenePos() - _child_press;
-      const bool along_v = _v_mode != SCROLL_DISABLED && max_scroll().y() > 0 && std::abs(d.y()) >= STEAL_DISTANCE;
-      const bool along_h = _h_mode != SCROLL_DISABLED && max_scroll().x() > 0 && std::abs(d.x()) >= STEAL_DISTANCE;
+      const bool along_v = _v_mode != SCROLL_DISABLED && max_scroll().y() > 0 && std::abs(d.y()) > _steal_distance;
+      const bool along_h = _h_mode != SCROLL_DISABLED && max_scroll().x() > 0 && std::abs(d.x()) > _steal_distance;
       if (!along_v && !along_h) return false;
       // Take the press over: the child forgets it, moves and release come here.
       _child_pressed = false;
@@ -267,7 +264,8 @@ void ScrollContainer::gui_input(QEvent* event) {
       if (_scroll != before) e->accept();
       break;
     }
-    case QEvent::GraphicsSceneMousePress: {
+    case QEvent::GraphicsSceneMousePress:
+    case QEvent::GraphicsSceneMouseDoubleClick: {
       auto* e = static_cast<QGraphicsSceneMouseEvent*>(event);
       if (_drag_scroll && e->button() == Qt::LeftButton) {
         _dragging = true;

@@ -18,8 +18,10 @@ class ScrollBars;
 // The bars are drawn over the content (thin, rounded), only while the
 // content is larger than the window, unless the mode says always or never.
 // A press on a child (a row button) that then travels along a scrolling axis
-// becomes a scroll: the child is told its press was cancelled and never
-// sees the release, so a flick through a list never clicks a row.
+// farther than the steal distance becomes a scroll: the child is told its
+// press was cancelled and never sees the release, so a flick through a list
+// never clicks a row. A list whose rows count a tap up to some travel sets
+// that travel as the steal distance, so that such a tap is never stolen.
 class ScrollContainer : public Container {
   Q_OBJECT
 public:
@@ -37,6 +39,10 @@ public:
   void set_bar_colors(const QColor& track, const QColor& grabber);
   void set_bar_width(qreal px);
   void set_wheel_step(qreal px) { _wheel_step = px; }
+  // Travel (scene pixels) along a scrolling axis past which a press on a
+  // child becomes a scroll.
+  void set_steal_distance(qreal px) { _steal_distance = px; }
+  qreal steal_distance() const { return _steal_distance; }
 
   Control* content() const;
   QRectF bar_rect(bool vertical) const;
@@ -67,6 +73,7 @@ private:
   QColor _grabber = QColor(255, 255, 255, 110);
   qreal _bar_width = 6;
   qreal _wheel_step = 48;
+  qreal _steal_distance = 10;
   bool _drag_scroll = true;
   bool _dragging = false;
   QPointF _drag_last;

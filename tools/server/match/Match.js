@@ -220,7 +220,11 @@ class Match {
     if (actionType === 'resign') return this.finish(C.other(team), 'resign', `${this.nameOf(team)} resigns`);
     if (actionType === 'tutorial_play_on') {
       if (!s.tutorial) return { error: 'Not a tutorial match' };
-      s.tutorial.step = 'done';
+      // The record stays (it is still a tutorial match) but names no step:
+      // a client that comes back to the match, with a coach that never saw
+      // the player play on, finds no lesson to show and none to count, where
+      // "done" would tell it the whole tutorial was played through.
+      s.tutorial.step = '';
       s.tutorial.expect = null;
       return this.ok();
     }

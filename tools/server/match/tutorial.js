@@ -88,8 +88,9 @@ function placeTutor(match, cards) {
 }
 
 const BOARDS = {
-  // Round 1: a Militia waits on 6B in the Knight's lane.
-  1: { round: 1, hand: { knight: 1, militia: 2, bluff: 2 }, tutor: [['militia', 6, 'B']] },
+  // Round 1: a Militia by tower B on 7B, in the Knight's lane; on its turn it
+  // steps up to 6B, into the Knight's reach.
+  1: { round: 1, hand: { knight: 1, militia: 2, bluff: 2 }, tutor: [['militia', 7, 'B']] },
   // Round 2: a Knight on 6C that will charge the player's Militia.
   2: { round: 2, hand: { knight: 1, archer: 1, militia: 2, bluff: 4 }, tutor: [['knight', 6, 'C']] },
   // Round 3: tower A worn down, a Militia to shield it and an Archer behind;
@@ -109,7 +110,7 @@ const STEPS = [
   { key: 'place_knight', chapter: 1, board: 1, expect: place('knight', 4, 'B') },
   { key: 'ready', chapter: 1, expect: ready },
   { key: 'reveal', chapter: 1, expect: revealAck },
-  { key: 'bot_turn_1', chapter: 1, tutor: [tutorStance('defend', 'militia', [6, 'B'])] },
+  { key: 'bot_turn_1', chapter: 1, tutor: [tutorMove('militia', [7, 'B'], [6, 'B']), tutorEndTurn] },
   { key: 'move_knight', chapter: 1, expect: move('knight', [4, 'B'], [5, 'B']) },
   { key: 'attack_militia', chapter: 1, expect: attackUnit('knight', [5, 'B'], 'militia', [6, 'B']) },
   { key: 'continue_1', chapter: 1, expect: roundAck },

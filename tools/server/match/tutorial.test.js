@@ -122,7 +122,7 @@ test('anything but the expected action is refused with a reason', () => {
   m.act('blue', 'reveal_phase_complete', {});
   assert.strictEqual(record(m).step, 'bot_turn_1');
   assert.match(m.act('blue', 'end_turn', {}).error, /wait for Rodazo Zav's turn/);
-  m.script.tick();
+  while (record(m).step === 'bot_turn_1') assert.ok(m.script.tick(), 'the opponent acts');
   assert.strictEqual(record(m).step, 'move_knight');
   assert.match(m.act('blue', 'move_card', { card_id: record(m).expect.action_data.card_id, target_lane: 6, target_column: 'B' }).error,
     /move the Knight on 4B to 5B/);
@@ -147,7 +147,9 @@ test('playing on ends the script and the bot takes over', () => {
   const m = tutorialGame(1);
   m.act('blue', 'place_card', { card_type: 'knight', lane: 4, column: 'B' });
   assert.deepStrictEqual(m.act('blue', 'tutorial_play_on', {}), {});
-  assert.deepStrictEqual(record(m), { step: 'done', chapter: 1, expect: null });
+  // Still a tutorial match, but no lesson is named any more: a client that
+  // comes back to it has nothing to teach and nothing to count.
+  assert.deepStrictEqual(record(m), { step: '', chapter: 1, expect: null });
   // Now the ordinary rules hold: a legal placement the script never asked for.
   assert.deepStrictEqual(m.act('blue', 'place_card', { card_type: 'militia', lane: 2, column: 'A' }), {});
   assert.deepStrictEqual(m.act('blue', 'team_ready', {}), {});
