@@ -86,6 +86,16 @@ struct Screen {
   T* at(const QString& path) const {
     return dynamic_cast<T*>(main->find(path));
   }
+  // The player picks their unit `id` and presses its Attack tile: the target
+  // panel, once it shows.
+  TargetPanel* aim(const QString& id) {
+    main->selection()->on_card_selected(id, "blue");
+    settle();
+    if (!ui.click(under(QStringLiteral("Layout/Bottom/Row/ContextPanel/Column/Unit"), "AttackCard"))) return nullptr;
+    settle();
+    auto* panel = at<TargetPanel>(TARGETS);
+    return panel && panel->isVisible() ? panel : nullptr;
+  }
   // The first node named `name` anywhere under `path`.
   template <typename T = Control>
   T* under(const QString& path, const QString& name) const {
@@ -224,12 +234,8 @@ private slots:
     red["team"] = "red";
     const QVariantList cards{unit("b1", "archer", 4, "A", true, {{"legal_targets", targets}}), red};
     Screen s(window, battle(cards));
-    s.main->selection()->on_card_selected("b1", "blue");
-    s.settle();
-    QVERIFY(s.ui.click(s.under(QStringLiteral("Layout/Bottom/Row/ContextPanel/Column/Unit"), "AttackCard")));
-    s.settle();
-    auto* panel = s.at<TargetPanel>(TARGETS);
-    QVERIFY(panel && panel->isVisible());
+    TargetPanel* panel = s.aim("b1");
+    QVERIFY(panel);
     QCOMPARE(panel->groups().size(), 2);
     const QRectF area = panel->global_rect();
     for (const QString& id : {QString("r1"), QString("red_tower_B")}) {
@@ -281,12 +287,8 @@ private slots:
     }
     cards.prepend(unit("b1", "archer", 4, "A", true, {{"legal_targets", targets}}));
     Screen s(window, battle(cards));
-    s.main->selection()->on_card_selected("b1", "blue");
-    s.settle();
-    QVERIFY(s.ui.click(s.under(QStringLiteral("Layout/Bottom/Row/ContextPanel/Column/Unit"), "AttackCard")));
-    s.settle();
-    auto* panel = s.at<TargetPanel>(TARGETS);
-    QVERIFY(panel && panel->isVisible());
+    TargetPanel* panel = s.aim("b1");
+    QVERIFY(panel);
     QCOMPARE(panel->groups().size(), cells);
     auto* list = panel->find_as<ScrollContainer>(QStringLiteral("VBox/Scroll"));
     QVERIFY(list);
