@@ -2,12 +2,10 @@
 // the very screen it was taken from, greyed, with the bottom row of panels
 // where the player saw it. Pictures: build/gallery/match-gameover-<fixture>-<width>.png.
 #include <QDir>
-#include <QFile>
 #include <QGraphicsEffect>
 #include <QtTest>
 
 #include "core/FrameClock.h"
-#include "core/Rec.h"
 #include "engine/ShaderMaterial.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/settings/SettingsStore.h"
@@ -17,6 +15,7 @@
 #include "match/phase/GameOverFlow.h"
 #include "match/phase/MatchPhases.h"
 #include "match/phase/PhaseFlow.h"
+#include "state/GameStateFixture.h"
 #include "support/FakeLiveMatch.h"
 #include "support/MainTestAccess.h"
 #include "support/MemorySettings.h"
@@ -26,9 +25,7 @@
 namespace {
 
 QVariantMap fixture(const QString& name) {
-  QFile file(test_support::source_dir() + "/data/fixtures/" + name + ".json");
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return Rec::parse_object(file.readAll());
+  return GameStateFixture::load_file(QStringLiteral(":/data/fixtures/%1.json").arg(name));
 }
 
 QVariantMap with_castle(QVariantMap state, int health) {

@@ -1,13 +1,11 @@
 // A player's name inside the program's own sentences, on the real screens:
 // a name with a right-to-left override (or right-to-left letters) turns
 // itself round, never the words after it.
-#include <QFile>
 #include <QTextLayout>
 #include <QtTest>
 
 #include "../online/LobbyFixtures.h"
 #include "core/FrameClock.h"
-#include "core/Rec.h"
 #include "engine/Label.h"
 #include "engine/NodePath.h"
 #include "foundation/settings/SettingsStore.h"
@@ -22,7 +20,7 @@
 #include "net/RematchView.h"
 #include "online/LobbyScreen.h"
 #include "panels/GameOverPanel.h"
-#include "state/LocalGameState.h"
+#include "state/GameStateFixture.h"
 #include "support/FakeLiveMatch.h"
 #include "support/MemorySettings.h"
 #include "support/TestSupport.h"
@@ -31,9 +29,7 @@
 namespace {
 
 QVariantMap fixture(const QString& name) {
-  QFile file(test_support::source_dir() + "/data/fixtures/" + name + ".json");
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return Rec::parse_object(file.readAll());
+  return GameStateFixture::load_file(QStringLiteral(":/data/fixtures/%1.json").arg(name));
 }
 
 // The match screen seated as blue in the packaged battle, red named `name`.
