@@ -294,31 +294,33 @@ PanelContainer* TargetPanel::target_row(const TargetView& target, const MatchSta
   return row;
 }
 
-int TargetPanel::row_need() const {
-  qreal need = 0;
+QList<TargetPanel::RowFit> TargetPanel::row_fits() const {
+  QList<RowFit> out;
   for (VBoxContainer* group : groups()) {
     for (Control* c : group->child_controls()) {
       auto* row = qobject_cast<PanelContainer*>(c);
       auto* line = row ? row->find_as<Control>(QStringLiteral("Line")) : nullptr;
-      if (!line) continue;
+      auto* preview = row ? row->find_as<Label>(QStringLiteral("Line/Preview")) : nullptr;
+      if (!line || !preview) continue;
       const QMarginsF pad = row->style().content_margins();
-      qreal width = pad.left() + pad.right();
+      qreal rest = pad.left() + pad.right();
       int parts = 0;
       for (Control* part : line->child_controls()) {
         if (!part->isVisibleTo(line)) continue;
         ++parts;
-        auto* label = qobject_cast<Label*>(part);
-        if (label && label->objectName() == QLatin1String("Preview"))
-          width += two_line_width(label->text(), label->text_font(), label->font_size());
-        else if (label)
-          width += std::max(label->custom_minimum_size().width(),
-                            qreal(UiTokens::text_width(label->text(), label->text_font(), label->font_size())));
-        else
-          width += part->combined_minimum_size().width();
+        if (part != preview) rest += part->combined_minimum_size().width();
       }
-      need = std::max(need, width + LINE_GAP * std::max(0, parts - 1));
+      out << RowFit{row, preview, rest + LINE_GAP * std::max(0, parts - 1)};
     }
   }
+  return out;
+}
+
+int TargetPanel::row_need() const {
+  qreal need = 0;
+  for (const RowFit& fit : row_fits())
+    need = std::max(need,
+                    fit.rest + two_line_width(fit.preview->text(), fit.preview->text_font(), fit.preview->font_size()));
   // A pixel or two to spare: the wrap measures its words a little otherwise.
   return int(std::ceil(need)) + 2;
 }
@@ -356,24 +358,11 @@ void TargetPanel::choose_columns() {
 void TargetPanel::fit_rows() {
   if (!_groups) return;
   choose_columns();
-  for (VBoxContainer* group : groups()) {
-    for (Control* c : group->child_controls()) {
-      auto* row = qobject_cast<PanelContainer*>(c);
-      auto* line = row ? row->find_as<Control>(QStringLiteral("Line")) : nullptr;
-      auto* preview = row ? row->find_as<Label>(QStringLiteral("Line/Preview")) : nullptr;
-      if (!line || !preview || row->size().width() <= 0) continue;
-      const QMarginsF pad = row->style().content_margins();
-      qreal others = 0;
-      int parts = 0;
-      for (Control* part : line->child_controls()) {
-        if (!part->isVisibleTo(line)) continue;
-        ++parts;
-        if (part != preview) others += part->combined_minimum_size().width();
-      }
-      const qreal room = row->size().width() - pad.left() - pad.right() - others - LINE_GAP * std::max(0, parts - 1);
-      const qreal whole = UiTokens::text_width(preview->text(), preview->text_font(), preview->font_size());
-      preview->set_custom_minimum_size({std::clamp(room, 1.0, std::max(1.0, whole)), 0});
-    }
+  for (const RowFit& fit : row_fits()) {
+    if (fit.row->size().width() <= 0) continue;
+    const qreal room = fit.row->size().width() - fit.rest;
+    const qreal whole = UiTokens::text_width(fit.preview->text(), fit.preview->text_font(), fit.preview->font_size());
+    fit.preview->set_custom_minimum_size({std::clamp(room, 1.0, std::max(1.0, whole)), 0});
   }
 }
 

@@ -106,6 +106,14 @@ private:
                        const QColor& dot_edge);
   VBoxContainer* group_column(const UnitPanel::TargetGroup& group, const MatchStateView& state);
   PanelContainer* target_row(const TargetView& target, const MatchStateView& state);
+  // Each row with its preview and the width the rest of its line takes: its
+  // other parts, the gaps between them and the row's inner margins.
+  struct RowFit {
+    PanelContainer* row;
+    Label* preview;
+    qreal rest;
+  };
+  QList<RowFit> row_fits() const;
   // The width the widest row needs to show its name, health and a preview
   // on two lines at most.
   int row_need() const;
