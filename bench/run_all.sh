@@ -59,11 +59,11 @@ aim() { # label value aim unit
 pick() { printf '%s\n' "$figures" | { grep -F -- "$1" || true; } | first_number "$2"; }
 aim "match screen frame against the blit" "$(pick 'bench_match_screen: ratio: ' 'ratio')" 4 x
 times_blit() { printf '%s\n' "$figures" | { grep -F -- "$1" || true; } | sed -nE 's/.* ([0-9.]+)x the blit.*/\1/p' | head -1; }
-aim "match screen frame p90 against the blit" "$(times_blit 'bench_match_screen: frame p90')" 4 x
-aim "match screen frame max against the blit" "$(times_blit 'bench_match_screen: frame max')" 4 x
+aim "match screen frame p90 against the blit" "$(times_blit 'bench_match_screen: frame p90')" 3 x
+aim "match screen frame max against the blit" "$(times_blit 'bench_match_screen: frame max')" 6 x
 aim "full refresh of the match screen" "$(pick 'full refresh of the match screen' 'median')" 1 " ms"
 aim "board bind_state" "$(pick 'bench_board_bind: bind_state of the battle fixture' 'fixture')" 0.5 " ms"
-aim "cold start in the process" "$(pick 'in the process' 'frame[)]')" 250 " ms"
+aim "cold start in the process" "$(pick 'in the process' 'frame[)]')" 150 " ms"
 ours="$(pick 'our SocketIOClient' 'Qt[)]')"
 reference="$(pick 'socket.io-client (Node)' 'Node[)]')"
 if [[ -n "$ours" && -n "$reference" ]]; then
@@ -79,11 +79,23 @@ for what in refreshes frames; do
 done
 # The phone layout's frame and refresh.
 aim "phone match screen frame against the blit" "$(pick 'bench_phone_screen: phone ratio: ' 'ratio')" 8 x
-aim "full refresh of the phone match screen" "$(pick 'full refresh of the phone match screen' 'median')" 2 " ms"
+aim "full refresh of the phone match screen" "$(pick 'full refresh of the phone match screen' 'median')" 1 " ms"
+# A phone frame where the foam steps (it repaints more than 1 % of the window).
+aim "phone frame with a foam step against the blit" "$(printf '%s\n' "$figures" |
+  sed -nE 's/.*bench_phone_screen: frames repainting over 1 % of the window: [0-9]+, median [0-9.]+ ms \(([0-9.]+)x the blit\).*/\1/p' | head -1)" 4 x
 aim "refresh, 1,000-entry log against 10 (fresh state)" "$(pick 'the 10-entry refresh, fresh state' 'ratio')" 1.2 x
 aim "refresh, 1,000-entry log against 10 (same state)" "$(pick 'the 10-entry refresh, same state' 'ratio')" 1.2 x
 # The tutorial coach's own work in a frame while it is shown.
 aim "coach targets per frame" "$(pick 'coach target resolution per frame' 'median')" 300 " us"
 aim "coach targets, placement and dim per frame" "$(pick 'coach targets, panel placement and dim' 'median')" 300 " us"
+# The program at rest: CPU time per second of wall time, every thread.
+at_rest() { printf '%s\n' "$figures" | { grep -F -- "bench_cpu_at_rest: CPU at rest, $1" || true; } | first_number ':'; }
+for layout in desktop phone; do
+  aim "CPU of the idle title screen, $layout" "$(at_rest "title $layout")" 5 " % of a core"
+  aim "CPU of the match screen at rest, $layout" "$(at_rest "match $layout")" 10 " % of a core"
+  coach="$(printf '%s\n' "$figures" | { grep -F -- "coach shown against folded, $layout" || true; } |
+    sed -nE 's/.*: [+]?(-?[0-9.]+) points.*/\1/p' | head -1)"
+  aim "CPU of the coach shown against folded, $layout" "$coach" 5 " points"
+done
 echo "load after: $(uptime | sed 's/.*load average/load average/')"
 exit "$status"

@@ -155,11 +155,7 @@ void AnimatedSprite::draw(QPainter* painter) {
 }
 
 void AnimatedSprite::attach_clock(bool on) {
-  if (on == bool(_tick)) return;
-  if (on)
-    _tick = connect(&FrameClock::instance(), &FrameClock::frame, this, [this] { on_frame(); });
-  else
-    disconnect(_tick), _tick = {};
+  FrameClock::listen(_tick, on, this, [this] { on_frame(); });
 }
 
 void AnimatedSprite::refresh_bounds() {
@@ -238,6 +234,8 @@ void AnimatedSprite::show_step() {
 
 void AnimatedSprite::on_frame() {
   if (!_playing) return;
+  // Held, the sprite keeps its anchor and so steps to the right frame later.
+  if (motion_held_in_tree()) return;
   QPointer<AnimatedSprite> self(this);
   const int count = frame_count();
   if (count == 0) {
@@ -248,15 +246,21 @@ void AnimatedSprite::on_frame() {
   if (playing_fps() <= 0) return;
   const qint64 due = qint64(std::floor(steps_since_anchor()));
   const bool loops = _frames->loops(_animation);
+  // Steps caught up at once (after a hold, a slow frame) ask for one repaint.
+  bool shown = false;
+  const auto show = [&] {
+    if (!shown) show_step();
+    shown = true;
+  };
   while (_steps_done < due && _playing) {
     ++_steps_done;
     if (_frame + 1 < count) {
       ++_frame;
-      show_step();
+      show();
       emit frame_changed(_frame);
     } else if (loops) {
       _frame = 0;
-      show_step();
+      show();
       emit frame_changed(_frame);
       if (!self) return;
       emit animation_looped();

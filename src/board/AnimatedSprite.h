@@ -54,6 +54,9 @@ public:
   // Stops where it is; play() goes on from there.
   void pause();
   void stop();
+  // Steps to now at once: what a held sprite (see Control::set_motion_held)
+  // does when released, before the next frame.
+  void catch_up() { on_frame(); }
   bool is_playing() const { return _playing; }
 
   QString animation() const { return _animation; }

@@ -84,6 +84,16 @@ QRectF Coach::panel_rect() const {
   return _desktop ? _desktop->panel_rect() : QRectF();
 }
 
+bool Coach::takes_press_at(const QPointF& scene_pos) const {
+  QList<const Control*> views;
+  if (_desktop) views << _desktop->panel() << _desktop->tab();
+  if (_phone) views << _phone->panel();
+  if (_views) views << _views->ribbon() << _views->dialog();
+  return std::any_of(views.cbegin(), views.cend(), [&](const Control* view) {
+    return view && view->is_visible_in_tree() && view->global_rect().contains(scene_pos);
+  });
+}
+
 QString Coach::chapter_eyebrow_text() const {
   if (_phone) return _phone->panel() ? _phone->panel()->chapter_eyebrow_text() : QString();
   return _desktop && _desktop->panel() ? _desktop->panel()->chapter_eyebrow_text() : QString();
@@ -214,7 +224,9 @@ void Coach::_show_phone() {
       for (const QRectF& r : target_rects())
         holes << r.adjusted(-CoachPointer::OUTLINE_GROW, -CoachPointer::OUTLINE_GROW, CoachPointer::OUTLINE_GROW,
                             CoachPointer::OUTLINE_GROW);
-    _desktop->dim()->set_holes(holes, on && _beside.isEmpty());
+    // Beside the round-end sheet nothing is dimmed; behind the end dialog
+    // its own scrim is the only darkening.
+    _desktop->dim()->set_holes(holes, on && _beside.isEmpty() && !dialog_form());
     _desktop->pointer()->set_targets(on ? target_rects() : QList<QRectF>(), on);
   }
   _phone->place_panel();
@@ -531,12 +543,13 @@ void Coach::refresh_targets() {
   } else {
     const TargetResolver at(_host, this, _state, _viewer, is_mobile());
     const QStringList specs = target_specs();
-    if (_phone) {
-      _hidden_specs = _phone->under_covers(specs);
-      _targets.resolve_targets(at, specs, _phone->shell_covers());
-    } else {
-      _targets.resolve_targets(at, specs);
-    }
+    // Board cells under a sheet are out of the player's sight: the phone's
+    // open drawer and status sheet, and on both layouts the round-end sheet
+    // the coach stands beside.
+    QList<QRectF> covers = _phone ? _phone->shell_covers() : QList<QRectF>();
+    if (!_beside.isEmpty()) covers << _beside;
+    if (_phone) _hidden_specs = _phone->under_covers(specs, covers);
+    _targets.resolve_targets(at, specs, covers);
     _targets.lift_pointer(true, specs);
     // The keep-clear areas are the shared record's, on phones too.
     _targets.resolve_keep_clear(at, LessonView(T::step(viewed_step())).keep_clear(), _view_back > 0);

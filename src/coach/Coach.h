@@ -140,6 +140,10 @@ public:
   CoachDesktop* desktop() const { return _desktop; }
   // The visible lesson panel's rectangle in the coach's coordinates, else empty.
   QRectF panel_rect() const;
+  // A press at `scene_pos` lands on one of the coach's own views that take
+  // the pointer (the panel, the fold tab, the phone ribbon, the end dialog):
+  // it is the coach's, not a press on the screen behind it.
+  bool takes_press_at(const QPointF& scene_pos) const;
   // The chapter box's texts while it shows, else empty.
   QString chapter_eyebrow_text() const;
   QString chapter_title_text() const;

@@ -242,9 +242,11 @@ bool CoachPhone::covers_shell_target(const QString& side) const {
   const QString plate = T::M_FRAME + QStringLiteral("Plate/");
   for (const QString& spec : _coach->target_specs()) {
     const QStringList parts = spec.split(QLatin1Char('|'));
+    // The drawer, the own plate, the reach toggle and the status tab move
+    // with the column's room; the rest of the frame stays put.
     const bool fixed = std::any_of(parts.cbegin(), parts.cend(), [&](const QString& part) {
       return part.startsWith(T::M_FRAME) && !part.startsWith(T::M_DRAWER) && !part.startsWith(plate) &&
-             part != T::M_REACH;
+             part != T::M_REACH && part != T::M_STATUS_TAB;
     });
     if (!fixed) continue;
     const QRectF r = _spec_rect(spec);
@@ -315,8 +317,7 @@ QList<QRectF> CoachPhone::shell_covers() const {
   return covers;
 }
 
-QStringList CoachPhone::under_covers(const QStringList& specs) const {
-  const QList<QRectF> covers = shell_covers();
+QStringList CoachPhone::under_covers(const QStringList& specs, const QList<QRectF>& covers) const {
   if (covers.isEmpty()) return {};
   const TargetResolver at(_coach->host(), _coach, _coach->bound_state(), _coach->viewer(), true);
   QStringList hidden;

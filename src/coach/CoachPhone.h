@@ -97,8 +97,9 @@ public:
   // ---- Phone sheets over the board -----------------------------------------------------------
   // The big drawer's and the open status sheet's panels, in the coach's coordinates.
   QList<QRectF> shell_covers() const;
-  // Of `specs`, those naming board cells whose centre lies under a cover.
-  QStringList under_covers(const QStringList& specs) const;
+  // Of `specs`, those naming board cells whose centre lies under one of
+  // `covers` (the sheets above, the round-end sheet beside the coach).
+  QStringList under_covers(const QStringList& specs, const QList<QRectF>& covers) const;
 
 signals:
   // A new choice was made (the ribbon lets its width cap go).

@@ -14,7 +14,8 @@ StyleBox CoachPhoneLook::button_style(const QColor& fill, double pad) {
   const double edge = MobileShell::mpx(M_BUTTON_BORDER);
   box.set_border(edge, M_INK);
   box.set_radius(MobileShell::mpx(M_BUTTON_RADIUS));
-  box.set_content_margins(edge + MobileShell::mpx(pad), 0, edge + MobileShell::mpx(pad), 0);
+  // The edge is drawn inside the side padding, not added to it.
+  box.set_content_margins(MobileShell::mpx(pad), 0, MobileShell::mpx(pad), 0);
   return box;
 }
 

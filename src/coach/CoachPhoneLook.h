@@ -11,8 +11,9 @@ class Button;
 // checklist and end dialog), in mock px. They are lighter and warmer than
 // the desktop panel's, to read on a small bright screen.
 struct CoachPhoneLook {
-  // A phone coach button: `height` and `pad` in mock px, `font` a mock font
-  // size; a primary button is gold, the others clear with an ink edge.
+  // A phone coach button: `height` and `pad` (each side, its edge included)
+  // in mock px, `font` a mock font size; a primary button is gold, the others
+  // clear with an ink edge.
   static Button* button(const QString& node_name, const QString& text, bool primary, double height = M_BUTTON_HEIGHT,
                         int font = M_BUTTON_FONT, double pad = -1);
   static StyleBox button_style(const QColor& fill, double pad);

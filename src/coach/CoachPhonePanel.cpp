@@ -28,6 +28,7 @@ const QString TITLE = QStringLiteral("Title");
 const QString BODY_BOX = QStringLiteral("BodyBox");
 const QString SCROLL = QStringLiteral("Scroll");
 const QString BODY = QStringLiteral("Body");
+const QString LESSON = QStringLiteral("Lesson");
 const QString PROMPT = QStringLiteral("Prompt");
 const QString PUSH = QStringLiteral("Push");
 const QString FOOTER = QStringLiteral("Footer");
@@ -83,16 +84,6 @@ void CoachPhonePanel::_build() {
   _column->set_separation(gap(M_GAP));
 
   _column->add_child(CoachPanel::build_header(_rows_look(), _rows));
-
-  const double text_w = S::mpx(M_TEXT_WIDTH);
-  _chapter = CoachPanel::build_chapter_box(S::font_base(M_EYEBROW_FONT), S::font_base(M_CHAPTER_FONT), text_w, M_INK,
-                                           CHAPTER_GAP);
-  _chapter_title = _chapter->find_as<Label>(CHAPTER_TITLE);
-  _column->add_child(_chapter);
-
-  _title = wrapped(TITLE, UiTokens::display_font(400), M_TITLE_FONT, M_INK);
-  _column->add_child(_title);
-
   _column->add_child(_build_body());
 
   _prompt =
@@ -146,13 +137,28 @@ Control* CoachPhonePanel::_build_body() {
   _scroll->set_vertical_mode(ScrollContainer::SCROLL_AUTO);
   style_scroll_bar(_scroll);
 
-  _body = new VBoxContainer(_scroll);
+  // The chapter box and the title scroll with the points: on a short column
+  // the words get all the room the prompt, checklist and buttons leave.
+  _lesson = new VBoxContainer(_scroll);
+  _lesson->setObjectName(LESSON);
+  _lesson->set_mouse_filter(MOUSE_FILTER_IGNORE);
+  _lesson->set_separation(gap(M_GAP));
+  _lesson->set_h_size_flags(SIZE_SHRINK_BEGIN);
+  const double body_w = S::mpx(M_BODY_WIDTH);
+  _chapter = CoachPanel::build_chapter_box(S::font_base(M_EYEBROW_FONT), S::font_base(M_CHAPTER_FONT), body_w, M_INK,
+                                           CHAPTER_GAP);
+  _chapter_title = _chapter->find_as<Label>(CHAPTER_TITLE);
+  _lesson->add_child(_chapter);
+  _title = wrapped(TITLE, UiTokens::display_font(400), M_TITLE_FONT, M_INK);
+  _title->set_custom_minimum_size(QSizeF(body_w, 0));
+  _lesson->add_child(_title);
+
+  _body = new VBoxContainer();
+  _lesson->add_child(_body);
   _body->setObjectName(BODY);
   _body->set_mouse_filter(MOUSE_FILTER_IGNORE);
   _body->set_separation(gap(M_POINT_GAP));
-  _body->set_custom_minimum_size(QSizeF(S::mpx(M_BODY_WIDTH), 0));
-  // The points keep to their width: the room on their right is the scroll bar's.
-  _body->set_h_size_flags(SIZE_SHRINK_BEGIN);
+  _body->set_custom_minimum_size(QSizeF(body_w, 0));
 
   _fade = new CoachFade(box);
   _fade->set_anchors_preset(PRESET_BOTTOM_WIDE);
@@ -211,10 +217,8 @@ void CoachPhonePanel::set_side(bool left) {
   ++_style_builds;
 }
 
-// The look's buttons pad past their edge; the column's side padding counts it.
 Button* CoachPhonePanel::mobile_button(const QString& node_name, const QString& text, bool primary) {
-  return L::button(node_name, text, primary, M_BUTTON_HEIGHT, L::M_BUTTON_FONT,
-                   (primary ? M_PRIMARY_PAD : M_BUTTON_PAD) - M_BUTTON_BORDER);
+  return L::button(node_name, text, primary, M_BUTTON_HEIGHT, L::M_BUTTON_FONT, primary ? M_PRIMARY_PAD : M_BUTTON_PAD);
 }
 
 void CoachPhonePanel::style_scroll_bar(ScrollContainer* scroll) {
@@ -239,6 +243,11 @@ void CoachPhonePanel::fill(const CoachPanel::Look& look) {
   _title->set_text(look.title);
   _title->set_visible(!look.title.isEmpty());
   _set_body(look.points);
+  // Another lesson is read from its top.
+  if (look.step != _shown_step) {
+    _shown_step = look.step;
+    _scroll->set_scroll(QPointF(0, 0));
+  }
   _prompt->set_text(look.prompt);
   _sync_prompt();
   _rows.show_buttons(look);
@@ -273,7 +282,6 @@ void CoachPhonePanel::_set_body(const QStringList& points) {
   metrics.ink = M_INK;
   for (qsizetype i = 0; i < points.size(); ++i)
     _body->add_child(CoachPanel::build_point(i, points[i], bulleted, metrics));
-  _body_box->set_visible(!points.isEmpty());
 }
 
 // ---- The body's room and fade ---------------------------------------------------------------
@@ -283,11 +291,19 @@ void CoachPhonePanel::sync_fade(double height) {
   double room = height - style.content_margin[1] - style.content_margin[3];
   const double sep = gap(M_GAP);
   for (Control* row : _column->child_controls()) {
-    if (row == _body_box.data() || !row->isVisible()) continue;
+    if (row == _body_box.data() || row == _push.data() || !row->isVisible()) continue;
     room -= row->combined_minimum_size().height() + sep;
   }
-  const double own = _body->combined_minimum_size().height();
-  _body_box->set_custom_minimum_size(QSizeF(0, std::clamp(own, 0.0, std::max(0.0, room))));
+  // The filler only pushes the buttons down under a short lesson; a lesson
+  // that fills the column takes the filler's gap for its words too.
+  const double own = _lesson->combined_minimum_size().height();
+  const bool short_lesson = own <= room - sep;
+  _push->set_visible(short_lesson);
+  const double box = std::clamp(own, 0.0, std::max(0.0, short_lesson ? room - sep : room));
+  _body_box->set_custom_minimum_size(QSizeF(0, box));
+  // On a short box the fade keeps to its bottom fifth, so a title or a
+  // point scrolled to the top stays clear of it.
+  _fade->set_offset(SIDE_TOP, -std::min(S::mpx(M_FADE), box / 5));
   const double below = _scroll->max_scroll().y() - _scroll->scroll().y();
   _fade->set_visible(_body_box->isVisible() && below > 1);
 }

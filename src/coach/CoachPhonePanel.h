@@ -18,10 +18,11 @@
 #include "engine/layout/ScrollContainer.h"
 
 // The phone's lesson column: a parchment panel against the left or right
-// screen edge carrying the whole lesson (caption and Done tag, Hide, the
-// chapter box, title, the points in a scrolling body with a fade over its
-// bottom, the prompt, the checklist and the footer buttons). It is laid out
-// in frame units, like the phone frame it stands in, and scaled with it.
+// screen edge carrying the whole lesson (caption and Done tag, Hide; the
+// chapter box, title and points scrolling together in the body box, with a
+// fade over its bottom; the prompt, the checklist and the footer buttons,
+// which always show whole). It is laid out in frame units, like the phone
+// frame it stands in, and scaled with it.
 //
 // Its node names are the desktop panel's where they overlap, so the lessons'
 // paths ("Coach/Panel/Inner/Column/Footer/CardsButton") find it on phones too.
@@ -134,6 +135,7 @@ private:
   QPointer<Label> _title;
   QPointer<Control> _body_box;
   QPointer<ScrollContainer> _scroll;
+  QPointer<VBoxContainer> _lesson;
   QPointer<VBoxContainer> _body;
   QPointer<CoachFade> _fade;
   QPointer<Label> _prompt;
@@ -142,4 +144,5 @@ private:
   QPointer<Control> _footer;
   QString _eyebrow_text;
   QStringList _shown_points;
+  int _shown_step = -1;
 };

@@ -5,6 +5,7 @@
 #include "coach/CoachPhone.h"
 #include "coach/CoachSubSteps.h"
 #include "coach/LessonView.h"
+#include "coach/TargetResolver.h"
 #include "coach/TutorialCopy.h"
 #include "phone/MobileDrawer.h"
 #include "phone/MobileShell.h"
@@ -87,6 +88,10 @@ bool CoachPhoneViews::_place_ribbon() {
   for (const QRectF& r : _coach->target_rects())
     if (beside.isEmpty() || !beside.contains(r)) blockers << r.adjusted(-grow, -grow, grow, grow);
   blockers << _coach->keep_clear_rects();
+  // The stack view the lesson lies over stays in sight below the More text.
+  const QRectF stack =
+      TargetResolver(_coach->host(), _coach, _coach->bound_state(), _coach->viewer(), true).node_rect(T::STACK);
+  if (stack.width() > 0 && stack.height() > 0) blockers << stack;
   const double band = _to_coach(shell->bottom_global_rect()).top();
   const double limit = CoachRibbon::more_limit(rect, band, blockers, !beside.isEmpty(), scale);
   return _ribbon->place(rect, scale, limit, _phone->drop());

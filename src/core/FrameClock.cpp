@@ -1,5 +1,6 @@
 #include "core/FrameClock.h"
 
+#include <QMetaMethod>
 #include <algorithm>
 
 #include "core/Clock.h"
@@ -13,15 +14,49 @@ FrameClock& FrameClock::instance() {
 
 FrameClock::FrameClock() {
   _timer.setTimerType(Qt::PreciseTimer);
-  _timer.setInterval(16);
+  _timer.setInterval(_interval_ms);
   connect(&_timer, &QTimer::timeout, this, [this] {
     sync_source();
     if (!Clock::instance().is_manual()) tick();
+    schedule();
   });
-  _timer.start();
 }
 
-void FrameClock::set_interval_ms(int ms) { _timer.setInterval(std::max(1, ms)); }
+void FrameClock::set_interval_ms(int ms) {
+  _interval_ms = std::max(1, ms);
+  if (_timer.isActive()) schedule();
+}
+
+bool FrameClock::has_listeners() const { return isSignalConnected(QMetaMethod::fromSignal(&FrameClock::frame)); }
+
+void FrameClock::connectNotify(const QMetaMethod& signal) {
+  if (signal != QMetaMethod::fromSignal(&FrameClock::frame) || _every_frame) return;
+  // Woken from a stop (or a wait for a timer): the first frame counts from now.
+  _last_ms = Clock::now();
+  schedule();
+}
+
+void FrameClock::schedule() {
+  int wait = -1;
+  if (has_listeners()) {
+    wait = _interval_ms;
+  } else {
+    // No one animates: wake only for the earliest timer, one frame at most
+    // after its deadline as before.
+    qint64 earliest = -1;
+    for (const QPointer<Timer>& t : std::as_const(_timers))
+      if (t && t->is_active() && (earliest < 0 || t->deadline_ms() < earliest)) earliest = t->deadline_ms();
+    if (earliest >= 0) wait = int(std::clamp<qint64>(earliest - Clock::now(), 0, 60 * 60 * 1000));
+  }
+  const bool every_frame = wait == _interval_ms && has_listeners();
+  if (every_frame && !_every_frame) _last_ms = Clock::now();
+  _every_frame = every_frame;
+  if (wait < 0) {
+    _timer.stop();
+    return;
+  }
+  if (!_timer.isActive() || _timer.interval() != wait || !every_frame) _timer.start(wait);
+}
 
 void FrameClock::sync_source() {
   Clock* now = &Clock::instance();
@@ -34,6 +69,8 @@ void FrameClock::sync_source() {
 
 void FrameClock::add_timer(Timer* timer) {
   if (!_timers.contains(timer)) _timers.append(timer);
+  // A sooner deadline than the heartbeat waits for wakes it sooner.
+  if (!has_listeners()) schedule();
 }
 
 void FrameClock::remove_timer(Timer* timer) { _timers.removeAll(timer); }

@@ -69,6 +69,7 @@ void Control::tell_entered_scene() {
 // and as they go they report size, visibility and focus changes; by then the
 // subclass that connected to them is gone, so cut those signals here.
 Control::~Control() {
+  set_motion_held(false);
   DragDrop::instance().forget(this);
   disconnect_descendants();
 }
@@ -638,6 +639,28 @@ void Control::set_clip_contents(bool on) {
 
 void Control::set_visible(bool on) { setVisible(on); }
 
+namespace {
+// Controls holding their motion now: while there are none, a sprite or a
+// tween asking on every frame need not look up its ancestors.
+int g_motion_holds = 0;
+}  // namespace
+
+void Control::set_motion_held(bool on) {
+  if (on == _motion_held) return;
+  _motion_held = on;
+  g_motion_holds += on ? 1 : -1;
+}
+
+bool Control::motion_held_in_tree() const {
+  if (g_motion_holds == 0) return false;
+  for (const QGraphicsItem* at = this; at; at = at->parentItem()) {
+    const QGraphicsObject* object = at->toGraphicsObject();
+    const auto* control = object ? qobject_cast<const Control*>(object) : nullptr;
+    if (control && control->_motion_held) return true;
+  }
+  return false;
+}
+
 void Control::set_cursor_shape(Qt::CursorShape shape) {
   _cursor_shape = shape;
   if (shape == Qt::ArrowCursor)
@@ -836,6 +859,13 @@ void Control::resizeEvent(QGraphicsSceneResizeEvent* event) {
 QVariant Control::itemChange(GraphicsItemChange change, const QVariant& value) {
   switch (change) {
     case ItemVisibleHasChanged: {
+      // A control hidden under the pointer hears no leave (the scene eats
+      // events for hidden items): it is no longer hovered, so it does not
+      // come back lit once the pointer has gone elsewhere.
+      if (!isVisible() && _hovered) {
+        _hovered = false;
+        emit mouse_exited();
+      }
       emit visibility_changed();
       // The scene also says "visible" once to every item it has just taken
       // in, unchanged; only a real change moves the layout above.

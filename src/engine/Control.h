@@ -196,6 +196,15 @@ public:
   void set_visible(bool on);
   bool is_visible_in_tree() const { return isVisible(); }
 
+  // Holds what moves below this control while a still picture of it is shown
+  // in its place: its sprites and tweens skip their frames (keeping their
+  // time, so each catches up to where it would be once released) and so ask
+  // for no repaint.
+  void set_motion_held(bool on);
+  bool motion_held() const { return _motion_held; }
+  // Whether this control or one of its ancestors holds the motion below it.
+  bool motion_held_in_tree() const;
+
   // The pointer shape over this control (its own picture when one was
   // registered with CursorShapes); Qt::ArrowCursor clears it.
   void set_cursor_shape(Qt::CursorShape shape);
@@ -410,6 +419,7 @@ private:
   QPointF _pivot;
   qreal _rotation = 0;
   bool _clip = false;
+  bool _motion_held = false;
   bool _hovered = false;
   bool _applying = false;
   // entered_scene() was called for the scene the control is in now.

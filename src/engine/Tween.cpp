@@ -8,6 +8,7 @@
 
 #include "core/Clock.h"
 #include "core/FrameClock.h"
+#include "engine/Control.h"
 
 namespace {
 
@@ -72,8 +73,11 @@ Tween* Tween::create(QObject* owner) { return new Tween(owner); }
 
 Tween::Tween(QObject* owner) : QObject(owner) {
   _last_ms = Clock::now();
-  connect(&FrameClock::instance(), &FrameClock::frame, this, &Tween::on_frame);
+  listen(true);
 }
+
+// Only a playing tween keeps the frame clock beating.
+void Tween::listen(bool on) { FrameClock::listen(_tick, on, this, &Tween::on_frame); }
 
 Tween::~Tween() = default;
 
@@ -155,22 +159,28 @@ double Tween::total_length() const {
   return total;
 }
 
-void Tween::pause() { _running = false; }
+void Tween::pause() {
+  _running = false;
+  listen(false);
+}
 
 void Tween::play() {
-  if (_running) return;
+  if (_running || _done || _killed) return;
   _running = true;
   _last_ms = Clock::now();
+  listen(true);
 }
 
 void Tween::kill() {
   _killed = true;
   _running = false;
-  disconnect(&FrameClock::instance(), nullptr, this, nullptr);
+  listen(false);
   if (_auto_free) deleteLater();
 }
 
 void Tween::on_frame() {
+  // Held, the tween keeps the time it last stepped and so catches up later.
+  if (const auto* owner = qobject_cast<const Control*>(parent()); owner && owner->motion_held_in_tree()) return;
   const qint64 now = Clock::now();
   const double dt = double(std::max<qint64>(0, now - _last_ms)) / 1000.0;
   _last_ms = now;
@@ -218,6 +228,7 @@ void Tween::advance(double seconds) {
   if (!_done) {
     _done = true;
     _running = false;
+    listen(false);
     emit finished();
     if (self && _auto_free) deleteLater();
   }

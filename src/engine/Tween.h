@@ -56,6 +56,9 @@ public:
   void pause();
   void play();
   void kill();
+  // Steps to now at once: what a held tween (its owner's motion held, see
+  // Control::set_motion_held) does when released, before the next frame.
+  void catch_up() { on_frame(); }
 
   // The eased fraction of a 0..1 progress, for callers that ease by hand.
   static double ease(QEasingCurve::Type type, double t);
@@ -70,9 +73,11 @@ signals:
 private:
   explicit Tween(QObject* owner);
   TweenStep& add(std::unique_ptr<TweenStep> step);
+  void listen(bool on);
   void on_frame();
   void advance(double seconds);
 
+  QMetaObject::Connection _tick;
   std::vector<std::unique_ptr<TweenStep>> _steps;
   std::vector<std::vector<TweenStep*>> _stages;
   size_t _stage = 0;

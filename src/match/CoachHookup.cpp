@@ -5,6 +5,7 @@
 #include "core/FrameClock.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/uikit/Parchment.h"
+#include "foundation/uikit/PointerPrefilter.h"
 #include "match/Main.h"
 #include "match/MatchPhone.h"
 #include "match/PhoneDrawerRules.h"
@@ -59,6 +60,15 @@ void CoachHookup::install() {
       FrameClock::instance().defer(this, [this, card_id] { on_card_named(card_id); });
     });
   }
+  // A press on the coach's own views is not a press outside the stack
+  // inspector: the lesson over an open stack (its ribbon, its buttons)
+  // leaves the stack open.
+  PointerPrefilter::instance().watch(PointerPrefilter::COACH, this, [this](const PointerPrefilter::Event& e) {
+    if (!e.is_press() || !_screen || e.scene != _screen->scene()) return;
+    Coach* c = coach();
+    StackInspector* stack = _screen->stack_inspector();
+    if (c && stack && c->takes_press_at(e.scene_pos)) stack->claim_click();
+  });
   // A coach_sync hook set before the build takes the presentation over,
   // after each refresh and every frame alike (tests that present by hand).
   if (s->hooks.coach_sync) return;
@@ -115,13 +125,16 @@ void CoachHookup::sync() {
   if (MatchPhases* phases = _screen->phases(); phases && phases->flow())
     c->set_revealing(phases->flow()->reveal()->playing());
   c->present(allowed, beside);
-  // On a phone the round-end sheet is fitted below the coach's ribbon.
-  if (c->is_mobile() && c->active()) {
+  // On a phone the round-end sheet is fitted below the coach's ribbon; any
+  // other sheet, and every sheet once the coach has gone (Let Me Play, Play
+  // on), is fitted from the top again.
+  if (c->is_mobile()) {
     Notifications* layer = _screen->notifications();
     MatchPhases* phases = _screen->phases();
     RoundEndFlow* round_end = phases && phases->flow() ? phases->flow()->round_end() : nullptr;
-    if (layer && round_end && round_end->showing() && layer->current_kind() == KIND_PANEL)
-      layer->set_panel_top(c->ribbon_reserve());
+    const bool below_ribbon =
+        c->active() && layer && round_end && round_end->showing() && layer->current_kind() == KIND_PANEL;
+    if (layer) layer->set_panel_top(below_ribbon ? c->ribbon_reserve() : 0);
   }
   report_modes();
   sync_hover_pin();

@@ -193,7 +193,7 @@ void MobileShell::place_room_effects() {
   const Room& r = _room_now;
   _drawer->set_position({drawer_x(r), mpx(DRAWER_TOP)});
   _drawer->set_visible(r.tuck < 1);
-  _drawer_room = _coach_side == COACH_RIGHT ? frame_size().width() / MOCK - _coach_width : 0.0;
+  _drawer_room = big_room_for(_coach_side, _coach_width);
   _drawer_view->set_big_room(_drawer_room);
 
   const double left = mpx(PLATE_LEFT + r.left);
@@ -203,6 +203,17 @@ void MobileShell::place_room_effects() {
   const double avatar_left = mpx(YOU_AVATAR_AT.x() + r.left);
   _avatar->set_offset(SIDE_LEFT, avatar_left);
   _avatar->set_offset(SIDE_RIGHT, avatar_left + avatar_side());
+  // The status tab stands against a right column's edge, so the column never
+  // hides it: it slides left with the column as the plate slides right with
+  // a left one.
+  _status_tab_node->set_offset(SIDE_LEFT, -mpx(r.right + TAB_HIT_W));
+  _status_tab_node->set_offset(SIDE_RIGHT, -mpx(r.right));
+}
+
+// Beside a right column the drawer's big form keeps clear of the column and
+// of the status tab standing against it.
+double MobileShell::big_room_for(const QString& side, double width) const {
+  return side == COACH_RIGHT ? frame_size().width() / MOCK - width - TAB_HIT_W : 0.0;
 }
 
 QRectF MobileShell::room_rect(const Room& r) const {
@@ -210,7 +221,9 @@ QRectF MobileShell::room_rect(const Room& r) const {
   const double top = mpx(std::max(BAR_H, r.top));
   const double left = std::max(drawer_x(r) + mpx(DRAWER_W), mpx(r.left + BOARD_GAP));
   const double bottom = fs.height() - mpx(EDGE + ACTIONS_H + BOARD_GAP);
-  const double right = fs.width() - mpx(std::max(EDGE, r.right + BOARD_GAP));
+  // A right column brings the status tab's face in with it: the board keeps
+  // its gap from the face, as it does from the column.
+  const double right = fs.width() - mpx(std::max(EDGE, r.right + BOARD_GAP) + std::min(r.right, TAB_FACE_W));
   return clamp_size(left, top, right, bottom);
 }
 
@@ -243,7 +256,7 @@ void MobileShell::place_reach() {
   const QSizeF fs = frame_size();
   const double w = _reach_toggle->toggle_width();
   const double h = mpx(REACH_H);
-  const double right = std::min(board.right(), fs.width() - mpx(TAB_HIT_W)) - mpx(REACH_GAP);
+  const double right = std::min(board.right(), fs.width() - mpx(_room_now.right + TAB_HIT_W)) - mpx(REACH_GAP);
   // The board's bottom lane runs close to its lower edge, so the toggle sits
   // as low as the action row lets it (the gap above that row), not inside
   // the board's corner: the cells of that lane stay clear at their centres.
@@ -468,7 +481,7 @@ void MobileShell::set_coach_room(const QString& side_in, double width_in, bool t
   _coach_top = top;
   // The drawer's big form keeps clear of a right column at once, not only
   // once the room has glided there.
-  _drawer_room = side == COACH_RIGHT ? frame_size().width() / MOCK - width : 0.0;
+  _drawer_room = big_room_for(side, width);
   _room_to = Room{side == COACH_LEFT ? width : 0.0, side == COACH_RIGHT ? width : 0.0, tuck ? 1.0 : 0.0, top};
 
   if (_room_tween) _room_tween->kill();

@@ -249,6 +249,7 @@ private:
   QRectF room_rect(const Room& room) const;
   static QRectF board_in(const QRectF& room);
   double drawer_x(const Room& room) const;
+  double big_room_for(const QString& side, double width) const;
   QSizeF frame_size() const;
   QRectF to_screen(const QRectF& frame_rect) const;
   void place_room_effects();

@@ -80,4 +80,21 @@ inline QVariantMap attack_data(const QString& id, const QString& target) {
   return {{QStringLiteral("attacker_id"), id}, {QStringLiteral("target_id"), target}};
 }
 
+// Round 3's shielded tower with its crowd: the Archer on 5A aims at the
+// Militia that stands on 7A with another red unit under tower A, a cell the
+// stack inspector lists (the step of the stack view and its pick).
+inline QVariantMap stack_crowd() {
+  const QVariantMap on_7a{{QStringLiteral("lane"), 7}, {QStringLiteral("column"), QStringLiteral("A")}};
+  QVariantMap archer{{QStringLiteral("lane"), 5}, {QStringLiteral("can_act"), true}};
+  archer.insert(QStringLiteral("legal_targets"),
+                QVariantList{QVariantMap{{QStringLiteral("target_id"), QStringLiteral("red-14")},
+                                         {QStringLiteral("kind"), QStringLiteral("card")},
+                                         {QStringLiteral("lane"), 7},
+                                         {QStringLiteral("column"), QStringLiteral("A")},
+                                         {QStringLiteral("damage"), 2}}});
+  return lesson(QStringLiteral("attack_shield"), 3, QStringLiteral("attack"),
+                attack_data(ARCHER, QStringLiteral("red-14")), 41,
+                {{ARCHER, archer}, {QStringLiteral("red-14"), on_7a}, {QStringLiteral("red-10"), on_7a}});
+}
+
 }  // namespace checklist_lessons

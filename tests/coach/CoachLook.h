@@ -8,6 +8,8 @@
 #include "coach/TutorialCopy.h"
 #include "engine/Control.h"
 #include "engine/NodePath.h"
+#include "foundation/notify/Notifications.h"
+#include "foundation/uikit/Parchment.h"
 #include "match/Main.h"
 #include "state/MatchStateView.h"
 
@@ -33,12 +35,21 @@ public:
     const QList<QRectF> outlines = coach->target_rects();
     const QRectF panel = coach->panel_rect();
     if (panel.isEmpty()) out << QStringLiteral("step %1: no panel").arg(step);
+    const QRectF sheet = sheet_rect(screen);
     for (const QString& spec : coach->target_specs()) {
       const QRectF named = clamp(screen, rect_of(screen, spec));
       if (named.isEmpty()) continue;
       if (checked) ++*checked;
       bool ringed = false;
       for (const QRectF& r : outlines) ringed = ringed || r.adjusted(-SLACK, -SLACK, SLACK, SLACK).contains(named);
+      // A board cell under the round-end sheet is out of sight: it is not outlined.
+      if (board_cell(spec) && sheet.contains(named.center())) {
+        if (ringed)
+          out << QStringLiteral("step %1: %2 at %3 is outlined under the round-end sheet")
+                     .arg(step)
+                     .arg(spec, text(named));
+        continue;
+      }
       if (!ringed) out << QStringLiteral("step %1: %2 at %3 is not outlined").arg(step).arg(spec, text(named));
       if (!spec.startsWith(QStringLiteral("Coach/")) && overlaps(panel, named))
         out << QStringLiteral("step %1: the panel %2 covers %3 at %4").arg(step).arg(text(panel), spec, text(named));
@@ -73,6 +84,19 @@ public:
 
 private:
   static QString cell(const CardView& card) { return TutorialCopy::cell(int(card.lane()), card.column()); }
+
+  static bool board_cell(const QString& spec) {
+    using T = TutorialCopy;
+    return spec.startsWith(T::CELLS) || spec.startsWith(T::CELL_OF) || spec == T::OWN_CARDS;
+  }
+
+  // The round-end sheet while it is up, in the coach's coordinates; else empty.
+  static QRectF sheet_rect(Main* screen) {
+    Notifications* layer = screen->notifications();
+    Parchment* sheet = layer ? layer->parchment() : nullptr;
+    if (!sheet || !sheet->is_visible_in_tree() || rect_of(screen, TutorialCopy::ROUND_END).isEmpty()) return {};
+    return screen->coach()->mapRectFromScene(sheet->stack_rect());
+  }
 
   static QRectF node_rect(Main* screen, const QString& path) {
     const qsizetype cut = path.indexOf(QStringLiteral("//"));

@@ -20,7 +20,7 @@
 #include "support/TestViewport.h"
 
 namespace {
-const QList<int> PICTURES = {1, 4, 7, 9, 11, 14, 15, 16, 19, 24, 27, 36, 39, 40, 52, 53, 55, 57};
+const QList<int> PICTURES = {1, 4, 7, 9, 11, 14, 15, 16, 17, 19, 24, 27, 36, 39, 40, 44, 52, 53, 55, 57};
 }
 
 class TestCoachGallery : public QObject {

@@ -11,10 +11,10 @@
 
 #include "coach/Coach.h"
 #include "coach/TutorialCopy.h"
-#include "state/TutorialView.h"
 #include "core/Rec.h"
 #include "foundation/settings/SettingsStore.h"
 #include "net/GameClient.h"
+#include "state/TutorialView.h"
 #include "support/MemorySettings.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"

@@ -5,14 +5,18 @@
 // under the phone's sheets.
 #include <QtTest>
 
+#include "ChecklistLessons.h"
 #include "PhoneCoachScreen.h"
 #include "board/BoardView.h"
 #include "coach/CoachPhonePanel.h"
 #include "coach/CoachPhoneViews.h"
 #include "coach/CoachRibbon.h"
+#include "engine/Button.h"
+#include "engine/Label.h"
 #include "engine/layout/ScrollContainer.h"
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/uikit/FramedAvatar.h"
+#include "match/MatchPhone.h"
 #include "phone/MobileDrawer.h"
 #include "phone/MobilePlate.h"
 #include "phone/MobileStatus.h"
@@ -23,6 +27,96 @@ namespace {
 
 using T = TutorialCopy;
 using P = PhoneCoachScreen;
+
+// The labels shown in `c` and below it.
+QList<const Label*> labels_in(const Control* c) {
+  QList<const Label*> out;
+  if (const auto* label = qobject_cast<const Label*>(c); label && label->is_visible_in_tree()) out << label;
+  for (const Control* child : c->child_controls()) out << labels_in(child);
+  return out;
+}
+
+// Where a lesson's words stand in its column: the ones that scroll (the
+// chapter box and title, then each point) and the ones that always show
+// (the prompt, the checklist's rows, the buttons).
+QList<Control*> scrolled_words(CoachPhonePanel* panel) {
+  QList<Control*> out;
+  for (const QString& name : {QStringLiteral("Chapter"), QStringLiteral("Title")})
+    if (auto* c = panel->body_scroll()->content()->find_as<Control>(name); c && c->is_visible_in_tree()) out << c;
+  for (Control* point : panel->body()->child_controls())
+    if (point->is_visible_in_tree()) out << point;
+  return out;
+}
+
+// A player can read every word of the column on screen: each part that
+// scrolls, brought to the top of the body box as a thumb scrolls it, lies
+// whole inside the box and clear of the fade over its bottom (a box too
+// short for it cuts it or leaves it under the fade), and every label's lines
+// are all drawn; the prompt and the checklist lie whole in the column above
+// its buttons.
+void reads_whole(P& s, const QByteArray& at) {
+  CoachPhonePanel* panel = s.phone()->panel();
+  ScrollContainer* scroll = panel->body_scroll();
+  Control* box = panel->body_box();
+  auto* fade = box->find_as<Control>(QStringLiteral("Fade"));
+  QVERIFY2(fade, at);
+  const QRectF column = panel->global_rect().adjusted(-0.5, -0.5, 0.5, 0.5);
+  QVERIFY2(s.screen_rect().adjusted(-0.5, -0.5, 0.5, 0.5).contains(column.adjusted(0.5, 0.5, -0.5, -0.5)), at);
+  const QList<Control*> words = scrolled_words(panel);
+  QVERIFY2(!words.isEmpty(), at);
+  for (Control* word : words) {
+    scroll->set_scroll(QPointF(0, word->mapToItem(scroll->content(), QPointF(0, 0)).y()));
+    s.ui.frames(2);
+    const QRectF seen = box->global_rect().adjusted(-0.5, -0.5, 0.5, 0.5);
+    const QRectF r = word->global_rect();
+    const QByteArray what = at + " " + word->objectName().toUtf8() + " " + QByteArray::number(r.height()) +
+                            " high in " + QByteArray::number(seen.height() - 1);
+    QVERIFY2(seen.contains(r), what);
+    if (fade->is_visible_in_tree()) QVERIFY2(r.bottom() <= fade->global_rect().top() + 0.5, what + " under the fade");
+    for (const Label* label : labels_in(word))
+      QVERIFY2(label->visible_lines().join(' ').simplified() == label->text().simplified(), what);
+  }
+  scroll->set_scroll(QPointF(0, 0));
+  s.ui.frames(2);
+  const QRectF footer = panel->find_as<Control>(QStringLiteral("Inner/Column/Footer"))->global_rect();
+  for (const QString& name : {QStringLiteral("Prompt"), QStringLiteral("SubSteps")}) {
+    auto* part = panel->find_as<Control>(QStringLiteral("Inner/Column/") + name);
+    if (!part || !part->is_visible_in_tree()) continue;
+    QVERIFY2(column.contains(part->global_rect()) && part->global_rect().bottom() <= footer.top() + 0.5,
+             at + " " + name.toUtf8());
+  }
+  QVERIFY2(column.contains(footer), at);
+}
+
+// The status tab still takes the player's tap at its centre while the column shows.
+void the_tab_answers(P& s, const QByteArray& at) {
+  Control* tab = s.shell()->status_tab();
+  QVERIFY2(tab->is_visible_in_tree(), at);
+  s.ui.click_at(tab->global_rect().center());
+  s.ui.frame();
+  QVERIFY2(s.shell()->status_open(), at + " the tab did not take the tap");
+  s.main->phone()->close_status();
+  s.settle();
+  QVERIFY2(!s.shell()->status_open(), at);
+}
+
+// The first state of chapter 1 with a Knight in the hand.
+QVariantMap knight_in_hand() {
+  QVariantMap first = P::at(QStringLiteral("preparation"), QStringLiteral("place_knight"), 1);
+  QVariantMap hands = first.value(QStringLiteral("hands")).toMap();
+  QVariantMap blue = hands.value(QStringLiteral("blue")).toMap();
+  blue.insert(T::CARD_VIEW_TYPE, 1);
+  hands.insert(QStringLiteral("blue"), blue);
+  first.insert(QStringLiteral("hands"), hands);
+  return first;
+}
+
+void add_phones() {
+  QTest::addColumn<int>("width");
+  QTest::addColumn<int>("pct");
+  for (int w : {1300, 1170})
+    for (int pct : {100, 130}) QTest::addRow("%d at %d%%", w, pct) << w << pct;
+}
 
 }  // namespace
 
@@ -261,13 +355,7 @@ private slots:
   // neither outlined nor cut out of the dim while it is open.
   void the_card_view_moves_the_column_right() {
     // A Knight in the hand: the cards lesson (step 7) is read with its view open.
-    QVariantMap first = P::at(QStringLiteral("preparation"), QStringLiteral("place_knight"), 1);
-    QVariantMap hands = first.value(QStringLiteral("hands")).toMap();
-    QVariantMap blue = hands.value(QStringLiteral("blue")).toMap();
-    blue.insert(QStringLiteral("knight"), 1);
-    hands.insert(QStringLiteral("blue"), blue);
-    first.insert(QStringLiteral("hands"), hands);
-    P s({1300, 585}, first);
+    P s({1300, 585}, knight_in_hand());
     for (int i = 0; i < 10 && s.coach()->viewed_step() < 9; ++i) {
       // Any card's tile opens its view (a right click stands in for the long press).
       if (s.coach()->viewed_step() == T::CARDS_STEP && !s.coach()->has_next()) {
@@ -314,22 +402,25 @@ private slots:
 
   // The body takes the room the other rows leave it: a short body leaves the
   // footer at the column's bottom, a long one scrolls, and the fade over its
-  // bottom shows exactly while more of it lies below.
-  void the_body_scrolls_and_fades_data() {
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("pct");
-    for (int w : {1300, 1170})
-      for (int pct : {100, 130}) QTest::addRow("%d at %d%%", w, pct) << w << pct;
-  }
+  // bottom shows exactly while more of it lies below. Every lesson looked
+  // back on that shows as a column can be read there whole, and the status
+  // tab beside the column still opens the status sheet.
+  void the_body_scrolls_and_fades_data() { add_phones(); }
   void the_body_scrolls_and_fades() {
     QFETCH(int, width);
     QFETCH(int, pct);
     _store->set_value("text_size", pct);
     P s({width, 585}, P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3));
     bool any_fade = false;
+    int columns = 0;
     for (int step = 55; step >= 1; --step) {
       if (s.coach()->viewed_step() != step && !s.view(step)) QFAIL("cannot browse back");
       if (s.coach()->mobile_form() != T::FORM_PANEL) continue;
+      ++columns;
+      const QByteArray at = "step " + QByteArray::number(step);
+      reads_whole(s, at);
+      the_tab_answers(s, at);
+      if (QTest::currentTestFailed()) return;
       CoachPhonePanel* panel = s.phone()->panel();
       ScrollContainer* scroll = panel->body_scroll();
       const double below = scroll->max_scroll().y() - scroll->scroll().y();
@@ -350,6 +441,48 @@ private slots:
       QVERIFY(s.coach()->fade_shown());
     }
     Q_UNUSED(any_fade);
+    QVERIFY(columns >= (width == 1300 ? 40 : 5));
+  }
+
+  // The live lessons whose column also holds a prompt or a checklist (the
+  // steps broken into taps, the cards lesson with the Knight's view open)
+  // can be read there whole too, at both phones and both text sizes, and the
+  // status tab beside the column still opens the status sheet.
+  void the_live_column_lessons_read_whole_data() { add_phones(); }
+  void the_live_column_lessons_read_whole() {
+    using namespace checklist_lessons;
+    QFETCH(int, width);
+    QFETCH(int, pct);
+    _store->set_value("text_size", pct);
+    const QSize size(width, 585);
+    const QList<std::pair<int, QVariantMap>> live{
+        {14, lesson("move_knight", 1, "move_card", move_data(KNIGHT, 5, "B"), 40, {{KNIGHT, knight_ready()}})},
+        {30, lesson("move_archer", 2, "move_card", move_data(ARCHER, 5, "A"), 40, {{ARCHER, archer_ready()}})},
+        {39, lesson("attack_shield", 3, "attack", attack_data(ARCHER, "red-14"), 40, {{ARCHER, archer_ready()}})},
+        {43, lesson("move_knight_2", 3, "move_card", move_data(KNIGHT, 6, "A"), 40, {{KNIGHT, knight_ready()}})},
+        {52, lesson("watch", 3, "watch", {{"card_id", ARCHER}}, 40, {{ARCHER, archer_ready()}})},
+    };
+    for (const auto& [step, state] : live) {
+      P s(size, state);
+      QCOMPARE(s.coach()->viewed_step(), step);
+      if (s.coach()->mobile_form() != T::FORM_PANEL) continue;
+      const QByteArray at = "live step " + QByteArray::number(step);
+      QVERIFY2(!s.coach()->sub_steps_shown().isEmpty(), at);
+      reads_whole(s, at);
+      the_tab_answers(s, at);
+      if (QTest::currentTestFailed()) return;
+    }
+    // The cards lesson, live, with the Knight's view open in the big drawer.
+    P s(size, knight_in_hand());
+    while (s.coach()->viewed_step() < T::CARDS_STEP) QVERIFY(s.coach()->press_next());
+    s.settle();
+    // A right click stands in for the long press that opens a card's view.
+    QVERIFY(s.ui.click(s.main->find_as<Control>(T::M_HAND_TILE + T::CARD_VIEW_TYPE), Qt::RightButton));
+    s.settle();
+    QVERIFY(s.coach()->local_open(T::CARDS_STEP));
+    QCOMPARE(s.coach()->mobile_form(), T::FORM_PANEL);
+    reads_whole(s, "the cards lesson with the Knight's view open");
+    the_tab_answers(s, "the cards lesson with the Knight's view open");
   }
 
   // ---- The ribbon's buttons ---------------------------------------------------------------------
@@ -425,6 +558,67 @@ private slots:
     QVERIFY(!CoachRibbon::buttons_fit(step, open - 0.01, true));
     QVERIFY(s.phone()->buttons_fit(step, open + 1e-6));
     QVERIFY(!s.phone()->buttons_fit(step, open - 0.01));
+  }
+
+  // The coach's phone buttons carry their 2 mock px edge inside their side
+  // padding, as the column's do: each is as wide as its word plus that
+  // padding on both sides, the width the ribbon's rule counts with.
+  void each_button_is_its_word_and_its_padding_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("font");
+    QTest::addColumn<double>("pad");
+    for (const char* name : {"Next", "Back"})
+      QTest::addRow("the column's %s", name)
+          << "end_turn_3" << 12 << QStringLiteral("Panel/Inner/Column/Footer/") + name << 15
+          << (*name == 'N' ? 14.0 : 12.0);
+    QTest::addRow("the ribbon's Next") << "end_turn_3" << 33 << "Ribbon/Rows/Top/Next" << 15 << 14.0;
+    QTest::addRow("the dialog's Play on") << "done" << 57 << "Dialog/Card/Column/Actions/PlayOn" << 17 << 22.0;
+    QTest::addRow("the dialog's Leave") << "done" << 57 << "Dialog/Card/Column/Actions/Leave" << 17 << 20.0;
+  }
+  void each_button_is_its_word_and_its_padding() {
+    QFETCH(QString, key);
+    QFETCH(int, step);
+    QFETCH(QString, button);
+    QFETCH(int, font);
+    QFETCH(double, pad);
+    P s({1300, 585}, P::at(QStringLiteral("battle"), key, 3));
+    QVERIFY(s.view(step));
+    auto* b = s.coach()->find_as<Button>(button);
+    QVERIFY2(b, qPrintable(button));
+    QVERIFY(b->is_visible_in_tree());
+    const double word =
+        UiTokens::text_width(b->text(), UiTokens::display_font(400), UiTokens::font_px(MobileShell::font_base(font)));
+    const double want = word + 2 * MobileShell::mpx(pad);
+    QVERIFY2(std::abs(b->size().width() - want) <= 0.5,
+             qPrintable(QStringLiteral("%1 units wide, not %2").arg(b->size().width()).arg(want)));
+  }
+
+  // More lights under the pointer; the ribbon going away under the pointer
+  // and coming back once the pointer has moved on shows it unlit again.
+  void more_is_unlit_when_the_ribbon_comes_back() {
+    P s({1300, 585}, P::at(QStringLiteral("battle"), QStringLiteral("end_turn_3"), 3));
+    QVERIFY(s.view(33));
+    CoachRibbon* ribbon = s.coach()->phone_views()->ribbon();
+    QVERIFY(ribbon->isVisible());
+    Button* more = ribbon->more_button();
+    QVERIFY(more->is_visible_in_tree());
+    QWidget* surface = s.ui->viewport();
+    QTest::mouseMove(surface, s.ui->mapFromScene(more->global_rect().center()));
+    s.ui.frames(2);
+    QCOMPARE(more->draw_state(), Button::STATE_HOVER);
+    // Back to the step before, a column here: the ribbon hides under the pointer.
+    QVERIFY(s.coach()->press_back());
+    s.settle();
+    QVERIFY(!ribbon->isVisible());
+    QTest::mouseMove(surface, s.ui->mapFromScene(s.main->board()->cell_global_rect(2, QStringLiteral("B")).center()));
+    s.ui.frames(2);
+    QVERIFY(s.coach()->press_next());
+    s.settle();
+    QVERIFY(ribbon->isVisible());
+    QVERIFY(!more->global_rect().contains(s.main->board()->cell_global_rect(2, QStringLiteral("B")).center()));
+    QCOMPARE(more->draw_state(), Button::STATE_NORMAL);
   }
 
   // The ribbon on screen is judged by that rule too: when the opponent's

@@ -3,12 +3,18 @@
 // the ribbon, the end dialog) at a wide and a narrow phone:
 // build/gallery/coach-phone-step-<n>-<width>.png; and the lessons that show
 // a checklist, live at the server's step with a row or two ticked:
-// build/gallery/coach-phone-checklist-<n>-<width>[-<text size>].png.
+// build/gallery/coach-phone-checklist-<n>-<width>[-<text size>].png; and the
+// lessons a player reads over something else, live (beside the round-end
+// sheet, over the open stack view, the end dialog), at both text sizes:
+// build/gallery/coach-phone-live-<n>-<width>[-<text size>].png.
 #include <QtTest>
 
 #include "ChecklistLessons.h"
 #include "PhoneCoachScreen.h"
+#include "board/BoardView.h"
+#include "foundation/notify/Notifications.h"
 #include "foundation/settings/SettingsStore.h"
+#include "match/Main.h"
 #include "support/MemorySettings.h"
 
 class TestCoachPhoneGallery : public QObject {
@@ -90,6 +96,57 @@ private slots:
     QVERIFY(!s.coach()->sub_step_states().isEmpty());
     QString out =
         test_support::binary_dir() + QStringLiteral("/gallery/coach-phone-checklist-%1-%2").arg(step).arg(width);
+    if (text_size != 100) out += QStringLiteral("-%1").arg(text_size);
+    QVERIFY(s.ui->grab_png(out + QStringLiteral(".png")));
+  }
+
+  void lessons_read_live_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("text_size");
+    QTest::addColumn<int>("step");
+    for (int text : {100, 130})
+      for (int width : {1300, 1170})
+        for (int step : {17, 39, 40, 44, 52, 57})
+          QTest::addRow("%d at %d%% step %d", width, text, step) << width << text << step;
+  }
+  void lessons_read_live() {
+    using namespace checklist_lessons;
+    QFETCH(int, width);
+    QFETCH(int, text_size);
+    QFETCH(int, step);
+    _store->set_value("text_size", text_size);
+    const QMap<int, QVariantMap> first{
+        {17, lesson("attack_militia", 1, "attack", attack_data(KNIGHT, "red-10"), 40)},
+        {39, stack_crowd()},
+        {40, stack_crowd()},
+        {44, lesson("attack_tower_2", 3, "attack", attack_data(KNIGHT, "red_tower_A"), 40)},
+        {52, lesson("watch", 3, "watch", {{"card_id", ARCHER}}, 40, {{ARCHER, archer_ready()}})},
+        {57, PhoneCoachScreen::at("battle", "done", 3)}};
+    PhoneCoachScreen s({width, 585}, first.value(step));
+    if (step == 17 || step == 44) {
+      // The round's end: the lesson beside the round-end sheet.
+      QVariantMap end =
+          PhoneCoachScreen::at("round_end", step == 17 ? "continue_1" : "continue_3", step == 17 ? 1 : 3, 50);
+      QVariantMap tutorial = end.value("tutorial").toMap();
+      tutorial.insert("expect", QVariantMap{{"action_type", "end_round_complete"}, {"action_data", QVariantMap()}});
+      end.insert("tutorial", tutorial);
+      s.push(end);
+      Notifications* layer = s.main->notifications();
+      layer->flush();
+      for (int i = 0; i < 500 && layer->entrance_playing(); ++i) s.ui.frame();
+      QVERIFY(s.coach()->beside());
+    }
+    if (step == 40) {
+      // Aimed with Attack, the crowded cell tapped: the stack view is open.
+      QVERIFY(s.ui.click(s.main->find_as<Control>(TutorialCopy::M_ATTACK_TILE)));
+      s.settle();
+      s.ui.click_at(s.main->board()->cell_global_rect(7, "A").center());
+      s.settle();
+    }
+    s.ui.frames(30, 20);
+    QCOMPARE(s.coach()->viewed_step(), step);
+    QVERIFY(s.coach()->shown());
+    QString out = test_support::binary_dir() + QStringLiteral("/gallery/coach-phone-live-%1-%2").arg(step).arg(width);
     if (text_size != 100) out += QStringLiteral("-%1").arg(text_size);
     QVERIFY(s.ui->grab_png(out + QStringLiteral(".png")));
   }

@@ -6,13 +6,18 @@
 // keeps the drawer small there.
 #include <QtTest>
 
+#include "ChecklistLessons.h"
 #include "PhoneCoachPlayer.h"
 #include "PhoneCoachScreen.h"
+#include "coach/CoachPhoneViews.h"
+#include "coach/CoachRibbon.h"
 #include "coach/TargetResolver.h"
+#include "engine/Button.h"
 #include "foundation/settings/SettingsStore.h"
 #include "match/MatchPhone.h"
 #include "match/PhoneDrawerRules.h"
 #include "match/Selection.h"
+#include "match/chrome/StackInspector.h"
 #include "phone/MobileCardView.h"
 #include "phone/MobileDrawer.h"
 #include "support/MemorySettings.h"
@@ -373,6 +378,71 @@ private slots:
     const QString cell = T::cell(5, QStringLiteral("A"));
     QVERIFY(coach->target_specs().contains(cell));
     QVERIFY(coach->outlined_specs().contains(cell));
+  }
+
+  // At the stack pick the lesson is a ribbon over the open stack view: the
+  // ribbon takes the player's presses, so its More, Less, Back and Hide
+  // leave the stack open (the lesson stays at the pick), and the unfolded
+  // More text stops above the stack's panel.
+  // On the narrow phone the lesson before it is a ribbon too: looked back
+  // on over the open stack, its More text stops above the stack as well.
+  void the_ribbon_over_the_stack_keeps_it_open_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("press");
+    for (int width : {1300, 1170})
+      for (const char* press : {"More", "Less", "Back", "Hide"}) QTest::addRow("%d %s", width, press) << width << press;
+    QTest::addRow("1170 Back, then More") << 1170 << "Back, More";
+  }
+  void the_ribbon_over_the_stack_keeps_it_open() {
+    QFETCH(int, width);
+    QFETCH(QString, press);
+    P s({width, 585}, checklist_lessons::stack_crowd());
+    Coach* coach = s.coach();
+    QCOMPARE(coach->current_step(), T::STACK_STEP);
+    QCOMPARE(s.main->selection()->selected_card_id(), QStringLiteral("blue-7"));
+    QVERIFY(s.ui.click(node(s, T::M_ATTACK_TILE)));
+    s.settle();
+    s.ui.click_at(s.main->board()->cell_global_rect(7, QStringLiteral("A")).center());
+    s.settle();
+    StackInspector* stack = s.main->stack_inspector();
+    QVERIFY(stack->is_open_on(7, QStringLiteral("A")));
+    QCOMPARE(coach->current_step(), T::STACK_PICK_STEP);
+    QVERIFY(coach->ribbon_form());
+    CoachRibbon* ribbon = coach->phone_views()->ribbon();
+    QVERIFY(ribbon->isVisible());
+    const auto tap = [&](Button* b) {
+      QVERIFY(b && b->is_visible_in_tree());
+      QVERIFY(s.ui.click(b));
+      s.settle();
+    };
+    if (press == QLatin1String("More") || press == QLatin1String("Less")) {
+      tap(ribbon->more_button());
+      QVERIFY(coach->more_open());
+      if (press == QLatin1String("Less")) {
+        tap(ribbon->more_button());
+        QVERIFY(!coach->more_open());
+      }
+    } else if (press.startsWith(QLatin1String("Back"))) {
+      tap(ribbon->back_button());
+      QCOMPARE(coach->viewed_step(), T::STACK_STEP);
+      if (press.endsWith(QLatin1String("More"))) {
+        QVERIFY(coach->ribbon_form());
+        tap(ribbon->more_button());
+        QVERIFY(coach->more_open());
+      }
+    } else {
+      tap(ribbon->hide_button());
+      QVERIFY(coach->collapsed);
+    }
+    QVERIFY2(stack->is_open_on(7, QStringLiteral("A")), "the press closed the stack");
+    QCOMPARE(coach->current_step(), T::STACK_PICK_STEP);
+    if (!press.endsWith(QLatin1String("More"))) return;
+    // Unfolded, the ribbon reaches no lower than the stack's panel below it.
+    const QRectF band = ribbon->global_rect();
+    const QRectF panel = node(s, T::STACK)->global_rect();
+    QVERIFY(panel.left() < band.right() && panel.right() > band.left() && panel.bottom() > band.bottom());
+    QVERIFY2(band.bottom() <= panel.top() + 0.5,
+             qPrintable(QStringLiteral("ribbon down to %1, stack from %2").arg(band.bottom()).arg(panel.top())));
   }
 };
 

@@ -23,6 +23,10 @@
 #include "foundation/uikit/Parchment.h"
 #include "foundation/uikit/UiTokens.h"
 #include "match/Main.h"
+#include "match/phase/MatchPhases.h"
+#include "match/phase/PhaseFlow.h"
+#include "match/phase/RoundEndFlow.h"
+#include "panels/RoundEndPanel.h"
 #include "phone/MobileShell.h"
 #include "phone/MobileTopBar.h"
 #include "support/FakeLiveMatch.h"
@@ -84,6 +88,16 @@ struct PhoneCoach {
     ui.frames(3);
   }
 };
+
+// The first attack lesson, and the end of its round: the coach beside the
+// round-end sheet.
+QVariantMap first_attack() {
+  return tutorial(fixture("battle"), "attack_militia", 1, "attack",
+                  {{"attacker_id", "blue-11"}, {"target_id", "red-10"}});
+}
+QVariantMap first_round_end() {
+  return later(tutorial(fixture("round_end"), "continue_1", 1, "end_round_complete"), 60);
+}
 
 void add_frames() {
   QTest::addColumn<QSize>("size");
@@ -198,10 +212,8 @@ private slots:
     QFETCH(QSize, size);
     QFETCH(int, text_size);
     _store->set_value("text_size", text_size);
-    PhoneCoach s(tutorial(fixture("battle"), "attack_militia", 1, "attack",
-                          {{"attacker_id", "blue-11"}, {"target_id", "red-10"}}),
-                 size);
-    s.push(later(tutorial(fixture("round_end"), "continue_1", 1, "end_round_complete"), 60));
+    PhoneCoach s(first_attack(), size);
+    s.push(first_round_end());
     s.unroll();
     QVERIFY(s.coach()->shown());
     QVERIFY(s.coach()->beside());
@@ -226,6 +238,49 @@ private slots:
     }
   }
 
+  // Let Me Play at a chapter's end sends the coach away for the match: every
+  // later round-end sheet is fitted as in a match without a coach, from the
+  // top of the screen, not below a ribbon that is gone.
+  void after_let_me_play_the_sheets_fit_as_without_the_coach_data() { add_frames(); }
+  void after_let_me_play_the_sheets_fit_as_without_the_coach() {
+    QFETCH(QSize, size);
+    QFETCH(int, text_size);
+    _store->set_value("text_size", text_size);
+    const auto round = [](QVariantMap state, int number, qint64 version) {
+      state.insert("round_number", number);
+      return later(state, version);
+    };
+    QRectF plain;
+    {
+      PhoneCoach ref(round(fixture("battle"), 3, 70), size);
+      ref.push(round(fixture("round_end"), 3, 80));
+      ref.unroll();
+      plain = ref.main->notifications()->parchment()->stack_rect();
+    }
+    QVERIFY(!plain.isEmpty());
+
+    PhoneCoach s(first_attack(), size);
+    s.push(first_round_end());
+    s.unroll();
+    QVERIFY(s.coach()->beside());
+    RoundEndPanel* panel = s.main->phases()->flow()->round_end()->panel();
+    QVERIFY(panel);
+    QVERIFY(s.ui.click(panel->play_on_button()));
+    s.ui.frames(3);
+    QVERIFY(s.coach()->dismissed());
+    s.push(round(tutorial(fixture("battle"), "done", 1), 3, 70));
+    s.push(round(tutorial(fixture("round_end"), "done", 1), 3, 80));
+    s.unroll();
+    QVERIFY(s.main->phases()->flow()->round_end()->showing());
+    const QRectF sheet = s.main->notifications()->parchment()->stack_rect();
+    QVERIFY2(std::abs(sheet.top() - plain.top()) < 0.5 && std::abs(sheet.height() - plain.height()) < 0.5,
+             qPrintable(QStringLiteral("sheet %1 high from %2, without a coach %3 high from %4")
+                            .arg(sheet.height())
+                            .arg(sheet.top())
+                            .arg(plain.height())
+                            .arg(plain.top())));
+  }
+
   // The knight's move lesson carries its checklist; the ribbon counts its rows.
   void the_checklist_of_the_live_step() {
     PhoneCoach s(tutorial(fixture("battle"), "move_knight", 1, "move",
@@ -242,6 +297,45 @@ private slots:
     QVERIFY(s.coach()->press_back());
     s.ui.frames(2);
     QVERIFY(s.coach()->sub_step_states().isEmpty());
+  }
+
+  // Behind the end dialog the screen is darkened once, by the dialog's
+  // scrim: a pixel of the board is the scrim laid over that pixel as it is
+  // with the coach folded away, not a darker one.
+  void the_end_dialog_darkens_the_screen_once_data() { add_frames(); }
+  void the_end_dialog_darkens_the_screen_once() {
+    QFETCH(QSize, size);
+    QFETCH(int, text_size);
+    _store->set_value("text_size", text_size);
+    PhoneCoach s(tutorial(fixture("battle"), "done", 3), size);
+    QVERIFY(s.coach()->phone_views()->dialog()->isVisible());
+    s.ui.frames(2);
+    const QImage dialog = s.ui->grab_image();
+    QVERIFY(s.coach()->collapse());
+    s.ui.frames(2);
+    QVERIFY(!s.coach()->phone_views()->dialog()->isVisible());
+    const QImage plain = s.ui->grab_image();
+    const QColor scrim = CoachEndDialog::D_SCRIM;
+    const double a = scrim.alphaF();
+    // Left and right of the card, on the board and the drawer.
+    int checked = 0;
+    for (const QPointF f : {QPointF(0.2, 0.5), QPointF(0.25, 0.3), QPointF(0.85, 0.45), QPointF(0.15, 0.7)}) {
+      const QPoint at(int(f.x() * size.width()), int(f.y() * size.height()));
+      const QColor under = plain.pixelColor(at);
+      const QColor seen = dialog.pixelColor(at);
+      const auto expect = [&](int channel, int back) { return int(std::lround(channel * a + back * (1 - a))); };
+      const int want[3] = {expect(scrim.red(), under.red()), expect(scrim.green(), under.green()),
+                           expect(scrim.blue(), under.blue())};
+      const int got[3] = {seen.red(), seen.green(), seen.blue()};
+      for (int c = 0; c < 3; ++c)
+        QVERIFY2(std::abs(got[c] - want[c]) <= 3,
+                 qPrintable(QStringLiteral("at %1,%2: %3 over %4 gives %5")
+                                .arg(at.x())
+                                .arg(at.y())
+                                .arg(QColor(want[0], want[1], want[2]).name(), under.name(), seen.name())));
+      ++checked;
+    }
+    QCOMPARE(checked, 4);
   }
 
   // The last step is the end dialog over everything, with Leave and Play on.

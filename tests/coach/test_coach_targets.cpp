@@ -75,6 +75,19 @@ QVariantMap expect(const QString& type, const QVariantMap& data = {}) {
   return {{"action_type", type}, {"action_data", data}};
 }
 
+// The stack step: the Archer a1 on 4A may hit the Militia m2 on the crowded 7A.
+QVariantMap stack_pick() {
+  const QVariantMap attack = expect("attack", {{"attacker_id", "a1"}, {"target_id", "m2"}});
+  QVariantMap state = battle(1, QVariantMap{{"step", "attack_shield"}, {"chapter", 3}, {"expect", attack}});
+  QVariantList cards = state.value("cards").toList();
+  QVariantMap archer = cards[1].toMap();
+  archer["legal_targets"] =
+      QVariantList{QVariantMap{{"target_id", "m2"}, {"kind", "card"}, {"lane", 7}, {"column", "A"}, {"damage", 2}}};
+  cards[1] = archer;
+  state["cards"] = cards;
+  return state;
+}
+
 // The match screen at 1920 × 1080 with its real board and panels and the
 // coach it builds with itself, shown by hand.
 struct Screen {
@@ -153,6 +166,25 @@ QRectF united(const Screen& s, const Parts& parts) {
     out = out.isNull() ? r : out.united(r);
   }
   return out;
+}
+
+// At the stack step the player selects the Archer, takes aim and opens the
+// crowded cell; the match screen reports it (attack mode for the named card,
+// the stack open), and the coach stands at the pick.
+void open_the_stack(Screen& s) {
+  QCOMPARE(s.coach->current_step(), T::STACK_STEP);
+  s.ui.click_at(s.main->board()->cell_global_rect(4, "A").center());
+  QCOMPARE(s.main->selection()->selected_card_id(), QStringLiteral("a1"));
+  QVERIFY(s.ui.click(s.node(T::ATTACK_CARD)));
+  QVERIFY(s.main->selection()->attacking());
+  const QPointF ground = s.ground_of(7, "A");
+  QVERIFY(!ground.isNull());
+  s.ui.click_at(ground);
+  s.ui.frame();
+  QVERIFY(s.main->stack_inspector()->is_open_on(7, "A"));
+  s.coach->set_client_state(true, false, true, "a1");
+  s.ui.frame();
+  QCOMPARE(s.coach->current_step(), T::STACK_PICK_STEP);
 }
 
 }  // namespace
@@ -425,36 +457,34 @@ private slots:
     QCOMPARE(s.coach->target_rects(), QList<QRectF>{s.rect_of(T::PHASE_CHIP)});
   }
 
+  // A press on the lesson panel over the open stack view is the coach's, not
+  // a press outside the popover: Back and Hide leave the stack open.
+  void the_lesson_panel_leaves_the_stack_open_data() {
+    QTest::addColumn<QString>("press");
+    QTest::newRow("Back") << "Back";
+    QTest::newRow("Hide") << "Hide";
+  }
+  void the_lesson_panel_leaves_the_stack_open() {
+    QFETCH(QString, press);
+    Screen s(stack_pick());
+    open_the_stack(s);
+    if (QTest::currentTestFailed()) return;
+    StackInspector* inspector = s.main->stack_inspector();
+    QVERIFY(s.ui.click(s.node(QStringLiteral("Coach/Panel/Inner/Column/") +
+                              (press == QLatin1String("Back") ? "Footer/Back" : "Header/Hide"))));
+    s.ui.frames(2);
+    QVERIFY2(inspector->is_open_on(7, "A"), "the press on the panel closed the stack");
+  }
+
   // At the stack pick the coach points into the stack inspector: the
   // defender's tile and the panel, outlined above the popover, followed
   // while it is open and dropped when the player closes it.
   void the_stack_pick_points_into_the_inspector_the_player_opens() {
-    const QVariantMap attack = expect("attack", {{"attacker_id", "a1"}, {"target_id", "m2"}});
-    QVariantMap state = battle(1, QVariantMap{{"step", "attack_shield"}, {"chapter", 3}, {"expect", attack}});
-    QVariantList cards = state.value("cards").toList();
-    QVariantMap archer = cards[1].toMap();
-    archer["legal_targets"] =
-        QVariantList{QVariantMap{{"target_id", "m2"}, {"kind", "card"}, {"lane", 7}, {"column", "A"}, {"damage", 2}}};
-    cards[1] = archer;
-    state["cards"] = cards;
-    Screen s(state);
-    QCOMPARE(s.coach->current_step(), T::STACK_STEP);
+    Screen s(stack_pick());
     QCOMPARE(s.coach->pointer_order(), CoachTargets::POINTER_LOW);
-    // The player selects the Archer, takes aim and opens the crowded cell.
-    s.ui.click_at(s.main->board()->cell_global_rect(4, "A").center());
-    QCOMPARE(s.main->selection()->selected_card_id(), QStringLiteral("a1"));
-    QVERIFY(s.ui.click(s.node(T::ATTACK_CARD)));
-    QVERIFY(s.main->selection()->attacking());
-    const QPointF ground = s.ground_of(7, "A");
-    QVERIFY(!ground.isNull());
-    s.ui.click_at(ground);
-    s.ui.frame();
+    open_the_stack(s);
+    if (QTest::currentTestFailed()) return;
     StackInspector* inspector = s.main->stack_inspector();
-    QVERIFY(inspector->is_open_on(7, "A"));
-    // The match screen reports it: attack mode for the named card, the stack open.
-    s.coach->set_client_state(true, false, true, "a1");
-    s.ui.frame();
-    QCOMPARE(s.coach->current_step(), T::STACK_PICK_STEP);
     QCOMPARE(s.coach->target_specs(), (QStringList{T::STACK_TILE + "Tile_m2", T::STACK}));
     const QRectF tile = s.rect_of(Main::STACK_INSPECTOR + "//" + StackInspector::tile_name("m2"));
     const QRectF panel = s.rect_of(T::STACK);

@@ -342,6 +342,26 @@ private slots:
     QVERIFY2(b[0]->has_focus(), "the scene order's next stop that can take the focus");
   }
 
+  // A button whose holder hides under the pointer hears no leave from the
+  // scene: it is unlit all the same, shown again after the pointer moved
+  // away, and lights again when the pointer comes back to it.
+  void a_button_hidden_under_the_pointer_comes_back_unlit() {
+    auto* holder = new Control(_ui->root());
+    holder->set_rect({0, 0, 200, 100});
+    auto* b = new Button("B", holder);
+    b->set_rect({20, 20, 120, 40});
+    QWidget* surface = _ui->view().viewport();
+    QTest::mouseMove(surface, _ui->view().mapFromScene(QPointF(60, 40)));
+    QCOMPARE(b->draw_state(), Button::STATE_HOVER);
+    holder->set_visible(false);
+    QVERIFY(!b->is_hovered());
+    QTest::mouseMove(surface, _ui->view().mapFromScene(QPointF(300, 250)));
+    holder->set_visible(true);
+    QCOMPARE(b->draw_state(), Button::STATE_NORMAL);
+    QTest::mouseMove(surface, _ui->view().mapFromScene(QPointF(70, 40)));
+    QCOMPARE(b->draw_state(), Button::STATE_HOVER);
+  }
+
   void hiding_the_focused_control_passes_focus_to_no_one() {
     auto* box = new VBoxContainer(_ui->root());
     box->set_rect({0, 0, 200, 200});

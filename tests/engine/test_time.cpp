@@ -173,6 +173,40 @@ private slots:
     QCOMPARE(spy.count(), 3);
     QVERIFY(qAbs(t.time_left() - 0.05) < 1e-9);
   }
+
+  // On the system clock the heartbeat beats only while something listens to
+  // the frame: a playing tween starts it and it stops once the tween is done;
+  // a paused tween keeps it off; a timer alone wakes it at its deadline
+  // instead of every frame.
+  void frame_clock_beats_only_while_something_animates() {
+    FrameClock& fc = FrameClock::instance();
+    QTRY_VERIFY_WITH_TIMEOUT(!fc.is_running(), 5000);
+    QObject owner;
+    double value = 0;
+    Tween* tween = Tween::create(&owner);
+    tween->tween_method([&](const QVariant& v) { value = v.toDouble(); }, 0.0, 1.0, 0.05);
+    QVERIFY(fc.is_running());
+    QTRY_COMPARE_WITH_TIMEOUT(value, 1.0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fc.is_running(), 5000);
+
+    Tween* paused = Tween::create(&owner);
+    paused->tween_method([](const QVariant&) {}, 0.0, 1.0, 60.0);
+    paused->pause();
+    QTRY_VERIFY_WITH_TIMEOUT(!fc.is_running(), 5000);
+    paused->play();
+    QVERIFY(fc.is_running());
+    paused->kill();
+    QTRY_VERIFY_WITH_TIMEOUT(!fc.is_running(), 5000);
+
+    const qint64 frames = fc.frame_count();
+    bool fired = false;
+    Timer::after(&owner, 0.3, [&] { fired = true; });
+    QVERIFY(fc.is_running());
+    QTRY_VERIFY_WITH_TIMEOUT(fired, 5000);
+    // At 60 frames a second the wait would have taken about 18.
+    QVERIFY2(fc.frame_count() - frames <= 3, qPrintable(QString::number(fc.frame_count() - frames)));
+    QTRY_VERIFY_WITH_TIMEOUT(!fc.is_running(), 5000);
+  }
 };
 
 QTEST_MAIN(TestTime)

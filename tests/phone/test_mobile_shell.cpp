@@ -13,6 +13,7 @@
 #include "match/Main.h"
 #include "phone/MobileDrawer.h"
 #include "phone/MobileShell.h"
+#include "phone/MobileStatusTab.h"
 #include "state/LocalGameState.h"
 #include "support/MemorySettings.h"
 #include "support/TestViewport.h"
@@ -119,9 +120,10 @@ private slots:
                               << QRectF(100, 57.2410, 752, 303.5181);
     QTest::newRow("2400x1080") << QSize(2400, 1080) << "" << 0.0 << false << 0.0 << QRectF(100, 44, 847.5556, 330)
                                << QRectF(114.9718, 44, 817.6119, 330);
-    // A right column of 268: the room ends 268 + 6 from the right.
-    QTest::newRow("right 268") << QSize(1300, 585) << "right" << 268.0 << false << 0.0 << QRectF(100, 44, 581.5556, 330)
-                               << QRectF(100, 91.6379, 581.5556, 234.7242);
+    // A right column of 268: the room ends 268 + 6 from the right, and the
+    // status tab's face (34) that stands against the column further in.
+    QTest::newRow("right 268") << QSize(1300, 585) << "right" << 268.0 << false << 0.0 << QRectF(100, 44, 547.5556, 330)
+                               << QRectF(100, 98.4993, 547.5556, 221.0014);
     // A left column of 200: the drawer moves right of it, the room after the drawer.
     QTest::newRow("left 200") << QSize(1300, 585) << "left" << 200.0 << false << 0.0 << QRectF(300, 44, 647.5556, 330)
                               << QRectF(300, 78.3186, 647.5556, 261.3628);
@@ -130,7 +132,7 @@ private slots:
                                      << QRectF(206, 44, 741.5556, 330) << QRectF(206, 59.3487, 741.5556, 299.3025);
     // A tuck on the right counts for nothing.
     QTest::newRow("right tucked") << QSize(1300, 585) << "right" << 268.0 << true << 0.0
-                                  << QRectF(100, 44, 581.5556, 330) << QRectF(100, 91.6379, 581.5556, 234.7242);
+                                  << QRectF(100, 44, 547.5556, 330) << QRectF(100, 98.4993, 547.5556, 221.0014);
     // A coach top below the bar pushes the room down; an unknown side is no coach.
     QTest::newRow("top 80") << QSize(1170, 585) << "middle" << 300.0 << false << 80.0 << QRectF(100, 80, 752, 294)
                             << QRectF(111.7910, 80, 728.4179, 294);
@@ -157,12 +159,19 @@ private slots:
     QCOMPARE(s.shell->coach_side(), (side == "left" || side == "right") ? side : QString());
   }
 
-  // A right coach column tells the drawer how wide its big form may be.
+  // A right coach column tells the drawer how wide its big form may be: up
+  // to the status tab, which stands against the column once the room has
+  // glided there.
   void right_coach_gives_drawer_room() {
     PhoneScreen s({1300, 585});
     QCOMPARE(s.shell->drawer_big_room(), 0.0);
     s.shell->set_coach_room(MobileShell::COACH_RIGHT, 268);
-    QVERIFY(std::abs(s.shell->drawer_big_room() - (1300 / M - 268)) < 1e-6);
+    QVERIFY(std::abs(s.shell->drawer_big_room() - (1300 / M - 268 - MobileShell::TAB_HIT_W)) < 1e-6);
+    s.ui.frames(30);
+    QVERIFY(s.shell->room_settled());
+    const QRectF tab = s.shell->status_tab()->global_rect();
+    QVERIFY(std::abs(tab.right() - s.shell->coach_rect().left()) < 0.5);
+    QVERIFY(std::abs(tab.width() - MobileShell::mpx(MobileShell::TAB_HIT_W)) < 0.5);
     s.shell->set_coach_room(MobileShell::COACH_LEFT, 268);
     QCOMPARE(s.shell->drawer_big_room(), 0.0);
   }

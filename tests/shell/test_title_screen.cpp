@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "TitleFixtures.h"
+#include "board/AnimatedSprite.h"
 #include "core/LaunchArgs.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -514,6 +515,28 @@ private slots:
     };
     const double ratio = spread(shown) / spread(direct);
     QVERIFY2(qAbs(ratio - UiTokens::TITLE_SATURATION) < 0.03, qPrintable(QString::number(ratio)));
+  }
+
+  // Once its picture is taken the island rests: its foam keeps its frame
+  // while the picture shows, and a new picture (after a resize) finds it
+  // where it would be had it never stopped.
+  void the_backdrop_rests_once_its_picture_is_taken() {
+    Title t({1600, 900});
+    t.ui.frames(3);
+    auto* foam = t.screen->find_as<Control>("Backdrop/BoardTerraces/World/Foam");
+    QVERIFY(foam && !foam->child_controls().isEmpty());
+    auto* sprite = qobject_cast<AnimatedSprite*>(foam->child_controls().first());
+    QVERIFY(sprite && sprite->is_playing());
+    t.ui->grab_image();
+    const int held = sprite->frame();
+    t.ui.frames(90);  // 1.44 s: between 11 and 12 steps of the foam's 8 a second
+    QCOMPARE(sprite->frame(), held);
+    t.ui->resize(1500, 850);
+    t.ui.frames(2);
+    t.ui->grab_image();
+    const int count = sprite->frame_count();
+    QVERIFY2(sprite->frame() == (held + 11) % count || sprite->frame() == (held + 12) % count,
+             qPrintable(QString("%1 after %2").arg(sprite->frame()).arg(held)));
   }
 
   void play_card_grows_with_the_text_size_data() {

@@ -37,9 +37,11 @@ MusicPlayer::MusicPlayer(bool silent, QObject* parent) : QObject(parent), _silen
   // A page may not make sound before the player's first click, key or touch.
   _waiting_gesture = LaunchArgs::browser_owns();
   if (_waiting_gesture && QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
-  // Fades step with the frame (which a test's manual clock drives).
-  connect(&FrameClock::instance(), &FrameClock::frame, this, &MusicPlayer::on_frame);
 }
+
+// Fades step with the frame (which a test's manual clock drives); between
+// fades the player keeps no frame clock beating.
+void MusicPlayer::listen(bool on) { FrameClock::listen(_tick, on, this, &MusicPlayer::on_frame); }
 
 MusicPlayer* MusicPlayer::node() {
   QCoreApplication* app = QCoreApplication::instance();
@@ -140,6 +142,7 @@ void MusicPlayer::start_fade(double from, double to, double length, std::functio
   // One fade at a time: a new one replaces the old without its end step.
   _fade = Fade{true, from, to, length, 0.0, std::move(on_end)};
   apply_amplitude(from);
+  listen(true);
 }
 
 void MusicPlayer::step_fade(double seconds) {
@@ -152,6 +155,7 @@ void MusicPlayer::step_fade(double seconds) {
     auto end = std::move(_fade.on_end);
     _fade.on_end = nullptr;
     if (end) end();  // may start the next fade
+    if (!_fade.running) listen(false);
   }
 }
 

@@ -87,6 +87,7 @@ private:
   void step_fade(double seconds);
   void apply_amplitude(double v);
   void start_active();
+  void listen(bool on);
   void on_frame(double seconds);
   void end_gesture_wait();
 
@@ -99,4 +100,5 @@ private:
   AudioStreamPlayer* _players[2] = {nullptr, nullptr};
   int _active = 0;
   Fade _fade;
+  QMetaObject::Connection _tick;
 };

@@ -34,9 +34,11 @@ public:
   // Who sees a pointer event first. The long press goes first, so that every
   // other watcher and every control already finds the claim of an earlier
   // long press cleared by a new left press.
+  // The tutorial coach comes right after the stack inspector: a press on
+  // the coach's own views claims the press the inspector has just counted.
   // The phone drawer hears every left press after those (an armed stance
   // lets go of a press elsewhere).
-  enum Stage { LONG_PRESS = 0, STACK_INSPECTOR = 1, BATTLE_LOG = 2, PHONE_DRAWER = 3 };
+  enum Stage { LONG_PRESS = 0, STACK_INSPECTOR = 1, COACH = 2, BATTLE_LOG = 3, PHONE_DRAWER = 4 };
 
   struct Event {
     // QEvent::MouseButtonPress (a double click counts as a press),

@@ -9,8 +9,11 @@
 Spinner::Spinner(QGraphicsItem* parent) : Control(parent) {
   setObjectName(QStringLiteral("Spinner"));
   set_mouse_filter(MOUSE_FILTER_IGNORE);
-  connect(&FrameClock::instance(), &FrameClock::frame, this, &Spinner::step);
+  connect(this, &Control::visibility_changed, this, &Spinner::listen);
+  listen();
 }
+
+void Spinner::listen() { FrameClock::listen(_tick, isVisible() && scene(), this, &Spinner::step); }
 
 double Spinner::radius() const { return std::min(size().width(), size().height()) / 2.0 - thickness / 2.0 - 1.0; }
 

@@ -25,6 +25,14 @@ public:
 
   void draw(QPainter* painter) override;
 
+protected:
+  void entered_scene() override { listen(); }
+  void left_scene() override { listen(); }
+
 private:
+  // Hears the frame clock only while shown: a hidden spinner keeps no clock beating.
+  void listen();
+
   double _angle = 0.0;
+  QMetaObject::Connection _tick;
 };
