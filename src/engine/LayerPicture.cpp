@@ -130,10 +130,12 @@ void LayerPicture::make_room(qint64 kb) const {
   if (wanted > QPixmapCache::cacheLimit()) QPixmapCache::setCacheLimit(int(std::min<qint64>(wanted, INT_MAX)));
 }
 
-void LayerPicture::take_picture(const QPixmap& pm, const QTransform& world) {
+void LayerPicture::take_picture(const QPixmap& pm, const QTransform& world, const QPoint& offset) {
   _picture_key = pm.cacheKey();
   _picture_kb = picture_kb(pm);
   _world = world;
+  _taken_world = world;
+  _taken_offset = offset;
   ++_renders;
   _filled = filled_parts_of(pm.toImage());
   _mended = QPixmap();
@@ -271,6 +273,12 @@ void LayerPicture::draw(QPainter* painter) {
   if (world.type() > QTransform::TxScale || far_larger_than_window) {
     drop_mended();
     _mendable = false;
+    // Qt draws "the source" from the picture it keeps, when it keeps one,
+    // at the place it worked out for it (see below), not the layer itself.
+    if (_qt_keeps_picture) {
+      _qt_keeps_picture = false;
+      _layer->update();
+    }
     drawSource(painter);
     return;
   }
@@ -288,10 +296,19 @@ void LayerPicture::draw(QPainter* painter) {
     _layer->update();
     pm = take_source(world, &offset);
   }
-  if (pm.cacheKey() != _picture_key)
-    take_picture(pm, world);
-  else
+  _qt_keeps_picture = !pm.isNull();
+  if (pm.cacheKey() != _picture_key) {
+    take_picture(pm, world, offset);
+  } else {
     _world = world;
+    // Qt works out where a kept picture goes after a move from the layer's
+    // whole bounds, hidden children included, while the picture holds only
+    // what is shown: after the window and a grab of part of the scene drew
+    // the layer in turn, the picture landed that far off (the panels under
+    // the board drawn over its middle). It goes where it was taken, moved
+    // with the layer.
+    offset = _taken_offset + QPoint(qRound(world.dx() - _taken_world.dx()), qRound(world.dy() - _taken_world.dy()));
+  }
   if (pm.isNull()) return;
   if (!_pending.isEmpty()) {
     if (_mended.isNull()) _mended = pm;

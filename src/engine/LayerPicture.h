@@ -26,7 +26,8 @@ class QGraphicsItem;
 // The picture is also drawn again whenever the layer lands on the window under
 // another transform (the board was zoomed or fitted anew, the window stretched),
 // even one moved by a fraction of a pixel; a move by whole pixels puts the same
-// picture down elsewhere. The picture holds the whole layer, also what lies
+// picture down elsewhere, also when the window and a picture of part of the
+// scene (the grey behind the game-over sheet) draw the layer in turn. The picture holds the whole layer, also what lies
 // outside the window, so whatever comes into view is in it; hidden children
 // draw nothing and are left out of it (showing one draws it again). Under a
 // rotation or a shear, or when the layer covers more than twice the window's
@@ -92,7 +93,7 @@ protected:
 private:
   explicit LayerPicture(Control* layer);
   void make_room(qint64 kb) const;
-  void take_picture(const QPixmap& pm, const QTransform& world);
+  void take_picture(const QPixmap& pm, const QTransform& world, const QPoint& offset);
   // The layer's picture as Qt keeps it, drawn anew when it was thrown away.
   QPixmap take_source(const QTransform& world, QPoint* offset);
   // The bounds of the layer and its shown children, in its own pixels.
@@ -112,6 +113,11 @@ private:
   qint64 _picture_key = 0;
   qint64 _picture_kb = 0;
   QTransform _world;
+  // Where the picture was put down when it was taken, under which transform.
+  QTransform _taken_world;
+  QPoint _taken_offset;
+  // Qt may still keep a picture of the layer (asking the layer to be redrawn throws it away).
+  bool _qt_keeps_picture = false;
   QList<QRect> _filled;
   // While a picture is taken: the layer's bounds in window pixels as Qt asks
   // for them, the transform it lands under, and the bounds of what is shown

@@ -33,7 +33,6 @@ const Button::State ALL_STATES[] = {Button::STATE_NORMAL, Button::STATE_HOVER, B
                                     Button::STATE_DISABLED, Button::STATE_HOVER_PRESSED};
 const char* const FIT_HEIGHT = "fit_height";
 const char* const FIT_PAD = "fit_pad";
-const char* const FIT_WIDTH = "fit_width";
 const char* const CLOSING = "closing";
 
 Label* label(const QString& name, const QString& text, const QFont& font, int size, const QColor& color) {
@@ -147,10 +146,9 @@ void GamesScreen::_build() {
   _built = true;
 }
 
-void GamesScreen::_fit(Button* button, Control* content, double height, double pad, bool fit_width) {
+void GamesScreen::_fit(Button* button, Control* content, double height, double pad) {
   button->setProperty(FIT_HEIGHT, height);
   button->setProperty(FIT_PAD, pad);
-  button->setProperty(FIT_WIDTH, fit_width);
   content->setObjectName(QStringLiteral("Content"));
   content->set_mouse_filter(MOUSE_FILTER_IGNORE);
   button->add_child(content);
@@ -167,9 +165,9 @@ void GamesScreen::_apply_fit(Button* button) {
   const QSizeF need = content->combined_minimum_size();
   const double pad = button->property(FIT_PAD).toDouble();
   const double h = std::max(button->property(FIT_HEIGHT).toDouble(), need.height() + 8);
-  const double w =
-      button->property(FIT_WIDTH).toBool() ? need.width() + 2 * pad : button->custom_minimum_size().width();
-  button->set_custom_minimum_size(QSizeF(w, h));
+  // Never narrower than its content: a rail button widens the rail at a
+  // large text size rather than let its words run past its edge.
+  button->set_custom_minimum_size(QSizeF(need.width() + 2 * pad, h));
 }
 
 void GamesScreen::_refit(Button* button, double height) {
@@ -194,13 +192,12 @@ Button* GamesScreen::_mode_button(const QString& mode) {
   names->set_h_size_flags(SIZE_EXPAND_FILL);
   names->add_child(label(QStringLiteral("Name"), mode_name(mode), display(), 28, UiTokens::TEXT_DIM));
   Label* caption = label(QStringLiteral("Caption"), mode_caption(mode), body(), 15, UiTokens::CAPTION_LIST);
-  caption->set_text_overrun(Label::OVERRUN_ELLIPSIS);
   names->add_child(caption);
   content->add_child(names);
   Label* count = label(QStringLiteral("Count"), QString(), body(UiTokens::FONT_BODY_BOLD), 19, UiTokens::TEXT_ROUND);
   count->set_v_size_flags(SIZE_SHRINK_CENTER);
   content->add_child(count);
-  _fit(b, content, MODE_HEIGHT, RAIL_ITEM_PAD, false);
+  _fit(b, content, MODE_HEIGHT, RAIL_ITEM_PAD);
   if (!can_select(mode)) {
     b->set_disabled(true);
     b->set_focus_mode(FOCUS_NONE);
@@ -213,6 +210,8 @@ Button* GamesScreen::_mode_button(const QString& mode) {
   return b;
 }
 
+// The rail's texts are the program's own and short: none is cut. At a large
+// text size its buttons grow with them and the rail widens (see _apply_fit).
 void GamesScreen::_build_rail(PanelContainer* rail) {
   auto* items = rail->find_as<BoxContainer>(QStringLiteral("Items"));
   _back = rail_back_button();
@@ -243,9 +242,8 @@ void GamesScreen::_build_rail(PanelContainer* rail) {
   quick_content->add_child(
       label(QStringLiteral("Name"), QStringLiteral("Quick Play"), display(), 30, UiTokens::GOLD_INK));
   _quick_caption = label(QStringLiteral("Caption"), QString(), body(UiTokens::FONT_BODY_BOLD), 18, UiTokens::QUICK_SUB);
-  _quick_caption->set_text_overrun(Label::OVERRUN_ELLIPSIS);
   quick_content->add_child(_quick_caption);
-  _fit(_quick, quick_content, QUICK_HEIGHT, RAIL_ITEM_PAD, false);
+  _fit(_quick, quick_content, QUICK_HEIGHT, RAIL_ITEM_PAD);
   _quick->set_disabled(true);
   _quick->set_focus_mode(FOCUS_NONE);
   connect(_quick, &Button::pressed, this, [this] {
@@ -268,11 +266,10 @@ void GamesScreen::_build_rail(PanelContainer* rail) {
   bot_content->add_child(_portrait_well(BOT_PORTRAIT, 2, UiTokens::SEAT_LINE, 7,
                                         FramedAvatar::avatar_texture(Team::RED, QStringLiteral("mage"))));
   Label* bot_name = label(QStringLiteral("Name"), QStringLiteral("Play vs Bot"), display(), 25, UiTokens::TEXT);
-  bot_name->set_text_overrun(Label::OVERRUN_ELLIPSIS);
   bot_name->set_h_size_flags(SIZE_EXPAND_FILL);
   bot_name->set_v_size_flags(SIZE_SHRINK_CENTER);
   bot_content->add_child(bot_name);
-  _fit(_bot, bot_content, BOT_HEIGHT, 8, false);
+  _fit(_bot, bot_content, BOT_HEIGHT, 8);
   connect(_bot, &Button::pressed, this, &GamesScreen::bot_requested);
   items->add_child(_bot);
 }
@@ -315,7 +312,7 @@ void GamesScreen::_build_content(Control* content) {
     l->set_v_size_flags(SIZE_SHRINK_CENTER);
     id_content->add_child(l);
   }
-  _fit(_join_id, id_content, ID_HEIGHT, RAIL_ITEM_PAD, true);
+  _fit(_join_id, id_content, ID_HEIGHT, RAIL_ITEM_PAD);
   connect(_join_id, &Button::pressed, this, [this] { open_join_by_id(); });
   header->add_child(_join_id);
 

@@ -196,7 +196,7 @@ private:
   void _build_rail(PanelContainer* rail);
   void _build_content(Control* content);
   Button* _mode_button(const QString& mode);
-  void _fit(Button* button, Control* content, double height, double pad, bool fit_width);
+  void _fit(Button* button, Control* content, double height, double pad);
   void _apply_fit(Button* button);
   void _refresh();
   void _refresh_counts();

@@ -3,6 +3,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QJsonDocument>
 
+#include "core/BidiText.h"
 #include "core/Timer.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -36,7 +37,8 @@ QFont body() { return UiTokens::body_font(UiTokens::FONT_BODY); }
 // ---- Texts -------------------------------------------------------------------------------
 
 QString GamesScreen::mine_title(const OwnMatchView& entry) {
-  return entry.has_opponent() ? QStringLiteral("vs %1").arg(entry.opponent_name()) : QStringLiteral("Your lobby");
+  return entry.has_opponent() ? QStringLiteral("vs %1").arg(BidiText::isolate(entry.opponent_name()))
+                              : QStringLiteral("Your lobby");
 }
 
 QString GamesScreen::mine_detail(const OwnMatchView& view) {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "core/BidiText.h"
 #include "core/Timer.h"
 #include "engine/Button.h"
 #include "engine/ColorRect.h"
@@ -90,7 +91,7 @@ QString JoinModal::dashed(const QString& raw) {
 
 QString JoinModal::host_title(const GameSummaryView& game) {
   const QString name = game.host().username();
-  return name.isEmpty() ? GENERIC_TITLE : QStringLiteral("%1's game").arg(name);
+  return name.isEmpty() ? GENERIC_TITLE : QStringLiteral("%1's game").arg(BidiText::isolate(name));
 }
 
 QString JoinModal::game_code(const GameSummaryView& game) {

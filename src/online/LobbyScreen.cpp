@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "core/BidiText.h"
 #include "core/Timer.h"
 #include "engine/Button.h"
 #include "engine/ColorRect.h"
@@ -248,8 +249,11 @@ void LobbyScreen::_build() {
   id_column->add_child(caption);
   _code = _label(QString(), SeatCard::_spaced(UiTokens::display_font(400), 1), ID_FONT, UiTokens::GOLD_ID);
   _code->setObjectName(QStringLiteral("Code"));
+  _code->set_autowrap(Label::AUTOWRAP_ARBITRARY);
+  _code->set_max_lines_visible(ID_LINES);
   _code->set_text_overrun(Label::OVERRUN_ELLIPSIS);
   id_column->add_child(_code);
+  connect(_code, &Control::resized, this, &LobbyScreen::_fit_code);
   items->add_child(_game_id);
 
   _copy = new Button(COPY_TEXT);
@@ -369,7 +373,7 @@ bool LobbyScreen::start_enabled() const { return _state != STATE_NONE && !_other
 
 QString LobbyScreen::title_text() const {
   if (_state == STATE_HOSTING) return QStringLiteral("Your game");
-  if (_state == STATE_JOINED) return QStringLiteral("%1's game").arg(_lobby.host().username());
+  if (_state == STATE_JOINED) return QStringLiteral("%1's game").arg(BidiText::isolate(_lobby.host().username()));
   return {};
 }
 
@@ -395,10 +399,10 @@ QString LobbyScreen::status_text() const {
   const LobbySeatView them = _other_seat();
   if (them.is_empty()) return STATUS_ALONE;
   const bool is_starting = starting();
-  if (!them.connected() && !is_starting) return STATUS_LOST.arg(them.username());
+  if (!them.connected() && !is_starting) return STATUS_LOST.arg(BidiText::isolate(them.username()));
   if (is_starting) return STATUS_STARTING;
-  if (_my_seat().ready()) return STATUS_YOU_READY.arg(them.username());
-  if (them.ready()) return STATUS_THEY_READY.arg(them.username());
+  if (_my_seat().ready()) return STATUS_YOU_READY.arg(BidiText::isolate(them.username()));
+  if (them.ready()) return STATUS_THEY_READY.arg(BidiText::isolate(them.username()));
   return STATUS_NOBODY_READY;
 }
 
@@ -456,6 +460,7 @@ void LobbyScreen::_refresh_rail() {
   set_row_value(_turns_row, turns_text(_lobby));
   _game_id->set_visible(seated);
   _code->set_text(view.code());
+  _fit_code();
   _copy->set_visible(_state == STATE_HOSTING);
   if (_copy->text() != COPIED_TEXT) _copy->set_text(COPY_TEXT);
 }
@@ -510,7 +515,7 @@ void LobbyScreen::_refresh_footer() {
 }
 
 void LobbyScreen::_fit_waiting_font() {
-  const QString text = WAITING_TEXT.arg(_other_seat().username());
+  const QString text = WAITING_TEXT.arg(BidiText::isolate(_other_seat().username()));
   int size = WAITING_FONT;
   const QFont face = UiTokens::display_font(400);
   const double room = START_WIDTH - 24;
@@ -520,7 +525,18 @@ void LobbyScreen::_fit_waiting_font() {
   _start->set_text(UiTokens::cut_to_width(text, &face, UiTokens::font_px(size), room));
 }
 
+void LobbyScreen::_fit_code() {
+  const double room = _code->size().width();
+  if (room <= 0) return;
+  // The largest size at which the whole ID stands on one line in its well.
+  int size = ID_FONT;
+  const QFont face = _code->text_font();
+  while (size > ID_FONT_MIN && UiTokens::text_width(_code->text(), face, UiTokens::font_px(size)) > room) --size;
+  if (UiTokens::font_px(size) != _code->font_size()) UiTokens::set_font(_code, size);
+}
+
 void LobbyScreen::_on_text_size_changed() {
+  _fit_code();
   if (_start && _start->text().startsWith(QStringLiteral("Waiting for "))) _fit_waiting_font();
 }
 

@@ -39,6 +39,10 @@ public:
   static constexpr int ROW_FONT = 19;
   static constexpr int ID_CAPTION_FONT = 17;
   static constexpr int ID_FONT = 28;
+  // The least the game ID's font shrinks to so that it stays on one line;
+  // a longer ID then wraps (it is never cut: the player sends it on).
+  static constexpr int ID_FONT_MIN = 18;
+  static constexpr int ID_LINES = 3;
   static constexpr int COPY_FONT = 26;
   static constexpr int COPY_HEIGHT = 63;
   static constexpr int COPY_RADIUS = 12;
@@ -143,6 +147,8 @@ public:
   static StyleBox _gold_ring(int radius);
 
   void _on_text_size_changed() override;
+  // Sizes the game ID's font to the width of its well.
+  void _fit_code();
 
 signals:
   void back_requested();

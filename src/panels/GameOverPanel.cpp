@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/BidiText.h"
 #include "core/FrameClock.h"
 #include "engine/Button.h"
 #include "engine/Effects.h"
@@ -25,6 +26,7 @@ namespace {
 
 const QString WAITING_PREFIX = QStringLiteral("Waiting for ");
 const QString WAITING_TEXT = QStringLiteral("Waiting for %1…");
+const QString OTHER_PLAYER = QStringLiteral("The other player");
 
 // The log entries that finished the match, in log order: the last win,
 // resign or abandon entry, and for a win the blows that led to it (counters
@@ -234,7 +236,7 @@ bool GameOverPanel::mine_in(const QStringList& ids, const QString& me) { return 
 
 GameOverPanel::RematchLook GameOverPanel::rematch_look(bool online, const Rematch& rematch, const QString& me,
                                                        const QString& other_name, bool busy) {
-  const QString who = other_name.isEmpty() ? QStringLiteral("The other player") : other_name;
+  const QString who = other_name.isEmpty() ? OTHER_PLAYER : BidiText::isolate(other_name);
   if (!online) return {REMATCH_LABEL, false, false, QString()};
   if (!others_in(rematch.left, me).isEmpty()) return {REMATCH_LABEL, false, !busy, QStringLiteral("%1 left").arg(who)};
   if (mine_in(rematch.requested, me)) return {WAITING_TEXT.arg(who), false, !busy, QString()};
@@ -450,10 +452,11 @@ void GameOverPanel::apply_rematch() {
   while (font > REMATCH_FONT_MIN && Ribbon::sheet_width(l.rematch_text, height, font) > room) --font;
   QString shown = l.rematch_text;
   if (Ribbon::sheet_width(shown, height, font) > room && shown.startsWith(WAITING_PREFIX)) {
-    QString name = shown.mid(WAITING_PREFIX.size());
-    if (name.endsWith(QChar(0x2026))) name.chop(1);
-    while (name.size() > 1 && Ribbon::sheet_width(WAITING_TEXT.arg(name), height, font) > room) name.chop(1);
-    shown = WAITING_TEXT.arg(name.trimmed());
+    // The name is shortened as written, and set off from the words round it again.
+    QString name = _other_name.isEmpty() ? OTHER_PLAYER : _other_name;
+    while (name.size() > 1 && Ribbon::sheet_width(WAITING_TEXT.arg(BidiText::isolate(name)), height, font) > room)
+      name.chop(1);
+    shown = WAITING_TEXT.arg(BidiText::isolate(name.trimmed()));
   }
   _ribbon->configure(shown, Ribbon::TEAL, height, font);
   paint_back();

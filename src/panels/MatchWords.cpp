@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "core/BidiText.h"
 #include "core/Rec.h"
 #include "foundation/uikit/UiTokens.h"
 #include "panels/GameOverPanel.h"
@@ -28,7 +29,7 @@ MatchWords::TurnView MatchWords::turn_view(const MatchStateView& view, const QSt
     const QString winner = view.winner();
     if (!winner.isEmpty()) {
       if (is_named && winner == viewer_team) return {QStringLiteral("You win"), winner};
-      return {QStringLiteral("%1 wins").arg(PlayerBanner::name_of(view, winner)), winner};
+      return {QStringLiteral("%1 wins").arg(BidiText::isolate(PlayerBanner::name_of(view, winner))), winner};
     }
     if (GameOverPanel::is_draw(view)) return {QStringLiteral("Draw"), viewer_team};
     return {QStringLiteral("Game over"), viewer_team};
@@ -36,7 +37,7 @@ MatchWords::TurnView MatchWords::turn_view(const MatchStateView& view, const QSt
   if (phase == MatchStateView::BATTLE) {
     const QString turn = view.has(MatchKeys::CURRENT_TURN) ? view.current_turn() : viewer_team;
     if (is_named && turn == viewer_team) return {QStringLiteral("Your turn"), turn};
-    return {QStringLiteral("%1's turn").arg(PlayerBanner::name_of(view, turn)), turn};
+    return {QStringLiteral("%1's turn").arg(BidiText::isolate(PlayerBanner::name_of(view, turn))), turn};
   }
   if (phase == MatchStateView::PREPARATION) return {QStringLiteral("Place your cards"), viewer_team};
   if (is_named) return {QStringLiteral("Your move"), viewer_team};

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "board/AvatarArt.h"
+#include "core/BidiText.h"
 #include "core/FrameClock.h"
 #include "core/Rec.h"
 #include "core/Timer.h"
@@ -309,7 +310,7 @@ void PlayerBanner::bind_actions(const MatchStateView& state, const QString& view
     tip = READY_OFF_AIR_TIP;
   } else if (phase == MatchStateView::PREPARATION && state.ready_teams().contains(viewer_team)) {
     text = WAITING_TEXT;
-    tip = WAITING_TIP.arg(_other_name);
+    tip = WAITING_TIP.arg(BidiText::isolate(_other_name));
   } else if (phase == MatchStateView::PREPARATION) {
     enabled = true;
     tip = READY_TIP + key_suffix();
@@ -319,7 +320,7 @@ void PlayerBanner::bind_actions(const MatchStateView& state, const QString& view
     tip = END_TURN_TIP + key_suffix();
   } else if (_battle) {
     text = END_TURN_TEXT;
-    tip = OTHER_TURN_TIP.arg(_other_name);
+    tip = OTHER_TURN_TIP.arg(BidiText::isolate(_other_name));
   }
   _primary->set_text(text);
   _primary->set_disabled(!enabled);

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <cmath>
 
+#include "core/BidiText.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/NinePatch.h"
@@ -40,7 +41,7 @@ Label* face_label(const QString& text, int base_font, const QColor& ink) {
 ConfirmCopy ResignPanel::quit_resigning_copy(const QString& other_name) {
   return {QStringLiteral("QuitConfirm"),
           QStringLiteral("Quit Duneholme?"),
-          QStringLiteral("Quitting counts as resigning: %1 wins.").arg(other_name),
+          QStringLiteral("Quitting counts as resigning: %1 wins.").arg(BidiText::isolate(other_name)),
           QStringLiteral("Keep playing"),
           QStringLiteral("Quit"),
           QStringLiteral("Quit")};
@@ -65,7 +66,7 @@ ConfirmCopy ResignPanel::skip_match_copy() {
 }
 
 ConfirmCopy ResignPanel::abandon_copy(const QString& other_name) {
-  const QString who = other_name.isEmpty() ? QStringLiteral("The other player") : other_name;
+  const QString who = other_name.isEmpty() ? QStringLiteral("The other player") : BidiText::isolate(other_name);
   return {QStringLiteral("ResignConfirm"),
           QStringLiteral("Abandon the match?"),
           QStringLiteral("%1 wins right away. This counts as a loss.").arg(who),
@@ -141,7 +142,7 @@ ResignPanel::ResignPanel(QGraphicsItem* parent) : VBoxContainer(parent) {
 }
 
 QString ResignPanel::body_text(const QString& viewer, const QString& other_name) {
-  QString who = other_name;
+  QString who = BidiText::isolate(other_name);
   if (who.isEmpty()) who = viewer == Team::BLUE ? QStringLiteral("Red") : QStringLiteral("Blue");
   return QStringLiteral("%1 wins right away. This counts as a loss.").arg(who);
 }

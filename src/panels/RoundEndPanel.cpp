@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/BidiText.h"
 #include "engine/Button.h"
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
@@ -74,7 +75,7 @@ QString RoundEndPanel::starter_text(const MatchStateView& state, const QString& 
   const QString team = state.round_summary().starting_team();
   if (team.isEmpty()) return starter_line(state);
   if (team == viewer && PlayerBanner::named(state)) return QStringLiteral("You start");
-  return QStringLiteral("%1 starts").arg(PlayerBanner::name_of(state, team));
+  return QStringLiteral("%1 starts").arg(BidiText::isolate(PlayerBanner::name_of(state, team)));
 }
 
 QStringList RoundEndPanel::highlight_titles(const MatchStateView& state) {

@@ -3,6 +3,7 @@
 #include <QGraphicsSceneMouseEvent>
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/DuneholmeArt.h"
 #include "board/TinySwordsPack.h"
@@ -10,6 +11,7 @@
 #include "engine/Label.h"
 #include "engine/Panel.h"
 #include "engine/layout/BoxContainer.h"
+#include "engine/layout/GridContainer.h"
 #include "engine/layout/PanelContainer.h"
 #include "engine/layout/ScrollContainer.h"
 #include "foundation/settings/Keybinds.h"
@@ -125,9 +127,10 @@ void TargetPanel::build() {
   _scroll->set_v_size_flags(SIZE_EXPAND_FILL);
   _scroll->set_bar_colors(UiTokens::BG_WELL, UiTokens::LINE_CARD);
   _scroll->set_bar_width(4);
-  _groups = new HBoxContainer(_scroll);
+  _groups = new GridContainer(_scroll);
   _groups->setObjectName(QStringLiteral("Groups"));
-  _groups->set_separation(GROUP_GAP);
+  _groups->set_h_separation(GROUP_GAP);
+  _groups->set_v_separation(GROUP_ROW_GAP);
 
   set_hint();
   if (SettingsStore* store = SettingsStore::node())
@@ -208,6 +211,7 @@ void TargetPanel::bind(const CardView& card, const MatchStateView& state) {
   }
   for (const UnitPanel::TargetGroup& group : UnitPanel::grouped_targets(card, state))
     _groups->add_child(group_column(group, state));
+  choose_columns();
   _scroll->set_scroll({0, 0});
 }
 
@@ -290,26 +294,75 @@ PanelContainer* TargetPanel::target_row(const TargetView& target, const MatchSta
   return row;
 }
 
-void TargetPanel::fit_rows() {
-  if (!_groups) return;
+QList<TargetPanel::RowFit> TargetPanel::row_fits() const {
+  QList<RowFit> out;
   for (VBoxContainer* group : groups()) {
     for (Control* c : group->child_controls()) {
       auto* row = qobject_cast<PanelContainer*>(c);
       auto* line = row ? row->find_as<Control>(QStringLiteral("Line")) : nullptr;
       auto* preview = row ? row->find_as<Label>(QStringLiteral("Line/Preview")) : nullptr;
-      if (!line || !preview || row->size().width() <= 0) continue;
+      if (!line || !preview) continue;
       const QMarginsF pad = row->style().content_margins();
-      qreal others = 0;
+      qreal rest = pad.left() + pad.right();
       int parts = 0;
       for (Control* part : line->child_controls()) {
         if (!part->isVisibleTo(line)) continue;
         ++parts;
-        if (part != preview) others += part->combined_minimum_size().width();
+        if (part != preview) rest += part->combined_minimum_size().width();
       }
-      const qreal room = row->size().width() - pad.left() - pad.right() - others - LINE_GAP * std::max(0, parts - 1);
-      const qreal whole = UiTokens::text_width(preview->text(), preview->text_font(), preview->font_size());
-      preview->set_custom_minimum_size({std::clamp(room, 1.0, std::max(1.0, whole)), 0});
+      out << RowFit{row, preview, rest + LINE_GAP * std::max(0, parts - 1)};
     }
+  }
+  return out;
+}
+
+int TargetPanel::row_need() const {
+  qreal need = 0;
+  for (const RowFit& fit : row_fits())
+    need = std::max(need,
+                    fit.rest + two_line_width(fit.preview->text(), fit.preview->text_font(), fit.preview->font_size()));
+  // A pixel or two to spare: the wrap measures its words a little otherwise.
+  return int(std::ceil(need)) + 2;
+}
+
+int TargetPanel::two_line_width(const QString& text, const QFont& font, int px) {
+  // The least width at which the text wraps onto two lines at most: the
+  // wider half of the best split between two words, or the whole when it
+  // has a single word.
+  const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  int best = UiTokens::text_width(text, font, px);
+  for (int i = 1; i < words.size(); ++i) {
+    const int first = UiTokens::text_width(words.mid(0, i).join(QLatin1Char(' ')), font, px);
+    const int second = UiTokens::text_width(words.mid(i).join(QLatin1Char(' ')), font, px);
+    best = std::min(best, std::max(first, second));
+  }
+  return best;
+}
+
+void TargetPanel::choose_columns() {
+  // The groups stand side by side while each of them has the room a row
+  // needs beside its neighbours (its name whole, its preview on two lines at
+  // most); when they do not, they go two to a line, or one under the other,
+  // and the list scrolls. A row squeezed into a narrow column grows taller
+  // than the list's window and cannot be seen whole.
+  const int count = int(groups().size());
+  const qreal across = _scroll->size().width();
+  int columns = std::max(1, count);
+  if (across > 0) {
+    const int need = row_need();
+    while (columns > 1 && (across - GROUP_GAP * (columns - 1)) / columns < need) --columns;
+  }
+  _groups->set_columns(columns);
+}
+
+void TargetPanel::fit_rows() {
+  if (!_groups) return;
+  choose_columns();
+  for (const RowFit& fit : row_fits()) {
+    if (fit.row->size().width() <= 0) continue;
+    const qreal room = fit.row->size().width() - fit.rest;
+    const qreal whole = UiTokens::text_width(fit.preview->text(), fit.preview->text_font(), fit.preview->font_size());
+    fit.preview->set_custom_minimum_size({std::clamp(room, 1.0, std::max(1.0, whole)), 0});
   }
 }
 

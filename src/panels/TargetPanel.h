@@ -11,6 +11,7 @@
 #include "state/StructureView.h"
 #include "state/TargetView.h"
 
+class GridContainer;
 class HBoxContainer;
 class Label;
 class PanelContainer;
@@ -39,6 +40,7 @@ public:
   static constexpr int HP_PX = 16;
   static constexpr int HP_MIN_WIDTH = 38;
   static constexpr int GROUP_GAP = 18;
+  static constexpr int GROUP_ROW_GAP = 10;
   static constexpr int LINE_GAP = 10;
   static inline const QString MOVE_OPEN = QStringLiteral("Move still open");
   static inline const QString MOVE_DONE = QStringLiteral("Move");
@@ -82,8 +84,10 @@ public:
   // The group columns, in order.
   QList<VBoxContainer*> groups() const;
   bool is_built() const { return _built; }
-  // Gives each row's preview the width its row has left beside the name and
-  // the health (up to the whole preview); a longer preview wraps.
+  // Lays the groups side by side when each has the room a row needs, else
+  // fewer to a line, and gives each row's preview the width its row has
+  // left beside the name and the health (up to the whole preview); a longer
+  // preview wraps.
   void fit_rows();
 
   void _on_text_size_changed() override;
@@ -102,11 +106,24 @@ private:
                        const QColor& dot_edge);
   VBoxContainer* group_column(const UnitPanel::TargetGroup& group, const MatchStateView& state);
   PanelContainer* target_row(const TargetView& target, const MatchStateView& state);
+  // Each row with its preview and the width the rest of its line takes: its
+  // other parts, the gaps between them and the row's inner margins.
+  struct RowFit {
+    PanelContainer* row;
+    Label* preview;
+    qreal rest;
+  };
+  QList<RowFit> row_fits() const;
+  // The width the widest row needs to show its name, health and a preview
+  // on two lines at most.
+  int row_need() const;
+  static int two_line_width(const QString& text, const QFont& font, int px);
+  void choose_columns();
 
   bool _built = false;
   Label* _title = nullptr;
   HBoxContainer* _chips = nullptr;
   Label* _hint = nullptr;
   ScrollContainer* _scroll = nullptr;
-  HBoxContainer* _groups = nullptr;
+  GridContainer* _groups = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "board/TinySwordsPack.h"
+#include "core/BidiText.h"
 #include "core/FrameClock.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -162,7 +163,7 @@ void UnitsPanel::bind(const MatchStateView& match, const QString& viewer_team) {
   const QString turn = match.current_turn();
   _read_only = turn != viewer_team;
   if (_read_only) {
-    _title->set_text(TITLE_OTHER.arg(PlayerBanner::name_of(state, turn)));
+    _title->set_text(TITLE_OTHER.arg(BidiText::isolate(PlayerBanner::name_of(state, turn))));
     _title->set_font_color(team_ink(turn));
     _hint->set_text(QString());
   } else {

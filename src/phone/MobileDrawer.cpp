@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "board/TinySwordsPack.h"
+#include "core/BidiText.h"
 #include "core/FrameClock.h"
 #include "engine/DragDrop.h"
 #include "engine/Label.h"
@@ -741,7 +742,7 @@ MobileDrawerTile* MobileDrawer::tile_named(const QString& name) const {
 QString MobileDrawer::title_text(const MatchStateView& state, const QString& viewer) {
   const QString turn = state.current_turn();
   if (turn == viewer) return UNITS_TITLE;
-  return ACTING_TITLE.arg(PlayerBanner::name_of(state, turn));
+  return ACTING_TITLE.arg(BidiText::isolate(PlayerBanner::name_of(state, turn)));
 }
 
 QString MobileDrawer::count_text(int can_act) { return can_act <= 0 ? NONE_CAN_ACT : SOME_CAN_ACT.arg(can_act); }

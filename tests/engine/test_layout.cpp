@@ -131,6 +131,9 @@ private slots:
     QTest::newRow("expanding column and row take the rest")
         << expanding << QSizeF(200, 100)
         << QList<QRectF>{{0, 0, 40, 20}, {44, 0, 156, 20}, {0, 24, 40, 76}, {44, 24, 156, 76}} << QSizeF(94, 39);
+    QTest::newRow("expanding columns of half pixels end at the grid's edge")
+        << QList<Kid>{{{10, 10}, EF}, {{10, 10}, EF}} << QSizeF(101, 10)
+        << QList<QRectF>{{0, 0, 49, 10}, {53, 0, 48, 10}} << QSizeF(24, 10);
     QTest::newRow("odd count leaves a short last row")
         << QList<Kid>{{{10, 10}}, {{10, 10}}, {{10, 10}}} << QSizeF(24, 24)
         << QList<QRectF>{{0, 0, 10, 10}, {14, 0, 10, 10}, {0, 14, 10, 10}} << QSizeF(24, 24);

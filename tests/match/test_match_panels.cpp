@@ -13,6 +13,7 @@
 #include "panels/UnitPanel.h"
 #include "panels/UnitsPanel.h"
 #include "state/LocalGameState.h"
+#include "state/TargetView.h"
 #include "support/FakeLiveMatch.h"
 #include "support/MemorySettings.h"
 #include "support/TestViewport.h"
@@ -84,6 +85,16 @@ struct Screen {
   template <typename T = Control>
   T* at(const QString& path) const {
     return dynamic_cast<T*>(main->find(path));
+  }
+  // The player picks their unit `id` and presses its Attack tile: the target
+  // panel, once it shows.
+  TargetPanel* aim(const QString& id) {
+    main->selection()->on_card_selected(id, "blue");
+    settle();
+    if (!ui.click(under(QStringLiteral("Layout/Bottom/Row/ContextPanel/Column/Unit"), "AttackCard"))) return nullptr;
+    settle();
+    auto* panel = at<TargetPanel>(TARGETS);
+    return panel && panel->isVisible() ? panel : nullptr;
   }
   // The first node named `name` anywhere under `path`.
   template <typename T = Control>
@@ -223,12 +234,8 @@ private slots:
     red["team"] = "red";
     const QVariantList cards{unit("b1", "archer", 4, "A", true, {{"legal_targets", targets}}), red};
     Screen s(window, battle(cards));
-    s.main->selection()->on_card_selected("b1", "blue");
-    s.settle();
-    QVERIFY(s.ui.click(s.under(QStringLiteral("Layout/Bottom/Row/ContextPanel/Column/Unit"), "AttackCard")));
-    s.settle();
-    auto* panel = s.at<TargetPanel>(TARGETS);
-    QVERIFY(panel && panel->isVisible());
+    TargetPanel* panel = s.aim("b1");
+    QVERIFY(panel);
     QCOMPARE(panel->groups().size(), 2);
     const QRectF area = panel->global_rect();
     for (const QString& id : {QString("r1"), QString("red_tower_B")}) {
@@ -245,6 +252,66 @@ private slots:
       QVERIFY2(fits(row->find_as<Label>("Line/Name")), qPrintable(id));
       QVERIFY2(shows_whole(row->find_as<Label>("Line/Preview"), row->global_rect()), qPrintable(id));
       QVERIFY2(shows_whole(row, area), qPrintable(id));
+    }
+  }
+
+  void every_target_row_fits_the_list_or_scrolls_into_view_whole_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("text_size");
+    QTest::addColumn<int>("cells");
+    for (const QSize& window : {QSize(1280, 720), QSize(1920, 1080)})
+      for (int text_size : {100, 130})
+        for (int cells = 1; cells <= 3; ++cells)
+          QTest::addRow("%dx%d at %d %%, %d cell%s", window.width(), window.height(), text_size, cells,
+                        cells == 1 ? "" : "s")
+              << window << text_size << cells;
+  }
+  void every_target_row_fits_the_list_or_scrolls_into_view_whole() {
+    QFETCH(QSize, window);
+    QFETCH(int, text_size);
+    QFETCH(int, cells);
+    _store->set_value("text_size", text_size);
+    // An archer in 4A with a red Dragon to shoot on each of `cells` cells, a
+    // watcher firing first at each, and a second Dragon on the first cell.
+    QVariantList targets, cards;
+    const QStringList where{"5A", "6A", "5B"};
+    for (int i = 0; i < cells + 1; ++i) {
+      const QString cell = where[std::max(0, i - 1)];
+      const QString id = QStringLiteral("r%1").arg(i);
+      targets << QVariantMap{{"target_id", id},       {"kind", "card"}, {"lane", cell.left(1).toInt()},
+                             {"column", cell.mid(1)}, {"damage", 4},    {"defeats", true},
+                             {"overwatch_damage", 2}};
+      QVariantMap red = unit(id, "dragon", cell.left(1).toInt(), cell.mid(1), true);
+      red["team"] = "red";
+      cards << red;
+    }
+    cards.prepend(unit("b1", "archer", 4, "A", true, {{"legal_targets", targets}}));
+    Screen s(window, battle(cards));
+    TargetPanel* panel = s.aim("b1");
+    QVERIFY(panel);
+    QCOMPARE(panel->groups().size(), cells);
+    auto* list = panel->find_as<ScrollContainer>(QStringLiteral("VBox/Scroll"));
+    QVERIFY(list);
+    const QString preview = UnitPanel::preview_text(TargetView(targets[0].toMap()));
+    for (const QVariant& target : targets) {
+      const QString id = target.toMap().value("target_id").toString();
+      auto* row = s.under(TARGETS, "Target_" + id);
+      QVERIFY2(row, qPrintable(id));
+      const auto* name = row->find_as<Label>("Line/Name");
+      const auto* shown = row->find_as<Label>("Line/Preview");
+      QCOMPARE(drawn(name), QStringLiteral("Dragon"));
+      QVERIFY2(fits(name), qPrintable(id));
+      QCOMPARE(drawn(shown), preview);
+      QVERIFY2(fits(shown), qPrintable(id));
+      // Never a word a line: the preview takes two lines at most.
+      QVERIFY2(shown->visible_lines().size() <= 2, qPrintable(shown->visible_lines().join('|')));
+      QVERIFY2(row->size().height() <= list->size().height(),
+               qPrintable(QStringLiteral("a row of %1 px in a list of %2 px")
+                              .arg(row->size().height())
+                              .arg(list->size().height())));
+      list->ensure_control_visible(row);
+      s.settle();
+      QVERIFY2(shows_whole(row, list->global_rect()), qPrintable(id));
     }
   }
 

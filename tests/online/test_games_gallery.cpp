@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "Backdrop.h"
+#include "GallerySheet.h"
 #include "GamesFixtures.h"
 #include "board/AvatarArt.h"
 #include "engine/Button.h"
@@ -16,6 +17,7 @@
 #include "online/GameCard.h"
 #include "online/GamesScreen.h"
 #include "online/JoinModal.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
 
@@ -75,6 +77,23 @@ class TestGamesGallery : public QObject {
 private slots:
   void initTestCase() { AvatarArt::install(); }
 
+  // The largest text size: the rail's texts whole, the rail as wide as they
+  // need: build/gallery/games-130.png.
+  void gallery_at_the_largest_text_size() {
+    std::unique_ptr<SettingsStore> store(test_support::open_memory_settings());
+    store->set_value("text_size", 130);
+    const auto fill = [](GamesScreen* s) {
+      s->apply_games(as_games(some_games()), GameCountsView(QVariantMap{{"casual", 12}, {"private", 10}}));
+      s->apply_mine(as_mine(some_mine()));
+    };
+    const QImage desk = shot({1600, 900}, 0, fill);
+    const QImage phone = shot({1280, 600}, 600, fill);
+    GallerySheet sheet({20 + 1620 * 2, 40 + 900});
+    sheet.add("Text size 130 %, 1600 x 900", desk, {20, 40});
+    sheet.add("Text size 130 %, phone form (1280 x 600)", phone, {1640, 40});
+    QVERIFY(sheet.save("games-130.png"));
+  }
+
   void gallery() {
     const QSize desk(1600, 900);
     const QImage cards = shot(desk, 0, [](GamesScreen* s) {
@@ -110,17 +129,9 @@ private slots:
     });
 
     const int w = 20 + 1620 * 2;
-    QImage out(w, 40 + 940 * 4, QImage::Format_ARGB32_Premultiplied);
-    out.fill(UiTokens::BG_BAR);
-    QPainter p(&out);
-    QFont caption = UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD);
-    caption.setPixelSize(18);
-    p.setFont(caption);
-    p.setPen(UiTokens::TEXT_DIM);
+    GallerySheet sheet({w, 40 + 940 * 4});
     auto section = [&](const QString& title, const QImage& img, int col, int row) {
-      const int x = 20 + col * 1620, y = 40 + row * 940;
-      p.drawText(QPointF(x, y - 10), title);
-      p.drawImage(QPointF(x, y), img);
+      sheet.add(title, img, QPointF(20 + col * 1620, 40 + row * 940));
     };
     section("Casual: five cards (one private), the strip with a resuming row, focus on a Join", cards, 0, 0);
     section("Private, empty answer: the empty state", empty, 1, 0);
@@ -129,10 +140,7 @@ private slots:
     section("Password step reached from the ID step, filled from the invite", password_step, 0, 2);
     section("Password step from a card, after a refusal", error_step, 1, 2);
     section("Host a private game, relaxed timer", host_step, 0, 3);
-    p.end();
-    const QString path = test_support::binary_dir() + "/gallery/games.png";
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QVERIFY(out.save(path));
+    QVERIFY(sheet.save("games.png"));
   }
 };
 

@@ -2,14 +2,17 @@
 // modes and their texts, Quick Play, the own-matches strip, the poll on the
 // clock, the join modal's relays and the cancel key, the grid's arrow links
 // and the phone form; the island behind the browser and the lobby.
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "Backdrop.h"
 #include "GamesFixtures.h"
+#include "LobbyFixtures.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/LineEdit.h"
+#include "engine/NodePath.h"
 #include "engine/layout/FlowContainer.h"
 #include "foundation/uikit/FocusLinks.h"
 #include "foundation/uikit/UiTokens.h"
@@ -17,6 +20,7 @@
 #include "online/GamesScreen.h"
 #include "online/JoinModal.h"
 #include "online/LobbyScreen.h"
+#include "support/MemorySettings.h"
 #include "support/TestViewport.h"
 
 using games_fixtures::as_games;
@@ -45,11 +49,90 @@ struct Browser {
   }
 };
 
+// Every label of the rail a player can read (shown, with text) is drawn
+// whole: no line ends in a cut and none runs past the label's edge, and the
+// label lies inside the rail, on the window. Lists those that are not.
+QStringList cut_labels(const Control* rail, const QSizeF& window) {
+  QStringList out;
+  QList<const Control*> open{rail};
+  while (!open.isEmpty()) {
+    const Control* at = open.takeLast();
+    for (const Control* child : at->child_controls())
+      if (child->isVisible()) open << child;
+    const auto* label = qobject_cast<const Label*>(at);
+    if (!label || label->text().isEmpty()) continue;
+    QFont font = label->text_font();
+    font.setPixelSize(label->font_size());
+    const QFontMetricsF metrics(font);
+    const QStringList lines = label->visible_lines();
+    QStringList words = label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    bool whole = lines.join(QString()).remove(' ') == words.join(QString());
+    for (const QString& line : lines) whole = whole && metrics.horizontalAdvance(line) <= label->size().width() + 0.5;
+    const QRectF inside = rail->global_rect() & QRectF(QPointF(0, 0), window);
+    whole = whole && inside.adjusted(-0.5, -0.5, 0.5, 0.5).contains(label->global_rect());
+    if (!whole) out << label->text() + QStringLiteral(" shows as ") + lines.join(QStringLiteral(" | "));
+  }
+  return out;
+}
+
 }  // namespace
 
 class TestGamesScreen : public QObject {
   Q_OBJECT
 private slots:
+  // At the largest text size a player reads the browser's rail and the
+  // lobby's (the game ID above all, to send it on) whole, on the desktop and
+  // in the phone form.
+  void the_rails_read_whole_at_the_largest_text_size_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<double>("window_height");
+    QTest::addColumn<QString>("code");
+    const QString wide = QStringLiteral("WMWM-MWMW");
+    for (const QString screen : {"games", "lobby"}) {
+      QTest::addRow("%s 1600x900", qPrintable(screen)) << screen << QSize(1600, 900) << 0.0 << wide;
+      QTest::addRow("%s 1280x720", qPrintable(screen)) << screen << QSize(1280, 720) << 0.0 << wide;
+      QTest::addRow("%s phone 1280x600", qPrintable(screen)) << screen << QSize(1280, 600) << 600.0 << wide;
+    }
+    // An ID longer than any the well can hold on one line wraps, whole.
+    QTest::addRow("lobby 1280x720, a long ID")
+        << "lobby" << QSize(1280, 720) << 0.0 << QStringLiteral("ABCDEFGHJKLM-NPQRSTUVWXYZ-23456789");
+  }
+  void the_rails_read_whole_at_the_largest_text_size() {
+    QFETCH(QString, screen);
+    QFETCH(QSize, window);
+    QFETCH(double, window_height);
+    QFETCH(QString, code);
+    std::unique_ptr<SettingsStore> store(test_support::open_memory_settings());
+    store->set_value("text_size", 130);
+    TestViewport ui(window);
+    Control* shown = nullptr;
+    if (screen == "games") {
+      auto* games = new GamesScreen(ui.root());
+      games->window_height_override = window_height;
+      ui.frame();
+      games->apply_games(as_games(games_fixtures::games({"k1", "k2", "k3"})),
+                         GameCountsView(QVariantMap{{"casual", 12}, {"private", 10}}));
+      shown = games;
+    } else {
+      auto* lobby = new LobbyScreen(ui.root());
+      lobby->window_height_override = window_height;
+      lobby->bind(
+          LobbyView(lobby_fixtures::lobby(lobby_fixtures::seat("h", "Hana", true), QVariant(), {{"code", code}})), "h");
+      shown = lobby;
+    }
+    ui.frames(3);
+    auto* rail = shown->find_as<Control>(QStringLiteral("Frame/Row/Rail"));
+    QVERIFY(rail && rail->isVisible());
+    const QStringList cut = cut_labels(rail, window);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    if (screen == "lobby")
+      QCOMPARE(qobject_cast<Label*>(NodePath::find_descendant(rail, QStringLiteral("Code")))
+                   ->visible_lines()
+                   .join(QString()),
+               code);
+  }
+
   // The island behind the browser and the lobby reaches every edge of the
   // window, whatever its shape: no band of bare page under or beside it.
   void the_island_covers_the_whole_screen_data() {

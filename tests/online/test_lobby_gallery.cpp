@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "Backdrop.h"
+#include "GallerySheet.h"
 #include "LobbyFixtures.h"
 #include "board/AvatarArt.h"
 #include "foundation/uikit/FramedAvatar.h"
@@ -13,6 +14,7 @@
 #include "foundation/uikit/UiTokens.h"
 #include "online/LobbyScreen.h"
 #include "online/SeatCard.h"
+#include "support/MemorySettings.h"
 #include "support/TestSupport.h"
 #include "support/TestViewport.h"
 
@@ -36,6 +38,25 @@ class TestLobbyGallery : public QObject {
 private slots:
   void initTestCase() { AvatarArt::install(); }
 
+  // The largest text size: the game ID whole in its well, on the desktop and
+  // in the phone form: build/gallery/lobby-130.png.
+  void gallery_at_the_largest_text_size() {
+    std::unique_ptr<SettingsStore> store(test_support::open_memory_settings());
+    store->set_value("text_size", 130);
+    const QVariantMap timers{{"mode", "private"},
+                             {"has_password", true},
+                             {"turn_timer", "relaxed"},
+                             {"turn_seconds", 90},
+                             {"code", "WMWM-MWMW"}};
+    const QImage alone = shot(lobby(seat("h", "Hana", true), QVariant(), timers), "h", {1600, 900});
+    const QImage phone =
+        shot(lobby(seat("h", "Hana", true), seat("g", "Gus", false, true), timers), "h", {1280, 600}, 600);
+    GallerySheet sheet({3240, 980});
+    sheet.add("Text size 130 %: host alone, a wide game ID (1600 x 900)", alone, {20, 40});
+    sheet.add("Text size 130 %, phone arrangement (1280 x 600)", phone, {1640, 40});
+    QVERIFY(sheet.save("lobby-130.png"));
+  }
+
   void gallery() {
     const QVariantMap host = seat("h", "Hana", true);
     const QVariantMap guest = seat("g", "Gus", false);
@@ -52,25 +73,12 @@ private slots:
     const QImage away = shot(lobby(host, guest_away, timers), "h", {1600, 900});
     const QImage phone = shot(lobby(host, guest_ready), "h", {1280, 600}, 600);
 
-    QImage out(3240, 1880, QImage::Format_ARGB32_Premultiplied);
-    out.fill(UiTokens::BG_BAR);
-    QPainter p(&out);
-    QFont caption = UiTokens::body_font(UiTokens::FONT_BODY_SEMIBOLD);
-    caption.setPixelSize(18);
-    p.setFont(caption);
-    p.setPen(UiTokens::TEXT_DIM);
-    auto section = [&](const QString& title, const QImage& img, int x, int y) {
-      p.drawText(QPointF(x, y - 10), title);
-      p.drawImage(QPointF(x, y), img);
-    };
-    section("Host alone (private, relaxed timer), focus ring on Copy invite", alone, 20, 40);
-    section("The guest's view, both ready: starting (the host a guest, its title on two lines)", ready, 1640, 40);
-    section("The host with the guest reconnecting", away, 20, 970);
-    section("Phone arrangement (1280 x 600)", phone, 1640, 970);
-    p.end();
-    const QString path = test_support::binary_dir() + "/gallery/lobby.png";
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QVERIFY(out.save(path));
+    GallerySheet sheet({3240, 1880});
+    sheet.add("Host alone (private, relaxed timer), focus ring on Copy invite", alone, {20, 40});
+    sheet.add("The guest's view, both ready: starting (the host a guest, its title on two lines)", ready, {1640, 40});
+    sheet.add("The host with the guest reconnecting", away, {20, 970});
+    sheet.add("Phone arrangement (1280 x 600)", phone, {1640, 970});
+    QVERIFY(sheet.save("lobby.png"));
     // The scrim and rail paint over the whole window.
     QVERIFY(alone.pixelColor(5, 5) != QColor(Qt::black));
   }

@@ -690,7 +690,24 @@ private slots:
     _store->set_value("bot_level", "hard");
     QCOMPARE(TitleScreen::bot_level(), "hard");
     QCOMPARE(TitleScreen::bot_of("nonsense").name, "Knight Aldric");
-    QCOMPARE(TitleScreen::bot_of("easy").name, "Rodazo Zav");
+    QCOMPARE(TitleScreen::bot_of("easy").name, "Zidero Vad");
+  }
+
+  // After a match at a level, Play offers the bot the modes drawer named for
+  // it ("ZIDERO" "Vad": Zidero Vad), not the tutorial's guide.
+  void play_offers_the_bot_the_drawer_names_data() {
+    QTest::addColumn<QString>("level");
+    for (const QString level : {"easy", "normal", "hard"}) QTest::newRow(qPrintable(level)) << level;
+  }
+  void play_offers_the_bot_the_drawer_names() {
+    QFETCH(QString, level);
+    title_fixtures::tutorial(_store, "done");
+    _store->set_value("bot_level", level);
+    Title t;
+    t.online();
+    const ModesDrawer::BotRow row = ModesDrawer::BOT_ROWS().value(level);
+    const QString rank = row.eyebrow.left(1) + row.eyebrow.mid(1).toLower();
+    QCOMPARE(t.screen->play_caption(), QStringLiteral("vs %1 %2").arg(rank, row.name));
   }
 };
 

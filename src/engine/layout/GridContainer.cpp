@@ -108,19 +108,23 @@ void GridContainer::sort_children() {
       distribute(t.col_min, t.col_expand, size().width() - _h_sep * (qreal(t.col_min.size()) - 1));
   const std::vector<qreal> heights =
       distribute(t.row_min, t.row_expand, size().height() - _v_sep * (qreal(t.row_min.size()) - 1));
-  std::vector<qreal> xs(widths.size()), ys(heights.size());
+  // Each cell runs between its rounded edges, so the last one ends where the
+  // grid does rather than a pixel past it.
+  std::vector<qreal> xs(widths.size()), ws(widths.size()), ys(heights.size()), hs(heights.size());
   qreal at = 0;
   for (size_t c = 0; c < widths.size(); ++c) {
     xs[c] = std::round(at);
+    ws[c] = std::round(at + widths[c]) - xs[c];
     at += widths[c] + _h_sep;
   }
   at = 0;
   for (size_t r = 0; r < heights.size(); ++r) {
     ys[r] = std::round(at);
+    hs[r] = std::round(at + heights[r]) - ys[r];
     at += heights[r] + _v_sep;
   }
   for (int i = 0; i < int(kids.size()); ++i) {
     const int c = i % _columns, r = i / _columns;
-    fit_child_in_rect(kids[i], QRectF(xs[c], ys[r], std::round(widths[c]), std::round(heights[r])));
+    fit_child_in_rect(kids[i], QRectF(xs[c], ys[r], ws[c], hs[r]));
   }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/log/Log.h"
+#include "foundation/audio/AudioBackendLog.h"
 #include "foundation/audio/AudioBuses.h"
 
 AudioStreamPlayer::AudioStreamPlayer(const QString& bus, QObject* parent) : QObject(parent), _bus(bus) {
@@ -41,6 +42,7 @@ double AudioStreamPlayer::output_volume() const {
 void AudioStreamPlayer::play() {
   if (_stream.isEmpty()) return;
   if (!_player) {
+    AudioBackendLog::watch();
     _player = new QMediaPlayer(this);
     _output = new QAudioOutput(this);
     _player->setAudioOutput(_output);

@@ -5,8 +5,10 @@
 
 #include <cmath>
 
+#include "core/BidiText.h"
 #include "core/FrameClock.h"
 #include "core/Timer.h"
+#include "core/log/Log.h"
 #include "engine/Label.h"
 #include "engine/Tween.h"
 #include "engine/layout/PanelContainer.h"
@@ -20,6 +22,7 @@ namespace {
 const QString KIND_RIBBON = QStringLiteral("ribbon");
 const QString KIND_TOAST = QStringLiteral("toast");
 const QString KIND_PANEL = QStringLiteral("panel");
+const QString ELLIPSIS = QStringLiteral("\u2026");
 
 double clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
 
@@ -172,11 +175,19 @@ void Notifications::present(const NotificationItem& item) {
     _chip->set_custom_minimum_size({0, 0});
     _chip_line->set_visible(false);
     _subline->set_visible(true);
-    _subline->set_text(item.text);
+    // A server's words come as they are: of any length, on any number of
+    // lines, with direction controls that would turn the rest of the toast
+    // round, "…" included. They wrap within the room the toast has, long
+    // words broken, and stop after a few lines.
+    _subline->set_text(BidiText::without_controls(item.text));
     _subline->set_font_color(UiTokens::TEXT);
-    _subline->set_custom_minimum_size({0, 0});
+    _subline->set_autowrap(Label::AUTOWRAP_WORD_SMART);
+    _subline->set_max_lines_visible(TOAST_LINES);
+    _subline->set_text_overrun(Label::OVERRUN_ELLIPSIS);
     _chip->set_visible(true);
+    size_toast();
     place();
+    note_cut_toast(item.text);
   } else {
     _parchment->hide_panel();
     _ribbon->configure(item.text, item.color, item.height);
@@ -192,6 +203,9 @@ void Notifications::prepare_chip(const NotificationItem& item) {
   free_chip_extras(false);
   _chip->set_style(UiTokens::subline_style());
   _subline->set_font_color(UiTokens::TEXT_SOFT);
+  _subline->set_autowrap(Label::AUTOWRAP_OFF);
+  _subline->set_max_lines_visible(-1);
+  _subline->set_text_overrun(Label::OVERRUN_NONE);
   _chip_line->set_visible(false);
   _chip->set_custom_minimum_size({0, 0});
   if (item.chip) {
@@ -230,6 +244,37 @@ void Notifications::prepare_chip(const NotificationItem& item) {
 }
 
 QSizeF Notifications::chip_size() const { return _chip->combined_minimum_size(); }
+
+void Notifications::size_toast() {
+  if (_queue.current_kind() != KIND_TOAST) return;
+  // The room across the area the toast shows in, at the scale it shows at
+  // there: the toast is never made smaller to fit, it wraps instead.
+  const bool fitted = _overlay_scale > 0 && !_overlay_area.isEmpty();
+  const double scale = fitted ? _overlay_scale : 1.0;
+  const double across = fitted ? _overlay_area.width() : size().width();
+  const QMarginsF pad = _chip->style().content_margins();
+  const double room = std::min((across - 2 * TOAST_MARGIN) / scale - pad.left() - pad.right(),
+                               TOAST_MAX_WIDTH * UiTokens::text_size_pct() / 100.0);
+  const double width = std::max(1.0, std::min(room, text_block(_subline, _subline->text()).width()));
+  _subline->set_custom_minimum_size({width, 0});
+  // Given its width now, the label counts its wrapped lines for the chip's size.
+  _subline->set_size({width, _subline->size().height()});
+}
+
+void Notifications::note_cut_toast(const QString& text) const {
+  const QStringList shown = _subline->visible_lines();
+  if (shown.isEmpty() || !shown.last().endsWith(ELLIPSIS) || text.endsWith(ELLIPSIS)) return;
+  // What the toast leaves out is still there to read.
+  Log::named(QStringLiteral("ui"))
+      .info(QStringLiteral("A toast shows only the start of its text"),
+            {{QStringLiteral("event"), QStringLiteral("toast_cut")}, {QStringLiteral("text"), text}});
+}
+
+void Notifications::resized_event() {
+  if (_queue.current_kind() != KIND_TOAST) return;
+  size_toast();
+  place();
+}
 
 void Notifications::place() {
   const bool ribbon = _queue.current_kind() == KIND_RIBBON;
@@ -397,6 +442,7 @@ void Notifications::set_overlay_fit(double scale, const QRectF& area) {
     end_ribbon_entrance();
     place();
   } else if (kind == KIND_TOAST) {
+    size_toast();
     place();
   }
 }

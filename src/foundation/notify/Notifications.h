@@ -72,6 +72,13 @@ public:
   static constexpr double CHIP_DELAY_S = 0.18;
   static constexpr double CHIP_DROP_S = 0.22;
   static constexpr double CHIP_DROP_PX = 24.0;
+  // A toast shows at most this many lines; the last one ends in "…" when the
+  // message is longer, and the whole of it goes to the log.
+  static constexpr int TOAST_LINES = 3;
+  // The widest a toast's text runs at 100 % text size, and the least room it
+  // keeps from the sides of the area it shows in.
+  static constexpr double TOAST_MAX_WIDTH = 640.0;
+  static constexpr double TOAST_MARGIN = 12.0;
 
   // Shared by every layer: while set, dwell times end nothing.
   static inline bool hold_dwell = false;
@@ -120,6 +127,9 @@ public:
   // Runs a pending pump now (the layer does this at the end of each frame).
   void flush();
 
+protected:
+  void resized_event() override;
+
 private:
   void request_pump();
   void pump();
@@ -127,6 +137,10 @@ private:
   void prepare_chip(const NotificationItem& item);
   void place();
   QSizeF chip_size() const;
+  // Wraps the shown toast's text to the room it has at the scale it shows at.
+  void size_toast();
+  // Logs the whole text of a toast that shows only its start.
+  void note_cut_toast(const QString& text) const;
   void start_ribbon_entrance();
   void apply_entrance(double t);
   void end_ribbon_entrance();

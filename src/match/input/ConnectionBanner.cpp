@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/BidiText.h"
 #include "engine/ColorRect.h"
 #include "engine/Label.h"
 #include "engine/layout/BoxContainer.h"
@@ -66,7 +67,8 @@ void ConnectionBanner::show_reconnecting(double seconds_left) {
 
 void ConnectionBanner::show_opponent_away(const QString& player_name, double seconds_left) {
   set_mode(MODE_OPPONENT, UiTokens::PHASE_PREP_BORDER);
-  set_label(_title, QStringLiteral("%1 disconnected. They have %2 to return.").arg(player_name, clock(seconds_left)));
+  set_label(_title, QStringLiteral("%1 disconnected. They have %2 to return.")
+                        .arg(BidiText::isolate(player_name), clock(seconds_left)));
   _count->set_visible(false);
   _block->set_visible(false);
   place_row();

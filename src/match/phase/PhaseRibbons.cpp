@@ -1,5 +1,6 @@
 #include "match/phase/PhaseRibbons.h"
 
+#include "core/BidiText.h"
 #include "core/Rec.h"
 #include "foundation/notify/Notifications.h"
 #include "foundation/uikit/Durations.h"
@@ -147,8 +148,9 @@ void PhaseRibbons::push_turn_ribbon(const MatchStateView& state, const QString& 
   Notifications* layer = _host->layer();
   const QString acting = state.current_turn();
   if (!layer || !Team::is_team(acting)) return;
-  const QString title =
-      acting == _host->viewer_team() ? YOUR_TURN : THEIR_TURN.arg(PlayerBanner::name_of(state, acting));
+  const QString title = acting == _host->viewer_team()
+                            ? YOUR_TURN
+                            : THEIR_TURN.arg(BidiText::isolate(PlayerBanner::name_of(state, acting)));
   layer->clear(TAG_TURN);
   const int id = layer->push_ribbon(title, {.color = acting == Team::RED ? Ribbon::RED : Ribbon::TEAL,
                                             .height = Ribbon::HEIGHT_RIBBON,

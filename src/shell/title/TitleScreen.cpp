@@ -3,6 +3,7 @@
 // the focus. The controls are built and placed in TitleScreenLayout.cpp.
 #include "shell/title/TitleScreen.h"
 
+#include "core/BidiText.h"
 #include "core/LaunchArgs.h"
 #include "core/Rec.h"
 #include "core/Timer.h"
@@ -15,7 +16,7 @@
 
 const QHash<QString, TitleScreen::Bot>& TitleScreen::BOTS() {
   static const QHash<QString, Bot> table = {
-      {QStringLiteral("easy"), {QStringLiteral("Rodazo Zav"), QStringLiteral("militia"), UiTokens::TV_BOT_EASY}},
+      {QStringLiteral("easy"), {QStringLiteral("Zidero Vad"), QStringLiteral("militia"), UiTokens::TV_BOT_EASY}},
       {QStringLiteral("normal"), {QStringLiteral("Knight Aldric"), QStringLiteral("knight"), UiTokens::GOLD}},
       {QStringLiteral("hard"), {QStringLiteral("Warlord Morwen"), QStringLiteral("mage"), UiTokens::TV_BOT_HARD}},
   };
@@ -136,7 +137,7 @@ QString TitleScreen::count_text(int count) {
 QString TitleScreen::resume_caption(const OwnMatchView& game) {
   QStringList parts;
   const QString name = game.opponent_name();
-  if (!name.isEmpty()) parts << QStringLiteral("vs %1").arg(name);
+  if (!name.isEmpty()) parts << QStringLiteral("vs %1").arg(BidiText::isolate(name));
   if (const std::optional<qint64> round = game.round_part()) parts << QStringLiteral("Round %1").arg(*round);
   return parts.join(QStringLiteral(" · "));
 }

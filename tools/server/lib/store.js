@@ -10,6 +10,8 @@ const BANNERS = ['night', 'battlefield', 'gilded', 'twilight', 'grove', 'none'];
 const MODES = ['casual', 'ranked', 'private'];
 // The tutorial's opponent, as the title's modes drawer names it.
 const TUTOR_NAME = 'Rodazo Zav';
+// The bots of the three levels, named as the title's modes drawer names them.
+const BOT_NAMES = { easy: 'Zidero Vad', normal: 'Knight Aldric', hard: 'Warlord Morwen' };
 const BOT_LEVELS = ['easy', 'normal', 'hard'];
 const CODE_LETTERS = 'ABCDEFGHJKLMNPQRSTUVWXYZ23456789';
 // Turn timers a host may choose, and their turn lengths in seconds ("off": none).
@@ -229,7 +231,7 @@ class Store {
     return counts;
   }
 
-  botPlayer(level, name = `Bot (${level})`) {
+  botPlayer(level, name = BOT_NAMES[level]) {
     const player = {
       id: newId('bot'),
       is_guest: true,

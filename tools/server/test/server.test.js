@@ -87,6 +87,23 @@ test('an abandoned match is no longer among the player\'s matches', async () => 
   }
 });
 
+test('a bot match is played against the bot the title names for its level', async () => {
+  const { child, base } = await startServer(['--control']);
+  try {
+    const me = (await call(base, 'POST', '/api/players', {})).body;
+    const names = { easy: 'Zidero Vad', normal: 'Knight Aldric', hard: 'Warlord Morwen' };
+    for (const [level, name] of Object.entries(names)) {
+      const bot = (await call(base, 'POST', '/api/games/bot', { level }, me.token)).body;
+      const mine = (await call(base, 'GET', '/api/games/mine', undefined, me.token)).body;
+      const entry = mine.games.find((g) => g.game_id === bot.game_id);
+      assert.strictEqual(entry.opponent.username, name, level);
+      assert.strictEqual((await call(base, 'POST', `/api/games/${bot.game_id}/leave`, {}, me.token)).status, 200);
+    }
+  } finally {
+    child.kill();
+  }
+});
+
 test('a request path it cannot read is refused, and the server carries on', async (t) => {
   const { child, base } = await startServer();
   try {
